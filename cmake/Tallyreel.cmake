@@ -1,0 +1,46 @@
+# One library per layer. Logic files sit in the subsystem folder and never include
+# a widget header; windows sit in its forms/ folder and link the logic.
+#
+#   tallyreel_layer(NAME dir LIBS deps... FORMS_LIBS deps...)
+#
+# makes tr_NAME from dir/*.cpp and, when dir/forms has sources, tr_NAME_forms.
+function(tallyreel_layer name dir)
+  cmake_parse_arguments(L "RECURSE" "" "LIBS;FORMS_LIBS" ${ARGN})
+  if(L_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(FILTER srcs EXCLUDE REGEX "/forms/")
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  endif()
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/src/platform/empty.cpp)
+  endif()
+  add_library(tr_${name} STATIC ${srcs})
+  target_include_directories(tr_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tr_${name} PUBLIC ${L_LIBS})
+  if(L_RECURSE)
+    file(GLOB_RECURSE fsrcs CONFIGURE_DEPENDS ${dir}/forms/*.cpp ${dir}/forms/*.h ${dir}/*/forms/*.cpp ${dir}/*/forms/*.h)
+  else()
+    file(GLOB fsrcs CONFIGURE_DEPENDS ${dir}/forms/*.cpp ${dir}/forms/*.h)
+  endif()
+  if(NOT fsrcs)
+    set(fsrcs ${CMAKE_SOURCE_DIR}/src/platform/empty.cpp)
+  endif()
+  add_library(tr_${name}_forms STATIC ${fsrcs})
+  target_include_directories(tr_${name}_forms PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tr_${name}_forms PUBLIC tr_${name} Qt6::Widgets Qt6::PrintSupport ${L_FORMS_LIBS})
+endfunction()
+
+# One test program per tests/ folder, from every .cpp in it.
+function(tallyreel_tests name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE tr_test_support ${ARGN} GTest::gtest GTest::gmock)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALLYREEL_NO_PAUSES=1"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

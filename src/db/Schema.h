@@ -1,0 +1,73 @@
+#pragma once
+// The version "4.6" layout of the competition database, described once.
+// New databases are created from it, and the upgrade chain takes the
+// definition of every column it adds or changes from it, so both end alike.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tr::db {
+
+inline constexpr const char *kCurrentVersion = "4.6";
+inline constexpr const char *kDatabaseFile = "Tallyreel.mdb";
+inline constexpr const char *kTempFile = "TallyreelTemp.mdb";
+inline constexpr const char *kBackupFile = "Tallyreel.bak";
+
+enum class ColType { Counter, Integer, Real, Text, DateTime };
+
+struct ColumnDef {
+    const char *name;
+    ColType type;
+    int width = 0;              // text(n); 0 = no fixed width
+    bool notNull = false;
+    const char *defaultSql = nullptr; // SQL literal, e.g. "'N'", "6", "NULL"
+};
+
+struct IndexDef {
+    const char *name;
+    QStringList columns;
+    bool unique = true;
+};
+
+struct TableDef {
+    const char *name;
+    std::vector<ColumnDef> columns; // in the order the layout has them
+    std::vector<IndexDef> indexes;
+};
+
+// Every table of the current layout, in a fixed order.
+const std::vector<TableDef> &tables();
+const TableDef *findTable(const QString &name);
+const ColumnDef *findColumn(const QString &table, const QString &column);
+
+// "name TYPE [COLLATE NOCASE] [CHECK(...)] [NOT NULL] [DEFAULT ...]".
+QString columnSql(const ColumnDef &c);
+// CREATE TABLE with the given columns of a table (all when empty).
+QString createTableSql(const TableDef &t, const QStringList &only = {});
+QString createIndexSql(const TableDef &t, const IndexDef &ix);
+
+// The built-in dances 1 to 17, in id order.
+const QStringList &builtInDances();
+
+struct PrizeBand {
+    int minNo;
+    int maxNo;
+    int noPrizes;
+};
+const std::vector<PrizeBand> &prizeBands();
+
+// The check_dir a new or upgraded database starts with.
+QString defaultCheckDir(const QString &dataFolder);
+
+// Creates every table and index of the current layout and its first rows,
+// inside one transaction. `dataFolder` gives the default check_dir.
+void createLayout(Database &db, const QString &dataFolder);
+
+// Creates Tallyreel.mdb in `folder` with the current layout. Refuses an existing file.
+// Returns the path of the new file.
+QString createNewDatabase(const QString &folder, const QString &key);
+
+} // namespace tr::db

@@ -1,0 +1,344 @@
+#include "platform/Database.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tr {
+
+DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+// ---------------------------------------------------------------- Row
+
+Row::Row(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
+    : names_(std::move(names)), values_(std::move(values)) {}
+
+const QVariant &Row::at(int i) const {
+    if (i < 0 || i >= int(values_.size()))
+        throw DbError(QStringLiteral("Column index %1 out of range").arg(i));
+    return values_[size_t(i)];
+}
+
+bool Row::has(const QString &name) const {
+    return names_ && names_->contains(name, Qt::CaseInsensitive);
+}
+
+const QVariant &Row::operator[](const QString &name) const {
+    if (names_) {
+        for (int i = 0; i < names_->size(); ++i)
+            if (names_->at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return values_[size_t(i)];
+    }
+    throw DbError(QStringLiteral("No column named %1").arg(name));
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database &db, const QString &sql) : db_(&db), sql_(sql) {
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("The database is not open"));
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK) {
+        QString err = db.lastError();
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw DbError(err);
+    }
+    if (!stmt_)
+        throw DbError(QStringLiteral("Empty statement"));
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), names_(std::move(other.names_)) {
+    other.stmt_ = nullptr;
+}
+
+Statement::~Statement() {
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+Statement &Statement::bind(int index, const QVariant &value) {
+    const int i = index + 1;
+    int rc;
+    if (value.isNull() || !value.isValid()) {
+        rc = sqlite3_bind_null(stmt_, i);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt_, i, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(stmt_, i, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, i, value.toDouble());
+            break;
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(db_->lastError());
+    return *this;
+}
+
+Statement &Statement::bindAll(const Params &params) {
+    if (int(params.size()) != sqlite3_bind_parameter_count(stmt_))
+        throw DbError(QStringLiteral("Statement expects %1 values, %2 given")
+                          .arg(sqlite3_bind_parameter_count(stmt_)).arg(params.size()));
+    for (size_t i = 0; i < params.size(); ++i)
+        bind(int(i), params[i]);
+    return *this;
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString err = db_->lastError();
+    sqlite3_reset(stmt_);
+    throw DbError(err);
+}
+
+void Statement::run() {
+    while (next()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+QVariant Statement::value(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt_, i)),
+                                   sqlite3_column_bytes(stmt_, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i)),
+                                          sqlite3_column_bytes(stmt_, i)));
+    }
+}
+
+Row Statement::row() const {
+    const int n = columnCount();
+    if (!names_) {
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << columnName(i);
+        names_ = std::make_shared<const QStringList>(names);
+    }
+    std::vector<QVariant> values;
+    values.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        values.push_back(value(i));
+    return Row(names_, std::move(values));
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(sqlite3 *db, QString path) : db_(db), path_(std::move(path)) {}
+
+Database::Database(Database &&other) noexcept
+    : db_(other.db_), path_(std::move(other.path_)), txDepth_(other.txDepth_) {
+    other.db_ = nullptr;
+}
+
+Database &Database::operator=(Database &&other) noexcept {
+    if (this != &other) {
+        close();
+        db_ = other.db_;
+        path_ = std::move(other.path_);
+        txDepth_ = other.txDepth_;
+        other.db_ = nullptr;
+    }
+    return *this;
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+static sqlite3 *openKeyed(const QString &path, const QString &key, int flags) {
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("%1: %2").arg(path, err));
+    }
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK) {
+        const QString err = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("%1: %2").arg(path, err));
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+Database Database::open(const QString &path, const QString &key) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("%1: no such database file").arg(path));
+    Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE), path);
+    // The key is only checked when a page is read: prove it now.
+    try {
+        db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+    return db;
+}
+
+Database Database::create(const QString &path, const QString &key) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("%1 already exists").arg(path));
+    Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path);
+    db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return db;
+}
+
+QString Database::lastError() const {
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("The database is not open");
+}
+
+Statement Database::prepare(const QString &sql) { return Statement(*this, sql); }
+
+int Database::exec(const QString &sql, const Params &params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    st.run();
+    return sqlite3_changes(db_);
+}
+
+void Database::execScript(const QString &sql) {
+    char *err = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : lastError();
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+std::vector<Row> Database::query(const QString &sql, const Params &params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    std::vector<Row> rows;
+    while (st.next())
+        rows.push_back(st.row());
+    return rows;
+}
+
+std::optional<Row> Database::queryOne(const QString &sql, const Params &params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    if (st.next())
+        return st.row();
+    return std::nullopt;
+}
+
+QVariant Database::scalar(const QString &sql, const Params &params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    if (st.next())
+        return st.value(0);
+    return QVariant();
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+bool Database::tableExists(const QString &table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {table}).toInt() > 0;
+}
+
+QStringList Database::columns(const QString &table) {
+    // PRAGMA takes no bound values: only a name we have checked exists goes in.
+    QStringList out;
+    if (!tableExists(table))
+        return out;
+    QString quoted = table;
+    quoted.replace('"', QStringLiteral("\"\""));
+    for (const Row &r : query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted)))
+        out << r["name"].toString();
+    return out;
+}
+
+bool Database::columnExists(const QString &table, const QString &column) {
+    return columns(table).contains(column, Qt::CaseInsensitive);
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db) : db_(db) {
+    if (db_.txDepth_ == 0) {
+        db_.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        savepoint_ = QStringLiteral("sp%1").arg(db_.txDepth_);
+        db_.execScript(QStringLiteral("SAVEPOINT %1").arg(savepoint_));
+    }
+    ++db_.txDepth_;
+}
+
+Transaction::~Transaction() {
+    if (done_)
+        return;
+    --db_.txDepth_;
+    try {
+        if (savepoint_.isEmpty())
+            db_.execScript(QStringLiteral("ROLLBACK"));
+        else
+            db_.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+    } catch (...) {
+        // Rolling back after a failed statement can find no transaction left; nothing to undo.
+    }
+}
+
+void Transaction::commit() {
+    if (done_)
+        return;
+    if (savepoint_.isEmpty())
+        db_.execScript(QStringLiteral("COMMIT"));
+    else
+        db_.execScript(QStringLiteral("RELEASE %1").arg(savepoint_));
+    done_ = true;
+    --db_.txDepth_;
+}
+
+} // namespace tr

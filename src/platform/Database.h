@@ -1,0 +1,146 @@
+#pragma once
+// Thin RAII wrapper over the SQLCipher C API. Every value is bound as a
+// parameter; text never becomes SQL. Errors carry the engine's message.
+
+#include <QString>
+#include <QVariant>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tr {
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message);
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+using Params = std::vector<QVariant>;
+
+// One result row: values by position, and by column name without regard to case.
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> names, std::vector<QVariant> values);
+
+    int size() const { return int(values_.size()); }
+    const QVariant &at(int i) const;
+    const QVariant &operator[](int i) const { return at(i); }
+    const QVariant &operator[](const QString &name) const;
+    bool has(const QString &name) const;
+    bool isNull(int i) const { return at(i).isNull(); }
+    bool isNull(const QString &name) const { return (*this)[name].isNull(); }
+    const QStringList &names() const { return *names_; }
+    const std::vector<QVariant> &values() const { return values_; }
+
+private:
+    std::shared_ptr<const QStringList> names_;
+    std::vector<QVariant> values_;
+};
+
+class Database;
+
+// A prepared statement. Values are bound by position (1-based in SQL, 0-based here).
+class Statement {
+public:
+    Statement(Database &db, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement(Statement &&other) noexcept;
+
+    Statement &bind(int index, const QVariant &value);
+    Statement &bindAll(const Params &params);
+    // Steps once: true while a row is available.
+    bool next();
+    // Runs a statement that returns no rows.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    Row row() const;
+
+private:
+    Database *db_;
+    sqlite3_stmt *stmt_ = nullptr;
+    QString sql_;
+    mutable std::shared_ptr<const QStringList> names_;
+};
+
+class Database {
+public:
+    // Opens an existing database file and proves the key with a probe read.
+    // Never creates a file. Throws DbError when the file is missing, is not a
+    // database, or the key is wrong.
+    static Database open(const QString &path, const QString &key);
+    // Creates a new, empty database file keyed with `key`. Refuses an existing file.
+    static Database create(const QString &path, const QString &key);
+
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    ~Database();
+
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString &path() const { return path_; }
+
+    Statement prepare(const QString &sql);
+    // Runs one statement with bound values; returns the number of rows changed.
+    int exec(const QString &sql, const Params &params = {});
+    // Runs several statements without values (DDL scripts only).
+    void execScript(const QString &sql);
+    std::vector<Row> query(const QString &sql, const Params &params = {});
+    // First row, or nothing.
+    std::optional<Row> queryOne(const QString &sql, const Params &params = {});
+    // First column of the first row; a null QVariant when there is no row.
+    QVariant scalar(const QString &sql, const Params &params = {});
+
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    bool tableExists(const QString &table);
+    bool columnExists(const QString &table, const QString &column);
+    QStringList columns(const QString &table);
+
+    // Raw handle for the few engine calls the wrapper has no words for.
+    sqlite3 *handle() const { return db_; }
+    QString lastError() const;
+
+private:
+    Database(sqlite3 *db, QString path);
+    sqlite3 *db_ = nullptr;
+    QString path_;
+    int txDepth_ = 0;
+    friend class Transaction;
+};
+
+// Commits on commit(); rolls back when it goes out of scope uncommitted.
+// Nested transactions become savepoints, so a helper that opens its own
+// transaction can run inside a caller's.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &db_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+} // namespace tr

@@ -1,0 +1,42 @@
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace tr {
+
+QString dataFolder(bool create) {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        throw std::runtime_error("No data folder is available for this user");
+    const QString folder = QDir::cleanPath(base + QStringLiteral("/Birlwick/Tallyreel2017")) + QLatin1Char('/');
+    if (create && !QDir().mkpath(folder))
+        throw std::runtime_error(("Unable to create the data folder " + folder).toStdString());
+    return folder;
+}
+
+QString joinPath(const QString &folder, const QString &name) {
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString safeFileName(const QString &name) {
+    static const QString banned = QStringLiteral("/\\:*?<>|&");
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name) {
+        if (banned.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            continue;
+        out.append(c);
+    }
+    if (out == QStringLiteral(".") || out == QStringLiteral(".."))
+        return QString();
+    return out;
+}
+
+} // namespace tr

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+namespace tr {
+
+// The data folder: the XDG data home, then "Birlwick/Tallyreel2017/". Ends in "/".
+// Both sub-folders are created when `create` is set and they are missing.
+// Throws std::runtime_error when the folder cannot be created.
+QString dataFolder(bool create = true);
+
+// Joins a folder and a name with exactly one "/".
+QString joinPath(const QString &folder, const QString &name);
+
+// A name made fit to be part of a file or folder name: drops / \ : * ? < > | &
+// and control characters; "." and ".." become empty.
+QString safeFileName(const QString &name);
+
+} // namespace tr

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tr {
+
+// Every fixed pause of the program (splash, progress bars, self-closing boxes)
+// goes through here. Tests turn them off with setPausesEnabled(false) or the
+// environment variable TALLYREEL_NO_PAUSES=1.
+bool pausesEnabled();
+void setPausesEnabled(bool on);
+// Sleeps `ms` milliseconds, then handles pending window events when asked.
+void pause(int ms, bool processEvents = true);
+// A delay for timers: `ms`, or 0 when pauses are off.
+int pauseMs(int ms);
+
+} // namespace tr

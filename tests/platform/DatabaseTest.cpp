@@ -1,0 +1,116 @@
+#include "TestDb.h"
+
+#include "platform/NumberFormat.h"
+
+#include <QFile>
+
+using namespace trtest;
+using tr::Database;
+using tr::DbError;
+
+class DatabaseWrapper : public TempDb {};
+
+TEST_F(DatabaseWrapper, OpensOnlyWithTheRightKey) {
+    db_.reset();
+    EXPECT_NO_THROW(Database::open(dbPath(), kKey));
+    try {
+        Database::open(dbPath(), "not-the-key");
+        FAIL() << "a wrong key opened the database";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(dbPath())) << e.what();
+        EXPECT_FALSE(e.message().contains("not-the-key"));
+    }
+}
+
+TEST_F(DatabaseWrapper, BadFilesFailClearlyAndAreLeftAlone) {
+    db_.reset();
+    // Missing: never created.
+    const QString missing = folder() + "none.mdb";
+    EXPECT_THROW(Database::open(missing, kKey), DbError);
+    EXPECT_FALSE(QFile::exists(missing));
+    // Not a database.
+    const QString junk = folder() + "junk.mdb";
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'z'));
+    }
+    EXPECT_THROW(Database::open(junk, kKey), DbError);
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(4096, 'z'));
+}
+
+TEST_F(DatabaseWrapper, ReadOnlyFileRefusesWritesAndKeepsItsRows) {
+    db_.reset();
+    QFile::setPermissions(dbPath(), QFileDevice::ReadOwner);
+    if (QFile(dbPath()).open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "running with rights that ignore file modes";
+    try {
+        Database ro = Database::open(dbPath(), kKey);
+        EXPECT_THROW(ro.exec("INSERT INTO dances (dance) VALUES ('X')"), DbError);
+    } catch (const DbError &) {
+        // Refusing to open is as good as refusing the write.
+    }
+    QFile::setPermissions(dbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(open().scalar("SELECT count(*) FROM dances").toInt(), 17);
+}
+
+TEST_F(DatabaseWrapper, ValuesAreBoundNotSpliced) {
+    const QString name = "O'Neill'); DROP TABLE dances; --";
+    db().exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)", {1, "Mary", name});
+    EXPECT_EQ(db().scalar("SELECT surname FROM judges WHERE judge_id = ?", {db().lastInsertId()}).toString(), name);
+    EXPECT_TRUE(db().tableExists("dances"));
+    EXPECT_THROW(db().exec("SELECT ?", {}), DbError); // a missing value is an error, not a NULL
+}
+
+TEST_F(DatabaseWrapper, TypedReadsAndNulls) {
+    db().exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname, age, fee) "
+              "VALUES (1, 5, 'A', 'B', NULL, 12.5)");
+    auto r = db().queryOne("SELECT age, fee, competitor_id, forename FROM competitors");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isNull("AGE"));
+    EXPECT_DOUBLE_EQ((*r)["fee"].toDouble(), 12.5);
+    EXPECT_EQ((*r)["competitor_id"].toInt(), 5);
+    EXPECT_EQ((*r)[3].toString(), "A");
+    EXPECT_TRUE(db().scalar("SELECT competitor_id FROM competitors WHERE 1 = 0").isNull());
+    EXPECT_FALSE(db().queryOne("SELECT 1 FROM competitors WHERE 1 = 0"));
+}
+
+TEST_F(DatabaseWrapper, TransactionsRollBackUnlessCommitted) {
+    {
+        tr::Transaction tx(db());
+        db().exec("INSERT INTO dances (dance) VALUES ('Gone')");
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM dances").toInt(), 17);
+    {
+        tr::Transaction outer(db());
+        db().exec("INSERT INTO dances (dance) VALUES ('Kept')");
+        {
+            tr::Transaction inner(db());
+            db().exec("INSERT INTO dances (dance) VALUES ('Inner gone')");
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM dances").toInt(), 18);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM dances WHERE dance = 'kept'").toInt(), 1);
+}
+
+TEST_F(DatabaseWrapper, TableAndColumnProbes) {
+    EXPECT_TRUE(db().tableExists("Age_Groups"));
+    EXPECT_FALSE(db().tableExists("nothing"));
+    EXPECT_TRUE(db().columnExists("age_groups", "INC_T_FLING"));
+    EXPECT_FALSE(db().columnExists("age_groups", "teacher"));
+    EXPECT_FALSE(db().columnExists("nothing\"; DROP TABLE dances; --", "x"));
+}
+
+TEST(NumberFormat, WholeAndFractional) {
+    struct Case { double in; const char *out; };
+    const Case cases[] = {{3.0, "3"}, {0.0, "0"}, {-1.0, "-1"}, {2.5, "2.5"}, {137.0, "137"},
+                          {0.1 + 0.2, "0.3"}, {1234567.25, "1234567.25"}, {-0.75, "-0.75"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(tr::formatNumber(c.in), c.out) << c.in;
+    EXPECT_EQ(tr::formatValue(QVariant()), "");
+    EXPECT_EQ(tr::formatValue(QVariant(91.0)), "91");
+    EXPECT_EQ(tr::formatValue(QVariant(QString("3 ="))), "3 =");
+}

@@ -1,0 +1,28 @@
+#include "TestDb.h"
+
+#include "db/Schema.h"
+
+namespace trtest {
+
+void TempDb::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    folder_ = dir_.path() + QLatin1Char('/');
+    db_.emplace(makeDatabase(folder_));
+}
+
+void TempDb::TearDown() { db_.reset(); }
+
+tr::Database TempDb::open() const { return tr::Database::open(dbPath(), QString::fromLatin1(kKey)); }
+
+tr::Database makeDatabase(const QString &folder) {
+    const QString path = tr::db::createNewDatabase(folder, QString::fromLatin1(kKey));
+    return tr::Database::open(path, QString::fromLatin1(kKey));
+}
+
+int addCompetition(tr::Database &db, const QString &name, const QString &date) {
+    db.exec(QStringLiteral("INSERT INTO competitions (competition_name, competition_date) VALUES (?, ?)"),
+            {name, date});
+    return int(db.lastInsertId());
+}
+
+} // namespace trtest

@@ -1,0 +1,37 @@
+#pragma once
+// Fixtures: a temporary folder and a new competition database inside it.
+#include "platform/Database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace trtest {
+
+inline const char *kKey = "qx7vlwt3ke";
+
+// A fresh folder (ending in "/") with a new version 4.6 Tallyreel.mdb in it.
+class TempDb : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return folder_; }
+    QString dbPath() const { return folder_ + QStringLiteral("Tallyreel.mdb"); }
+    tr::Database open() const;
+
+    QTemporaryDir dir_;
+    QString folder_;
+    std::optional<tr::Database> db_;
+    tr::Database &db() { return *db_; }
+};
+
+// Creates a new 4.6 database in `folder` and opens it.
+tr::Database makeDatabase(const QString &folder);
+
+// Inserts a competition and returns its id.
+int addCompetition(tr::Database &db, const QString &name = QStringLiteral("Test Games"),
+                   const QString &date = QStringLiteral("01/06/2026"));
+
+} // namespace trtest
