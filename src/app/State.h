@@ -1,0 +1,37 @@
+#pragma once
+// Module-wide state: what passes between windows. Only windows and start-up
+// touch it; logic functions take what they need as arguments.
+
+#include <QString>
+
+namespace tr::app {
+
+extern qint16 Current_Competition_Id;   // 0 = none chosen
+extern QString Current_Competition_Name;
+extern QString Current_Competition_Date;
+extern QString Current_Group_Id;        // event code being scrutineered or reported
+extern qint16 Current_Dance_Id;         // 0 = none (-99 in the premiership window)
+
+extern QString Data_Folder;             // ends in "/"
+extern QString Db_Password;
+extern QString Compare_Base_Folder;     // parent of the "Compare" folder
+
+extern bool Setting_Judges_Points;
+extern bool Setting_Show_Address;
+extern bool Setting_Auto_Save;
+extern qint16 Setting_Check_Mode;       // 0 none, 1 write cross-check files
+extern bool Setting_Judges_Order;       // surname first
+extern QString Setting_Check_Dir;
+extern qint16 Setting_Locale;           // 0 UK, 1 International
+
+extern QString Last_Compare_Folder;
+extern QString Compare_Local_Text;
+extern QString Compare_Remote_Text;
+
+// Full path of the competition database in Data_Folder.
+QString Database_Path();
+
+// Back to the state of a new run (tests use it between cases).
+void Reset_State();
+
+} // namespace tr::app

@@ -1,0 +1,71 @@
+#pragma once
+// Every message box of the program goes through here, so tests can answer
+// them and read what was shown instead of clicking real dialogs.
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tr::gui {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct Message {
+    QString text;
+    QString title; // as shown: an untitled box shows "Tallyreel"
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    int autoCloseMs = 0; // > 0 for self-closing confirmations
+};
+
+// The program's own title, shown on boxes without a title of their own.
+inline const char *kProgramTitle = "Tallyreel";
+
+// Shows a box and returns the button chosen (Escape/close gives Cancel, or No
+// for a Yes/No box).
+Answer message(const QString &text, const QString &title = QString(), Icon icon = Icon::None,
+               Buttons buttons = Buttons::Ok, QWidget *parent = nullptr);
+
+inline bool askYesNo(const QString &text, const QString &title, QWidget *parent = nullptr) {
+    return message(text, title, Icon::Question, Buttons::YesNo, parent) == Answer::Yes;
+}
+
+// A box titled "Confirmation" that closes itself after `ms` milliseconds
+// (immediately when pauses are off).
+void selfClosingConfirmation(const QString &text, int ms, QWidget *parent = nullptr);
+
+// Test hook: while installed, boxes are not shown; each is recorded and
+// answered by the hook.
+using Answerer = std::function<Answer(const Message &)>;
+void setAnswerer(Answerer answerer);
+
+// Scripted answers for tests: records every box; answers from the queue,
+// then with the default (Ok for OK boxes, Yes otherwise).
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    ScriptedMessages(const ScriptedMessages &) = delete;
+    ScriptedMessages &operator=(const ScriptedMessages &) = delete;
+
+    void answer(Answer a) { queue_.push_back(a); }
+    void setDefault(Answer a) { default_ = a; hasDefault_ = true; }
+    const std::vector<Message> &shown() const { return shown_; }
+    const Message *last() const { return shown_.empty() ? nullptr : &shown_.back(); }
+    bool sawText(const QString &text) const;
+    void clear() { shown_.clear(); }
+
+private:
+    std::deque<Answer> queue_;
+    std::vector<Message> shown_;
+    Answer default_ = Answer::Ok;
+    bool hasDefault_ = false;
+};
+
+} // namespace tr::gui
