@@ -1,0 +1,42 @@
+#pragma once
+// The one ranking rule behind every placing: graded dances, three-judge
+// dances and event totals.
+
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+namespace tr::scrut {
+
+// Placing points of places 1 to 6; 0 from 7th on.
+int Placing_Points(int place);
+
+struct RankRow {
+    int competitorId = 0;
+    double value = 0; // mark or sum ranked, highest first
+};
+
+struct Placed {
+    int competitorId = 0;
+    double value = 0;
+    int place = 0;
+    QString tie; // "=" when the place is shared, else empty
+};
+
+// The placed list holds 21 rows; a 22nd is an error for the caller.
+inline constexpr int kPlacedCapacity = 21;
+
+class RankingOverflow : public std::runtime_error {
+public:
+    RankingOverflow() : std::runtime_error("More tied rows than the placed list can hold") {}
+};
+
+// Competition ranking of rows already ordered by value, highest first.
+// A row lower than the one before opens a new place only while fewer than
+// `limit` rows are taken; a row equal to the one before always shares its
+// place, so everyone tied at the last place is kept. `capacity` bounds the
+// list (0 = no bound); exceeding it throws RankingOverflow.
+std::vector<Placed> rank(const std::vector<RankRow> &rows, int limit, int capacity = kPlacedCapacity);
+
+} // namespace tr::scrut
