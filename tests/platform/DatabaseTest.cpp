@@ -3,6 +3,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace trtest;
 using tr::Database;
@@ -44,15 +45,38 @@ TEST_F(DatabaseWrapper, BadFilesFailClearlyAndAreLeftAlone) {
 TEST_F(DatabaseWrapper, ReadOnlyFileRefusesWritesAndKeepsItsRows) {
     db_.reset();
     QFile::setPermissions(dbPath(), QFileDevice::ReadOwner);
-    if (QFile(dbPath()).open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "running with rights that ignore file modes";
+    // Root ignores file modes: make the file immutable instead, where the file system allows it.
+    bool immutable = false;
+    if (QFile(dbPath()).open(QIODevice::WriteOnly | QIODevice::Append)) {
+        immutable = QProcess::execute("chattr", {"+i", dbPath()}) == 0;
+        if (!immutable) {
+            QFile::setPermissions(dbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            GTEST_SKIP() << "no way to make the file read-only here";
+        }
+    }
+    const QByteArray before = [&] {
+        QFile f(dbPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     try {
         Database ro = Database::open(dbPath(), kKey);
-        EXPECT_THROW(ro.exec("INSERT INTO dances (dance) VALUES ('X')"), DbError);
-    } catch (const DbError &) {
-        // Refusing to open is as good as refusing the write.
+        try {
+            ro.exec("INSERT INTO dances (dance) VALUES ('X')");
+            ADD_FAILURE() << "a write to a read-only file succeeded";
+        } catch (const DbError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    } catch (const DbError &e) {
+        // Refusing to open is as good as refusing the write, if it says why.
+        EXPECT_TRUE(e.message().contains(dbPath()));
     }
+    if (immutable)
+        QProcess::execute("chattr", {"-i", dbPath()});
     QFile::setPermissions(dbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(open().scalar("SELECT count(*) FROM dances").toInt(), 17);
 }
 
