@@ -1,0 +1,103 @@
+#include "TestDb.h"
+
+#include "scrutineer/graded/Prizes.h"
+
+#include <vector>
+
+using namespace tr::scrut::graded;
+
+namespace {
+
+class DancePrizes : public trtest::TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        comp = trtest::addCompetition(db());
+        for (int dance : {1, 2, 3, 4})
+            db().exec("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) VALUES (?, 'H', ?, ?)",
+                      {comp, dance, dance});
+    }
+
+    void enter(const QString &code, int dancers) {
+        for (int c = 1; c <= dancers; ++c)
+            db().exec("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) VALUES (?, ?, ?)",
+                      {comp, c, code});
+    }
+
+    void marksRows(const QString &code, int dance, int rows) {
+        for (int c = 1; c <= rows; ++c)
+            db().exec("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, competitor_id, "
+                      "points_awarded1) VALUES (?, ?, ?, ?, ?)",
+                      {comp, code, dance, c, c % 2 ? QVariant() : QVariant(80.0)});
+    }
+
+    // The event's dances listed as not counting for trophies.
+    std::vector<int> notCounting(const QString &code) {
+        std::vector<int> ids;
+        for (const tr::Row &r : db().query("SELECT dance_id FROM dance_no_dancers WHERE competition_id = ? "
+                                           "AND group_id = ? ORDER BY dance_id",
+                                           {comp, code}))
+            ids.push_back(r[0].toInt());
+        return ids;
+    }
+
+    int comp = 0;
+};
+
+} // namespace
+
+TEST_F(DancePrizes, OwnNumberOfPrizesElseTheEvents) {
+    EXPECT_EQ(Dance_No_Prizes(db(), comp, "U12", 1, 3), 3);
+    Set_Dance_No_Prizes(db(), comp, "U12", 1, 4);
+    Set_Dance_No_Prizes(db(), comp, "U12", 1, 16); // chosen again: still one row
+    EXPECT_EQ(Dance_No_Prizes(db(), comp, "U12", 1, 3), 16);
+    EXPECT_EQ(Dance_No_Prizes(db(), comp, "U12", 2, 3), 3);
+    EXPECT_EQ(Dance_No_Prizes(db(), comp, "U14", 1, 5), 5);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM dance_no_prizes").toInt(), 1);
+
+    EXPECT_THROW(Set_Dance_No_Prizes(db(), comp, "U12", 1, 0), tr::DbError);
+    EXPECT_EQ(Dance_No_Prizes(db(), comp, "U12", 1, 3), 16);
+}
+
+TEST_F(DancePrizes, TrophyInclusionByHand) {
+    EXPECT_TRUE(Dance_Counts_For_Trophies(db(), comp, "U12", 2));
+    Set_Dance_Counts_For_Trophies(db(), comp, "U12", 2, false);
+    Set_Dance_Counts_For_Trophies(db(), comp, "U12", 2, false);
+    EXPECT_FALSE(Dance_Counts_For_Trophies(db(), comp, "U12", 2));
+    EXPECT_TRUE(Dance_Counts_For_Trophies(db(), comp, "U12", 1));
+    EXPECT_EQ(notCounting("U12"), (std::vector<int>{2}));
+    Set_Dance_Counts_For_Trophies(db(), comp, "U12", 2, true);
+    EXPECT_TRUE(notCounting("U12").empty());
+}
+
+TEST_F(DancePrizes, EventWithFewerThanSixEntriesCountsForNoTrophy) {
+    struct Case {
+        int entries;
+        bool applies;
+    };
+    for (const Case c : {Case{0, true}, Case{3, true}, Case{5, true}, Case{6, false}, Case{9, false}}) {
+        SCOPED_TRACE(c.entries);
+        const QString code = QStringLiteral("E%1").arg(c.entries);
+        enter(code, c.entries);
+        // A hand-set row for a dance outside the category, and another event's row.
+        Set_Dance_Counts_For_Trophies(db(), comp, code, 7, false);
+        Set_Dance_Counts_For_Trophies(db(), comp, "OTHER", 1, false);
+        EXPECT_EQ(Apply_Event_Fewer_Than_Six(db(), comp, code, "H"), c.applies);
+        EXPECT_EQ(notCounting(code), (c.applies ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{7}));
+        EXPECT_EQ(notCounting("OTHER"), (std::vector<int>{1}));
+    }
+    // Entries rising to six keep the rows written earlier.
+    enter("E3", 6);
+    EXPECT_FALSE(Apply_Event_Fewer_Than_Six(db(), comp, "E3", "H"));
+    EXPECT_EQ(notCounting("E3"), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(DancePrizes, DanceWithFewerThanSixMarksRowsCountsForNoTrophy) {
+    marksRows("U12", 1, 5); // marked or not, every row counts
+    marksRows("U12", 2, 6);
+    EXPECT_TRUE(Apply_Dance_Fewer_Than_Six(db(), comp, "U12", 1));
+    EXPECT_TRUE(Apply_Dance_Fewer_Than_Six(db(), comp, "U12", 1));
+    EXPECT_FALSE(Apply_Dance_Fewer_Than_Six(db(), comp, "U12", 2));
+    EXPECT_TRUE(Apply_Dance_Fewer_Than_Six(db(), comp, "U12", 3)); // no rows at all
+    EXPECT_EQ(notCounting("U12"), (std::vector<int>{1, 3}));
+}
