@@ -1,0 +1,103 @@
+#include "app/CompareFile.h"
+
+#include "app/State.h"
+#include "db/Schema.h"
+#include "platform/Folders.h"
+#include "platform/NumberFormat.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace tr::app {
+
+namespace {
+
+const QChar kTab(QLatin1Char('\t'));
+
+QString line(std::initializer_list<QString> fields) {
+    return QStringList(fields).join(kTab);
+}
+
+QString compareFolder(const QString &baseFolder) {
+    return QDir::cleanPath(joinPath(baseFolder, QStringLiteral("Compare")));
+}
+
+} // namespace
+
+QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const QString &groupId) {
+    QStringList lines;
+    if (mode != kCompareModeThreeJudge) {
+        for (const Row &r : db.query(QStringLiteral("SELECT competitor_id, placing, dance_id FROM overall_dance_results "
+                                                    "WHERE competition_id = ? AND group_id = ? "
+                                                    "ORDER BY dance_id, placing, competitor_id"),
+                                     {competitionId, groupId}))
+            lines << line({QStringLiteral("1"), formatValue(r[0]), formatValue(r[1]), formatValue(r[2])});
+        return lines;
+    }
+    for (const Row &r :
+         db.query(QStringLiteral("SELECT competitor_id, placing, dance_id, result_no FROM dance_results "
+                                 "WHERE competition_id = ? AND group_id = ? "
+                                 "ORDER BY dance_id, result_no, placing, competitor_id"),
+                  {competitionId, groupId}))
+        lines << line({QStringLiteral("2"), formatValue(r[0]), formatValue(r[1]), formatValue(r[2]),
+                       formatValue(r[3])});
+    // Only placed dancers who are entered in the competition. The placing text
+    // is the placing, a blank and the tie, a NULL part counting as empty.
+    for (const Row &r : db.query(
+             QStringLiteral("SELECT c.competitor_id, d.placing, d.tie, d.dance_id "
+                            "FROM overall_dance_results d, competitors c "
+                            "WHERE c.competition_id = ? AND d.group_id = ? AND d.competition_id = ? "
+                            "AND c.competitor_id = d.competitor_id AND d.points > 0 "
+                            "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id"),
+             {competitionId, groupId, competitionId}))
+        lines << line({QStringLiteral("1"), formatValue(r[0]),
+                       formatValue(r[1]) + QLatin1Char(' ') + formatValue(r[2]), formatValue(r[3])});
+    return lines;
+}
+
+QString Compare_File_Path(const QString &baseFolder, const QString &name) {
+    const QString safe = safeFileName(name);
+    if (safe.trimmed().isEmpty())
+        throw std::invalid_argument("The event has no name that can be used for a cross-check file");
+    const QString folder = compareFolder(baseFolder);
+    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + safe + QStringLiteral(".cmp"));
+    if (QFileInfo(path).path() != folder)
+        throw std::invalid_argument("The event's name would place its cross-check file outside the Compare folder");
+    return path;
+}
+
+QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines) {
+    const QString path = Compare_File_Path(baseFolder, name);
+    if (!QDir().mkpath(compareFolder(baseFolder)))
+        throw std::runtime_error(("Unable to create the folder " + compareFolder(baseFolder)).toStdString());
+    // Written beside the old file and renamed over it: a failed write leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(("Unable to write " + path + ": " + file.errorString()).toStdString());
+    const QByteArray bytes = encodeLines(lines);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(("Unable to write " + path + ": " + file.errorString()).toStdString());
+    return path;
+}
+
+QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
+                           int competitionId, const QString &groupId) {
+    // Refuse a bad name before touching the database or the disk.
+    Compare_File_Path(baseFolder, name);
+    QStringList lines;
+    {
+        Database db = Database::open(joinPath(baseFolder, QLatin1String(db::kDatabaseFile)), key);
+        lines = Compare_File_Lines(db, mode, competitionId, groupId);
+    }
+    return Write_Compare_Lines(baseFolder, name, lines);
+}
+
+QString Write_Compare_File(int mode, const QString &name) {
+    return Write_Compare_File(mode, name, Compare_Base_Folder, Db_Password, Current_Competition_Id, Current_Group_Id);
+}
+
+} // namespace tr::app

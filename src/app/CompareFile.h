@@ -1,0 +1,41 @@
+#pragma once
+// The cross-check file: an event's placings as TAB-separated lines for the
+// other computer. The lines are built in one place so that the comparison
+// rebuilds exactly what the writer wrote.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tr::app {
+
+inline constexpr int kCompareModeGraded = 1;
+inline constexpr int kCompareModeThreeJudge = 2;
+
+// The lines of one event, without line ends. Mode 2 (premiership or
+// championship): every judge's placing ("2", dancer, placing, dance, judge
+// slot), then the placed dancers of each dance ("1", dancer, placing and tie,
+// dance). Any other mode (graded): "1", dancer, placing, dance.
+QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const QString &groupId);
+
+// `baseFolder`/Compare/`name`.cmp. The name is made safe for a file name and
+// can't lead out of that folder; a name left empty is refused
+// (std::invalid_argument).
+QString Compare_File_Path(const QString &baseFolder, const QString &name);
+
+// Writes `lines` (Windows-1252, CR LF after each) to Compare_File_Path,
+// creating the "Compare" folder and replacing an earlier file whole.
+// Returns the path written.
+QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines);
+
+// Opens its own connection to `baseFolder`'s database, writes the event's file
+// and closes the connection. Failures throw (DbError, std::runtime_error).
+QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
+                           int competitionId, const QString &groupId);
+
+// The same for the current event: Compare_Base_Folder, Db_Password,
+// Current_Competition_Id and Current_Group_Id.
+QString Write_Compare_File(int mode, const QString &name);
+
+} // namespace tr::app

@@ -1,0 +1,58 @@
+#pragma once
+// Small helpers every subsystem shares. None of them shows a message.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <vector>
+
+namespace tr::app {
+
+// Text helpers ----------------------------------------------------------
+
+// Every apostrophe doubled. Values are bound as parameters; this stays for the
+// few callers that build a quoted text for display or comparison.
+QString Sql_Quote(const QString &text);
+
+// `def` when `value` is NULL, else `value` unchanged.
+QVariant Null_To_Default(const QVariant &value, const QVariant &def);
+
+// `def` when `value` has length 0; a NULL value comes back as NULL.
+QVariant Empty_To_Default(const QVariant &value, const QVariant &def);
+
+// Three address lines joined by "|", the filled ones first. A NULL counts as
+// empty; all four empty gives three dotted lines to write on.
+QString Format_Address_Lines(const QVariant &address1, const QVariant &address2, const QVariant &town,
+                             const QVariant &postcode);
+
+// A placing as printed: its number with the UK locale (0); otherwise "Win",
+// "1RU" to "18RU" for places 1 to 19 and an empty text beyond.
+QString Placing_Label(int placing, int locale);
+
+// File and machine helpers ---------------------------------------------
+
+bool File_Exists(const QString &path);
+bool Folder_Exists(const QString &path);
+// The computer's name for report footers; empty when unknown.
+QString Get_Machine_Name();
+
+// Collection helpers ----------------------------------------------------
+
+// True when two values are equal as text, ignoring case.
+bool Has_Duplicates(const QStringList &values);
+bool Has_Duplicates(const QVariantList &values);
+
+// `count` integers from `low` to `high`, without repeats when `unique`.
+// Empty when the range can't supply them.
+std::vector<int> Random_Values(int high, int low, int count, bool unique);
+
+// A whole number from b to a (a >= b), each equally likely.
+qint16 Random_Int(int a, int b);
+
+// The next code: upper case, last character stepped ("9" -> "A"), "Z"s carried
+// ("AZ" -> "B0", "ZZ" -> "00").
+QString Increment_Code(const QString &code);
+
+} // namespace tr::app

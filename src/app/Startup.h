@@ -1,0 +1,43 @@
+#pragma once
+// Start-up without windows: open the database, bring it to the current
+// version, read the settings, stamp it, close it and compact it. The window
+// side (src/app/forms/Startup.h) shows the splash window between the open and
+// the upgrade, the messages, and then the main window.
+
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tr::app {
+
+// The program's own version, shown by the splash and About windows.
+inline constexpr const char *kProgramVersion = "4.6.0";
+
+// The message for a database that can't be opened: it names the full path.
+QString Open_Failure_Message(const QString &dataFolder);
+
+// The settings row of system_settings into the Setting_* state. Throws
+// DbError when the row is missing.
+void Read_Settings(Database &db);
+
+// last_update of database_info := now (local time).
+void Stamp_Last_Update(Database &db);
+
+enum class StartupStatus { Ready, OpenFailed, Failed };
+
+struct StartupResult {
+    StartupStatus status = StartupStatus::Ready;
+    QString message; // what to tell the user when not Ready
+};
+
+// Steps in order: the state set from `dataFolder` and `key`; a compaction
+// stopped between its renames finished; the database opened (never created);
+// `afterOpen` (the splash pause); the upgrade; the settings; the stamp; the
+// connection closed; the compaction. Stops at the first failure, with the
+// database and its backup each either untouched or whole.
+StartupResult Prepare_Database(const QString &dataFolder, const QString &key,
+                               const std::function<void()> &afterOpen = {});
+
+} // namespace tr::app

@@ -1,0 +1,31 @@
+#pragma once
+// Environment services that need the window system: the folder picker, the
+// Shift-key tests and the self-closing confirmation box.
+
+#include <QString>
+
+class QWidget;
+
+namespace tr::app {
+
+// The folder dialog, opened on `startFolder` when it is given. Returns the
+// chosen folder; when the user cancels, returns `startFolder` unchanged so no
+// caller loses the folder it had. `chosen` (optional) tells which happened.
+QString Browse_For_Folder(const QString &startFolder, QWidget *owner, const QString &title,
+                          bool *chosen = nullptr);
+
+// True while a Shift key is down.
+bool Shift_Pressed();
+
+// True while the selected Shift key is down. The window system reports one
+// Shift state for both keys, so every selector reads that state.
+bool Shift_Key_State(int which);
+
+// Delays of the self-closing confirmations.
+inline constexpr int kChangesSavedMs = 1000;
+inline constexpr int kCheckInConfirmationMs = 600;
+
+// A box titled "Confirmation" that closes itself after `ms` milliseconds.
+void Show_Confirmation(const QString &text, int ms, QWidget *parent = nullptr);
+
+} // namespace tr::app

@@ -1,0 +1,78 @@
+#include "app/forms/Startup.h"
+
+#include "app/Environment.h"
+#include "app/Startup.h"
+#include "app/forms/frmSplash.h"
+#include "platform/Pause.h"
+#include "platform/Settings.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+
+namespace tr::app {
+
+QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitCode, const QString &dataFolder,
+                           const QString &key) {
+    *exitCode = 1;
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+
+    QString folder = dataFolder;
+    if (folder.isEmpty()) {
+        try {
+            folder = Find_Data_Folder();
+        } catch (const std::exception &e) {
+            gui::message(QString::fromUtf8(e.what()));
+            return nullptr;
+        }
+    }
+    const QString password = key.isEmpty() ? databasePassword() : key;
+
+    std::unique_ptr<frmSplash> splash;
+    const StartupResult result = Prepare_Database(folder, password, [&splash] {
+        splash = std::make_unique<frmSplash>();
+        splash->show();
+        splash->repaint();
+        // Eleven pauses of 75 ms; events are handled after the first ten.
+        for (int i = 0; i < 11; ++i)
+            pause(75, i < 10);
+    });
+    if (result.status != StartupStatus::Ready) {
+        splash.reset();
+        gui::message(result.message, QString(),
+                     result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
+        return nullptr;
+    }
+
+    QWidget *main = nullptr;
+    try {
+        main = createMainWindow ? createMainWindow() : nullptr;
+    } catch (const std::exception &e) {
+        splash.reset();
+        gui::message(QString::fromUtf8(e.what()), QString(), gui::Icon::Critical);
+        return nullptr;
+    }
+    splash.reset();
+    if (!main)
+        return nullptr;
+    main->show();
+    *exitCode = 0;
+    return main;
+}
+
+int runStartup(const MainWindowFactory &createMainWindow) {
+    int exitCode = 1;
+    QPointer<QWidget> main = Start_Main_Window(createMainWindow, &exitCode);
+    if (!main)
+        return exitCode;
+    const int rc = QApplication::exec();
+    delete main.data();
+    return rc;
+}
+
+} // namespace tr::app

@@ -1,0 +1,78 @@
+#include "app/forms/frmSplash.h"
+
+#include "app/Startup.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QVersionNumber>
+
+namespace tr::app {
+
+QString Version_Text() {
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QString::fromLatin1(kProgramVersion);
+    const QVersionNumber v = QVersionNumber::fromString(version);
+    return QStringLiteral("Version %1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
+}
+
+QPixmap Logo_Pixmap() {
+    QPixmap pix(96, 96);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x1f, 0x4e, 0x79));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(pix.rect().adjusted(2, 2, -2, -2));
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(56);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pix.rect(), Qt::AlignCenter, QStringLiteral("T"));
+    return pix;
+}
+
+frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmSplash"));
+    auto *outer = new QVBoxLayout(this);
+    fraMainFrame = new QFrame(this);
+    fraMainFrame->setObjectName(QStringLiteral("fraMainFrame"));
+    fraMainFrame->setFrameShape(QFrame::Box);
+    outer->addWidget(fraMainFrame);
+
+    picLogo = new QLabel(fraMainFrame);
+    picLogo->setObjectName(QStringLiteral("picLogo"));
+    picLogo->setPixmap(Logo_Pixmap());
+    lblProductName = new QLabel(QStringLiteral("Tallyreel"), fraMainFrame);
+    lblProductName->setObjectName(QStringLiteral("lblProductName"));
+    QFont big = lblProductName->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    lblProductName->setFont(big);
+    lblPlatform = new QLabel(QStringLiteral("Windows 2000/ XP"), fraMainFrame);
+    lblPlatform->setObjectName(QStringLiteral("lblPlatform"));
+    lblVersion = new QLabel(QStringLiteral("V1.0"), fraMainFrame);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+
+    auto *row = new QHBoxLayout(fraMainFrame);
+    row->addWidget(picLogo);
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(lblProductName);
+    texts->addWidget(lblPlatform);
+    texts->addWidget(lblVersion);
+    texts->addStretch();
+    row->addLayout(texts);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->setSpacing(24);
+
+    // Form_Load
+    lblVersion->setText(Version_Text());
+}
+
+} // namespace tr::app

@@ -1,0 +1,46 @@
+#pragma once
+// Compaction and backup of the competition database. A compacted, verified copy
+// is written to TallyreelTemp.mdb; then the old backup goes, the database takes
+// the backup's name and the copy takes the database's name. At every moment
+// one complete copy of the data exists under a known name.
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+namespace tr::db {
+
+class CompactionError : public std::runtime_error {
+public:
+    explicit CompactionError(const QString &message);
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The steps, in order. A test hook runs before each and may throw to stop
+// the compaction there.
+enum class CompactStep {
+    Export,          // write the compacted copy into TallyreelTemp.mdb
+    Verify,          // open the copy with the key and check it
+    SyncCopy,        // flush the copy to disk
+    DeleteBackup,    // remove the old Tallyreel.bak
+    RenameToBackup,  // Tallyreel.mdb -> Tallyreel.bak
+    RenameToDatabase,// TallyreelTemp.mdb -> Tallyreel.mdb
+    SyncFolder,      // flush the folder's entries
+};
+using CompactHook = std::function<void(CompactStep)>;
+
+// Compacts `dataFolder`/Tallyreel.mdb (which no connection may hold open).
+// Before it starts: a leftover TallyreelTemp.mdb beside the database is removed;
+// with no database but a complete copy and a backup, the interrupted second
+// rename is finished first. Any other state throws CompactionError and leaves
+// the files as they are. A failure before the first rename removes the copy;
+// one after it leaves the data under the backup's name for the next run.
+void Compact_Database(const QString &dataFolder, const QString &key, const CompactHook &beforeStep = {});
+
+// Finishes a compaction that stopped between its two renames (no database,
+// a complete copy and a backup). Returns true when it did; leaves every other
+// state alone.
+bool Recover_Compaction(const QString &dataFolder, const QString &key);
+
+} // namespace tr::db

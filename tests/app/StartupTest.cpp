@@ -1,0 +1,241 @@
+#include "TestDb.h"
+
+#include "app/Startup.h"
+#include "app/State.h"
+#include "app/forms/Environment.h"
+#include "app/forms/Startup.h"
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmSplash.h"
+#include "db/Schema.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QWidget>
+
+using namespace trtest;
+using namespace tr::app;
+
+namespace {
+
+const QString key = QString::fromLatin1(kKey);
+
+// Every row of every table, as text, to compare two files.
+QStringList contents(const QString &path) {
+    tr::Database db = tr::Database::open(path, key);
+    QStringList out;
+    for (const tr::Row &t : db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const QString table = t[0].toString();
+        for (const tr::Row &r : db.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(table))) {
+            QStringList cells;
+            for (const QVariant &v : r.values())
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out << table + ": " + cells.join('|');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class Startup : public TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        Reset_State();
+        addCompetition(db());
+        db().exec("UPDATE database_info SET last_update = '2001-01-01 00:00:00'");
+    }
+    void TearDown() override {
+        Reset_State();
+        TempDb::TearDown();
+    }
+    void settings(const QString &assignments) {
+        db().exec("UPDATE system_settings SET " + assignments);
+    }
+};
+
+TEST_F(Startup, NoDatabaseGivesTheMessageWithItsFullPathAndCreatesNothing) {
+    QTemporaryDir empty;
+    const QString dir = empty.path() + "/";
+    int calls = 0;
+    const StartupResult r = Prepare_Database(dir, key, [&] { ++calls; });
+    EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+    EXPECT_EQ(r.message, "Unable to open database " + dir + "Tallyreel.mdb");
+    EXPECT_EQ(calls, 0); // no splash
+    EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // The window side: one untitled box, a non-zero exit, no main window.
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    bool created = false;
+    QWidget *main = Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, dir, key);
+    EXPECT_EQ(main, nullptr);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_FALSE(created);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dir + "Tallyreel.mdb");
+    EXPECT_EQ(boxes.shown()[0].title, "Tallyreel");
+    EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(Startup, CurrentDatabaseIsReadStampedAndCompacted) {
+    settings("judges_points = 2, check_mode = 1, check_dir = '/x/Compare', show_address = 1, auto_save = 1, "
+             "judges_order = 1, locale = NULL");
+    db().close();
+    int calls = 0;
+    const StartupResult r = Prepare_Database(folder(), key, [&] { ++calls; });
+    ASSERT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Data_Folder, folder());
+    EXPECT_EQ(Compare_Base_Folder, folder());
+    EXPECT_EQ(Db_Password, key);
+    EXPECT_FALSE(Setting_Judges_Points); // 2 is not 1
+    EXPECT_EQ(Setting_Check_Mode, 1);
+    EXPECT_EQ(Setting_Check_Dir, "/x/Compare");
+    EXPECT_TRUE(Setting_Show_Address);
+    EXPECT_TRUE(Setting_Auto_Save);
+    EXPECT_TRUE(Setting_Judges_Order);
+    EXPECT_EQ(Setting_Locale, 1); // NULL is International
+    EXPECT_EQ(Current_Competition_Id, 0);
+
+    tr::Database now = open();
+    EXPECT_EQ(now.scalar("SELECT db_version FROM database_info").toString(), "4.6");
+    EXPECT_NE(now.scalar("SELECT last_update FROM database_info").toString(), "2001-01-01 00:00:00");
+    now.close();
+    // The backup is the database as it was just before the compaction: stamped, same rows.
+    EXPECT_EQ(contents(folder() + "Tallyreel.bak"), contents(dbPath()));
+    EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
+}
+
+TEST_F(Startup, SettingsEdgeValues) {
+    struct Case {
+        const char *sql;
+        bool judgesPoints, showAddress;
+        int locale, checkMode;
+        QString checkDir;
+    } cases[] = {
+        {"judges_points = 1, show_address = NULL, locale = 0, check_mode = 0, check_dir = NULL", true, false, 0, 0, ""},
+        {"judges_points = NULL, show_address = 0, locale = 1, check_mode = NULL, check_dir = ''", false, false, 1, 0, ""},
+        {"judges_points = 0, show_address = 2, locale = 2, check_mode = 1, check_dir = 'C'", false, false, 1, 1, "C"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        settings(c.sql);
+        Read_Settings(db());
+        EXPECT_EQ(Setting_Judges_Points, c.judgesPoints);
+        EXPECT_EQ(Setting_Show_Address, c.showAddress);
+        EXPECT_EQ(Setting_Locale, c.locale);
+        EXPECT_EQ(Setting_Check_Mode, c.checkMode);
+        EXPECT_EQ(Setting_Check_Dir, c.checkDir);
+    }
+    db().exec("DELETE FROM system_settings");
+    EXPECT_THROW(Read_Settings(db()), tr::DbError);
+}
+
+TEST_F(Startup, OlderDatabaseIsUpgraded) {
+    // Version 4.5: system_settings has no locale column yet.
+    const tr::db::TableDef *t = tr::db::findTable("system_settings");
+    ASSERT_NE(t, nullptr);
+    QStringList keep;
+    for (const tr::db::ColumnDef &c : t->columns)
+        if (QLatin1String(c.name) != QLatin1String("locale"))
+            keep << c.name;
+    db().exec("ALTER TABLE system_settings RENAME TO old_settings");
+    db().exec(tr::db::createTableSql(*t, keep));
+    db().exec("INSERT INTO system_settings (" + keep.join(',') + ") SELECT " + keep.join(',') + " FROM old_settings");
+    db().exec("DROP TABLE old_settings");
+    db().exec("UPDATE database_info SET db_version = '4.5'");
+    ASSERT_FALSE(db().columnExists("system_settings", "locale"));
+    db().close();
+
+    const StartupResult r = Prepare_Database(folder(), key);
+    ASSERT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
+    tr::Database now = open();
+    EXPECT_EQ(now.scalar("SELECT db_version FROM database_info").toString(), "4.6");
+    EXPECT_TRUE(now.columnExists("system_settings", "locale"));
+    EXPECT_EQ(Setting_Locale, 1);
+    now.close();
+    // The backup holds the upgraded database, not the old one.
+    tr::Database bak = tr::Database::open(folder() + "Tallyreel.bak", key);
+    EXPECT_EQ(bak.scalar("SELECT db_version FROM database_info").toString(), "4.6");
+}
+
+TEST_F(Startup, FailedPreparationStopsBeforeTheCompaction) {
+    db().exec("DELETE FROM system_settings");
+    db().close();
+    const StartupResult r = Prepare_Database(folder(), key);
+    EXPECT_EQ(r.status, StartupStatus::Failed);
+    EXPECT_TRUE(r.message.contains("system_settings")) << r.message.toStdString();
+    EXPECT_FALSE(QFile::exists(folder() + "Tallyreel.bak"));
+    EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
+    EXPECT_EQ(open().scalar("SELECT last_update FROM database_info").toString(), "2001-01-01 00:00:00");
+
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    EXPECT_EQ(Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
+}
+
+TEST_F(Startup, InterruptedCompactionIsFinishedBeforeTheOpen) {
+    db().close();
+    ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak"));
+    ASSERT_TRUE(QFile::rename(dbPath(), folder() + "TallyreelTemp.mdb"));
+    const StartupResult r = Prepare_Database(folder(), key);
+    ASSERT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
+    EXPECT_EQ(open().scalar("SELECT count(*) FROM competitions").toInt(), 1);
+}
+
+TEST_F(Startup, MainWindowIsShownAndTheSplashIsGone) {
+    db().close();
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 1;
+    bool splashSeen = false;
+    QWidget *main = Start_Main_Window(
+        [&] {
+            // The splash is up while the main window is created.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmSplash" && w->isVisible())
+                    splashSeen = true;
+            return new QWidget;
+        },
+        &exitCode, folder(), key);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(splashSeen);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "frmSplash");
+    EXPECT_TRUE(boxes.shown().empty()); // start-up compacts silently
+    delete main;
+}
+
+TEST(SplashAndAbout, ShowTheRunningVersion) {
+    QCoreApplication::setApplicationVersion("4.6.0");
+    frmSplash splash;
+    frmAbout about;
+    EXPECT_EQ(about.windowTitle(), "About Tallyreel");
+    for (QWidget *w : {static_cast<QWidget *>(&splash), static_cast<QWidget *>(&about)}) {
+        auto *version = w->findChild<QLabel *>("lblVersion");
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->text(), "Version 4.6.0");
+        ASSERT_NE(w->findChild<QLabel *>("lblProductName"), nullptr);
+        EXPECT_EQ(w->findChild<QLabel *>("lblProductName")->text(), "Tallyreel");
+        EXPECT_NE(w->findChild<QLabel *>("picLogo"), nullptr);
+    }
+    EXPECT_EQ(splash.lblPlatform->text(), "Windows 2000/ XP");
+    EXPECT_EQ(about.lblPlatform->text(), "Windows 2000/ XP/ 7/ 10");
+}
+
+TEST(SplashAndAbout, ConfirmationClosesItself) {
+    tr::gui::ScriptedMessages boxes;
+    Show_Confirmation("Changes Saved!", kChangesSavedMs);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Confirmation");
+    EXPECT_EQ(boxes.shown()[0].autoCloseMs, 1000);
+}

@@ -1,0 +1,229 @@
+#include "TestDb.h"
+
+#include "db/Compaction.h"
+#include "db/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace trtest;
+using tr::db::CompactStep;
+
+namespace {
+
+const QString key = QString::fromLatin1(kKey);
+
+// A small competition: a few competitors and results, counters past 1.
+void fill(tr::Database &db, int competitors) {
+    const int c = addCompetition(db);
+    addCompetition(db, "Second Games");
+    db.exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Ann', 'O''Hara')", {c});
+    for (int i = 1; i <= competitors; ++i) {
+        db.exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) VALUES (?, ?, ?, ?)",
+                {c, i, QStringLiteral("F%1").arg(i), QStringLiteral("S%1").arg(i)});
+        db.exec("INSERT INTO overall_dance_results (competition_id, group_id, dance_id, competitor_id, points, "
+                "placing, tie) VALUES (?, 'U12', 1, ?, 0, ?, '')",
+                {c, i, i});
+    }
+}
+
+qint64 count(tr::Database &db, const char *table) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+}
+
+} // namespace
+
+class Compaction : public TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        fill(db(), 25);
+        db().execScript("PRAGMA user_version = 7");
+        db().close();
+    }
+    QString path(const char *name) const { return folder() + name; }
+    bool has(const char *name) const { return QFileInfo(path(name)).isFile(); }
+    void copyFile(const char *from, const char *to) {
+        QFile::remove(path(to));
+        ASSERT_TRUE(QFile::copy(path(from), path(to)));
+    }
+    // Opens a file with the key and checks it holds every row of the fixture.
+    void expectWhole(const char *name, int competitors = 25) {
+        SCOPED_TRACE(name);
+        tr::Database d = tr::Database::open(path(name), key);
+        EXPECT_EQ(d.scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(count(d, "competitors"), competitors);
+        EXPECT_EQ(count(d, "overall_dance_results"), competitors);
+        EXPECT_EQ(count(d, "competitions"), 2);
+        EXPECT_EQ(count(d, "dances"), 17);
+    }
+    void compact(const tr::db::CompactHook &hook = {}) { tr::db::Compact_Database(folder(), key, hook); }
+};
+
+TEST_F(Compaction, FirstRunKeepsTheDatabaseAsBackupAndTheCopyAsDatabase) {
+    const QByteArray before = [&] {
+        QFile f(dbPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    compact();
+    EXPECT_TRUE(has("Tallyreel.mdb"));
+    EXPECT_TRUE(has("Tallyreel.bak"));
+    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    QFile bak(path("Tallyreel.bak"));
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), before); // the backup is the file as it was
+    expectWhole("Tallyreel.mdb");
+
+    // The copy is the same database: schema, user version and counters.
+    tr::Database d = tr::Database::open(dbPath(), key);
+    tr::Database b = tr::Database::open(path("Tallyreel.bak"), key);
+    const char *schemaSql = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
+    auto rows = [&](tr::Database &x, const char *sql) {
+        QStringList out;
+        for (const tr::Row &r : x.query(sql)) {
+            QStringList cells;
+            for (const QVariant &v : r.values())
+                cells << v.toString();
+            out << cells.join('|');
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(d, schemaSql), rows(b, schemaSql));
+    EXPECT_EQ(rows(d, "SELECT name, seq FROM sqlite_sequence ORDER BY name"),
+              rows(b, "SELECT name, seq FROM sqlite_sequence ORDER BY name"));
+    EXPECT_EQ(d.scalar("PRAGMA user_version").toInt(), 7);
+    d.exec("INSERT INTO competitions (competition_name) VALUES ('Third')");
+    EXPECT_EQ(d.lastInsertId(), 3); // the counter keeps counting
+    // Keys survive: a second competitor 1 of competition 1 is refused.
+    EXPECT_THROW(d.exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) "
+                        "VALUES (1, 1, 'x', 'y')"),
+                 tr::DbError);
+}
+
+TEST_F(Compaction, OldBackupIsReplaced) {
+    // An old backup with fewer rows than the database.
+    {
+        QTemporaryDir other;
+        tr::Database o = makeDatabase(other.path() + "/");
+        o.close();
+        ASSERT_TRUE(QFile::copy(other.path() + "/Tallyreel.mdb", path("Tallyreel.bak")));
+    }
+    compact();
+    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    expectWhole("Tallyreel.bak");
+    expectWhole("Tallyreel.mdb");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Compaction, LeftoverCopyBesideTheDatabaseIsRemoved) {
+    QFile t(path("TallyreelTemp.mdb"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("half a file");
+    t.close();
+    compact();
+    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    expectWhole("Tallyreel.mdb");
+    expectWhole("Tallyreel.bak");
+}
+
+TEST_F(Compaction, RunStoppedBetweenTheRenamesIsFinished) {
+    // Stop just before the second rename: the data are under the backup's and the copy's names.
+    EXPECT_THROW(compact([](CompactStep s) {
+                     if (s == CompactStep::RenameToDatabase)
+                         throw std::runtime_error("power cut");
+                 }),
+                 std::runtime_error);
+    ASSERT_FALSE(has("Tallyreel.mdb"));
+    ASSERT_TRUE(has("TallyreelTemp.mdb"));
+    ASSERT_TRUE(has("Tallyreel.bak"));
+
+    EXPECT_TRUE(tr::db::Recover_Compaction(folder(), key));
+    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    expectWhole("Tallyreel.mdb");
+    expectWhole("Tallyreel.bak");
+
+    // The compaction itself finishes the same state before it starts.
+    EXPECT_THROW(compact([](CompactStep s) {
+                     if (s == CompactStep::RenameToDatabase)
+                         throw std::runtime_error("power cut");
+                 }),
+                 std::runtime_error);
+    compact();
+    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    expectWhole("Tallyreel.mdb");
+    expectWhole("Tallyreel.bak");
+}
+
+TEST_F(Compaction, UnknownStatesAreReportedAndLeftAlone) {
+    struct Case {
+        const char *what;
+        bool database, temp, tempWhole, backup;
+    } cases[] = {
+        {"nothing at all", false, false, false, false},
+        {"only a backup", false, false, false, true},
+        {"a copy without a backup", false, true, true, false},
+        {"a broken copy and a backup", false, true, false, true},
+    };
+    const QByteArray whole = [&] {
+        QFile f(dbPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *n : {"Tallyreel.mdb", "TallyreelTemp.mdb", "Tallyreel.bak"})
+            QFile::remove(path(n));
+        auto write = [&](const char *name, const QByteArray &bytes) {
+            QFile f(path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        if (c.temp)
+            write("TallyreelTemp.mdb", c.tempWhole ? whole : whole.left(1000));
+        if (c.backup)
+            write("Tallyreel.bak", whole);
+        const QStringList before = QDir(folder()).entryList(QDir::Files);
+        EXPECT_THROW(compact(), tr::db::CompactionError);
+        EXPECT_FALSE(tr::db::Recover_Compaction(folder(), key));
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), before);
+    }
+}
+
+TEST_F(Compaction, FailureAtAnyStepLeavesWholeDataUnderAKnownName) {
+    const CompactStep steps[] = {CompactStep::Export,         CompactStep::Verify,
+                                 CompactStep::SyncCopy,       CompactStep::DeleteBackup,
+                                 CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
+                                 CompactStep::SyncFolder};
+    compact(); // start with a backup in place
+    for (CompactStep failAt : steps) {
+        SCOPED_TRACE(int(failAt));
+        EXPECT_THROW(compact([failAt](CompactStep s) {
+                         if (s == failAt)
+                             throw std::runtime_error("simulated failure");
+                     }),
+                     std::runtime_error);
+        if (has("Tallyreel.mdb")) {
+            expectWhole("Tallyreel.mdb");
+            // Before the first rename the copy is cleared away.
+            if (failAt < CompactStep::RenameToBackup)
+                EXPECT_FALSE(has("TallyreelTemp.mdb"));
+        } else {
+            expectWhole("Tallyreel.bak");
+            expectWhole("TallyreelTemp.mdb");
+        }
+        // The next run puts everything right.
+        compact();
+        EXPECT_FALSE(has("TallyreelTemp.mdb"));
+        expectWhole("Tallyreel.mdb");
+        expectWhole("Tallyreel.bak");
+    }
+}
+
+TEST_F(Compaction, WrongKeyIsAFailureThatTouchesNothing) {
+    EXPECT_THROW(tr::db::Compact_Database(folder(), "not the key"), tr::DbError);
+    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    EXPECT_FALSE(has("Tallyreel.bak"));
+    expectWhole("Tallyreel.mdb");
+}

@@ -1,0 +1,41 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+using namespace tr;
+
+TEST(TextCodec, Windows1252RoundTripAndReplacement) {
+    const QString text = QStringLiteral("Caf\u00e9 \u20ac5 \u2019s \u0141\U0001F600 end");
+    const QByteArray bytes = encodeWindows1252(text);
+    // é = E9, € = 80, ’ = 92; Ł (not in the code page) and the emoji become one "?" each.
+    EXPECT_EQ(bytes, QByteArray("Caf\xE9 \x80" "5 \x92s ?? end"));
+    EXPECT_EQ(decodeWindows1252(bytes), QStringLiteral("Caf\u00e9 \u20ac5 \u2019s ?? end"));
+}
+
+TEST(TextCodec, EveryByteDecodesAndEncodesBack) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(encodeWindows1252(decodeWindows1252(all)), all);
+}
+
+TEST(TextCodec, ReadsUtf8WhenValidElseWindows1252) {
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("Caf\xC3\xA9 \xE2\x82\xAC"), QStringLiteral("Caf\u00e9 \u20ac")},     // UTF-8
+        {QByteArray("\xEF\xBB\xBF" "Reel"), QStringLiteral("Reel")},                        // BOM dropped
+        {QByteArray("Caf\xE9 \x80"), QStringLiteral("Caf\u00e9 \u20ac")},                   // not UTF-8
+        {QByteArray("plain"), QStringLiteral("plain")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decodeText(c.bytes), c.text) << c.bytes.toHex().constData();
+}
+
+TEST(TextCodec, LinesEndInCrLfAndSplitEitherWay) {
+    EXPECT_EQ(encodeLines({QStringLiteral("a\tb"), QStringLiteral("\u00e9")}), QByteArray("a\tb\r\n\xE9\r\n"));
+    EXPECT_EQ(encodeLines({}), QByteArray());
+    EXPECT_EQ(splitLines(QStringLiteral("a\r\nb\nc\r\n")), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(splitLines(QStringLiteral("a\r\n\r\nb")), (QStringList{"a", "", "b"}));
+}
