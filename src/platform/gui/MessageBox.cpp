@@ -69,7 +69,7 @@ Answer message(const QString &text, const QString &title, Icon icon, Buttons but
 }
 
 void selfClosingConfirmation(const QString &text, int ms, QWidget *parent) {
-    show(Message{text, QStringLiteral("Confirmation"), Icon::None, Buttons::Ok, ms > 0 ? ms : 1}, parent);
+    show(Message{text, QStringLiteral("Confirmation"), Icon::Information, Buttons::Ok, ms > 0 ? ms : 1}, parent);
 }
 
 void setAnswerer(Answerer answerer) { hook() = std::move(answerer); }

@@ -36,7 +36,7 @@ inline bool askYesNo(const QString &text, const QString &title, QWidget *parent 
     return message(text, title, Icon::Question, Buttons::YesNo, parent) == Answer::Yes;
 }
 
-// A box titled "Confirmation" that closes itself after `ms` milliseconds
+// A box titled "Confirmation", with the information icon, that closes itself after `ms` milliseconds
 // (immediately when pauses are off).
 void selfClosingConfirmation(const QString &text, int ms, QWidget *parent = nullptr);
 

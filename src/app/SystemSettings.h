@@ -1,0 +1,23 @@
+#pragma once
+// Writing the program settings: each change goes to the single row of
+// system_settings at once. Callers copy the value into the module-wide
+// state once the write has succeeded.
+
+#include "platform/Database.h"
+
+#include <QString>
+
+namespace tr::app {
+
+enum class SettingFlag { JudgesPoints, ShowAddress, AutoSave, JudgesOrder };
+
+// Stores 1 for on, 0 for off.
+void Write_Setting_Flag(Database &db, SettingFlag flag, bool on);
+// check_mode: 0 none, 1 write cross-check files.
+void Write_Check_Mode(Database &db, int mode);
+// locale: 0 UK, 1 International.
+void Write_Locale(Database &db, int locale);
+// check_dir: the folder of the other computer's cross-check files.
+void Write_Check_Dir(Database &db, const QString &folder);
+
+} // namespace tr::app

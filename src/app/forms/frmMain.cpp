@@ -1,0 +1,435 @@
+#include "app/forms/frmMain.h"
+
+#include "app/CompetitionChoice.h"
+#include "app/Startup.h"
+#include "app/State.h"
+#include "app/forms/frmAbout.h"
+#include "app/forms/frmSelectCompetition.h"
+#include "app/forms/frmconfig.h"
+#include "db/Compaction.h"
+#include "platform/Database.h"
+#include "platform/gui/MessageBox.h"
+#include "setup/forms/FrmEvents.h"
+#include "setup/forms/frmJudges.h"
+#include "setup/forms/frmdances.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+using tr::gui::Buttons;
+using tr::gui::Icon;
+
+const QString kGateTitle = QStringLiteral("Select Competition");
+
+// Pixels; the window is stored and restored in these units.
+constexpr int kDefaultLeft = 67;
+constexpr int kDefaultTop = 67;
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 720;
+
+QKeySequence key(QKeyCombination k) { return QKeySequence(k); }
+
+// The windows this program can open. A menu item whose window has no entry
+// here stays disabled until its window is added.
+std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
+    return {
+        {QStringLiteral("frmSelectCompetition"), [] { return new frmSelectCompetition; }},
+        {QStringLiteral("frmconfig"), [] { return new frmconfig; }},
+        {QStringLiteral("frmAbout"), [main] { return new tr::app::frmAbout(main); }},
+        {QStringLiteral("FrmEvents"), [] { return new tr::setup::FrmEvents; }},
+        {QStringLiteral("frmJudges"), [] { return new frmJudges; }},
+        {QStringLiteral("frmdances"), [] { return new frmdances; }},
+    };
+}
+
+QWidget *frameOf(QWidget *w) {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        return sub;
+    return w;
+}
+
+bool isOpen(const QPointer<QWidget> &frame) { return frame && (frame->isVisible() || frame->isMinimized()); }
+
+bool fixedSize(const QWidget *w) { return w->minimumSize() == w->maximumSize(); }
+
+} // namespace
+
+const std::vector<frmMain::MenuEntry> &frmMain::menuTable() {
+    using Q = Qt::Key;
+    const auto ctrl = Qt::ControlModifier;
+    const auto shift = Qt::ShiftModifier;
+    const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    static const std::vector<MenuEntry> table = {
+        {"mnuFile", "mnuFilePageSetup", "Page Set&up...", {}, nullptr, false, false},
+        {"mnuFile", "mnuFilePrint", "&Print...", {}, nullptr, false, false},
+        {"mnuFile", "mnuFileExit", "E&xit", {}, nullptr, false, false},
+
+        {"mnuMain", "mnuCompetition", "&Competition", key(ctrl | Q::Key_F1), "FrmScrutComp", true, true},
+        {"mnuMain", "mnuScrutineer", "&Championship", key(ctrl | Q::Key_F2), "FrmScrutChamp", true, true},
+        {"mnuMain", "mnuScrutineerPrem", "&Premiership", key(ctrl | Q::Key_F3), "FrmScrutPrem", true, true},
+
+        {"mnuAdmin", "mnuCompetitionWizard", "&New Competition Wizard", key(shift | Q::Key_F1), "frmWizard", false,
+         true},
+        {"mnuAdmin", "mnuSelectCompetition", "&Select Competition", key(shift | Q::Key_F2), "frmSelectCompetition",
+         false, false},
+        {"mnuAdmin", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuAdmin", "mnuevents", "&Competitions", key(shift | Q::Key_F3), "FrmEvents", false, true},
+        {"mnuAdmin", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuAdmin", "mnusections", "&Dance Categories", key(shift | Q::Key_F4), "frmCategories", true, true},
+        {"mnuAdmin", "mnudances", "&Dances", key(shift | Q::Key_F5), "frmdances", false, true},
+        {"mnuAdmin", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuAdmin", "mnuAgeGroup", "&Events", key(shift | Q::Key_F6), "frmgroups", true, true},
+        {"mnuAdmin", "mnujudges", "&Judges", key(shift | Q::Key_F7), "frmJudges", true, true},
+        {"mnuAdmin", "mnucompetitors", "&Competitors", key(shift | Q::Key_F8), "frmCompetitors", true, true},
+        {"mnuAdmin", "mnusplit", "&Split Events by Age", key(shift | Q::Key_F9), "frmSplitAges", true, true},
+        {"mnuAdmin", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuAdmin", "mnutrophy", "&Trophy Wizard", {}, "frmwizardtrophies", true, true},
+        {"mnuAdmin", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuAdmin", "mnubackup", "&Backup", key(shift | Q::Key_F11), "FrmBackup", false, true},
+        {"mnuAdmin", "mnurestore", "&Restore", key(shift | Q::Key_F12), "FrmRestore", false, true},
+        {"mnuAdmin", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuAdmin", "mnusettings", "&System Settings", key(ctrlShift | Q::Key_F1), "frmconfig", false, true},
+        {"mnuAdmin", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuAdmin", "mnuImport", "&Import Delimited Data", key(ctrlShift | Q::Key_F2), "FrmImport", false, true},
+
+        {"mnuReports", "mnustewards", "&Line up sheets", key(ctrlShift | Q::Key_F3), "FrmReports", true, true},
+        {"mnuReports", "mnuteachers", "&Teachers Trophy", key(ctrlShift | Q::Key_F4), "Teachers_Trophy_Report", true,
+         true},
+        {"mnuReports", "mnuoverall", "&Overall Trophies", key(ctrlShift | Q::Key_F5), "frmtrophies", true, true},
+        {"mnuReports", "mnuHTML", "&Generate HTML", key(ctrlShift | Q::Key_F6), "FrmHTML2", true, true},
+        {"mnuReports", "mnuBirlwick", "&Generate Birlwick", {}, "frmBirlwick", true, true},
+
+        {"mnureg", "mnuregistration", "&Register Competitors", {}, "frmRegistration", true, true},
+        {"mnureg", "mnuonlinereg", "&Check Online Registrations", {}, "frmonlinereg", true, true},
+
+        {"mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On...", {}, nullptr, false, false},
+        {"mnuHelp", nullptr, nullptr, {}, nullptr, false, false},
+        {"mnuHelp", "mnuHelpAbout", "&About ", {}, "frmAbout", false, false},
+    };
+    return table;
+}
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tallyreel 2017"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    factories_ = windowFactories(this);
+    buildMenus();
+    restorePosition();
+    tr::ui::WindowHost::setInstance(this);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildMenus() {
+    static const std::vector<std::pair<const char *, const char *>> menus = {
+        {"mnuFile", "&File"},       {"mnuMain", "&Scrutineer"},   {"mnuAdmin", "&Admin"},
+        {"mnuReports", "&Reports"}, {"mnureg", "&Registration"}, {"mnuHelp", "&Help"},
+    };
+    std::map<QString, QMenu *> byName;
+    for (const auto &[name, caption] : menus) {
+        QMenu *m = menuBar()->addMenu(QString::fromLatin1(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        byName[QString::fromLatin1(name)] = m;
+    }
+    for (const MenuEntry &e : menuTable()) {
+        QMenu *m = byName.at(QString::fromLatin1(e.menu));
+        if (!e.item) {
+            m->addSeparator();
+            continue;
+        }
+        QAction *a = m->addAction(QString::fromLatin1(e.caption));
+        a->setObjectName(QString::fromLatin1(e.item));
+        a->setShortcut(e.shortcut);
+        items_[a->objectName()] = a;
+        connect(a, &QAction::triggered, this, [this, &e] { runCommand(e); });
+        if (e.window)
+            a->setEnabled(factories_.count(QString::fromLatin1(e.window)) > 0);
+    }
+    // The results web-site export is not offered.
+    QAction *birlwick = items_.at(QStringLiteral("mnuBirlwick"));
+    birlwick->setVisible(false);
+    birlwick->setEnabled(false);
+}
+
+void frmMain::setWindowFactory(const QString &window, tr::ui::WindowFactory create) {
+    const bool enable = bool(create);
+    if (enable)
+        factories_[window] = std::move(create);
+    else
+        factories_.erase(window);
+    for (const MenuEntry &e : menuTable())
+        if (e.item && e.window && window == QLatin1String(e.window) && QLatin1String(e.item) != "mnuBirlwick")
+            items_.at(QString::fromLatin1(e.item))->setEnabled(enable);
+}
+
+QAction *frmMain::menuItem(const QString &item) const {
+    const auto it = items_.find(item);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+QWidget *frmMain::openWindow(const QString &name) const {
+    for (const auto &[n, frame] : open_)
+        if (n == name && isOpen(frame)) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(frame.data()))
+                return sub->widget();
+            return frame.data();
+        }
+    return nullptr;
+}
+
+void frmMain::runCommand(const MenuEntry &e) {
+    const QString item = QString::fromLatin1(e.item);
+    if (item == QLatin1String("mnuFileExit")) {
+        close();
+        return;
+    }
+    if (item == QLatin1String("mnuFilePageSetup")) {
+        pageSetup();
+        return;
+    }
+    if (item == QLatin1String("mnuFilePrint")) {
+        print();
+        return;
+    }
+    if (item == QLatin1String("mnuHelpSearchForHelpOn")) {
+        showHelp();
+        return;
+    }
+    if (!e.window)
+        return;
+    if (e.gate && !Competition_Gate())
+        return;
+    const QString window = QString::fromLatin1(e.window);
+    const auto it = factories_.find(window);
+    if (it == factories_.end())
+        return;
+    if (host(window, it->second, nullptr) && e.stamp)
+        Stamp_Last_Update();
+}
+
+QWidget *frmMain::showWindow(const QString &name, const tr::ui::WindowFactory &create) {
+    QWidget *shown = nullptr;
+    host(name, create, &shown);
+    return shown;
+}
+
+QWidget *frmMain::showWindow(const QString &name) {
+    const auto it = factories_.find(name);
+    if (it == factories_.end())
+        return nullptr;
+    return showWindow(name, it->second);
+}
+
+bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWidget **shown) {
+    open_.erase(std::remove_if(open_.begin(), open_.end(), [](const auto &o) { return o.second.isNull(); }),
+                open_.end());
+    if (QWidget *w = openWindow(name)) {
+        QWidget *frame = frameOf(w);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+            mdi_->setActiveSubWindow(sub);
+        } else {
+            frame->raise();
+            frame->activateWindow();
+        }
+        if (shown)
+            *shown = w;
+        return true;
+    }
+    if (!create)
+        return false;
+    QWidget *w = create();
+    if (!w)
+        return true; // the command did its work itself
+    if (w->objectName().isEmpty())
+        w->setObjectName(name);
+    auto *child = qobject_cast<tr::ui::ChildWindow *>(w);
+    if (child && !child->Load()) {
+        delete w;
+        return false;
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+
+    const bool ownWindow = !child && (qobject_cast<QDialog *>(w) || (w->parentWidget() && w->isWindow()));
+    if (ownWindow) {
+        // Dialog-style windows (the About box) stand on their own.
+        if (!w->parentWidget())
+            w->setParent(this, w->windowFlags());
+        open_.emplace_back(name, w);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    } else {
+        const QSize size = w->size();
+        Qt::WindowFlags flags = Qt::SubWindow;
+        if (fixedSize(w))
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        QMdiSubWindow *sub = mdi_->addSubWindow(w, flags);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        open_.emplace_back(name, sub);
+        const auto placement = child ? child->placement() : tr::ui::ChildWindow::Placement::AsSized;
+        if (placement == tr::ui::ChildWindow::Placement::Maximised) {
+            sub->showMaximized();
+        } else {
+            sub->show();
+            // Frame around the window's own size.
+            const QSize frame = sub->size() - sub->contentsRect().size();
+            sub->resize(size + frame);
+            if (placement == tr::ui::ChildWindow::Placement::Centred) {
+                const QSize area = mdi_->viewport()->size();
+                sub->move(std::max(0, (area.width() - sub->width()) / 2),
+                          std::max(0, (area.height() - sub->height()) / 2));
+            }
+        }
+        mdi_->setActiveSubWindow(sub);
+    }
+    if (shown)
+        *shown = w;
+    return true;
+}
+
+bool frmMain::Competition_Gate() {
+    if (tr::app::Current_Competition_Id != 0)
+        return true;
+    int count = 0;
+    try {
+        tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
+        count = tr::app::Count_Competitions(db);
+    } catch (const tr::DbError &) {
+        tr::gui::message(QStringLiteral("Unable to open database ") + tr::app::Database_Path(), QString(), Icon::None,
+                         Buttons::Ok, this);
+        return false;
+    }
+    if (count < 1) {
+        tr::gui::message(QStringLiteral("You are required to create a new competition first!"), kGateTitle,
+                         Icon::Exclamation, Buttons::Ok, this);
+        showWindow(QStringLiteral("FrmEvents"));
+    } else {
+        tr::gui::message(QStringLiteral("You are required to select an existing competition first!"), kGateTitle,
+                         Icon::Exclamation, Buttons::Ok, this);
+        showWindow(QStringLiteral("frmSelectCompetition"));
+    }
+    return false;
+}
+
+void frmMain::Stamp_Last_Update() {
+    try {
+        tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
+        tr::app::Stamp_Last_Update(db);
+    } catch (const tr::DbError &e) {
+        tr::gui::message(e.message(), QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, this);
+    }
+}
+
+void frmMain::restorePosition() {
+    QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+    s.beginGroup(QStringLiteral("Settings"));
+    const auto read = [&s](const char *k, int def) {
+        bool ok = false;
+        const int v = s.value(QString::fromLatin1(k)).toString().toInt(&ok);
+        return ok ? v : def;
+    };
+    const int left = read("MainLeft", kDefaultLeft);
+    const int top = read("MainTop", kDefaultTop);
+    const int width = read("MainWidth", kDefaultWidth);
+    const int height = read("MainHeight", kDefaultHeight);
+    move(left, top);
+    resize(width > 0 ? width : kDefaultWidth, height > 0 ? height : kDefaultHeight);
+}
+
+void frmMain::storePosition() {
+    QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+    s.beginGroup(QStringLiteral("Settings"));
+    s.setValue(QStringLiteral("MainLeft"), QString::number(x()));
+    s.setValue(QStringLiteral("MainTop"), QString::number(y()));
+    s.setValue(QStringLiteral("MainWidth"), QString::number(width()));
+    s.setValue(QStringLiteral("MainHeight"), QString::number(height()));
+}
+
+void frmMain::Compact_And_Backup() {
+    try {
+        tr::db::Compact_Database(tr::app::Data_Folder, tr::app::Db_Password);
+    } catch (const std::exception &e) {
+        tr::gui::message(QString::fromUtf8(e.what()), QString(), Icon::Critical, Buttons::Ok, this);
+        return;
+    }
+    tr::gui::message(QStringLiteral("Database compacted and backed up!"), QString(), Icon::None, Buttons::Ok, this);
+}
+
+void frmMain::closeEvent(QCloseEvent *event) {
+    if (exited_) {
+        event->accept();
+        return;
+    }
+    // Most recently opened first; any window may refuse (a failed save), and
+    // then the program stays open.
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+        QPointer<QWidget> frame = it->second;
+        if (!isOpen(frame))
+            continue;
+        if (!frame->close()) {
+            event->ignore();
+            return;
+        }
+        delete frame.data(); // its connection must be gone before the compaction
+    }
+    open_.clear();
+    if (!isMinimized())
+        storePosition();
+    Compact_And_Backup();
+    exited_ = true;
+    if (tr::ui::WindowHost::instance() == this)
+        tr::ui::WindowHost::setInstance(nullptr);
+    event->accept();
+}
+
+void frmMain::showHelp() {
+    const QString path = tr::app::Data_Folder + QStringLiteral("Tallyreel.chm");
+    if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        tr::gui::message(QStringLiteral("Unable to open the help file ") + path, QString(), Icon::None, Buttons::Ok,
+                         this);
+}
+
+QPrinter *frmMain::printer() {
+    // Made on first use: finding the printers can take a while.
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    return printer_.get();
+}
+
+void frmMain::pageSetup() {
+    QPageSetupDialog dlg(printer(), this);
+    dlg.setWindowTitle(QStringLiteral("Page Setup"));
+    dlg.exec();
+}
+
+void frmMain::print() {
+    if (!mdi_->activeSubWindow())
+        return;
+    // No window offers text to print: the dialog only chooses the printer.
+    QPrintDialog dlg(printer(), this);
+    dlg.setWindowTitle(QStringLiteral("Print"));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dlg.exec();
+}

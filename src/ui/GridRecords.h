@@ -1,0 +1,93 @@
+#pragma once
+// The data side of the grid editor, without widgets: the records a grid
+// mirrors, each with the values it was loaded with (so it is written back and
+// deleted by its own key, whatever happens to the grid's positions), and the
+// save and delete that run in one transaction each.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tr::ui {
+
+// What a window's table looks like to the grid. The query's first field is the
+// row id (grid column 0); cells are passed as texts indexed by grid column.
+struct GridTable {
+    QString selectSql;
+    Params selectParams;
+    QString idField; // never assigned by the write-back
+
+    // Writes a stored row back; `loaded` is the record as it was read, so the
+    // key is the one it was loaded with.
+    std::function<void(Database &, const Row &loaded, const QStringList &cells)> update;
+    // Inserts a row numbered above the stored ones.
+    std::function<void(Database &, const QStringList &cells)> insert;
+    // Deletes a stored record with the rows that refer to it.
+    std::function<void(Database &, const Row &loaded, const QStringList &cells)> remove;
+};
+
+// "UPDATE table SET field = ?, ... WHERE idField = ?" over every field of the
+// record but the id, from the cells of the same position. Field and table
+// names come from the program's own query, never from the user.
+enum class EmptyCell { AsEmptyText, AsNull };
+std::function<void(Database &, const Row &, const QStringList &)>
+updateByKey(const QString &table, const QString &idField, EmptyCell empty = EmptyCell::AsEmptyText);
+
+// Thrown by a write-back hook to refuse a cell: the save stops, stores nothing
+// and names the row and column.
+struct CellRefused {
+    int column;
+    QString text;
+    QString title;
+};
+
+struct SaveFailure {
+    int index = -1;   // 0-based data row being written when the save failed
+    int column = -1;  // set when a hook refused a cell
+    QString message;  // the engine's message or the refusal's text
+    QString title;    // the refusal's title
+    bool refused = false;
+};
+
+class GridRecords {
+public:
+    GridRecords() = default;
+    explicit GridRecords(GridTable table) : table_(std::move(table)) {}
+
+    void setTable(GridTable table) { table_ = std::move(table); }
+    const GridTable &table() const { return table_; }
+
+    // Reads the records with the table's query. On failure the list is left
+    // empty and the DbError goes to the caller.
+    void load(Database &db);
+    void clear();
+
+    int count() const { return int(records_.size()); }
+    const QStringList &fieldNames() const { return fields_; }
+    const Row &record(int index) const { return records_.at(size_t(index)); }
+    // The cell texts of a record: numbers without a needless fraction, NULL empty.
+    QStringList texts(int index) const;
+
+    // rows[0 .. count()-1] are the stored records in their order, the rest are
+    // new. Inserts the new rows (when `insertNew`), then writes every stored
+    // row back by its loaded key, all in one transaction: a failure stores
+    // nothing, so saving again later writes each row once.
+    std::optional<SaveFailure> save(Database &db, const std::vector<QStringList> &rows, bool insertNew = true);
+
+    // Deletes stored record `index` (and what refers to it) in one
+    // transaction, then drops it from the list so the positions stay in step
+    // with a grid that removes the same row. Throws DbError.
+    void remove(Database &db, int index, const QStringList &cells);
+
+private:
+    GridTable table_;
+    QStringList fields_;
+    std::vector<Row> records_;
+};
+
+} // namespace tr::ui

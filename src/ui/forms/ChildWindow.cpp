@@ -1,0 +1,235 @@
+#include "ui/forms/ChildWindow.h"
+
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace tr::ui {
+
+namespace {
+
+// Only plain containers are walked into; a composite control's inner
+// widgets are its own business.
+bool isContainer(const QWidget *w) {
+    const QMetaObject *m = w->metaObject();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
+           m == &QGroupBox::staticMetaObject;
+}
+
+void collect(const QWidget *parent, std::vector<QWidget *> &out) {
+    if (parent->layout())
+        return; // a layout places these itself
+    for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow())
+            continue;
+        out.push_back(w);
+        if (isContainer(w))
+            collect(w, out);
+    }
+}
+
+} // namespace
+
+ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 255));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    qApp->installEventFilter(this);
+}
+
+ChildWindow::~ChildWindow() {
+    qApp->removeEventFilter(this);
+    Close_Database();
+}
+
+tr::Database &ChildWindow::db() {
+    if (!db_)
+        throw tr::DbError(QStringLiteral("The window's database connection is not open"));
+    return *db_;
+}
+
+bool ChildWindow::Load() {
+    if (loadDone_)
+        return !loadFailed_;
+    loadDone_ = true;
+    try {
+        Form_Load();
+    } catch (const tr::DbError &e) {
+        gui::message(e.message(), QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        loadFailed_ = true;
+    }
+    if (loadFailed_)
+        Close_Database();
+    return !loadFailed_;
+}
+
+bool ChildWindow::Open_Database() {
+    Close_Database();
+    try {
+        db_.emplace(tr::Database::open(app::Database_Path(), app::Db_Password));
+        return true;
+    } catch (const tr::DbError &) {
+        loadFailed_ = true;
+        gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
+                     gui::Buttons::Ok, this);
+        return false;
+    }
+}
+
+void ChildWindow::Close_Database() { db_.reset(); }
+
+bool ChildWindow::Form_Unload() {
+    if (changed_) {
+        const gui::Answer a = gui::message(QStringLiteral("Do you want to save your changes? "),
+                                           QStringLiteral("Save Changes Confirmation"), gui::Icon::None,
+                                           gui::Buttons::YesNo, this);
+        if (a == gui::Answer::Yes) {
+            bool saved = false;
+            try {
+                saved = Save_Changes();
+            } catch (const tr::DbError &e) {
+                gui::message(e.message(), QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok,
+                             this);
+            }
+            if (!saved)
+                return false;
+        }
+    }
+    Close_Database();
+    return true;
+}
+
+ControlKind ChildWindow::kindOf(const QWidget *w) {
+    if (qobject_cast<const QComboBox *>(w))
+        return ControlKind::ComboBox;
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+        qobject_cast<const QPlainTextEdit *>(w))
+        return ControlKind::TextBox;
+    if (qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QCheckBox *>(w) &&
+        !qobject_cast<const QRadioButton *>(w))
+        return ControlKind::CommandButton;
+    return ControlKind::Other;
+}
+
+unsigned ChildWindow::keepFor(const QWidget *control) const { return rules_.keepFor(kindOf(control)); }
+
+std::vector<QWidget *> ChildWindow::controls() const {
+    std::vector<QWidget *> out;
+    collect(this, out);
+    return out;
+}
+
+void ChildWindow::Store_Control_Layout() {
+    const std::vector<QWidget *> list = controls();
+    std::vector<QRect> rects;
+    recorded_.clear();
+    for (QWidget *w : list) {
+        rects.push_back(w->geometry());
+        recorded_.emplace_back(w);
+    }
+    scaler_.store(rects, width(), height());
+}
+
+QWidget *ChildWindow::frameWindow() {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return this;
+}
+
+bool ChildWindow::closeWindow() { return frameWindow()->close(); }
+
+void ChildWindow::Resize_Controls() {
+    if (!scaler_.stored())
+        return;
+    if (frameWindow()->isMinimized() || window()->isMinimized())
+        return;
+    const int w = width(), h = height();
+    if (!scaler_.canScale(w, h))
+        return;
+    for (int i = 0; i < scaler_.count(); ++i) {
+        QWidget *c = recorded_[size_t(i)];
+        if (!c)
+            continue;
+        c->setGeometry(scaler_.scaled(i, c->geometry(), keepFor(c), w, h));
+    }
+}
+
+void ChildWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    Resize_Controls();
+}
+
+void ChildWindow::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!loadDone_ && !Load())
+        QTimer::singleShot(0, this, [this] { closeWindow(); });
+}
+
+void ChildWindow::closeEvent(QCloseEvent *event) {
+    if (unloaded_ || Form_Unload()) {
+        unloaded_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        watched->isWidgetType() && isVisible()) {
+        auto *w = static_cast<QWidget *>(watched);
+        // Without the controls' keys, a key reaching the window itself may
+        // only have been passed up by a control: the window must hold the focus.
+        const bool mine = escapeFromControls_ ? (w == this || isAncestorOf(w)) : (w == this && hasFocus());
+        if (mine) {
+            closeWindow();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+WindowHost *gHost = nullptr;
+}
+
+WindowHost::~WindowHost() {
+    if (gHost == this)
+        gHost = nullptr;
+}
+
+WindowHost *WindowHost::instance() { return gHost; }
+
+void WindowHost::setInstance(WindowHost *host) { gHost = host; }
+
+QWidget *showChildWindow(const QString &name, const WindowFactory &create) {
+    if (WindowHost *host = WindowHost::instance())
+        return host->showWindow(name, create);
+    QWidget *w = create ? create() : nullptr;
+    if (!w)
+        return nullptr;
+    if (auto *child = qobject_cast<ChildWindow *>(w); child && !child->Load()) {
+        delete w;
+        return nullptr;
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+} // namespace tr::ui

@@ -1,0 +1,118 @@
+#pragma once
+// The base of every window the main window opens: its own connection to the
+// competition database for as long as it is open, proportional re-layout of
+// its controls, Escape to close, and the save question when it has unsaved
+// changes.
+
+#include "platform/Database.h"
+#include "ui/LayoutScaler.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tr::ui {
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    // How the host places the window once it is loaded.
+    enum class Placement { AsSized, Maximised, Centred };
+
+    explicit ChildWindow(QWidget *parent = nullptr);
+    ~ChildWindow() override;
+
+    // Runs the window's load handler once. False when loading failed (the
+    // user has been told); the window should then not be shown.
+    bool Load();
+    bool isLoaded() const { return loadDone_; }
+    Placement placement() const { return placement_; }
+
+    // The window's own connection; valid between Open_Database and unload.
+    bool isDatabaseOpen() const { return db_.has_value(); }
+    tr::Database &db();
+
+    bool changed() const { return changed_; }
+    void setChanged(bool on) { changed_ = on; }
+
+    // Scaling of the controls recorded by Store_Control_Layout.
+    void Store_Control_Layout();
+    void Resize_Controls();
+    bool layoutStored() const { return scaler_.stored(); }
+
+    // The window or its frame in the main window, whichever the user sees.
+    QWidget *frameWindow();
+    // Closes the window the way its close button does.
+    bool closeWindow();
+
+    static ControlKind kindOf(const QWidget *w);
+
+protected:
+    // Fill lists and grids here. Open_Database first where the window reads
+    // the database. A DbError thrown here is shown and the load fails.
+    virtual void Form_Load() {}
+    // Runs when the window closes; false keeps it open. The default asks to
+    // save unsaved changes and closes the connection.
+    virtual bool Form_Unload();
+    // Saves the window's changes; false when the save failed (and the user
+    // has been told). Called when the save question is answered Yes.
+    virtual bool Save_Changes() { return true; }
+    // What a control keeps on rescale; by default the window's rules by kind.
+    virtual unsigned keepFor(const QWidget *control) const;
+
+    // Opens the window's own connection, replacing an earlier one. Tells the
+    // user and returns false when the database can't be opened.
+    bool Open_Database();
+    void Close_Database();
+
+    void setScaleRules(const ScaleRules &rules) { rules_ = rules; }
+    void Maximise() { placement_ = Placement::Maximised; }
+    void Centre() { placement_ = Placement::Centred; }
+    // Escape closes the window whichever control has the focus; switched off,
+    // it closes it only while the window itself has the focus.
+    void setEscapeFromControls(bool on) { escapeFromControls_ = on; }
+
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::vector<QWidget *> controls() const;
+
+    std::optional<tr::Database> db_;
+    LayoutScaler scaler_;
+    std::vector<QPointer<QWidget>> recorded_;
+    ScaleRules rules_;
+    Placement placement_ = Placement::AsSized;
+    bool loadFailed_ = false;
+    bool loadDone_ = false;
+    bool changed_ = false;
+    bool unloaded_ = false;
+    bool escapeFromControls_ = true;
+};
+
+// Where windows open. The main window registers itself; a window that opens
+// another goes through here, so a window already open is only brought to
+// the front and every window lands in the main window.
+using WindowFactory = std::function<QWidget *()>;
+
+class WindowHost {
+public:
+    virtual ~WindowHost();
+    // Shows the window named `name` (its class name), creating it with
+    // `create` unless it is open; returns it, or nullptr when it could not
+    // be shown.
+    virtual QWidget *showWindow(const QString &name, const WindowFactory &create) = 0;
+
+    static WindowHost *instance();
+    static void setInstance(WindowHost *host);
+};
+
+// Through the registered host; without one the window opens on its own.
+QWidget *showChildWindow(const QString &name, const WindowFactory &create);
+
+} // namespace tr::ui

@@ -1,0 +1,708 @@
+#include "ui/forms/GridEditor.h"
+
+#include "app/State.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tr::ui {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+bool isNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Qt::KeyboardModifiers plainMods(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
+
+} // namespace
+
+GridEditor::GridEditor(QWidget *parent) : QWidget(parent) {
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setTabKeyNavigation(false);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->horizontalHeader()->setSectionsClickable(false);
+    grid_->setWordWrap(false);
+    lay->addWidget(grid_);
+
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("txtEdit"));
+    edit_->setFrame(false);
+    edit_->hide();
+
+    setCols(2);
+    setRows(2);
+
+    // Watched from the application, so the grid's and the editor's keys reach
+    // us before the window's own Escape handling (installed earlier, asked later).
+    qApp->installEventFilter(this);
+
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { cellLeft(); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (editable(row()))
+            Start_Edit(QString());
+    });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (editing_)
+            Position_Editor();
+    });
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (editing_ && hooks_.liveCopy)
+            setText(editRow_, editCol_, t);
+    });
+}
+
+GridEditor::~GridEditor() {
+    qApp->removeEventFilter(this);
+    editing_ = false;
+}
+
+void GridEditor::setHooks(GridHooks hooks) {
+    hooks_ = std::move(hooks);
+    if (hooks_.fixedRows < 1)
+        hooks_.fixedRows = 1;
+    if (hooks_.fixedRows > 2)
+        hooks_.fixedRows = 2;
+    applyHeadings(hooks_.loadHeadings, hooks_.loadHeadings2);
+    if (!hooks_.loadWidths.isEmpty())
+        applyWidths(hooks_.loadWidths);
+}
+
+// ---- the grid in its own numbering
+
+int GridEditor::rows() const { return grid_->rowCount() + hooks_.fixedRows; }
+int GridEditor::cols() const { return grid_->columnCount(); }
+
+void GridEditor::setRows(int n) {
+    grid_->setRowCount(std::max(0, n - hooks_.fixedRows));
+}
+
+void GridEditor::setCols(int n) {
+    const int old = grid_->columnCount();
+    grid_->setColumnCount(n);
+    for (QStringList &h : headings_)
+        while (h.size() < n)
+            h << QString();
+    while (widths_.size() < n)
+        widths_ << -1;
+    for (int c = old; c < n; ++c)
+        setHeading(0, c, headings_[0].value(c));
+    if (n > 0)
+        grid_->setColumnHidden(0, true);
+}
+
+int GridEditor::row() const {
+    const int r = grid_->currentRow();
+    return r < 0 ? 0 : r + hooks_.fixedRows;
+}
+
+int GridEditor::col() const {
+    const int c = grid_->currentColumn();
+    return c < 0 ? 0 : c;
+}
+
+void GridEditor::setCurrent(int r, int c) {
+    if (r < hooks_.fixedRows || r >= rows() || c < 1 || c >= cols())
+        return;
+    grid_->setCurrentCell(tableRow(r), c);
+}
+
+QString GridEditor::text(int r, int c) const {
+    if (c < 0 || c >= cols())
+        return QString();
+    if (r < hooks_.fixedRows)
+        return heading(r, c);
+    const QTableWidgetItem *it = grid_->item(tableRow(r), c);
+    return it ? it->text() : QString();
+}
+
+void GridEditor::setText(int r, int c, const QString &t) {
+    if (c < 0 || c >= cols() || r < 0 || r >= rows())
+        return;
+    if (r < hooks_.fixedRows) {
+        setHeading(r, c, t);
+        return;
+    }
+    QTableWidgetItem *it = grid_->item(tableRow(r), c);
+    if (!it) {
+        if (t.isEmpty())
+            return;
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid_->setItem(tableRow(r), c, it);
+    }
+    it->setText(t);
+}
+
+QString GridEditor::heading(int r, int c) const { return headings_[r == 1 ? 1 : 0].value(c); }
+
+void GridEditor::setHeading(int r, int c, const QString &t) {
+    QStringList &h = headings_[r == 1 ? 1 : 0];
+    while (h.size() <= c)
+        h << QString();
+    h[c] = t;
+    const QString top = headings_[0].value(c), second = headings_[1].value(c);
+    const QString label = hooks_.fixedRows > 1 && !second.isEmpty() ? top + QLatin1Char('\n') + second : top;
+    if (c < grid_->columnCount())
+        grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(label));
+}
+
+void GridEditor::applyHeadings(const QStringList &row0, const QStringList &row1) {
+    for (int c = 0; c < row0.size() && c < cols(); ++c)
+        setHeading(0, c, row0[c]);
+    for (int c = 0; c < row1.size() && c < cols(); ++c)
+        setHeading(1, c, row1[c]);
+}
+
+void GridEditor::setColWidth(int c, int twips) {
+    if (c < 0 || c >= cols())
+        return;
+    while (widths_.size() <= c)
+        widths_ << -1;
+    widths_[c] = twips;
+    if (twips <= 0) {
+        grid_->setColumnHidden(c, true);
+    } else {
+        grid_->setColumnHidden(c, false);
+        grid_->setColumnWidth(c, twips / kTwipsPerPixel);
+    }
+}
+
+int GridEditor::colWidth(int c) const { return widths_.value(c, -1); }
+
+void GridEditor::applyWidths(const QList<int> &widths) {
+    for (int c = 0; c < widths.size() && c < cols(); ++c)
+        setColWidth(c, widths[c]);
+}
+
+void GridEditor::clearCells() {
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        for (int c = 0; c < grid_->columnCount(); ++c)
+            if (QTableWidgetItem *it = grid_->item(r, c))
+                it->setText(QString());
+    for (int c = 0; c < cols(); ++c) {
+        setHeading(0, c, QString());
+        setHeading(1, c, QString());
+    }
+}
+
+void GridEditor::setChanged(bool on) {
+    if (changed_ == on)
+        return;
+    changed_ = on;
+    emit changedChanged(on);
+}
+
+bool GridEditor::editable(int r) const {
+    if (r < hooks_.fixedRows || r >= rows())
+        return false;
+    return !hooks_.rowEditable || hooks_.rowEditable(r);
+}
+
+// ---- editing
+
+void GridEditor::Start_Edit(const QString &startText, bool caretAtEnd) {
+    if (row() < hooks_.fixedRows || col() < 1)
+        return;
+    if (hooks_.openMarksChanged)
+        setChanged(true);
+    Position_Editor();
+    if (startText.isEmpty()) {
+        const QString t = text(editRow_, editCol_);
+        edit_->setText(t);
+        edit_->setSelection(int(t.size()), -int(t.size())); // caret at 0, all selected
+    } else if (startText == QLatin1String("DEL")) {
+        edit_->setText(QString());
+    } else {
+        edit_->setText(startText);
+        edit_->setCursorPosition(caretAtEnd ? int(startText.size()) : 1);
+    }
+}
+
+void GridEditor::Position_Editor() {
+    editRow_ = row();
+    editCol_ = col();
+    QRect r = grid_->visualRect(grid_->model()->index(tableRow(editRow_), editCol_));
+    r.moveTopLeft(grid_->viewport()->mapTo(this, r.topLeft()));
+    edit_->setGeometry(r);
+    editing_ = true;
+    edit_->show();
+    edit_->raise();
+    edit_->setFocus();
+    if (hooks_.editorPlaced)
+        hooks_.editorPlaced(editRow_, editCol_);
+}
+
+void GridEditor::Commit_Edit() {
+    if (!editing_)
+        return;
+    const QString t = edit_->text();
+    if (t != text(editRow_, editCol_))
+        setChanged(true);
+    setText(editRow_, editCol_, t);
+    editing_ = false;
+    edit_->hide();
+}
+
+bool GridEditor::Validate_Cell() {
+    if (!editing_)
+        return true;
+    std::optional<GridMessage> refusal;
+    bool failed = false;
+    try {
+        if (hooks_.cellRule)
+            refusal = hooks_.cellRule(editCol_, edit_->text());
+    } catch (...) {
+        failed = true;
+    }
+    if (failed || refusal) {
+        const GridMessage &m = failed ? hooks_.failure : *refusal;
+        busy_ = true;
+        gui::message(m.text, m.title, m.icon, gui::Buttons::Ok, this);
+        busy_ = false;
+        if (editing_)
+            edit_->setFocus();
+        return false;
+    }
+    Commit_Edit();
+    return true;
+}
+
+// The editor's key table; true when the key is used up here.
+bool GridEditor::editorKey(QKeyEvent *e) {
+    const int key = e->key();
+    const bool shift = key == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+    bool used = true;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (Validate_Cell())
+            moveAfterEdit(key, shift);
+        break;
+    case Qt::Key_Escape:
+        edit_->clear();
+        editing_ = false;
+        edit_->hide();
+        grid_->setFocus();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int end = edit_->hasSelectedText() ? edit_->selectionEnd() : edit_->cursorPosition();
+        const bool atLimit = key == Qt::Key_Left ? end <= 0 : end >= int(edit_->text().size());
+        if (!atLimit) {
+            used = false; // the caret moves inside the text
+            break;
+        }
+        if (Validate_Cell())
+            moveAfterEdit(key, shift);
+        break;
+    }
+    default:
+        used = false;
+    }
+    if (hooks_.extraKey)
+        hooks_.extraKey(key, e->modifiers(), true);
+    return used;
+}
+
+// Where the current cell goes once an edit closed with `key`.
+void GridEditor::moveAfterEdit(int key, bool shift) {
+    grid_->setFocus();
+    const int r = row(), c = col();
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (tab && hooks_.singleColumn) {
+        if (shift) {
+            if (r > hooks_.fixedRows)
+                setCurrent(r - 1, c);
+        } else if (r < rows() - 1) {
+            setCurrent(r + 1, c);
+        }
+    } else if (tab) {
+        if (shift) {
+            if (c > 1)
+                setCurrent(r, c - 1);
+        } else if (c < cols() - 1) {
+            setCurrent(r, c + 1);
+        }
+    } else if (enter || key == Qt::Key_Down) {
+        if (r < rows() - 1)
+            setCurrent(r + 1, enter ? 1 : c);
+        else
+            CmdAdd_Click();
+    } else if (key == Qt::Key_Up) {
+        if (r > hooks_.fixedRows)
+            setCurrent(r - 1, c);
+    } else if (key == Qt::Key_Left) {
+        if (c > 1)
+            setCurrent(r, c - 1);
+    } else if (key == Qt::Key_Right) {
+        if (c < cols() - 1)
+            setCurrent(r, c + 1);
+    }
+}
+
+// The grid's key table; true when the key is used up here.
+bool GridEditor::gridKey(QKeyEvent *e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = plainMods(e->modifiers());
+    const int r = row();
+    if (key == Qt::Key_Escape)
+        return false; // the window's
+    if (r < hooks_.fixedRows || !editable(r)) {
+        // The grid's own movement only; Tab leaves the grid as usual.
+        return !(isNavigationKey(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab);
+    }
+    const bool ctrl = mods == Qt::ControlModifier;
+    bool used = true;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        moveAfterEdit(key, key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        moveAfterEdit(key, false);
+        break;
+    case Qt::Key_F2:
+        Start_Edit(QString());
+        break;
+    case Qt::Key_Delete:
+        Start_Edit(QStringLiteral("DEL"));
+        break;
+    default:
+        if (ctrl && key == Qt::Key_V) {
+            Start_Edit(QGuiApplication::clipboard()->text(), true);
+        } else if (ctrl && key == Qt::Key_C) {
+            QGuiApplication::clipboard()->setText(text(r, col()));
+        } else if (ctrl && key == Qt::Key_X) {
+            QGuiApplication::clipboard()->setText(text(r, col()));
+            setText(r, col(), QString());
+            grid_->setFocus();
+        } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && e->text().size() == 1 &&
+                   e->text()[0].unicode() >= 33 && e->text()[0].unicode() <= 126) {
+            Start_Edit(e->text(), false);
+            edit_->setCursorPosition(1);
+        } else {
+            used = !isNavigationKey(key);
+        }
+    }
+    if (hooks_.extraKey)
+        hooks_.extraKey(key, e->modifiers(), false);
+    return used;
+}
+
+void GridEditor::cellLeft() {
+    if (refocus_) {
+        // A refused edit keeps its cell.
+        QSignalBlocker block(grid_);
+        grid_->setCurrentCell(tableRow(editRow_), editCol_);
+        return;
+    }
+    Commit_Edit();
+}
+
+void GridEditor::gridScrolled() {
+    if (!editing_ || busy_)
+        return;
+    if (Validate_Cell()) {
+        grid_->setFocus();
+    } else {
+        QRect r = grid_->visualRect(grid_->model()->index(tableRow(editRow_), editCol_));
+        r.moveTopLeft(grid_->viewport()->mapTo(this, r.topLeft()));
+        edit_->setGeometry(r);
+        edit_->setFocus();
+    }
+}
+
+// The focus left the editor for another control of the same window: the
+// text is checked, and a refused one keeps the focus in the editor.
+void GridEditor::editorFocusLost() {
+    if (!editing_ || busy_)
+        return;
+    QWidget *root = this;
+    while (root->parentWidget() && !root->isWindow() && !qobject_cast<ChildWindow *>(root) &&
+           !qobject_cast<QMdiSubWindow *>(root->parentWidget()))
+        root = root->parentWidget();
+    QWidget *to = QApplication::focusWidget();
+    if (!to || !root->isVisible() || !root->isAncestorOf(to))
+        return;
+    if (!Validate_Cell()) {
+        refocus_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refocus_ = false;
+            if (editing_)
+                edit_->setFocus();
+        });
+    }
+}
+
+bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (e->key() == Qt::Key_Escape) {
+            // The window closes first (asking to save); only when it stays
+            // open does Escape abandon the edit.
+            if (auto *w = [this]() -> ChildWindow * {
+                    for (QWidget *p = parentWidget(); p; p = p->parentWidget())
+                        if (auto *cw = qobject_cast<ChildWindow *>(p))
+                            return cw;
+                    return nullptr;
+                }()) {
+                if (w->closeWindow())
+                    return true;
+            }
+        }
+        return editorKey(e);
+    }
+    if (watched == edit_ && event->type() == QEvent::FocusOut) {
+        editorFocusLost();
+        return false;
+    }
+    if (watched == grid_) {
+        if (event->type() == QEvent::KeyPress)
+            return gridKey(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusIn && !refocus_ && !busy_)
+            Commit_Edit();
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- loading, saving, adding and deleting
+
+bool GridEditor::showLoadError(const QString &what) {
+    gui::message(what, QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+    return false;
+}
+
+void GridEditor::Refresh_Grid() {
+    if (!db_ || !db_->isOpen()) {
+        usable_ = false;
+        gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
+                     gui::Buttons::Ok, this);
+        return;
+    }
+    try {
+        records_.load(*db_);
+    } catch (const std::exception &e) {
+        // Rows shown can no longer be matched with their records: nothing is
+        // saved from this grid until it has been read again.
+        usable_ = false;
+        grid_->setEnabled(false);
+        showLoadError(QStringLiteral("Unable to read the records: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    usable_ = true;
+    if (hooks_.clearBeforeRead)
+        clearCells();
+    Read_Values();
+}
+
+void GridEditor::Read_Values() {
+    const int n = records_.count();
+    if (n == 0) {
+        if (hooks_.onEmpty)
+            hooks_.onEmpty(*this);
+        return;
+    }
+    editing_ = false;
+    edit_->hide();
+    grid_->setEnabled(true);
+    const QStringList fields = records_.fieldNames();
+    setCols(int(fields.size()));
+    setRows(n + hooks_.fixedRows);
+    if (hooks_.readHeadingsSet) {
+        const QStringList &h = hooks_.readHeadings.isEmpty() ? fields : hooks_.readHeadings;
+        for (int c = 0; c < h.size() && c < cols(); ++c)
+            setHeading(0, c, h[c]);
+    }
+    for (int i = 0; i < n; ++i) {
+        const QStringList cells = records_.texts(i);
+        for (int c = 0; c < cols(); ++c)
+            setText(i + hooks_.fixedRows, c, cells.value(c));
+    }
+    if (!hooks_.readWidths.isEmpty())
+        applyWidths(hooks_.readWidths);
+    else
+        grid_->setColumnHidden(0, true);
+    if (grid_->currentRow() < 0 || grid_->currentColumn() < 1) {
+        QSignalBlocker block(grid_);
+        grid_->setCurrentCell(0, 1);
+    }
+}
+
+std::vector<QStringList> GridEditor::Grid_Rows() const {
+    std::vector<QStringList> out;
+    for (int r = hooks_.fixedRows; r < rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < cols(); ++c)
+            cells << text(r, c);
+        out.push_back(cells);
+    }
+    return out;
+}
+
+bool GridEditor::Save_Changes() {
+    if (hooks_.commitBeforeSave)
+        Commit_Edit();
+    if (!db_ || !db_->isOpen()) {
+        gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
+                     gui::Buttons::Ok, this);
+        return false;
+    }
+    if (!usable_) {
+        showLoadError(QStringLiteral("The records could not be read, so nothing was saved. Close the window and open "
+                                     "it again."));
+        return false;
+    }
+    const bool insert = !hooks_.insertOnlyWhenAdded || added_ > 0;
+    const std::optional<SaveFailure> f = records_.save(*db_, Grid_Rows(), insert);
+    if (f) {
+        const int r = f->index >= 0 ? f->index + hooks_.fixedRows : row();
+        if (f->refused) {
+            gui::message(f->message, f->title, gui::Icon::Exclamation, gui::Buttons::Ok, this);
+            grid_->setFocus();
+            setCurrent(r, f->column);
+        } else {
+            const QString text = hooks_.saveError ? hooks_.saveError(r) : f->message;
+            gui::message(text, hooks_.saveErrorTitle, gui::Icon::Exclamation, gui::Buttons::Ok, this);
+            grid_->setFocus();
+            setCurrent(r, 1);
+        }
+        return false;
+    }
+    Refresh_Grid();
+    added_ = 0;
+    setChanged(false);
+    Show_Changes_Saved();
+    grid_->setFocus();
+    return true;
+}
+
+void GridEditor::Show_Changes_Saved() { gui::selfClosingConfirmation(QStringLiteral("Changes Saved!"), 1000, this); }
+
+bool GridEditor::Row_Has_Empty_Cell(int r) const {
+    if (hooks_.rowHasEmptyCell)
+        return hooks_.rowHasEmptyCell(r);
+    for (int c = 1; c < cols(); ++c)
+        if (text(r, c).isEmpty())
+            return true;
+    return false;
+}
+
+void GridEditor::CmdAdd_Click() {
+    const bool single = dataRows() == 1;
+    if (!hooks_.enableOnAddOnlyWhenSingleRow || single)
+        grid_->setEnabled(true);
+    if (single)
+        ++added_;
+    const int last = rows() - 1;
+    if (!Row_Has_Empty_Cell(last)) {
+        Commit_Edit();
+        setRows(rows() + 1);
+        const int r = rows() - 1;
+        setText(r, 0, hooks_.placeholderId);
+        if (hooks_.newRowDefaults)
+            hooks_.newRowDefaults(r);
+        setCurrent(r, 1);
+        Start_Edit(QString());
+        ++added_;
+    } else {
+        grid_->setFocus();
+        setCurrent(last, 1);
+    }
+}
+
+void GridEditor::cmdDel_Click() {
+    const int r = row();
+    if (r < hooks_.fixedRows || (hooks_.deleteGate && !hooks_.deleteGate(r))) {
+        grid_->setFocus();
+        return;
+    }
+    const bool yes = gui::message(hooks_.deleteQuestion, QStringLiteral("Deletion Confirmation"), gui::Icon::None,
+                                  gui::Buttons::YesNo, this) == gui::Answer::Yes;
+    bool cleared = false;
+    if (yes) {
+        if (editing_ && editRow_ == r) {
+            editing_ = false;
+            edit_->hide();
+        }
+        const int index = tableRow(r);
+        if (index < records_.count()) {
+            if (!db_ || !db_->isOpen() || !usable_) {
+                showLoadError(QStringLiteral("Unable to delete this record: the database is not open."));
+                grid_->setFocus();
+                return;
+            }
+            QStringList cells;
+            for (int c = 0; c < cols(); ++c)
+                cells << text(r, c);
+            try {
+                records_.remove(*db_, index, cells);
+            } catch (const std::exception &e) {
+                showLoadError(QStringLiteral("Unable to delete this record: ") + QString::fromUtf8(e.what()));
+                grid_->setFocus();
+                return;
+            }
+        }
+        if (dataRows() == 1) {
+            clearCells();
+            setChanged(false);
+            cleared = true;
+        } else {
+            grid_->removeRow(index);
+        }
+    }
+    if (hooks_.afterDelete)
+        hooks_.afterDelete(*this, yes, cleared);
+    grid_->setFocus();
+}
+
+bool GridEditor::Confirm_Unload() {
+    if (!changed_)
+        return true;
+    if (gui::message(QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"),
+                     gui::Icon::None, gui::Buttons::YesNo, this) != gui::Answer::Yes)
+        return true;
+    return Save_Changes();
+}
+
+} // namespace tr::ui

@@ -1,0 +1,192 @@
+#pragma once
+// The grid editor every grid window edits its table with.
+//
+// USAGE
+//   auto *g = new tr::ui::GridEditor(frame);          // MSFlexGrid1 + txtEdit inside
+//   tr::ui::GridHooks h;                              // the window's differences
+//   h.loadHeadings = {"Judge_id", "Firstname", "Surname"};
+//   h.loadWidths = {0, 4000, 4000};                   // twips, column 0 first
+//   h.cellRule = [](int col, const QString &t) -> std::optional<tr::ui::GridMessage> {...};
+//   h.saveError = [g](int row) { return "..." + g->text(row, 1); };
+//   h.deleteQuestion = "Are you sure ...? \r\nIt will ...";
+//   g->setHooks(h);
+//   g->setTable(table);                               // GridTable (GridRecords.h): query, insert, update, remove
+//   g->setDatabase(&db());                            // the window's own connection (ChildWindow)
+//   g->Refresh_Grid();                                // load
+//   CmdAdd -> g->CmdAdd_Click(); CmdSave -> g->Save_Changes(); cmdDel -> g->cmdDel_Click();
+//   In a ChildWindow: connect(g, &GridEditor::changedChanged, this, &ChildWindow::setChanged)
+//   and override Save_Changes() to return g->Save_Changes(), so the window's
+//   save question saves the grid (Confirm_Unload does the same for other hosts).
+// Keys reach the editor through an application event filter, so Escape in
+// txtEdit first closes the ChildWindow (with its question); only when the
+// window stays open does it abandon the edit. See frmJudges / frmdances.
+//
+// Rows and columns use the grid's own numbering: rows 0 .. fixedRows-1 are the
+// headings (shown in the header), data rows follow; column 0 is hidden and
+// holds the row id. Data row fixedRows + i shows record i of records(); rows
+// after the records are new. A window without a GridTable (the marks grids)
+// can use the editing side alone and load and save its cells itself.
+// Every hook has a default; the hook API stays stable.
+
+#include "platform/gui/MessageBox.h"
+#include "ui/GridRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QTableWidget;
+
+namespace tr::ui {
+
+struct GridMessage {
+    QString text;
+    QString title = QStringLiteral("Validation Error");
+    gui::Icon icon = gui::Icon::Exclamation;
+};
+
+class GridEditor;
+
+struct GridHooks {
+    // Layout and headings.
+    int fixedRows = 1;                // heading rows (age groups: 2)
+    QStringList loadHeadings;         // row 0 at load, column 0 first
+    QStringList loadHeadings2;        // row 1 at load when fixedRows is 2
+    QList<int> loadWidths;            // twips, column 0 first
+    // Row 0 when records are read: the field names when empty. `readHeadingsSet`
+    // false leaves the headings as they are.
+    bool readHeadingsSet = true;
+    QStringList readHeadings;
+    QList<int> readWidths;            // empty: widths left as they are
+    bool clearBeforeRead = false;     // the reload clears every cell first
+    std::function<void(GridEditor &)> onEmpty; // reading no record; default: nothing
+
+    // Editing.
+    bool singleColumn = false;        // Tab and Enter move down
+    bool openMarksChanged = true;     // Start_Edit sets the changed flag
+    bool liveCopy = false;            // the cell follows the editor's text while typing
+    std::function<bool(int row)> rowEditable;  // default: every row
+    // Empty optional: accepted. May throw: the failure message is shown.
+    std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
+    GridMessage failure{QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit")};
+    // Called after the grid's and the editor's own key handling (F2 lists...).
+    std::function<void(int key, Qt::KeyboardModifiers mods, bool inEditor)> extraKey;
+    std::function<void(int row, int col)> editorPlaced;
+
+    // Rows.
+    QString placeholderId = QStringLiteral("0");
+    std::function<bool(int row)> rowHasEmptyCell; // default: any of columns 1.. empty
+    std::function<void(int row)> newRowDefaults;  // fills an appended row
+    bool insertOnlyWhenAdded = false;             // insert gate: the added-rows counter > 0
+    bool enableOnAddOnlyWhenSingleRow = false;
+
+    // Saving.
+    bool commitBeforeSave = false;                // pre-step: Commit_Edit
+    std::function<QString(int row)> saveError;    // text naming the row
+    QString saveErrorTitle = QStringLiteral("Validation Error");
+
+    // Deleting.
+    std::function<bool(int row)> deleteGate;      // default: every row
+    QString deleteQuestion;
+    // After Yes or No; `cleared` when the only data row was cleared.
+    std::function<void(GridEditor &, bool confirmed, bool cleared)> afterDelete;
+};
+
+class GridEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridEditor(QWidget *parent = nullptr);
+    ~GridEditor() override;
+
+    void setHooks(GridHooks hooks);
+    const GridHooks &hooks() const { return hooks_; }
+    void setTable(GridTable table) { records_.setTable(std::move(table)); }
+    GridRecords &records() { return records_; }
+    // The window's own connection; null or closed: loads and saves say so.
+    void setDatabase(Database *db) { db_ = db; }
+
+    QTableWidget *grid() const { return grid_; }
+    QLineEdit *editor() const { return edit_; }
+
+    // The grid in its own numbering.
+    int rows() const;
+    int cols() const;
+    void setRows(int rows);
+    void setCols(int cols);
+    int row() const;
+    int col() const;
+    void setCurrent(int row, int col);
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString &text);
+    void setColWidth(int col, int twips);
+    int colWidth(int col) const; // twips
+    void clearCells();           // every cell, headings included
+    int dataRows() const { return rows() - hooks_.fixedRows; }
+
+    bool isChanged() const { return changed_; }
+    void setChanged(bool changed);
+    int addedRows() const { return added_; }
+    bool isEditing() const { return editing_; }
+
+    // The editing procedures.
+    void Start_Edit(const QString &startText, bool caretAtEnd = false);
+    void Position_Editor();
+    void Commit_Edit();
+    bool Validate_Cell();
+
+    // Loading, saving, adding and deleting.
+    void Refresh_Grid();
+    void Read_Values();
+    std::vector<QStringList> Grid_Rows() const; // data rows' cells, column 0 first
+    bool Save_Changes();
+    void Show_Changes_Saved();
+    bool Row_Has_Empty_Cell(int row) const;
+    void CmdAdd_Click();
+    void cmdDel_Click();
+    // The save question before the window closes: true when it may close.
+    bool Confirm_Unload();
+
+signals:
+    void changedChanged(bool changed);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool gridKey(QKeyEvent *e);
+    bool editorKey(QKeyEvent *e);
+    void moveAfterEdit(int key, bool shift);
+    void gridScrolled();
+    void editorFocusLost();
+    void cellLeft();
+    bool editable(int row) const;
+    bool showLoadError(const QString &what);
+    int tableRow(int row) const { return row - hooks_.fixedRows; }
+    void setHeading(int row, int col, const QString &text);
+    QString heading(int row, int col) const;
+    void applyHeadings(const QStringList &row0, const QStringList &row1);
+    void applyWidths(const QList<int> &widths);
+
+    GridHooks hooks_;
+    GridRecords records_;
+    Database *db_ = nullptr;
+    QTableWidget *grid_;
+    QLineEdit *edit_;
+    QStringList headings_[2];
+    QList<int> widths_;
+    bool changed_ = false;
+    bool editing_ = false;
+    bool busy_ = false; // a check's message box is up
+    bool refocus_ = false; // a refused edit is taking the focus back
+    bool usable_ = true;
+    int added_ = 0;
+    int editRow_ = -1;
+    int editCol_ = -1;
+};
+
+} // namespace tr::ui

@@ -1,0 +1,322 @@
+#include "app/CompetitionChoice.h"
+#include "app/State.h"
+#include "app/forms/frmMain.h"
+#include "app/forms/frmSelectCompetition.h"
+
+#include "TestDb.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSettings>
+
+#include <memory>
+
+using tr::gui::ScriptedMessages;
+
+namespace {
+
+// Stands in for a window that later work builds.
+class StubWindow : public tr::ui::ChildWindow {
+public:
+    explicit StubWindow(const QString &name) {
+        setObjectName(name);
+        resize(300, 200);
+        edit = new QLineEdit(this);
+        edit->setGeometry(10, 10, 100, 20);
+    }
+    bool saveResult = true;
+    QLineEdit *edit;
+
+protected:
+    void Form_Load() override { Open_Database(); }
+    bool Save_Changes() override { return saveResult; }
+};
+
+tr::ui::WindowFactory stub(const QString &name) {
+    return [name] { return new StubWindow(name); };
+}
+
+class MainWindowTest : public trtest::TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        tr::app::Reset_State();
+        tr::app::Data_Folder = folder();
+        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
+        QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).remove(QStringLiteral("Settings"));
+        db().exec("UPDATE database_info SET last_update = '2000-01-01 00:00:00'");
+    }
+    std::unique_ptr<frmMain> makeMain() {
+        auto m = std::make_unique<frmMain>();
+        m->show();
+        return m;
+    }
+    QString lastUpdate() { return db().scalar("SELECT last_update FROM database_info").toString(); }
+    void trigger(frmMain &m, const char *item) {
+        QAction *a = m.menuItem(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+    // Exit closes every window and compacts: the fixture's own connection
+    // must go first.
+    void exitMain(frmMain &m) {
+        db_.reset();
+        m.close();
+        db_.emplace(open());
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
+    auto m = makeMain();
+    EXPECT_EQ(m->windowTitle(), "Tallyreel 2017");
+    ASSERT_TRUE(m->mdiArea());
+
+    const std::pair<const char *, const char *> menus[] = {
+        {"mnuFile", "&File"},       {"mnuMain", "&Scrutineer"},   {"mnuAdmin", "&Admin"},
+        {"mnuReports", "&Reports"}, {"mnureg", "&Registration"}, {"mnuHelp", "&Help"},
+    };
+    for (const auto &[name, caption] : menus) {
+        auto *menu = m->findChild<QMenu *>(name);
+        ASSERT_TRUE(menu) << name;
+        EXPECT_EQ(menu->title(), caption);
+    }
+
+    struct Item {
+        const char *menu;
+        const char *name;
+        const char *caption;
+        const char *shortcut;
+    };
+    const Item items[] = {
+        {"mnuFile", "mnuFilePageSetup", "Page Set&up...", ""},
+        {"mnuFile", "mnuFilePrint", "&Print...", ""},
+        {"mnuFile", "mnuFileExit", "E&xit", ""},
+        {"mnuMain", "mnuCompetition", "&Competition", "Ctrl+F1"},
+        {"mnuMain", "mnuScrutineer", "&Championship", "Ctrl+F2"},
+        {"mnuMain", "mnuScrutineerPrem", "&Premiership", "Ctrl+F3"},
+        {"mnuAdmin", "mnuCompetitionWizard", "&New Competition Wizard", "Shift+F1"},
+        {"mnuAdmin", "mnuSelectCompetition", "&Select Competition", "Shift+F2"},
+        {"mnuAdmin", "mnuevents", "&Competitions", "Shift+F3"},
+        {"mnuAdmin", "mnusections", "&Dance Categories", "Shift+F4"},
+        {"mnuAdmin", "mnudances", "&Dances", "Shift+F5"},
+        {"mnuAdmin", "mnuAgeGroup", "&Events", "Shift+F6"},
+        {"mnuAdmin", "mnujudges", "&Judges", "Shift+F7"},
+        {"mnuAdmin", "mnucompetitors", "&Competitors", "Shift+F8"},
+        {"mnuAdmin", "mnusplit", "&Split Events by Age", "Shift+F9"},
+        {"mnuAdmin", "mnutrophy", "&Trophy Wizard", ""},
+        {"mnuAdmin", "mnubackup", "&Backup", "Shift+F11"},
+        {"mnuAdmin", "mnurestore", "&Restore", "Shift+F12"},
+        {"mnuAdmin", "mnusettings", "&System Settings", "Ctrl+Shift+F1"},
+        {"mnuAdmin", "mnuImport", "&Import Delimited Data", "Ctrl+Shift+F2"},
+        {"mnuReports", "mnustewards", "&Line up sheets", "Ctrl+Shift+F3"},
+        {"mnuReports", "mnuteachers", "&Teachers Trophy", "Ctrl+Shift+F4"},
+        {"mnuReports", "mnuoverall", "&Overall Trophies", "Ctrl+Shift+F5"},
+        {"mnuReports", "mnuHTML", "&Generate HTML", "Ctrl+Shift+F6"},
+        {"mnuReports", "mnuBirlwick", "&Generate Birlwick", ""},
+        {"mnureg", "mnuregistration", "&Register Competitors", ""},
+        {"mnureg", "mnuonlinereg", "&Check Online Registrations", ""},
+        {"mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On...", ""},
+        {"mnuHelp", "mnuHelpAbout", "&About ", ""},
+    };
+    QStringList seen;
+    for (const Item &i : items) {
+        auto *a = m->findChild<QAction *>(i.name);
+        ASSERT_TRUE(a) << i.name;
+        EXPECT_EQ(a->text(), i.caption) << i.name;
+        EXPECT_EQ(a->shortcut().toString(), i.shortcut) << i.name;
+        EXPECT_TRUE(m->findChild<QMenu *>(i.menu)->actions().contains(a)) << i.name;
+        seen << i.name;
+    }
+    // Admin's separators stand where the menu groups its commands.
+    QStringList admin;
+    for (QAction *a : m->findChild<QMenu *>("mnuAdmin")->actions())
+        admin << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(admin.join(' '), "mnuCompetitionWizard mnuSelectCompetition - mnuevents - mnusections mnudances - "
+                               "mnuAgeGroup mnujudges mnucompetitors mnusplit - mnutrophy - mnubackup mnurestore - "
+                               "mnusettings - mnuImport");
+
+    auto *birlwick = m->menuItem("mnuBirlwick");
+    EXPECT_FALSE(birlwick->isVisible());
+    EXPECT_FALSE(birlwick->isEnabled());
+    m->setWindowFactory("frmBirlwick", stub("frmBirlwick"));
+    EXPECT_FALSE(birlwick->isEnabled()) << "nothing may show it";
+
+    // Windows that don't exist yet leave their items switched off.
+    for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
+                           "mnujudges", "mnudances"})
+        EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
+    for (const char *off : {"mnuCompetition", "mnusections", "mnustewards"})
+        EXPECT_FALSE(m->menuItem(off)->isEnabled()) << off;
+    m->setWindowFactory("frmCategories", stub("frmCategories"));
+    EXPECT_TRUE(m->menuItem("mnusections")->isEnabled());
+}
+
+TEST_F(MainWindowTest, GateWithNoCompetitionsOpensTheCompetitionsList) {
+    auto m = makeMain();
+    m->setWindowFactory("FrmEvents", stub("FrmEvents"));
+    m->setWindowFactory("FrmScrutComp", stub("FrmScrutComp"));
+    ScriptedMessages msgs;
+    trigger(*m, "mnuCompetition");
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text, "You are required to create a new competition first!");
+    EXPECT_EQ(msgs.last()->title, "Select Competition");
+    EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
+    EXPECT_EQ(msgs.last()->buttons, tr::gui::Buttons::Ok);
+    EXPECT_TRUE(m->openWindow("FrmEvents"));
+    EXPECT_FALSE(m->openWindow("FrmScrutComp"));
+    EXPECT_FALSE(m->openWindow("frmSelectCompetition"));
+    EXPECT_EQ(lastUpdate(), "2000-01-01 00:00:00");
+}
+
+TEST_F(MainWindowTest, GateWithCompetitionsOpensTheChooserAndTheChoiceOpensTheWindow) {
+    trtest::addCompetition(db(), "B Games", "2016");
+    const int a = trtest::addCompetition(db(), "A Games", "2015");
+    auto m = makeMain();
+    m->setWindowFactory("FrmEvents", stub("FrmEvents"));
+    m->setWindowFactory("FrmScrutComp", stub("FrmScrutComp"));
+    ScriptedMessages msgs;
+    trigger(*m, "mnuCompetition");
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text, "You are required to select an existing competition first!");
+    EXPECT_EQ(msgs.last()->title, "Select Competition");
+    EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
+    auto *chooser = qobject_cast<frmSelectCompetition *>(m->openWindow("frmSelectCompetition"));
+    ASSERT_TRUE(chooser);
+    EXPECT_FALSE(m->openWindow("FrmScrutComp"));
+    EXPECT_FALSE(m->openWindow("FrmEvents"));
+    EXPECT_EQ(lastUpdate(), "2000-01-01 00:00:00");
+    ASSERT_TRUE(chooser->parentWidget()) ;
+    ASSERT_STREQ(chooser->parentWidget()->metaObject()->className(), "QMdiSubWindow");
+    EXPECT_TRUE(static_cast<QMdiSubWindow *>(chooser->parentWidget())->isMaximized());
+
+    // Asking again only brings the open chooser to the front.
+    trigger(*m, "mnuSelectCompetition");
+    EXPECT_EQ(m->openWindow("frmSelectCompetition"), chooser);
+    EXPECT_EQ(m->mdiArea()->subWindowList().size(), 1);
+
+    chooser->chooseRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(tr::app::Current_Competition_Id, a);
+    EXPECT_EQ(tr::app::Current_Competition_Name, "A Games");
+    EXPECT_EQ(tr::app::Current_Competition_Date, "2015");
+    EXPECT_FALSE(m->openWindow("frmSelectCompetition"));
+    EXPECT_EQ(m->windowTitle(), "Tallyreel 2017");
+
+    msgs.clear();
+    trigger(*m, "mnuCompetition");
+    EXPECT_TRUE(msgs.shown().empty());
+    EXPECT_TRUE(m->openWindow("FrmScrutComp"));
+    EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00");
+}
+
+TEST_F(MainWindowTest, UngatedCommandsOpenWithoutACompetitionAndStampWhereTheyShould) {
+    auto m = makeMain();
+    ScriptedMessages msgs;
+    trigger(*m, "mnusettings");
+    QWidget *config = m->openWindow("frmconfig");
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(msgs.shown().empty());
+    EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00");
+    EXPECT_FALSE(static_cast<QMdiSubWindow *>(config->parentWidget())->isMaximized()) << "fixed size";
+    config->parentWidget()->close();
+
+    db().exec("UPDATE database_info SET last_update = '2000-01-01 00:00:00'");
+    trigger(*m, "mnuSelectCompetition");
+    EXPECT_TRUE(m->openWindow("frmSelectCompetition"));
+    EXPECT_EQ(lastUpdate(), "2000-01-01 00:00:00") << "choosing a competition is not stamped";
+}
+
+TEST_F(MainWindowTest, EscapeClosesTheActiveChildWindow) {
+    auto m = makeMain();
+    m->setWindowFactory("frmJudges", stub("frmJudges"));
+    m->setWindowFactory("frmdances", stub("frmdances"));
+    ScriptedMessages msgs;
+    tr::app::Current_Competition_Id = qint16(trtest::addCompetition(db()));
+    trigger(*m, "mnujudges");
+    trigger(*m, "mnudances");
+    ASSERT_EQ(m->mdiArea()->subWindowList().size(), 2);
+    auto *dances = static_cast<StubWindow *>(m->openWindow("frmdances"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dances->edit, &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(m->openWindow("frmdances"));
+    EXPECT_TRUE(m->openWindow("frmJudges"));
+}
+
+TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
+    trtest::addCompetition(db(), "A", "2015");
+    {
+        auto m = makeMain();
+        m->setWindowFactory("frmJudges", stub("frmJudges"));
+        tr::app::Current_Competition_Id = 1;
+        trigger(*m, "mnujudges");
+        trigger(*m, "mnusettings");
+        m->move(123, 77);
+        m->resize(900, 640);
+        ScriptedMessages msgs;
+        exitMain(*m);
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_TRUE(m->mdiArea()->subWindowList().isEmpty());
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.last()->text, "Database compacted and backed up!");
+        EXPECT_EQ(msgs.last()->title, "Tallyreel");
+        EXPECT_TRUE(QFile::exists(folder() + "Tallyreel.bak"));
+        EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
+        EXPECT_EQ(tr::app::Count_Competitions(db()), 1) << "the compacted copy holds the data";
+    }
+    auto again = makeMain();
+    EXPECT_EQ(again->pos(), QPoint(123, 77));
+    EXPECT_EQ(again->size(), QSize(900, 640));
+
+    // Minimised at exit: the stored position stays.
+    again->move(5, 5);
+    again->showMinimized();
+    ScriptedMessages msgs;
+    exitMain(*again);
+    QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+    EXPECT_EQ(s.value("Settings/MainLeft").toString(), "123");
+    EXPECT_EQ(s.value("Settings/MainHeight").toString(), "640");
+}
+
+TEST_F(MainWindowTest, AFailedSaveAtExitKeepsTheProgramOpen) {
+    auto m = makeMain();
+    m->setWindowFactory("frmdances", stub("frmdances"));
+    trigger(*m, "mnudances");
+    auto *dances = static_cast<StubWindow *>(m->openWindow("frmdances"));
+    dances->setChanged(true);
+    dances->saveResult = false;
+    ScriptedMessages msgs;
+    msgs.answer(tr::gui::Answer::Yes);
+    exitMain(*m);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->openWindow("frmdances"), dances);
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->title, "Save Changes Confirmation");
+    EXPECT_FALSE(QFile::exists(folder() + "Tallyreel.bak")) << "no compaction";
+
+    dances->saveResult = true;
+    msgs.clear();
+    exitMain(*m);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(msgs.sawText("Database compacted and backed up!"));
+}
+
+TEST_F(MainWindowTest, AMissingHelpFileIsReportedNotFatal) {
+    auto m = makeMain();
+    ScriptedMessages msgs;
+    trigger(*m, "mnuHelpSearchForHelpOn");
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_TRUE(msgs.last()->text.contains(folder() + "Tallyreel.chm"));
+    EXPECT_TRUE(m->isVisible());
+}

@@ -1,0 +1,237 @@
+// Judges: the logic against a real database, and the judges window driven
+// by keys and buttons.
+#include "TestDb.h"
+
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+#include "setup/Judges.h"
+#include "setup/forms/frmJudges.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+void keyTo(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString()) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &up);
+}
+
+// Typing on the grid: the first character opens the editor, the rest go to it.
+void typeText(QWidget *grid, QWidget *editor, const QString &text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const char a = char(text[i].unicode());
+        keyTo(i == 0 ? grid : editor, (a >= 'a' && a <= 'z') ? a - 32 : a, Qt::NoModifier, QString(text[i]));
+    }
+}
+
+class JudgesTest : public trtest::TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        comp = trtest::addCompetition(db(), QStringLiteral("Cowal Games"));
+        other = trtest::addCompetition(db(), QStringLiteral("Braemar"));
+    }
+    void TearDown() override {
+        tr::app::Reset_State();
+        TempDb::TearDown();
+    }
+    int judges(int competition) {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM judges WHERE competition_id = ?"), {competition}).toInt();
+    }
+    void assign(int competition, qint64 judge, int dance) {
+        db().exec(QStringLiteral("INSERT INTO judges_results_judges (competition_id, group_id, dance_id, result_no, "
+                                 "judge_id) VALUES (?, 'P1', ?, 1, ?)"),
+                  {competition, dance, judge});
+    }
+    int assignments(int competition, qint64 judge) {
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM judges_results_judges WHERE competition_id = ? AND judge_id = ?"),
+                    {competition, judge})
+            .toInt();
+    }
+    // Opens the judges window on the current competition.
+    std::unique_ptr<frmJudges> openWindow() {
+        tr::app::Data_Folder = folder();
+        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
+        tr::app::Current_Competition_Id = qint16(comp);
+        tr::app::Current_Competition_Name = QStringLiteral("Cowal Games");
+        auto w = std::make_unique<frmJudges>();
+        w->show();
+        w->activateWindow();
+        grid = w->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+        edit = w->findChild<QLineEdit *>(QStringLiteral("txtEdit"));
+        g = w->editor();
+        return w;
+    }
+
+    tr::gui::ScriptedMessages msgs;
+    int comp = 0;
+    int other = 0;
+    QTableWidget *grid = nullptr;
+    QLineEdit *edit = nullptr;
+    tr::ui::GridEditor *g = nullptr;
+};
+
+} // namespace
+
+TEST_F(JudgesTest, NamesAreStoredAsTyped) {
+    const qint64 id = tr::setup::insertJudge(db(), comp, QStringLiteral("Seán"), QStringLiteral("O'Neill"));
+    tr::setup::updateJudge(db(), comp, id, QStringLiteral("Sean"), QStringLiteral("O''Neill's"));
+    const auto r = db().queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE judge_id = ?"), {id});
+    EXPECT_EQ(r->at(0).toString(), QStringLiteral("Sean"));
+    EXPECT_EQ(r->at(1).toString(), QStringLiteral("O''Neill's"));
+}
+
+TEST_F(JudgesTest, DeletingAJudgeRemovesOnlyItsOwnAssignments) {
+    const qint64 a = tr::setup::insertJudge(db(), comp, QStringLiteral("A"), QStringLiteral("Smith"));
+    const qint64 b = tr::setup::insertJudge(db(), comp, QStringLiteral("B"), QStringLiteral("Jones"));
+    assign(comp, a, 1);
+    assign(comp, a, 2);
+    assign(comp, b, 1);
+    assign(other, a, 1); // the same id under another competition is that competition's business
+    tr::setup::deleteJudge(db(), comp, a);
+    EXPECT_EQ(assignments(comp, a), 0);
+    EXPECT_EQ(assignments(comp, b), 1);
+    EXPECT_EQ(assignments(other, a), 1);
+    EXPECT_EQ(judges(comp), 1);
+
+    // An empty or unsaved id deletes nothing.
+    for (const QString &id : {QString(), QStringLiteral("0"), QStringLiteral("x")})
+        tr::setup::Delete_Judge_Results(db(), comp, id);
+    EXPECT_EQ(assignments(comp, b), 1);
+}
+
+TEST_F(JudgesTest, JudgesOfOtherCompetitionsAreNeverWritten) {
+    const qint64 theirs = tr::setup::insertJudge(db(), other, QStringLiteral("T"), QStringLiteral("Theirs"));
+    tr::setup::updateJudge(db(), comp, theirs, QStringLiteral("X"), QStringLiteral("X"));
+    tr::setup::deleteJudge(db(), comp, theirs);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT surname FROM judges WHERE judge_id = ?"), {theirs}).toString(),
+              QStringLiteral("Theirs"));
+}
+
+TEST_F(JudgesTest, WindowOnACompetitionWithoutJudgesAddsOneThroughTheBlankRow) {
+    tr::setup::insertJudge(db(), other, QStringLiteral("T"), QStringLiteral("Theirs"));
+    auto w = openWindow();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cowal Games - Judges"));
+    EXPECT_EQ(grid->toolTip(), QStringLiteral("Use arrow keys for navigation"));
+    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("CmdAdd"))->text(), QStringLiteral("Add New Judge"));
+    ASSERT_EQ(g->rows(), 2);
+    EXPECT_EQ(g->text(0, 1), QStringLiteral("Firstname"));
+    EXPECT_EQ(g->text(0, 2), QStringLiteral("Surname"));
+    EXPECT_EQ(g->colWidth(2), 4000);
+
+    w->findChild<QPushButton *>(QStringLiteral("CmdAdd"))->click();
+    EXPECT_EQ(g->rows(), 2); // the blank row has empty cells: nothing added
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->col(), 1);
+    EXPECT_FALSE(g->isEditing());
+
+    typeText(grid, edit, QStringLiteral("Mary"));
+    keyTo(edit, Qt::Key_Tab);
+    typeText(grid, edit, QStringLiteral("O'Neill"));
+    keyTo(edit, Qt::Key_Tab);
+    EXPECT_TRUE(w->changed());
+    w->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+
+    EXPECT_EQ(judges(comp), 1);
+    const auto stored =
+        db().queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE competition_id = ?"), {comp});
+    EXPECT_EQ(stored->at(0).toString(), QStringLiteral("Mary"));
+    EXPECT_EQ(stored->at(1).toString(), QStringLiteral("O'Neill"));
+    EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_EQ(g->text(0, 0), QStringLiteral("judge_id"));
+    EXPECT_EQ(g->text(0, 2), QStringLiteral("surname"));
+    EXPECT_EQ(g->colWidth(2), 3000);
+    EXPECT_EQ(g->rows(), 2); // the judge of the other competition is not shown
+    EXPECT_FALSE(w->changed());
+}
+
+TEST_F(JudgesTest, EscapeAfterARefusedEmptyCellClosesTheWindowWithoutWritingIt) {
+    tr::setup::insertJudge(db(), comp, QStringLiteral("John"), QStringLiteral("Smith"));
+    auto w = openWindow();
+    g->setCurrent(1, 2);
+    keyTo(grid, Qt::Key_Delete);
+    keyTo(edit, Qt::Key_Return);
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text,
+              QStringLiteral("All fields are required! If you wish to delete this record, enter a value first"));
+    ASSERT_TRUE(edit->isVisible());
+
+    keyTo(edit, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(msgs.shown().size(), 1u); // unchanged: no save question
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT surname FROM judges")).toString(), QStringLiteral("Smith"));
+}
+
+TEST_F(JudgesTest, ClosingWithChangesAsksToSave) {
+    struct Case {
+        tr::gui::Answer answer;
+        bool failSave;
+        bool staysOpen;
+        QString stored;
+    };
+    const Case cases[] = {{tr::gui::Answer::No, false, false, "Smith"},
+                          {tr::gui::Answer::Yes, false, false, "Smythe"},
+                          {tr::gui::Answer::Yes, true, true, "Smith"}};
+    tr::setup::insertJudge(db(), comp, QStringLiteral("John"), QStringLiteral("Smith"));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.stored.toStdString() + (k.failSave ? " failing" : ""));
+        db().exec(QStringLiteral("UPDATE judges SET surname = 'Smith'"));
+        db().exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        if (k.failSave)
+            db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON judges BEGIN SELECT RAISE(ABORT, "
+                                           "'refused'); END;"));
+        msgs.clear();
+        auto w = openWindow();
+        g->setCurrent(1, 2);
+        keyTo(grid, Qt::Key_F2);
+        edit->setText(QStringLiteral("Smythe"));
+        keyTo(edit, Qt::Key_Return);
+        ASSERT_TRUE(w->changed());
+        msgs.answer(k.answer);
+        w->close();
+        ASSERT_FALSE(msgs.shown().empty());
+        EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
+        EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("Save Changes Confirmation"));
+        EXPECT_EQ(w->isVisible(), k.staysOpen);
+        if (k.failSave) {
+            EXPECT_EQ(msgs.shown()[1].text.section(QStringLiteral("\r\n"), 0, 0),
+                      QStringLiteral("There was an error saving Judge: John"));
+            EXPECT_EQ(msgs.shown()[1].title, QStringLiteral("Validation Error"));
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT surname FROM judges")).toString(), k.stored);
+        db().exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        if (w->isVisible()) {
+            msgs.answer(tr::gui::Answer::No);
+            w->close();
+        }
+    }
+}
+
+TEST_F(JudgesTest, DeleteButtonAsksThenRemovesTheJudgeAndItsAssignments) {
+    const qint64 a = tr::setup::insertJudge(db(), comp, QStringLiteral("A"), QStringLiteral("Smith"));
+    const qint64 b = tr::setup::insertJudge(db(), comp, QStringLiteral("B"), QStringLiteral("Jones"));
+    assign(comp, a, 1);
+    assign(comp, b, 1);
+    auto w = openWindow();
+    const int rowOfA = g->text(1, 0) == QString::number(a) ? 1 : 2;
+    g->setCurrent(rowOfA, 1);
+    msgs.answer(tr::gui::Answer::Yes);
+    w->findChild<QPushButton *>(QStringLiteral("cmdDel"))->click();
+    ASSERT_NE(msgs.last(), nullptr);
+    EXPECT_EQ(msgs.last()->text,
+              QStringLiteral("Are you sure you want to delete Judge? \r\nIt will also delete judge from any results."));
+    EXPECT_EQ(msgs.last()->title, QStringLiteral("Deletion Confirmation"));
+    EXPECT_EQ(judges(comp), 1);
+    EXPECT_EQ(assignments(comp, a), 0);
+    EXPECT_EQ(assignments(comp, b), 1);
+    EXPECT_EQ(g->rows(), 2);
+    EXPECT_EQ(g->text(0, 1), QStringLiteral("forename"));
+}

@@ -1,0 +1,198 @@
+#include "ui/forms/ChildWindow.h"
+
+#include "TestDb.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tr::gui::Answer;
+using tr::gui::ScriptedMessages;
+
+namespace {
+
+// A small window laid out by hand: a label, a button, a combo box and a text
+// box inside a frame.
+class SampleWindow : public tr::ui::ChildWindow {
+public:
+    explicit SampleWindow(bool storeLayout = true) : storeLayout_(storeLayout) {
+        resize(400, 300);
+        label = new QLabel(QStringLiteral("Name"), this);
+        label->setGeometry(10, 20, 100, 30);
+        button = new QPushButton(QStringLiteral("Save"), this);
+        button->setGeometry(200, 250, 80, 30);
+        combo = new QComboBox(this);
+        combo->setGeometry(10, 60, 120, 24);
+        frame = new QGroupBox(this);
+        frame->setGeometry(150, 20, 200, 200);
+        text = new QLineEdit(frame);
+        text->setGeometry(10, 30, 100, 20);
+    }
+
+    bool saveResult = true;
+    int saves = 0;
+    QLabel *label;
+    QPushButton *button;
+    QComboBox *combo;
+    QGroupBox *frame;
+    QLineEdit *text;
+    using ChildWindow::setEscapeFromControls;
+
+protected:
+    void Form_Load() override {
+        if (!Open_Database())
+            return;
+        if (storeLayout_)
+            Store_Control_Layout();
+    }
+    bool Save_Changes() override {
+        ++saves;
+        return saveResult;
+    }
+
+private:
+    bool storeLayout_;
+};
+
+void pressEscape(QWidget *w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+class ChildWindowTest : public trtest::TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        tr::app::Reset_State();
+        tr::app::Data_Folder = folder();
+        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
+    }
+};
+
+} // namespace
+
+TEST_F(ChildWindowTest, OwnConnectionFromLoadUntilTheWindowCloses) {
+    SampleWindow w;
+    EXPECT_FALSE(w.isDatabaseOpen());
+    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.isDatabaseOpen());
+    EXPECT_EQ(w.db().path(), dbPath());
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isDatabaseOpen());
+}
+
+TEST_F(ChildWindowTest, AMissingDatabaseFailsTheLoadWithItsPath) {
+    QTemporaryDir empty;
+    tr::app::Data_Folder = empty.path() + QLatin1Char('/');
+    ScriptedMessages msgs;
+    SampleWindow w;
+    EXPECT_FALSE(w.Load());
+    EXPECT_FALSE(w.isDatabaseOpen());
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("Unable to open database ") + empty.path() + "/Tallyreel.mdb");
+}
+
+TEST_F(ChildWindowTest, ResizingScalesControlsByTheirKindFromTheStoredLayout) {
+    SampleWindow w;
+    ASSERT_TRUE(w.Load());
+    w.show();
+    w.resize(800, 600);
+    EXPECT_EQ(w.label->geometry(), QRect(20, 40, 200, 60)) << "labels scale fully";
+    EXPECT_EQ(w.button->geometry(), QRect(400, 500, 80, 30)) << "buttons move, keep their size";
+    EXPECT_EQ(w.combo->geometry(), QRect(20, 120, 240, 24)) << "combo boxes keep their height";
+    EXPECT_EQ(w.frame->geometry(), QRect(300, 40, 400, 400));
+    EXPECT_EQ(w.text->geometry(), QRect(20, 60, 200, 40)) << "controls inside frames scale too";
+    EXPECT_EQ(w.label->font().pointSizeF(), SampleWindow().label->font().pointSizeF()) << "fonts never scale";
+
+    w.resize(400, 300);
+    EXPECT_EQ(w.label->geometry(), QRect(10, 20, 100, 30));
+    EXPECT_EQ(w.button->geometry(), QRect(200, 250, 80, 30));
+    EXPECT_EQ(w.text->geometry(), QRect(10, 30, 100, 20));
+}
+
+TEST_F(ChildWindowTest, NothingMovesBeforeTheLayoutIsStoredOrWhileMinimised) {
+    SampleWindow unstored(false);
+    ASSERT_TRUE(unstored.Load());
+    unstored.show();
+    unstored.resize(800, 600);
+    EXPECT_EQ(unstored.label->geometry(), QRect(10, 20, 100, 30));
+
+    SampleWindow w;
+    ASSERT_TRUE(w.Load());
+    w.show();
+    w.showMinimized();
+    ASSERT_TRUE(w.isMinimized());
+    w.resize(40, 30);
+    EXPECT_EQ(w.label->geometry(), QRect(10, 20, 100, 30));
+}
+
+TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
+    struct Case {
+        const char *what;
+        bool changed;
+        Answer answer;
+        bool saveResult;
+        bool closes;
+        int saves;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"unchanged: closes without asking", false, Answer::Yes, true, true, 0, 0},
+        {"changed, No: closes without saving", true, Answer::No, true, true, 0, 1},
+        {"changed, Yes, saved: closes", true, Answer::Yes, true, true, 1, 1},
+        {"changed, Yes, save failed: stays open", true, Answer::Yes, false, false, 1, 1},
+    };
+    for (const Case &c : cases) {
+        ScriptedMessages msgs;
+        msgs.answer(c.answer);
+        SampleWindow w;
+        ASSERT_TRUE(w.Load());
+        w.show();
+        w.setChanged(c.changed);
+        w.saveResult = c.saveResult;
+        pressEscape(w.text); // a text box inside a frame has the key
+        EXPECT_EQ(!w.isVisible(), c.closes) << c.what;
+        EXPECT_EQ(w.isDatabaseOpen(), !c.closes) << c.what;
+        EXPECT_EQ(w.saves, c.saves) << c.what;
+        ASSERT_EQ(msgs.shown().size(), c.questions) << c.what;
+        if (c.questions) {
+            EXPECT_EQ(msgs.last()->text, QStringLiteral("Do you want to save your changes? ")) << c.what;
+            EXPECT_EQ(msgs.last()->title, QStringLiteral("Save Changes Confirmation")) << c.what;
+            EXPECT_EQ(msgs.last()->buttons, tr::gui::Buttons::YesNo) << c.what;
+        }
+    }
+}
+
+TEST_F(ChildWindowTest, EscapeCanBeLimitedToTheWindowItself) {
+    SampleWindow w;
+    w.setEscapeFromControls(false);
+    ASSERT_TRUE(w.Load());
+    w.show();
+    pressEscape(w.text);
+    EXPECT_TRUE(w.isVisible()) << "a control's Escape is left to the control";
+    w.setFocusPolicy(Qt::StrongFocus);
+    w.activateWindow();
+    QApplication::processEvents();
+    w.setFocus();
+    ASSERT_TRUE(w.hasFocus());
+    pressEscape(&w);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ChildWindowTest, OtherWindowsIgnoreEscapeMeantForAnother) {
+    SampleWindow a, b;
+    ASSERT_TRUE(a.Load());
+    ASSERT_TRUE(b.Load());
+    a.show();
+    b.show();
+    pressEscape(a.text);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(b.isVisible());
+}
