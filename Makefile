@@ -26,8 +26,8 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ ! -f "$(DATA_DIR)/Tallyreel.mdb" ]; then $(BUILD_DIR)/tallyreel-newdb "$(DATA_DIR)"; fi
-	$(BUILD_DIR)/tallyreel
+	@if [ ! -f "$(DATA_DIR)/Tallyreel.mdb" ]; then $(BUILD_DIR)/src/tallyreel-newdb "$(DATA_DIR)"; fi
+	$(BUILD_DIR)/src/tallyreel
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
