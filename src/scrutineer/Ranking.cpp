@@ -7,6 +7,17 @@ int Placing_Points(int place) {
     return (place >= 1 && place <= 6) ? points[place - 1] : 0;
 }
 
+double rankValue(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toDouble();
+    default:
+        throw RankingInputError("A value to rank is not a number");
+    }
+}
+
 std::vector<Placed> rank(const std::vector<RankRow> &rows, int limit, int capacity) {
     std::vector<Placed> out;
     int placeCounter = 1;
@@ -25,8 +36,10 @@ std::vector<Placed> rank(const std::vector<RankRow> &rows, int limit, int capaci
             previous = r.value;
             p.place = placeCounter - 1;
             first = false;
+        } else if (r.value > previous) {
+            throw RankingInputError("The rows to rank are not ordered highest first");
         } else {
-            // Equal to the previous value (rows arrive ordered): share its place.
+            // Equal to the previous value: share its place.
             p.place = out.back().place;
             p.tie = QStringLiteral("=");
             out.back().tie = QStringLiteral("=");

@@ -3,6 +3,7 @@
 // dances and event totals.
 
 #include <QString>
+#include <QVariant>
 
 #include <stdexcept>
 #include <vector>
@@ -32,11 +33,23 @@ public:
     RankingOverflow() : std::runtime_error("More tied rows than the placed list can hold") {}
 };
 
+// Rows that are not ordered highest first, or a value that is not a number:
+// a damaged row, which must stop the placing rather than shift every place.
+class RankingInputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A mark or sum read from the database as a value to rank. Throws
+// RankingInputError for anything but a number (text never ranks as 0).
+double rankValue(const QVariant &v);
+
 // Competition ranking of rows already ordered by value, highest first.
 // A row lower than the one before opens a new place only while fewer than
 // `limit` rows are taken; a row equal to the one before always shares its
 // place, so everyone tied at the last place is kept. `capacity` bounds the
-// list (0 = no bound); exceeding it throws RankingOverflow.
+// list (0 = no bound); exceeding it throws RankingOverflow. A row higher than
+// the one before throws RankingInputError.
 std::vector<Placed> rank(const std::vector<RankRow> &rows, int limit, int capacity = kPlacedCapacity);
 
 } // namespace tr::scrut

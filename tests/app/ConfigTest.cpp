@@ -158,6 +158,21 @@ TEST_F(ConfigTest, EveryControlWritesAtOnceAndUpdatesTheState) {
     EXPECT_TRUE(msgs.shown().empty());
     readBack();
     EXPECT_EQ(tr::app::Setting_Locale, 0);
+
+    // Everything switched on through the window is what the next start reads.
+    for (const Box &b : boxes)
+        w.findChild<QCheckBox *>(b.name)->click();
+    for (const List &l : lists) {
+        auto *combo = w.findChild<QComboBox *>(l.name);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+    }
+    readBack();
+    for (const Box &b : boxes)
+        EXPECT_TRUE(*b.setting) << b.name;
+    for (const List &l : lists)
+        EXPECT_EQ(*l.setting, 1) << l.name;
+    EXPECT_TRUE(msgs.shown().empty());
 }
 
 TEST_F(ConfigTest, BrowseStoresTheChosenFolderAndKeepsItWhenCancelled) {

@@ -2,6 +2,8 @@
 #include "app/State.h"
 #include "app/forms/frmMain.h"
 #include "app/forms/frmSelectCompetition.h"
+#include "setup/forms/FrmEvents.h"
+#include "setup/forms/frmdances.h"
 
 #include "TestDb.h"
 #include "platform/gui/MessageBox.h"
@@ -15,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 
 #include <memory>
@@ -35,9 +38,18 @@ public:
     bool saveResult = true;
     QLineEdit *edit;
 
+    static QStringList &unloads() {
+        static QStringList log;
+        return log;
+    }
+
 protected:
     void Form_Load() override { Open_Database(); }
     bool Save_Changes() override { return saveResult; }
+    bool Form_Unload() override {
+        unloads() << objectName();
+        return ChildWindow::Form_Unload();
+    }
 };
 
 tr::ui::WindowFactory stub(const QString &name) {
@@ -146,6 +158,33 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
                                "mnuAgeGroup mnujudges mnucompetitors mnusplit - mnutrophy - mnubackup mnurestore - "
                                "mnusettings - mnuImport");
 
+    // The menu bar, and every menu item by item with its separators, in order.
+    QStringList bar;
+    for (QAction *a : m->menuBar()->actions())
+        bar << (a->menu() ? a->menu()->objectName() : a->objectName());
+    EXPECT_EQ(bar.join(' '), "mnuFile mnuMain mnuAdmin mnuReports mnureg mnuHelp");
+    const std::pair<const char *, const char *> order[] = {
+        {"mnuFile", "mnuFilePageSetup mnuFilePrint mnuFileExit"},
+        {"mnuMain", "mnuCompetition mnuScrutineer mnuScrutineerPrem"},
+        {"mnuReports", "mnustewards mnuteachers mnuoverall mnuHTML mnuBirlwick"},
+        {"mnureg", "mnuregistration mnuonlinereg"},
+        {"mnuHelp", "mnuHelpSearchForHelpOn - mnuHelpAbout"},
+    };
+    for (const auto &[menu, expected] : order) {
+        QStringList got;
+        for (QAction *a : m->findChild<QMenu *>(menu)->actions())
+            got << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        EXPECT_EQ(got.join(' '), expected) << menu;
+    }
+    // Every item is in the table above, and each access key is the one its caption marks.
+    for (QAction *a : m->findChildren<QAction *>()) {
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty())
+            continue;
+        EXPECT_TRUE(seen.contains(a->objectName())) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(QKeySequence::mnemonic(m->menuItem("mnuFilePageSetup")->text()), QKeySequence(Qt::ALT | Qt::Key_U));
+    EXPECT_EQ(QKeySequence::mnemonic(m->menuItem("mnuFileExit")->text()), QKeySequence(Qt::ALT | Qt::Key_X));
+
     auto *birlwick = m->menuItem("mnuBirlwick");
     EXPECT_FALSE(birlwick->isVisible());
     EXPECT_FALSE(birlwick->isEnabled());
@@ -200,10 +239,13 @@ TEST_F(MainWindowTest, GateWithCompetitionsOpensTheChooserAndTheChoiceOpensTheWi
     ASSERT_STREQ(chooser->parentWidget()->metaObject()->className(), "QMdiSubWindow");
     EXPECT_TRUE(static_cast<QMdiSubWindow *>(chooser->parentWidget())->isMaximized());
 
-    // Asking again only brings the open chooser to the front.
+    // Asking again only brings the open chooser to the front; its list is
+    // not filled again.
+    trtest::addCompetition(db(), "C Games", "2017");
     trigger(*m, "mnuSelectCompetition");
     EXPECT_EQ(m->openWindow("frmSelectCompetition"), chooser);
     EXPECT_EQ(m->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(chooser->findChild<QListWidget *>("LstComp")->count(), 2);
 
     chooser->chooseRow(0);
     QApplication::processEvents();
@@ -259,15 +301,22 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
     {
         auto m = makeMain();
         m->setWindowFactory("frmJudges", stub("frmJudges"));
+        m->setWindowFactory("frmdances", stub("frmdances"));
+        m->setWindowFactory("FrmEvents", stub("FrmEvents"));
         tr::app::Current_Competition_Id = 1;
         trigger(*m, "mnujudges");
         trigger(*m, "mnusettings");
+        trigger(*m, "mnuevents");
+        trigger(*m, "mnudances");
+        trigger(*m, "mnujudges"); // already open: only brought to the front
+        StubWindow::unloads().clear();
         m->move(123, 77);
         m->resize(900, 640);
         ScriptedMessages msgs;
         exitMain(*m);
         EXPECT_FALSE(m->isVisible());
         EXPECT_TRUE(m->mdiArea()->subWindowList().isEmpty());
+        EXPECT_EQ(StubWindow::unloads().join(' '), "frmdances FrmEvents frmJudges") << "latest loaded first";
         ASSERT_EQ(msgs.shown().size(), 1u);
         EXPECT_EQ(msgs.last()->text, "Database compacted and backed up!");
         EXPECT_EQ(msgs.last()->title, "Tallyreel");
@@ -285,8 +334,8 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
     ScriptedMessages msgs;
     exitMain(*again);
     QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
-    EXPECT_EQ(s.value("Settings/MainLeft").toString(), "123");
-    EXPECT_EQ(s.value("Settings/MainHeight").toString(), "640");
+    EXPECT_EQ(s.value("Settings/MainLeft").toString(), "1845");
+    EXPECT_EQ(s.value("Settings/MainHeight").toString(), "9600");
 }
 
 TEST_F(MainWindowTest, AFailedSaveAtExitKeepsTheProgramOpen) {
@@ -319,4 +368,54 @@ TEST_F(MainWindowTest, AMissingHelpFileIsReportedNotFatal) {
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_TRUE(msgs.last()->text.contains(folder() + "Tallyreel.chm"));
     EXPECT_TRUE(m->isVisible());
+}
+
+TEST_F(MainWindowTest, TheRealListsOpenWithoutACompetitionAndTheGateOpensTheCompetitionsList) {
+    auto m = makeMain();
+    ScriptedMessages msgs;
+    // Judges need a competition; with none at all the gate opens the real
+    // competitions list so that one can be created.
+    trigger(*m, "mnujudges");
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text, "You are required to create a new competition first!");
+    EXPECT_EQ(msgs.last()->title, "Select Competition");
+    EXPECT_TRUE(qobject_cast<tr::setup::FrmEvents *>(m->openWindow("FrmEvents")));
+    EXPECT_FALSE(m->openWindow("frmJudges"));
+    EXPECT_EQ(lastUpdate(), "2000-01-01 00:00:00");
+    m->openWindow("FrmEvents")->parentWidget()->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(m->openWindow("FrmEvents"));
+
+    // The commands without the gate open their windows and stamp.
+    msgs.clear();
+    struct Case {
+        const char *item;
+        const char *window;
+    };
+    const Case cases[] = {{"mnuevents", "FrmEvents"}, {"mnudances", "frmdances"}, {"mnusettings", "frmconfig"}};
+    for (const Case &c : cases) {
+        db().exec("UPDATE database_info SET last_update = '2000-01-01 00:00:00'");
+        trigger(*m, c.item);
+        EXPECT_TRUE(m->openWindow(c.window)) << c.item;
+        EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00") << c.item;
+    }
+    EXPECT_TRUE(qobject_cast<frmdances *>(m->openWindow("frmdances")));
+    EXPECT_TRUE(msgs.shown().empty());
+}
+
+TEST_F(MainWindowTest, WithNothingStoredTheWindowTakesTheDefaultPositionAndStoresTwips) {
+    auto m = makeMain();
+    // 1000, 1000, 6500 x 6500 twips at 15 to the pixel.
+    EXPECT_EQ(m->pos(), QPoint(67, 67));
+    EXPECT_EQ(m->size(), QSize(433, 433));
+    m->move(100, 50);
+    m->resize(800, 600);
+    ScriptedMessages msgs;
+    exitMain(*m);
+    QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+    s.beginGroup(QStringLiteral("Settings"));
+    EXPECT_EQ(s.value("MainLeft").toString(), "1500");
+    EXPECT_EQ(s.value("MainTop").toString(), "750");
+    EXPECT_EQ(s.value("MainWidth").toString(), "12000");
+    EXPECT_EQ(s.value("MainHeight").toString(), "9000");
 }

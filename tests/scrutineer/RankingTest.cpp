@@ -126,3 +126,18 @@ TEST(RankingRule, PlacedListHoldsTwentyOneRows) {
     // Without a bound the whole run is kept.
     EXPECT_EQ(rank(rowsOf(tied23), 6, 0).size(), size_t(23));
 }
+
+TEST(RankingRule, DamagedInputStopsTheRankingInsteadOfShiftingPlaces) {
+    using tr::scrut::RankingInputError;
+    using tr::scrut::rankValue;
+    // A higher row after a lower one would otherwise share the lower one's place.
+    EXPECT_THROW(rank(rowsOf({90, 80, 85}), 6), RankingInputError);
+    EXPECT_THROW(rank(rowsOf({80, 80, 85}), 6), RankingInputError);
+    // After the stop nothing more is looked at.
+    EXPECT_EQ(rank(rowsOf({90, 80, 85}), 1).size(), size_t(1));
+
+    EXPECT_EQ(rankValue(QVariant(85.5)), 85.5);
+    EXPECT_EQ(rankValue(QVariant(qlonglong(274))), 274.0);
+    for (const QVariant &bad : {QVariant(), QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("85"))})
+        EXPECT_THROW(rankValue(bad), RankingInputError) << bad.toString().toStdString();
+}

@@ -33,6 +33,9 @@ public:
         frame->setGeometry(150, 20, 200, 200);
         text = new QLineEdit(frame);
         text->setGeometry(10, 30, 100, 20);
+        line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setGeometry(10, 100, 120, 2);
     }
 
     bool saveResult = true;
@@ -42,6 +45,7 @@ public:
     QComboBox *combo;
     QGroupBox *frame;
     QLineEdit *text;
+    QFrame *line;
     using ChildWindow::setEscapeFromControls;
 
 protected:
@@ -109,6 +113,7 @@ TEST_F(ChildWindowTest, ResizingScalesControlsByTheirKindFromTheStoredLayout) {
     EXPECT_EQ(w.combo->geometry(), QRect(20, 120, 240, 24)) << "combo boxes keep their height";
     EXPECT_EQ(w.frame->geometry(), QRect(300, 40, 400, 400));
     EXPECT_EQ(w.text->geometry(), QRect(20, 60, 200, 40)) << "controls inside frames scale too";
+    EXPECT_EQ(w.line->geometry(), QRect(20, 200, 240, 4)) << "a line scales per axis from its scaled start";
     EXPECT_EQ(w.label->font().pointSizeF(), SampleWindow().label->font().pointSizeF()) << "fonts never scale";
 
     w.resize(400, 300);
@@ -131,6 +136,13 @@ TEST_F(ChildWindowTest, NothingMovesBeforeTheLayoutIsStoredOrWhileMinimised) {
     ASSERT_TRUE(w.isMinimized());
     w.resize(40, 30);
     EXPECT_EQ(w.label->geometry(), QRect(10, 20, 100, 30));
+
+    // Restored: scaled from the stored layout to the restored size.
+    w.showNormal();
+    w.resize(600, 450);
+    ASSERT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.label->geometry(), QRect(15, 30, 150, 45));
+    EXPECT_EQ(w.button->geometry(), QRect(300, 375, 80, 30));
 }
 
 TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {

@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,11 +37,15 @@ using tr::gui::Icon;
 
 const QString kGateTitle = QStringLiteral("Select Competition");
 
-// Pixels; the window is stored and restored in these units.
-constexpr int kDefaultLeft = 67;
-constexpr int kDefaultTop = 67;
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 720;
+// The position is stored in twips, as it always has been: 15 to the pixel.
+constexpr float kTwipsPerPixel = 15.0f;
+constexpr float kDefaultLeft = 1000;
+constexpr float kDefaultTop = 1000;
+constexpr float kDefaultWidth = 6500;
+constexpr float kDefaultHeight = 6500;
+
+int toPixels(float twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+QString toTwips(int pixels) { return QString::number(qlonglong(pixels) * qlonglong(kTwipsPerPixel)); }
 
 QKeySequence key(QKeyCombination k) { return QKeySequence(k); }
 
@@ -345,26 +350,26 @@ void frmMain::Stamp_Last_Update() {
 void frmMain::restorePosition() {
     QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
     s.beginGroup(QStringLiteral("Settings"));
-    const auto read = [&s](const char *k, int def) {
+    const auto read = [&s](const char *k, float def) {
         bool ok = false;
-        const int v = s.value(QString::fromLatin1(k)).toString().toInt(&ok);
+        const float v = s.value(QString::fromLatin1(k)).toString().toFloat(&ok);
         return ok ? v : def;
     };
-    const int left = read("MainLeft", kDefaultLeft);
-    const int top = read("MainTop", kDefaultTop);
-    const int width = read("MainWidth", kDefaultWidth);
-    const int height = read("MainHeight", kDefaultHeight);
+    const int left = toPixels(read("MainLeft", kDefaultLeft));
+    const int top = toPixels(read("MainTop", kDefaultTop));
+    const int width = toPixels(read("MainWidth", kDefaultWidth));
+    const int height = toPixels(read("MainHeight", kDefaultHeight));
     move(left, top);
-    resize(width > 0 ? width : kDefaultWidth, height > 0 ? height : kDefaultHeight);
+    resize(width > 0 ? width : toPixels(kDefaultWidth), height > 0 ? height : toPixels(kDefaultHeight));
 }
 
 void frmMain::storePosition() {
     QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
     s.beginGroup(QStringLiteral("Settings"));
-    s.setValue(QStringLiteral("MainLeft"), QString::number(x()));
-    s.setValue(QStringLiteral("MainTop"), QString::number(y()));
-    s.setValue(QStringLiteral("MainWidth"), QString::number(width()));
-    s.setValue(QStringLiteral("MainHeight"), QString::number(height()));
+    s.setValue(QStringLiteral("MainLeft"), toTwips(x()));
+    s.setValue(QStringLiteral("MainTop"), toTwips(y()));
+    s.setValue(QStringLiteral("MainWidth"), toTwips(width()));
+    s.setValue(QStringLiteral("MainHeight"), toTwips(height()));
 }
 
 void frmMain::Compact_And_Backup() {

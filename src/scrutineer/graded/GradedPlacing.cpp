@@ -85,7 +85,7 @@ private:
         st.reset();
         st.bindAll(params);
         while (st.next())
-            rows.push_back({st.value(idColumn).toInt(), st.value(valueColumn).toDouble()});
+            rows.push_back({st.value(idColumn).toInt(), rankValue(st.value(valueColumn))});
         st.reset();
         return rows;
     }

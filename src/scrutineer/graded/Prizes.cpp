@@ -1,5 +1,7 @@
 #include "scrutineer/graded/Prizes.h"
 
+#include <algorithm>
+
 namespace tr::scrut::graded {
 
 namespace {
@@ -55,6 +57,19 @@ void Set_Dance_Counts_For_Trophies(Database &db, int competitionId, const QStrin
 
 bool Apply_Event_Fewer_Than_Six(Database &db, int competitionId, const QString &eventCode, const QString &category) {
     Transaction tx(db);
+    std::vector<int> dances;
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT dance_id FROM category_dances "
+                                                "WHERE competition_id = ? AND category_id = ? ORDER BY dance_id"),
+                                 {competitionId, category}))
+        dances.push_back(r[0].toInt());
+    const bool applied = Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, dances);
+    tx.commit();
+    return applied;
+}
+
+bool Apply_Event_Fewer_Than_Six(Database &db, int competitionId, const QString &eventCode,
+                                const std::vector<int> &danceIds) {
+    Transaction tx(db);
     // Every entry counts; registration plays no part.
     const int entries = db.scalar(QStringLiteral("SELECT count(*) FROM competitor_groups WHERE competition_id = ? "
                                                  "AND group_id = ?"),
@@ -64,23 +79,28 @@ bool Apply_Event_Fewer_Than_Six(Database &db, int competitionId, const QString &
         return false;
     db.exec(QStringLiteral("DELETE FROM dance_no_dancers WHERE competition_id = ? AND group_id = ?"),
             {competitionId, eventCode});
-    const std::vector<Row> dances =
-        db.query(QStringLiteral("SELECT DISTINCT dance_id FROM category_dances WHERE competition_id = ? "
-                                "AND category_id = ? ORDER BY dance_id"),
-                 {competitionId, category});
-    for (const Row &r : dances)
-        insertNoDancers(db, competitionId, eventCode, r[0].toInt());
+    std::vector<int> listed;
+    for (int dance : danceIds) {
+        // A dance named twice still gets one row.
+        if (std::find(listed.begin(), listed.end(), dance) != listed.end())
+            continue;
+        listed.push_back(dance);
+        insertNoDancers(db, competitionId, eventCode, dance);
+    }
     tx.commit();
     return true;
 }
 
-bool Apply_Dance_Fewer_Than_Six(Database &db, int competitionId, const QString &eventCode, int danceId) {
+bool Apply_Dance_Fewer_Than_Six(Database &db, int competitionId, const QString &eventCode, int danceId,
+                                MarksTable marks) {
     Transaction tx(db);
     // Every marks row counts, marked or not.
-    const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM comp_judges_results WHERE competition_id = ? "
-                                              "AND group_id = ? AND dance_id = ?"),
-                               key(competitionId, eventCode, danceId))
-                         .toInt();
+    const QString count = marks == MarksTable::ThreeJudge
+                              ? QStringLiteral("SELECT count(*) FROM judges_results WHERE competition_id = ? "
+                                               "AND group_id = ? AND dance_id = ?")
+                              : QStringLiteral("SELECT count(*) FROM comp_judges_results WHERE competition_id = ? "
+                                               "AND group_id = ? AND dance_id = ?");
+    const int rows = db.scalar(count, key(competitionId, eventCode, danceId)).toInt();
     if (rows >= kTrophyMinimumDancers)
         return false;
     deleteNoDancers(db, competitionId, eventCode, danceId);

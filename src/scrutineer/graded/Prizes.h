@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace tr::scrut::graded {
 
 // Small events and dances: fewer dancers than this count for no trophy.
@@ -31,9 +33,21 @@ void Set_Dance_Counts_For_Trophies(tr::Database &db, int competitionId, const QS
 bool Apply_Event_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode,
                                 const QString &category);
 
+// The same with the event's dances given: a three-judge event lists its own
+// dances (premiership::Event_Dances; 1 to 4 for a championship).
+bool Apply_Event_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode,
+                                const std::vector<int> &danceIds);
+
+// Where a dance's marks rows are kept.
+enum class MarksTable {
+    Graded,     // comp_judges_results: one judge
+    ThreeJudge, // judges_results: premierships and championships
+};
+
 // Dance level, when the dance's marks are loaded: with fewer than six marks rows
 // (marked or not) the dance is listed as not counting, with exactly one row.
 // Returns whether it applied; the window then locks the dance's trophy choice.
-bool Apply_Dance_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode, int danceId);
+bool Apply_Dance_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
+                                MarksTable marks = MarksTable::Graded);
 
 } // namespace tr::scrut::graded

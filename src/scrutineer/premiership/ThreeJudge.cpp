@@ -29,8 +29,22 @@ std::vector<RankRow> rankRows(const std::vector<tr::Row> &rows, int idColumn, in
     std::vector<RankRow> out;
     out.reserve(rows.size());
     for (const tr::Row &r : rows)
-        out.push_back({int(r[idColumn].toLongLong()), r[valueColumn].toDouble()});
+        out.push_back({int(r[idColumn].toLongLong()), rankValue(r[valueColumn])});
     return out;
+}
+
+// The calculation replaces dance results and highland_results, which a graded
+// event fills from its own marks: refuse any event but a premiership or championship.
+void requireThreeJudge(tr::Database &db, int competitionId, const QString &eventCode) {
+    const auto rows = db.query(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? "
+                                              "AND competition_group_id = ?"),
+                               {competitionId, eventCode});
+    if (rows.empty())
+        throw tr::DbError(QStringLiteral("The competition has no event %1").arg(eventCode));
+    const QString category = rows.back()[0].toString();
+    if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0 &&
+        category.compare(QLatin1String("PS"), Qt::CaseInsensitive) != 0)
+        throw tr::DbError(QStringLiteral("The event %1 is not a premiership or championship").arg(eventCode));
 }
 
 struct TieBreakRow {
@@ -119,6 +133,7 @@ void breakTies(tr::Database &db, int competitionId, const QString &eventCode) {
 
 void Calculate_Judges_Placings(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
     tr::Transaction tx(db);
+    requireThreeJudge(db, competitionId, eventCode);
     const tr::Params dance{competitionId, eventCode, danceId};
     db.exec(QStringLiteral("DELETE FROM dance_results WHERE competition_id = ? AND group_id = ? AND dance_id = ?"),
             dance);
@@ -136,6 +151,7 @@ void Calculate_Judges_Placings(tr::Database &db, int competitionId, const QStrin
 
 void Calculate_Overall_Dance_Results(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
     tr::Transaction tx(db);
+    requireThreeJudge(db, competitionId, eventCode);
     const tr::Params dance{competitionId, eventCode, danceId};
     db.exec(QStringLiteral("DELETE FROM overall_dance_results WHERE competition_id = ? AND group_id = ? "
                            "AND dance_id = ?"),
@@ -166,6 +182,7 @@ namespace {
 
 void totalEvent(tr::Database &db, int competitionId, const QString &eventCode) {
     tr::Transaction tx(db);
+    requireThreeJudge(db, competitionId, eventCode);
     const tr::Params event{competitionId, eventCode};
     db.exec(QStringLiteral("DELETE FROM highland_results WHERE competition_id = ? AND group_id = ?"), event);
     const auto sums = db.query(QStringLiteral("SELECT SUM(points), SUM(total_dance_points), competitor_id "

@@ -6,7 +6,9 @@
 //
 // Every calculation runs in one transaction: it replaces its rows whole, or
 // throws (tr::DbError, tr::scrut::RankingOverflow) and leaves the rows as they
-// were. Inside a caller's transaction it becomes a savepoint.
+// were. Inside a caller's transaction it becomes a savepoint. An event that
+// is not a premiership or championship (category "PS" or "C") is refused
+// with tr::DbError before anything changes.
 
 #include "platform/Database.h"
 #include "scrutineer/Progress.h"

@@ -200,6 +200,11 @@ TEST_F(GradedPlacing, EachDancePlacesItsOwnNumberOfPrizes) {
     EXPECT_EQ(danceResult(comp, "U10", 7).size(), 4u);
     EXPECT_EQ(danceResult(comp, "U10", 1).size(), 9u); // 16 prizes, nine marked
 
+    // A dance outside the category is not the event's: its marks stay unplaced.
+    setMarks(comp, "U10", 8, nine);
+    Recalculate_Event(db(), comp, "U10", none);
+    EXPECT_TRUE(danceResult(comp, "U10", 8).empty());
+
     // Placing one dance alone uses the same numbers.
     Set_Dance_No_Prizes(db(), comp, "U10", 7, 3);
     Calculate_Dance_Placings(db(), comp, "U10", 7);
@@ -438,4 +443,20 @@ TEST_F(GradedPlacing, RefusesThreeJudgeEventsAndUnknownEvents) {
         EXPECT_EQ(snapshot(), before);
     }
     EXPECT_THROW(Recalculate_Event(db(), comp, "NONE", none), tr::DbError);
+}
+
+TEST_F(GradedPlacing, AMarkThatIsNotANumberStopsThePlacing) {
+    setDances(comp, "H", {1});
+    addEvent(comp, "TXT", "H", 6);
+    setMarks(comp, "TXT", 1, std::vector<double>{90, 80, 70});
+    Recalculate_Event(db(), comp, "TXT", none);
+    const Lines before = snapshot();
+    // Text in the marks column sorts above every number: ranked as 0 it would
+    // take first place and push the real winner into a tie.
+    db().exec("UPDATE comp_judges_results SET points_awarded1 = 'abc' WHERE competitor_id = 3");
+    const Lines marked = snapshot();
+    EXPECT_THROW(Scrutineer_Dance(db(), comp, "TXT", 1, none), tr::scrut::RankingInputError);
+    EXPECT_EQ(snapshot(), marked);
+    EXPECT_EQ(danceResult(comp, "TXT", 1), (Lines{"1|137|1|", "2|91|2|", "3|71|3|"}));
+    ASSERT_NE(marked, before);
 }

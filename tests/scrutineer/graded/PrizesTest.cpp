@@ -101,3 +101,38 @@ TEST_F(DancePrizes, DanceWithFewerThanSixMarksRowsCountsForNoTrophy) {
     EXPECT_TRUE(Apply_Dance_Fewer_Than_Six(db(), comp, "U12", 3)); // no rows at all
     EXPECT_EQ(notCounting("U12"), (std::vector<int>{1, 3}));
 }
+
+TEST_F(DancePrizes, ThreeJudgeEventsListTheirOwnDancesAndCountTheirOwnMarksRows) {
+    // Event level: the dances given, not the category's (a championship's 1 to 4).
+    enter("CH", 5);
+    Set_Dance_Counts_For_Trophies(db(), comp, "CH", 9, false);
+    EXPECT_TRUE(Apply_Event_Fewer_Than_Six(db(), comp, "CH", std::vector<int>{1, 2, 3, 4, 2}));
+    EXPECT_EQ(notCounting("CH"), (std::vector<int>{1, 2, 3, 4}));
+    enter("BIG", 6);
+    EXPECT_FALSE(Apply_Event_Fewer_Than_Six(db(), comp, "BIG", std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(notCounting("BIG").empty());
+
+    // Dance level: three-judge marks rows live in judges_results, and each
+    // table counts only its own rows.
+    struct Case {
+        int gradedRows;
+        int threeJudgeRows;
+        bool gradedApplies;
+        bool threeJudgeApplies;
+    };
+    int dance = 10;
+    for (const Case c : {Case{6, 5, false, true}, Case{5, 6, true, false}, Case{0, 0, true, true}}) {
+        SCOPED_TRACE(dance);
+        marksRows("TJ", dance, c.gradedRows);
+        for (int competitor = 1; competitor <= c.threeJudgeRows; ++competitor)
+            db().exec("INSERT INTO judges_results (competition_id, group_id, dance_id, competitor_id) "
+                      "VALUES (?, 'TJ', ?, ?)",
+                      {comp, dance, competitor});
+        EXPECT_EQ(Apply_Dance_Fewer_Than_Six(db(), comp, "TJ", dance, MarksTable::ThreeJudge), c.threeJudgeApplies);
+        EXPECT_EQ(!Dance_Counts_For_Trophies(db(), comp, "TJ", dance), c.threeJudgeApplies);
+        Set_Dance_Counts_For_Trophies(db(), comp, "TJ", dance, true);
+        EXPECT_EQ(Apply_Dance_Fewer_Than_Six(db(), comp, "TJ", dance), c.gradedApplies);
+        EXPECT_EQ(!Dance_Counts_For_Trophies(db(), comp, "TJ", dance), c.gradedApplies);
+        ++dance;
+    }
+}

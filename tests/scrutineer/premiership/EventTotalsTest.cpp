@@ -254,4 +254,25 @@ TEST_F(EventTotals, RecalculatingAnEventPlacesItsDancesAndTotalsIt) {
     EXPECT_EQ(competitionRows(comp), firstCompetition);
 }
 
+TEST_F(EventTotals, RefusesAGradedEventAndLeavesItsResults) {
+    // A graded event keeps its Highland total in highland_results and its
+    // dance results from its own marks: a three-judge calculation would wipe both.
+    const QString graded = QStringLiteral("G1");
+    addEvent(graded, QStringLiteral("H"));
+    db().exec(QStringLiteral("INSERT INTO highland_results (competition_id, group_id, competitor_id, points, "
+                             "dance_points, placing, tie) VALUES (?, ?, 1, 137, 274, 1, '')"),
+              {comp, graded});
+    db().exec(QStringLiteral("INSERT INTO overall_dance_results (competition_id, group_id, dance_id, competitor_id, "
+                             "points, placing, tie) VALUES (?, ?, 1, 1, 137, 1, '')"),
+              {comp, graded});
+    mark(graded, 1, 2, 90, 90, 90);
+    const QStringList before = resultTables();
+    EXPECT_THROW(Calculate_Dance_Placings(db(), comp, graded, 1), tr::DbError);
+    EXPECT_THROW(Calculate_Overall_Results(db(), comp, graded, noProgress), tr::DbError);
+    EXPECT_THROW(Recalculate_Event(db(), comp, graded, noProgress), tr::DbError);
+    EXPECT_THROW(Scrutineer_Dance(db(), comp, graded, 1, noProgress), tr::DbError);
+    EXPECT_THROW(Recalculate_Event(db(), comp, QStringLiteral("NONE"), {1}, noProgress), tr::DbError);
+    EXPECT_EQ(resultTables(), before);
+}
+
 } // namespace
