@@ -13,7 +13,7 @@
 namespace tr::app {
 
 // The program's own version, shown by the splash and About windows.
-inline constexpr const char *kProgramVersion = "4.6.0";
+inline constexpr const char *kProgramVersion = TALLYREEL_VERSION; // from the build
 
 // The message for a database that can't be opened: it names the full path.
 QString Open_Failure_Message(const QString &dataFolder);

@@ -203,10 +203,19 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         syncPath(f.folder, true);
     } catch (...) {
         // Before the first rename the database is whole and the copy is not
-        // needed; after it, the copy is the newest whole data and stays for
-        // the next run to finish the second rename.
-        if (!renamed && exists(f.database))
-            QFile::remove(f.temp);
+        // needed. After it, the verified copy is the newest whole data: the
+        // second rename is tried once more so the files are not left half
+        // rotated; when that fails too, the next run finishes it.
+        if (!renamed) {
+            if (exists(f.database))
+                QFile::remove(f.temp);
+        } else if (!exists(f.database) && exists(f.temp) &&
+                   ::rename(QFile::encodeName(f.temp).constData(), QFile::encodeName(f.database).constData()) == 0) {
+            try {
+                syncPath(f.folder, true);
+            } catch (...) {
+            }
+        }
         throw;
     }
 }

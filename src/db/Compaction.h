@@ -35,7 +35,9 @@ using CompactHook = std::function<void(CompactStep)>;
 // with no database but a complete copy and a backup, the interrupted second
 // rename is finished first. Any other state throws CompactionError and leaves
 // the files as they are. A failure before the first rename removes the copy;
-// one after it leaves the data under the backup's name for the next run.
+// one after it still gives the copy the database's name when it can (the
+// failure is reported all the same), else leaves the data under the backup's
+// and the copy's names for the next run to finish.
 void Compact_Database(const QString &dataFolder, const QString &key, const CompactHook &beforeStep = {});
 
 // Finishes a compaction that stopped between its two renames (no database,

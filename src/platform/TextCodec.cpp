@@ -52,7 +52,8 @@ QString decodeText(const QByteArray &bytes) {
     QString text = utf8.decode(body);
     if (!utf8.hasError())
         return text;
-    return decodeWindows1252(bytes);
+    // A byte-order mark says nothing in a Windows-1252 text either.
+    return decodeWindows1252(body);
 }
 
 QByteArray encodeLines(const QStringList &lines) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace trtest;
 using namespace tr::app;
@@ -19,6 +20,17 @@ QByteArray readAll(const QString &path) {
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
     return f.readAll();
+}
+
+// How many of this process's open files are `path`.
+int openHandles(const QString &path) {
+    int n = 0;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    QDirIterator it("/proc/self/fd", QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext())
+        if (QFileInfo(it.next()).symLinkTarget() == target)
+            ++n;
+    return n;
 }
 
 } // namespace
@@ -167,4 +179,18 @@ TEST_F(CompareFile, CurrentEventOfTheModuleState) {
     const QString path = Write_Compare_File(1, "Under 12");
     Reset_State();
     EXPECT_EQ(readAll(path), QByteArray("1\t7\t1\t1\r\n"));
+}
+
+TEST_F(CompareFile, WriterLeavesNoConnectionOpen) {
+    graded(comp, "U12", 7, 1, 1);
+    ASSERT_GE(openHandles(dbPath()), 1); // the probe sees an open connection
+    db().close();
+    ASSERT_EQ(openHandles(dbPath()), 0);
+    for (int mode : {1, 2}) {
+        write(mode, "U12", "U12");
+        EXPECT_EQ(openHandles(dbPath()), 0) << mode; // the exit compaction needs the file free
+    }
+    EXPECT_EQ(readAll(fileOf("U12")), QByteArray());
+    write(1, "U12", "U12");
+    EXPECT_EQ(readAll(fileOf("U12")), QByteArray("1\t7\t1\t1\r\n"));
 }

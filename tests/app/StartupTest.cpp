@@ -11,10 +11,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 using namespace trtest;
 using namespace tr::app;
@@ -86,10 +92,17 @@ TEST_F(Startup, CurrentDatabaseIsReadStampedAndCompacted) {
     settings("judges_points = 2, check_mode = 1, check_dir = '/x/Compare', show_address = 1, auto_save = 1, "
              "judges_order = 1, locale = NULL");
     db().close();
+    const QStringList before = contents(dbPath());
     int calls = 0;
     const StartupResult r = Prepare_Database(folder(), key, [&] { ++calls; });
     ASSERT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
     EXPECT_EQ(calls, 1);
+    // No upgrade ran: every row but the stamped one is as it was.
+    auto withoutStamp = [](QStringList rows) {
+        rows.removeIf([](const QString &row) { return row.startsWith("database_info: "); });
+        return rows;
+    };
+    EXPECT_EQ(withoutStamp(contents(dbPath())), withoutStamp(before));
     EXPECT_EQ(Data_Folder, folder());
     EXPECT_EQ(Compare_Base_Folder, folder());
     EXPECT_EQ(Db_Password, key);
@@ -182,6 +195,63 @@ TEST_F(Startup, FailedPreparationStopsBeforeTheCompaction) {
     EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
 }
 
+TEST(StartupFirstRun, CreatesTheDataFolderAndEndsWithTheMessage) {
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    bool created = false;
+    QWidget *main = Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode);
+    qputenv("XDG_DATA_HOME", saved);
+
+    const QString dataFolder = home.path() + "/data/Birlwick/Tallyreel2017/";
+    EXPECT_EQ(main, nullptr);
+    EXPECT_FALSE(created);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(QDir(dataFolder).exists());
+    EXPECT_TRUE(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dataFolder + "Tallyreel.mdb");
+}
+
+TEST_F(Startup, FailedUpgradeOrCompactionEndsInOrder) {
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        bool backupLeft; // the folder that blocks the compaction stays
+    } cases[] = {
+        // The step from 4.5 adds a column that is already there.
+        {"upgrade", [this] { db().exec("UPDATE database_info SET db_version = '4.5'"); }, false},
+        // A folder where the backup should go: the first rename is refused.
+        {"compaction",
+         [this] { ASSERT_TRUE(QDir().mkpath(folder() + "Tallyreel.bak/x")); },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        db().close();
+        tr::gui::ScriptedMessages boxes;
+        int exitCode = 0;
+        bool created = false;
+        EXPECT_EQ(Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key),
+                  nullptr);
+        EXPECT_FALSE(created);
+        EXPECT_NE(exitCode, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(dbPath())) << boxes.shown()[0].text.toStdString();
+        // The database is whole under its own name; no copy is left behind.
+        EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
+        EXPECT_EQ(QFileInfo(folder() + "Tallyreel.bak").exists(), c.backupLeft);
+        db_.emplace(open());
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM competitions").toInt(), 1);
+        QDir(folder() + "Tallyreel.bak").removeRecursively();
+        db().exec("UPDATE database_info SET db_version = '4.6'");
+    }
+}
+
 TEST_F(Startup, InterruptedCompactionIsFinishedBeforeTheOpen) {
     db().close();
     ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak"));
@@ -238,4 +308,31 @@ TEST(SplashAndAbout, ConfirmationClosesItself) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Confirmation");
     EXPECT_EQ(boxes.shown()[0].autoCloseMs, 1000);
+}
+
+TEST(SplashAndAbout, OnlyTheConfirmationBoxClosesByItself) {
+    // Real boxes, no script: a watchdog closes whatever is still open after a
+    // while and notes its title.
+    QStringList stillOpen;
+    auto watchdog = [&] {
+        QTimer::singleShot(300, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    stillOpen << box->windowTitle();
+                    box->done(QMessageBox::Ok);
+                }
+        });
+    };
+    watchdog();
+    Show_Confirmation("Changes Saved!", kChangesSavedMs);
+    EXPECT_TRUE(stillOpen.isEmpty()) << stillOpen.join(',').toStdString();
+    {
+        QEventLoop wait; // let the first watchdog fire on nothing
+        QTimer::singleShot(350, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    stillOpen.clear();
+    watchdog();
+    tr::gui::message("Changes Saved!", "Other");
+    EXPECT_EQ(stillOpen, QStringList{"Other"});
 }

@@ -129,27 +129,33 @@ TEST_F(Compaction, LeftoverCopyBesideTheDatabaseIsRemoved) {
 }
 
 TEST_F(Compaction, RunStoppedBetweenTheRenamesIsFinished) {
-    // Stop just before the second rename: the data are under the backup's and the copy's names.
+    // A failure just before the second rename: the same run still gives the
+    // copy the database's name, and reports the failure.
     EXPECT_THROW(compact([](CompactStep s) {
                      if (s == CompactStep::RenameToDatabase)
-                         throw std::runtime_error("power cut");
+                         throw std::runtime_error("rename refused");
                  }),
                  std::runtime_error);
-    ASSERT_FALSE(has("Tallyreel.mdb"));
-    ASSERT_TRUE(has("TallyreelTemp.mdb"));
-    ASSERT_TRUE(has("Tallyreel.bak"));
+    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    expectWhole("Tallyreel.mdb");
+    expectWhole("Tallyreel.bak");
 
+    // A power cut between the renames leaves the data under the backup's and
+    // the copy's names.
+    auto cutPower = [&] {
+        compact();
+        ASSERT_TRUE(QFile::rename(dbPath(), path("TallyreelTemp.mdb")));
+        ASSERT_FALSE(has("Tallyreel.mdb"));
+        ASSERT_TRUE(has("Tallyreel.bak"));
+    };
+    cutPower();
     EXPECT_TRUE(tr::db::Recover_Compaction(folder(), key));
     EXPECT_FALSE(has("TallyreelTemp.mdb"));
     expectWhole("Tallyreel.mdb");
     expectWhole("Tallyreel.bak");
 
     // The compaction itself finishes the same state before it starts.
-    EXPECT_THROW(compact([](CompactStep s) {
-                     if (s == CompactStep::RenameToDatabase)
-                         throw std::runtime_error("power cut");
-                 }),
-                 std::runtime_error);
+    cutPower();
     compact();
     EXPECT_FALSE(has("TallyreelTemp.mdb"));
     expectWhole("Tallyreel.mdb");
@@ -204,15 +210,12 @@ TEST_F(Compaction, FailureAtAnyStepLeavesWholeDataUnderAKnownName) {
                              throw std::runtime_error("simulated failure");
                      }),
                      std::runtime_error);
-        if (has("Tallyreel.mdb")) {
-            expectWhole("Tallyreel.mdb");
-            // Before the first rename the copy is cleared away.
-            if (failAt < CompactStep::RenameToBackup)
-                EXPECT_FALSE(has("TallyreelTemp.mdb"));
-        } else {
+        // Never half rotated: the database is whole, and the copy is gone
+        // (cleared away before the first rename, renamed after it).
+        expectWhole("Tallyreel.mdb");
+        EXPECT_FALSE(has("TallyreelTemp.mdb"));
+        if (failAt > CompactStep::RenameToBackup)
             expectWhole("Tallyreel.bak");
-            expectWhole("TallyreelTemp.mdb");
-        }
         // The next run puts everything right.
         compact();
         EXPECT_FALSE(has("TallyreelTemp.mdb"));

@@ -28,6 +28,7 @@ TEST(TextCodec, ReadsUtf8WhenValidElseWindows1252) {
         {QByteArray("\xEF\xBB\xBF" "Reel"), QStringLiteral("Reel")},                        // BOM dropped
         {QByteArray("Caf\xE9 \x80"), QStringLiteral("Caf\u00e9 \u20ac")},                   // not UTF-8
         {QByteArray("plain"), QStringLiteral("plain")},
+        {QByteArray("\xEF\xBB\xBF" "Caf\xE9"), QStringLiteral("Caf\u00e9")},                   // BOM, then not UTF-8
     };
     for (const Case &c : cases)
         EXPECT_EQ(decodeText(c.bytes), c.text) << c.bytes.toHex().constData();

@@ -7,10 +7,13 @@
 #include "ui/forms/GridEditor.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include <memory>
 
@@ -252,6 +255,61 @@ TEST_F(FrmEventsWindow, FailedCopyIsReportedAndLeavesNoCompetition) {
     EXPECT_EQ(messages_.last()->title, QStringLiteral("Data Error"));
     EXPECT_FALSE(control<QGroupBox>("FrmCopy1")->isVisibleTo(&w));
     EXPECT_EQ(count("SELECT count(*) FROM competitions"), 1);
+}
+
+// The editor copies each keystroke into the cell and an open edit marks the
+// window changed, so Escape always asks: Yes stores the edit, No drops it.
+TEST_F(FrmEventsWindow, EscapeWhileEditingAsksAndClosesTheWindow) {
+    for (Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        db().exec(QStringLiteral("DELETE FROM competitions"));
+        trtest::addCompetition(db(), QStringLiteral("Luss"), QStringLiteral("20 Jul"));
+        messages_.clear();
+        auto &w = openWindow();
+        w.show();
+        grid().setCurrent(1, 1);
+        auto key = [](QWidget *to, int k, const QString &text = QString()) {
+            QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier, text);
+            QApplication::sendEvent(to, &down);
+        };
+        key(static_cast<QWidget *>(grid().grid()), Qt::Key_L, QStringLiteral("L"));
+        EXPECT_EQ(grid().text(1, 1), QStringLiteral("L")); // the cell follows at once
+        key(static_cast<QWidget *>(grid().editor()), Qt::Key_O, QStringLiteral("o"));
+        EXPECT_EQ(grid().text(1, 1), QStringLiteral("Lo"));
+        messages_.answer(answer);
+        key(static_cast<QWidget *>(grid().editor()), Qt::Key_Escape);
+        ASSERT_FALSE(messages_.shown().empty());
+        EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT competition_name FROM competitions")).toString(),
+                  answer == Answer::Yes ? QStringLiteral("Lo") : QStringLiteral("Luss"));
+        window_.reset();
+    }
+}
+
+TEST_F(FrmEventsWindow, TwoNewRowsSavedTogetherEachGetDefaultsAndTheLowerBecomesCurrent) {
+    openWindow();
+    grid().setText(1, 1, QStringLiteral("Upper"));
+    grid().setText(1, 2, QStringLiteral("1 May"));
+    control("CmdAdd")->click();
+    grid().Commit_Edit();
+    grid().setText(2, 1, QStringLiteral("Lower"));
+    grid().setText(2, 2, QStringLiteral("2 May"));
+    control("CmdSave")->click();
+
+    EXPECT_EQ(count("SELECT count(*) FROM competitions"), 2);
+    for (const char *name : {"Upper", "Lower"}) {
+        SCOPED_TRACE(name);
+        const int id = count("SELECT competition_id FROM competitions WHERE competition_name = ?",
+                             {QString::fromLatin1(name)});
+        EXPECT_EQ(count("SELECT count(*) FROM categories WHERE competition_id = ?", {id}), 4);
+        EXPECT_EQ(count("SELECT count(*) FROM category_dances WHERE competition_id = ?", {id}), 12);
+    }
+    EXPECT_EQ(app::Current_Competition_Id,
+              count("SELECT competition_id FROM competitions WHERE competition_name = 'Lower'"));
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Lower"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("2 May"));
+    EXPECT_EQ(grid().text(1, 1), QStringLiteral("Lower")); // reloaded in name order
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,4 +235,131 @@ TEST_F(JudgesTest, DeleteButtonAsksThenRemovesTheJudgeAndItsAssignments) {
     EXPECT_EQ(assignments(comp, b), 1);
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(g->text(0, 1), QStringLiteral("forename"));
+}
+
+// The judges window driven by keys: each case starts a fresh window on the
+// judges John Smith (row 1) and Ann Jones (row 2) with one cell current.
+TEST_F(JudgesTest, WindowKeysFollowTheEditingRules) {
+    struct Key {
+        bool toEditor;
+        int key;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        QString text = QString();
+        int caretBefore = -1; // put the editor's caret here first
+    };
+    struct Case {
+        const char *what;
+        int row, col;
+        std::vector<Key> keys;
+        bool editing;
+        QString editorText; // when editing
+        int caret;          // when editing; -1: not looked at
+        QString startCell;  // the start cell's text afterwards
+        int endRow, endCol, rows;
+        bool changed;
+        QString message; // the one message shown, if any
+    };
+    const QString required =
+        QStringLiteral("All fields are required! If you wish to delete this record, enter a value first");
+    const Key a{false, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")};
+    const Key f2{false, Qt::Key_F2};
+    const Key enter{true, Qt::Key_Return};
+    const Case cases[] = {
+        {"typing over Smith", 1, 2, {a}, true, "a", 1, "Smith", 1, 2, 3, false, {}},
+        {"typing then Enter", 1, 2, {a, enter}, false, {}, -1, "a", 2, 1, 3, true, {}},
+        {"F2 then typing replaces", 1, 2, {f2, {true, Qt::Key_X, Qt::NoModifier, "X"}}, true, "X", 1, "Smith", 1, 2, 3,
+         false, {}},
+        {"Delete then Enter is refused", 1, 2, {{false, Qt::Key_Delete}, enter}, true, "", 0, "Smith", 1, 2, 3, false,
+         required},
+        {"Ctrl+V", 1, 2, {{false, Qt::Key_V, Qt::ControlModifier}}, true, "Jones", 5, "Smith", 1, 2, 3, false, {}},
+        {"Ctrl+X", 1, 2, {{false, Qt::Key_X, Qt::ControlModifier}}, false, {}, -1, "", 1, 2, 3, false, {}},
+        {"space", 1, 2, {{false, Qt::Key_Space, Qt::NoModifier, " "}}, false, {}, -1, "Smith", 1, 2, 3, false, {}},
+        {"character 33", 1, 2, {{false, Qt::Key_Exclam, Qt::ShiftModifier, "!"}}, true, "!", 1, "Smith", 1, 2, 3,
+         false, {}},
+        {"character 126", 1, 2, {{false, Qt::Key_AsciiTilde, Qt::ShiftModifier, "~"}}, true, "~", 1, "Smith", 1, 2, 3,
+         false, {}},
+        {"Enter on a complete last row adds", 2, 1, {{false, Qt::Key_Return}}, true, "", 0, "Ann", 3, 1, 4, false, {}},
+        {"Enter on an incomplete last row", 2, 2,
+         {{false, Qt::Key_X, Qt::ControlModifier}, {false, Qt::Key_Return}}, false, {}, -1, "", 2, 1, 3, false, {}},
+        {"Left inside the text", 1, 2, {f2, {true, Qt::Key_Left, Qt::NoModifier, {}, 3}}, true, "Smith", 2, "Smith", 1,
+         2, 3, false, {}},
+        {"Left at the start", 1, 2, {f2, {true, Qt::Key_Left, Qt::NoModifier, {}, 0}}, false, {}, -1, "Smith", 1, 1, 3,
+         false, {}},
+        {"Shift+Tab on column 1", 1, 1, {{false, Qt::Key_Backtab, Qt::ShiftModifier}}, false, {}, -1, "John", 1, 1, 3,
+         false, {}},
+        {"Shift+Tab in the editor on column 1", 1, 1, {f2, {true, Qt::Key_Backtab, Qt::ShiftModifier}}, false, {}, -1,
+         "John", 1, 1, 3, false, {}},
+        {"an edit closed unchanged", 1, 2, {f2, enter}, false, {}, -1, "Smith", 2, 1, 3, false, {}},
+    };
+    tr::setup::insertJudge(db(), comp, QStringLiteral("John"), QStringLiteral("Smith"));
+    tr::setup::insertJudge(db(), comp, QStringLiteral("Ann"), QStringLiteral("Jones"));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        msgs.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Jones"));
+        auto w = openWindow();
+        g->setCurrent(k.row, k.col);
+        for (const Key &key : k.keys) {
+            if (key.caretBefore >= 0)
+                edit->setCursorPosition(key.caretBefore);
+            keyTo(key.toEditor ? static_cast<QWidget *>(edit) : grid, key.key, key.mods, key.text);
+        }
+        EXPECT_EQ(g->isEditing(), k.editing);
+        EXPECT_EQ(edit->isVisible(), k.editing);
+        if (k.editing) {
+            EXPECT_EQ(edit->text(), k.editorText);
+            if (k.caret >= 0)
+                EXPECT_EQ(edit->cursorPosition(), k.caret);
+        }
+        EXPECT_EQ(g->text(k.row, k.col), k.startCell);
+        EXPECT_EQ(g->row(), k.endRow);
+        EXPECT_EQ(g->col(), k.endCol);
+        EXPECT_EQ(g->rows(), k.rows);
+        EXPECT_EQ(w->changed(), k.changed);
+        if (k.message.isEmpty()) {
+            EXPECT_TRUE(msgs.shown().empty());
+        } else {
+            ASSERT_EQ(msgs.shown().size(), 1u);
+            EXPECT_EQ(msgs.last()->text, k.message);
+            EXPECT_EQ(msgs.last()->title, QStringLiteral("Validation Error"));
+            EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
+        }
+        if (QString(QLatin1String(k.what)) == QLatin1String("Ctrl+X"))
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Smith"));
+        msgs.answer(tr::gui::Answer::No);
+        w->close();
+    }
+}
+
+// Escape in the editor closes the window first, with the save question; a
+// failed save keeps the window open, its editor closed and nothing stored.
+TEST_F(JudgesTest, EscapeInTheEditorWithAFailingSaveKeepsTheWindowOpen) {
+    tr::setup::insertJudge(db(), comp, QStringLiteral("John"), QStringLiteral("Smith"));
+    db().execScript(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON judges BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    auto w = openWindow();
+    g->setCurrent(1, 1);
+    keyTo(grid, Qt::Key_F2);
+    edit->setText(QStringLiteral("Jon"));
+    keyTo(edit, Qt::Key_Tab); // a change: the window will ask
+    keyTo(grid, Qt::Key_F2);
+    edit->setText(QStringLiteral("Smyth"));
+    msgs.answer(tr::gui::Answer::Yes);
+    keyTo(edit, Qt::Key_Escape);
+    ASSERT_EQ(msgs.shown().size(), 2u);
+    EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
+    EXPECT_EQ(msgs.shown()[1].title, QStringLiteral("Validation Error"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT forename || ' ' || surname FROM judges")).toString(),
+              QStringLiteral("John Smith"));
+
+    // With the save going through, the same Escape closes the window.
+    db().execScript(QStringLiteral("DROP TRIGGER refuse"));
+    keyTo(grid, Qt::Key_F2);
+    msgs.answer(tr::gui::Answer::Yes);
+    keyTo(edit, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT forename FROM judges")).toString(), QStringLiteral("Jon"));
 }

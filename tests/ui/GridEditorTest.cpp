@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -479,4 +480,39 @@ TEST_F(GridEditorTest, LeavingTheEditorForAnotherControlChecksTheText) {
     EXPECT_FALSE(g->isEditing());
     EXPECT_EQ(g->text(1, 2), QStringLiteral("Smythe"));
     EXPECT_EQ(msgs.shown().size(), 1u);
+}
+
+// Opening a menu or switching to another window is not leaving the cell: an
+// empty new row can stay open in the editor while the user reaches File, Exit.
+TEST_F(GridEditorTest, MenusAndOtherWindowsTakingTheFocusAskNoCheck) {
+    if (!activateHost(&host))
+        GTEST_SKIP() << "the platform gives no window the focus";
+    press(grid, Qt::Key_Delete);
+    ASSERT_TRUE(edit->hasFocus());
+    for (Qt::FocusReason why : {Qt::PopupFocusReason, Qt::MenuBarFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, why);
+        QApplication::sendEvent(edit, &out);
+        EXPECT_TRUE(msgs.shown().empty()) << why;
+        EXPECT_TRUE(g->isEditing()) << why;
+    }
+}
+
+// Adding a row while an edit is open checks that edit first: a refused text
+// is never committed and no row is added.
+TEST_F(GridEditorTest, AddingARowChecksTheOpenEditFirst) {
+    g->setCurrent(2, 2);
+    press(grid, Qt::Key_Delete);
+    g->CmdAdd_Click();
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text, kRequired);
+    EXPECT_EQ(g->rows(), 3);
+    EXPECT_TRUE(g->isEditing());
+    EXPECT_EQ(g->text(2, 2), QStringLiteral("Jones"));
+
+    edit->setText(QStringLiteral("Jonas"));
+    g->CmdAdd_Click();
+    EXPECT_EQ(g->text(2, 2), QStringLiteral("Jonas"));
+    EXPECT_EQ(g->rows(), 4);
+    EXPECT_EQ(g->row(), 3);
+    EXPECT_TRUE(g->isEditing());
 }

@@ -221,6 +221,13 @@ void FrmEvents::Form_Load() {
     Maximise();
 }
 
+bool FrmEvents::Form_Unload() {
+    if (!ChildWindow::Form_Unload())
+        return false;
+    grid_->setDatabase(nullptr); // the connection is closed
+    return true;
+}
+
 void FrmEvents::Open_Competitions_Recordset() {
     // The grid editor opens the records as part of its reload.
 }
@@ -257,8 +264,12 @@ void FrmEvents::cmdDel_Click() {
 void FrmEvents::forgetDeletedCurrent() {
     if (app::Current_Competition_Id == 0 || !isDatabaseOpen())
         return;
-    if (findCompetition(db(), app::Current_Competition_Id))
-        return;
+    try {
+        if (findCompetition(db(), app::Current_Competition_Id))
+            return;
+    } catch (const DbError &) {
+        return; // can't tell: leave the current competition as it is
+    }
     app::Current_Competition_Id = 0;
     app::Current_Competition_Name.clear();
     app::Current_Competition_Date.clear();

@@ -36,6 +36,7 @@ public:
 
 protected:
     void Form_Load() override;
+    bool Form_Unload() override;
     bool Save_Changes() override;
 
 private:

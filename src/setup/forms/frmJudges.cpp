@@ -5,6 +5,8 @@
 #include "ui/forms/GridEditor.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,6 +41,12 @@ frmJudges::frmJudges(QWidget *parent) : tr::ui::ChildWindow(parent) {
     CmdAdd->setGeometry(12, 548, 120, 32);
     CmdSave->setGeometry(144, 548, 120, 32);
     cmdDel->setGeometry(276, 548, 120, 32);
+
+    auto *Picture1 = new QLabel(this); // decorative
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setGeometry(507, 544, 48, 48);
 
     tr::ui::ScaleRules rules;
     rules.commandButtons = tr::ui::KeepLeftAndSize;

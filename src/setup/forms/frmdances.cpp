@@ -5,6 +5,8 @@
 #include "ui/forms/GridEditor.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -33,6 +35,12 @@ frmdances::frmdances(QWidget *parent) : tr::ui::ChildWindow(parent) {
     CmdSave->setGeometry(464, 20, 124, 32);
     CmdAdd->setGeometry(464, 64, 124, 32);
     cmdDel->setGeometry(464, 108, 124, 32);
+
+    auto *Picture1 = new QLabel(this); // decorative
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setGeometry(500, 160, 48, 48);
 
     tr::ui::ScaleRules rules;
     rules.commandButtons = tr::ui::KeepLeftAndSize;

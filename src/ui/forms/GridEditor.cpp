@@ -462,7 +462,7 @@ void GridEditor::editorFocusLost() {
            !qobject_cast<QMdiSubWindow *>(root->parentWidget()))
         root = root->parentWidget();
     QWidget *to = QApplication::focusWidget();
-    if (!to || !root->isVisible() || !root->isAncestorOf(to))
+    if (!to || to == edit_ || !root->isVisible() || !root->isAncestorOf(to))
         return;
     if (!Validate_Cell()) {
         refocus_ = true;
@@ -493,7 +493,11 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
         return editorKey(e);
     }
     if (watched == edit_ && event->type() == QEvent::FocusOut) {
-        editorFocusLost();
+        // A menu or another window taking the focus is not leaving the cell:
+        // only a control of this window asks for the check.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && why != Qt::MenuBarFocusReason)
+            editorFocusLost();
         return false;
     }
     if (watched == grid_) {
@@ -629,6 +633,11 @@ bool GridEditor::Row_Has_Empty_Cell(int r) const {
 }
 
 void GridEditor::CmdAdd_Click() {
+    // An open edit must pass the window's check before the button acts, as
+    // leaving the editor for the button would have asked; a refusal just
+    // shown on that focus change is not shown twice.
+    if (editing_ && (refocus_ || !Validate_Cell()))
+        return;
     const bool single = dataRows() == 1;
     if (!hooks_.enableOnAddOnlyWhenSingleRow || single)
         grid_->setEnabled(true);
@@ -636,7 +645,6 @@ void GridEditor::CmdAdd_Click() {
         ++added_;
     const int last = rows() - 1;
     if (!Row_Has_Empty_Cell(last)) {
-        Commit_Edit();
         setRows(rows() + 1);
         const int r = rows() - 1;
         setText(r, 0, hooks_.placeholderId);
