@@ -12,14 +12,8 @@
 
 namespace {
 
-class ChooserTest : public trtest::TempDb {
+class ChooserTest : public trtest::AppDb {
 protected:
-    void SetUp() override {
-        TempDb::SetUp();
-        tr::app::Reset_State();
-        tr::app::Data_Folder = folder();
-        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
-    }
     QStringList texts(const std::vector<tr::app::CompetitionItem> &items) {
         QStringList out;
         for (const auto &i : items)

@@ -15,18 +15,15 @@ using tr::app::SettingFlag;
 
 namespace {
 
-class ConfigTest : public trtest::TempDb {
+class ConfigTest : public trtest::AppDb {
 protected:
     void SetUp() override {
-        TempDb::SetUp();
-        tr::app::Reset_State();
-        tr::app::Data_Folder = folder();
-        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
+        AppDb::SetUp();
         savedPicker_ = frmconfig::folderPicker();
     }
     void TearDown() override {
         frmconfig::folderPicker() = savedPicker_;
-        TempDb::TearDown();
+        AppDb::TearDown();
     }
     // The settings row exactly: value, type and NULLs.
     QString snapshot() {

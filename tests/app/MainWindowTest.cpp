@@ -56,13 +56,10 @@ tr::ui::WindowFactory stub(const QString &name) {
     return [name] { return new StubWindow(name); };
 }
 
-class MainWindowTest : public trtest::TempDb {
+class MainWindowTest : public trtest::AppDb {
 protected:
     void SetUp() override {
-        TempDb::SetUp();
-        tr::app::Reset_State();
-        tr::app::Data_Folder = folder();
-        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
+        AppDb::SetUp();
         QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).remove(QStringLiteral("Settings"));
         db().exec("UPDATE database_info SET last_update = '2000-01-01 00:00:00'");
     }

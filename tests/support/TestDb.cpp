@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "app/State.h"
 #include "db/Schema.h"
 
 namespace trtest {
@@ -11,6 +12,13 @@ void TempDb::SetUp() {
 }
 
 void TempDb::TearDown() { db_.reset(); }
+
+void AppDb::SetUp() {
+    TempDb::SetUp();
+    tr::app::Reset_State();
+    tr::app::Data_Folder = folder_;
+    tr::app::Db_Password = QString::fromLatin1(kKey);
+}
 
 tr::Database TempDb::open() const { return tr::Database::open(dbPath(), QString::fromLatin1(kKey)); }
 

@@ -27,6 +27,13 @@ protected:
     tr::Database &db() { return *db_; }
 };
 
+// A TempDb the windows work on: the module-wide state of a new run, pointed
+// at this database.
+class AppDb : public TempDb {
+protected:
+    void SetUp() override;
+};
+
 // Creates a new 4.6 database in `folder` and opens it.
 tr::Database makeDatabase(const QString &folder);
 

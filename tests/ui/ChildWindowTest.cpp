@@ -69,14 +69,8 @@ void pressEscape(QWidget *w) {
     QApplication::sendEvent(w, &press);
 }
 
-class ChildWindowTest : public trtest::TempDb {
+class ChildWindowTest : public trtest::AppDb {
 protected:
-    void SetUp() override {
-        TempDb::SetUp();
-        tr::app::Reset_State();
-        tr::app::Data_Folder = folder();
-        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
-    }
 };
 
 } // namespace

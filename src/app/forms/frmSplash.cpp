@@ -38,6 +38,35 @@ QPixmap Logo_Pixmap() {
     return pix;
 }
 
+Logo_Panel Build_Logo_Panel(QWidget *host, const QString &platform) {
+    Logo_Panel p;
+    p.picLogo = new QLabel(host);
+    p.picLogo->setObjectName(QStringLiteral("picLogo"));
+    p.picLogo->setPixmap(Logo_Pixmap());
+    p.lblProductName = new QLabel(QStringLiteral("Tallyreel"), host);
+    p.lblProductName->setObjectName(QStringLiteral("lblProductName"));
+    QFont big = p.lblProductName->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    p.lblProductName->setFont(big);
+    p.lblPlatform = new QLabel(platform, host);
+    p.lblPlatform->setObjectName(QStringLiteral("lblPlatform"));
+    p.lblVersion = new QLabel(QStringLiteral("V1.0"), host);
+    p.lblVersion->setObjectName(QStringLiteral("lblVersion"));
+
+    auto *row = new QHBoxLayout(host);
+    row->addWidget(p.picLogo);
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(p.lblProductName);
+    texts->addWidget(p.lblPlatform);
+    texts->addWidget(p.lblVersion);
+    texts->addStretch();
+    row->addLayout(texts);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->setSpacing(24);
+    return p;
+}
+
 frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     auto *outer = new QVBoxLayout(this);
@@ -46,30 +75,11 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     fraMainFrame->setFrameShape(QFrame::Box);
     outer->addWidget(fraMainFrame);
 
-    picLogo = new QLabel(fraMainFrame);
-    picLogo->setObjectName(QStringLiteral("picLogo"));
-    picLogo->setPixmap(Logo_Pixmap());
-    lblProductName = new QLabel(QStringLiteral("Tallyreel"), fraMainFrame);
-    lblProductName->setObjectName(QStringLiteral("lblProductName"));
-    QFont big = lblProductName->font();
-    big.setPointSize(big.pointSize() * 2);
-    big.setBold(true);
-    lblProductName->setFont(big);
-    lblPlatform = new QLabel(QStringLiteral("Windows 2000/ XP"), fraMainFrame);
-    lblPlatform->setObjectName(QStringLiteral("lblPlatform"));
-    lblVersion = new QLabel(QStringLiteral("V1.0"), fraMainFrame);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-
-    auto *row = new QHBoxLayout(fraMainFrame);
-    row->addWidget(picLogo);
-    auto *texts = new QVBoxLayout;
-    texts->addWidget(lblProductName);
-    texts->addWidget(lblPlatform);
-    texts->addWidget(lblVersion);
-    texts->addStretch();
-    row->addLayout(texts);
-    row->setContentsMargins(24, 24, 24, 24);
-    row->setSpacing(24);
+    const Logo_Panel panel = Build_Logo_Panel(fraMainFrame, QStringLiteral("Windows 2000/ XP"));
+    picLogo = panel.picLogo;
+    lblProductName = panel.lblProductName;
+    lblPlatform = panel.lblPlatform;
+    lblVersion = panel.lblVersion;
 
     // Form_Load
     lblVersion->setText(Version_Text());

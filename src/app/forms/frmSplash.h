@@ -27,4 +27,14 @@ QString Version_Text();
 // The product's logo, drawn once.
 QPixmap Logo_Pixmap();
 
+// The logo beside the product name, platform and version, as the splash and
+// About windows both show them; laid out in `host`.
+struct Logo_Panel {
+    QLabel *picLogo;
+    QLabel *lblProductName;
+    QLabel *lblPlatform;
+    QLabel *lblVersion;
+};
+Logo_Panel Build_Logo_Panel(QWidget *host, const QString &platform);
+
 } // namespace tr::app
