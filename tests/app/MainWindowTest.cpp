@@ -190,12 +190,13 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
 
     // Windows that don't exist yet leave their items switched off.
     for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
-                           "mnujudges", "mnudances"})
+                           "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
+                           "mnuCompetitionWizard", "mnuImport", "mnuregistration"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
-    for (const char *off : {"mnuCompetition", "mnusections", "mnustewards"})
+    for (const char *off : {"mnuCompetition", "mnubackup", "mnustewards"})
         EXPECT_FALSE(m->menuItem(off)->isEnabled()) << off;
-    m->setWindowFactory("frmCategories", stub("frmCategories"));
-    EXPECT_TRUE(m->menuItem("mnusections")->isEnabled());
+    m->setWindowFactory("FrmBackup", stub("FrmBackup"));
+    EXPECT_TRUE(m->menuItem("mnubackup")->isEnabled());
 }
 
 TEST_F(MainWindowTest, GateWithNoCompetitionsOpensTheCompetitionsList) {
@@ -415,4 +416,32 @@ TEST_F(MainWindowTest, WithNothingStoredTheWindowTakesTheDefaultPositionAndStore
     EXPECT_EQ(s.value("MainTop").toString(), "750");
     EXPECT_EQ(s.value("MainWidth").toString(), "12000");
     EXPECT_EQ(s.value("MainHeight").toString(), "9000");
+}
+
+// Every command whose window exists opens it inside the main window, on a
+// chosen competition, and no window complains while it loads.
+TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
+    const int comp = trtest::addCompetition(db(), "Cowal Games", "2026");
+    tr::app::Current_Competition_Id = qint16(comp);
+    tr::app::Current_Competition_Name = "Cowal Games";
+    tr::app::Current_Competition_Date = "2026";
+    auto m = makeMain();
+    ScriptedMessages msgs;
+    msgs.setDefault(tr::gui::Answer::No);
+    int opened = 0;
+    for (const frmMain::MenuEntry &e : frmMain::menuTable()) {
+        if (!e.item || !e.window)
+            continue;
+        QAction *a = m->menuItem(QString::fromLatin1(e.item));
+        if (!a || !a->isEnabled() || QString::fromLatin1(e.item) == "mnuFileExit")
+            continue;
+        a->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(m->openWindow(QString::fromLatin1(e.window))) << e.item;
+        EXPECT_TRUE(msgs.shown().empty()) << e.item << ": " << msgs.last()->text.toStdString();
+        msgs.clear();
+        ++opened;
+    }
+    EXPECT_GE(opened, 12);
+    exitMain(*m);
 }

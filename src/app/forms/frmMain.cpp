@@ -9,7 +9,14 @@
 #include "db/Compaction.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
+#include "entries/forms/FrmImport.h"
+#include "entries/forms/frmCompetitors.h"
+#include "entries/forms/frmRegistration.h"
 #include "setup/forms/FrmEvents.h"
+#include "setup/forms/frmCategories.h"
+#include "setup/forms/frmSplitAges.h"
+#include "setup/forms/frmWizard.h"
+#include "setup/forms/frmgroups.h"
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
 
@@ -59,6 +66,13 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("FrmEvents"), [] { return new tr::setup::FrmEvents; }},
         {QStringLiteral("frmJudges"), [] { return new frmJudges; }},
         {QStringLiteral("frmdances"), [] { return new frmdances; }},
+        {QStringLiteral("frmCategories"), [] { return new tr::setup::frmCategories; }},
+        {QStringLiteral("frmgroups"), [] { return new tr::setup::frmgroups; }},
+        {QStringLiteral("frmSplitAges"), [] { return new tr::setup::frmSplitAges; }},
+        {QStringLiteral("frmWizard"), [] { return new tr::setup::frmWizard; }},
+        {QStringLiteral("frmCompetitors"), [] { return new tr::entries::frmCompetitors; }},
+        {QStringLiteral("FrmImport"), [] { return new tr::entries::FrmImport; }},
+        {QStringLiteral("frmRegistration"), [] { return new tr::entries::frmRegistration; }},
     };
 }
 

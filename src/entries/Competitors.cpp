@@ -1,0 +1,427 @@
+#include "entries/Competitors.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+namespace tr::entries {
+
+namespace {
+
+const char *const kFields[GridColumnCount] = {
+    "competition_id", "competitor_id", "forename", "surname",   "age",       "address1",  "address2",
+    "town",           "postcode",      "fee",      "date_received", "teacher", "notes",   "custom1",
+    "custom2",        "custom3",       "custom4",  "group_id1", "group_id2", "group_id3", "group_id4",
+    "group_id5",      "group_id6",     "group_id7", "group_id8"};
+
+QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant upperOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s.toUpper()); }
+QVariant asTyped(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
+
+std::optional<double> readNumber(const QString &text) {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool negate = false;
+    // "(5)" is an accounting-style negative five.
+    if (t.size() > 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+        t = t.mid(1, t.size() - 2).trimmed();
+        negate = true;
+    }
+    // Only plain decimal notation; "inf", "nan" and hex are not numbers here.
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!plain.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return negate ? -v : v;
+}
+
+// A stored number column: null stays NULL; a number or a numeric text becomes
+// a number; anything else is refused as the engine refused it.
+QVariant numericValue(const QVariant &v, const char *column, bool whole) {
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    double d;
+    if (v.typeId() == QMetaType::QString) {
+        const auto n = readNumber(v.toString());
+        if (!n)
+            throw DbError(QStringLiteral("Data type mismatch: '%1' is not a number for %2")
+                              .arg(v.toString(), QLatin1String(column)));
+        d = *n;
+    } else {
+        bool ok = false;
+        d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw DbError(QStringLiteral("Data type mismatch for %1").arg(QLatin1String(column)));
+    }
+    if (!whole)
+        return d;
+    const double r = std::nearbyint(d);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        throw DbError(QStringLiteral("Overflow: %1 out of range").arg(QLatin1String(column)));
+    return qlonglong(r);
+}
+
+void checkNumberRange(int n) {
+    if (n < -32768 || n > 32767)
+        throw DbError(QStringLiteral("Overflow: competitor number %1 out of range").arg(n));
+}
+
+Params recordValues(const CompetitorRecord &rec) {
+    Params p;
+    p.push_back(rec.forename);
+    p.push_back(rec.surname);
+    p.push_back(numericValue(rec.age, "age", true));
+    p.push_back(rec.address1);
+    p.push_back(rec.address2);
+    p.push_back(rec.town);
+    p.push_back(rec.postcode);
+    p.push_back(numericValue(rec.fee, "fee", false));
+    p.push_back(rec.dateReceived);
+    p.push_back(rec.teacher);
+    p.push_back(rec.notes);
+    for (const QVariant &v : rec.custom)
+        p.push_back(v);
+    for (const QVariant &v : rec.groups)
+        p.push_back(v);
+    return p;
+}
+
+const char *const kValueColumns =
+    "forename, surname, age, address1, address2, town, postcode, fee, date_received, teacher, notes, "
+    "custom1, custom2, custom3, custom4, group_id1, group_id2, group_id3, group_id4, group_id5, group_id6, "
+    "group_id7, group_id8";
+
+} // namespace
+
+// --- Writing ----------------------------------------------------------------
+
+void rewriteCompetitorGroups(Database &db, int competitionId, int competitorId, const std::array<QVariant, 8> &groups) {
+    db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND competitor_id = ?"),
+            {competitionId, competitorId});
+    // One row per event: a code repeated in two columns would list the dancer twice.
+    QSet<QString> seen;
+    for (const QVariant &g : groups) {
+        if (g.isNull() || !g.isValid())
+            continue;
+        const QString code = g.toString().toUpper();
+        if (code.isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        db.exec(QStringLiteral("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) VALUES (?, ?, ?)"),
+                {competitionId, competitorId, code});
+    }
+}
+
+void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec, SaveMode mode) {
+    checkNumberRange(rec.competitorId);
+    Transaction tx(db);
+    if (mode == SaveMode::Replace)
+        db.exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = ?"),
+                {competitionId, rec.competitorId});
+    Params p{competitionId, rec.competitorId};
+    const Params values = recordValues(rec);
+    p.insert(p.end(), values.begin(), values.end());
+    p.push_back(rec.txnid);
+    QStringList marks;
+    for (size_t i = 0; i < p.size(); ++i)
+        marks << QStringLiteral("?");
+    db.exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, %1, txnid) VALUES (%2)")
+                .arg(QLatin1String(kValueColumns), marks.join(QStringLiteral(", "))),
+            p);
+    rewriteCompetitorGroups(db, competitionId, rec.competitorId, rec.groups);
+    tx.commit();
+}
+
+void updateCompetitor(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec) {
+    checkNumberRange(rec.competitorId);
+    Transaction tx(db);
+    QStringList sets{QStringLiteral("competitor_id = ?")};
+    for (const QString &c : QString::fromLatin1(kValueColumns).split(QStringLiteral(", ")))
+        sets << c + QStringLiteral(" = ?");
+    Params p{rec.competitorId};
+    const Params values = recordValues(rec);
+    p.insert(p.end(), values.begin(), values.end());
+    p.push_back(competitionId);
+    p.push_back(storedNumber);
+    const int n = db.exec(QStringLiteral("UPDATE competitors SET %1 WHERE competition_id = ? AND competitor_id = ?")
+                              .arg(sets.join(QStringLiteral(", "))),
+                          p);
+    if (n == 0)
+        throw DbError(QStringLiteral("Competitor %1 is no longer stored").arg(storedNumber));
+    if (storedNumber != rec.competitorId)
+        db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND competitor_id = ?"),
+                {competitionId, storedNumber});
+    rewriteCompetitorGroups(db, competitionId, rec.competitorId, rec.groups);
+    tx.commit();
+}
+
+QStringList competitorResultTables() {
+    // A deleted dancer's graded marks and totals go too: the graded placing
+    // reads its marks table directly, and a number given out again would
+    // inherit them.
+    return {QStringLiteral("dance_results"),       QStringLiteral("highland_results"),
+            QStringLiteral("judges_results"),      QStringLiteral("overall_dance_results"),
+            QStringLiteral("tie_break"),           QStringLiteral("competitor_groups"),
+            QStringLiteral("comp_judges_results"), QStringLiteral("overall_results"),
+            QStringLiteral("national_results")};
+}
+
+void deleteCompetitor(Database &db, int competitionId, int competitorId) {
+    Transaction tx(db);
+    // Table names come from the fixed list above, never from the user.
+    for (const QString &table : competitorResultTables())
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND competitor_id = ?").arg(table),
+                {competitionId, competitorId});
+    db.exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = ?"),
+            {competitionId, competitorId});
+    tx.commit();
+}
+
+// --- Grid rules ---------------------------------------------------------------
+
+QString competitorFieldList(const QString &alias) {
+    QStringList out;
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    for (const char *f : kFields)
+        out << prefix + QLatin1String(f);
+    return out.join(QStringLiteral(", "));
+}
+
+std::optional<int> toWholeNumber16(const QString &text) {
+    const auto d = readNumber(text);
+    if (!d)
+        return std::nullopt;
+    const double r = std::nearbyint(*d);
+    if (r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return int(r);
+}
+
+int competitorNumberFromText(const QString &text) {
+    if (text.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The competitor number is required"));
+    const auto n = toWholeNumber16(text);
+    if (!n)
+        throw DbError(QStringLiteral("'%1' is not a competitor number").arg(text));
+    return *n;
+}
+
+static QString cell(const QStringList &cells, int c) { return c < cells.size() ? cells[c] : QString(); }
+
+CompetitorRecord recordFromNewRow(const QStringList &cells) {
+    CompetitorRecord r;
+    r.competitorId = competitorNumberFromText(cell(cells, ColNumber));
+    r.forename = asTyped(cell(cells, ColForename));
+    r.surname = asTyped(cell(cells, ColSurname));
+    r.age = nullIfEmpty(cell(cells, ColAge));
+    r.address1 = asTyped(cell(cells, ColAddress1));
+    r.address2 = asTyped(cell(cells, ColAddress2));
+    r.town = asTyped(cell(cells, ColTown));
+    r.postcode = asTyped(cell(cells, ColPostcode));
+    r.fee = upperOrNull(cell(cells, ColFee));
+    r.dateReceived = upperOrNull(cell(cells, ColDateReceived));
+    r.teacher = upperOrNull(cell(cells, ColTeacher));
+    r.notes = asTyped(cell(cells, ColNotes));
+    for (int i = 0; i < 4; ++i)
+        r.custom[size_t(i)] = upperOrNull(cell(cells, ColCustom1 + i));
+    for (int i = 0; i < 8; ++i)
+        r.groups[size_t(i)] = upperOrNull(cell(cells, ColGroup1 + i));
+    return r;
+}
+
+CompetitorRecord recordFromStoredRow(const QStringList &cells) {
+    CompetitorRecord r;
+    r.competitorId = competitorNumberFromText(cell(cells, ColNumber));
+    r.forename = nullIfEmpty(cell(cells, ColForename));
+    r.surname = nullIfEmpty(cell(cells, ColSurname));
+    r.age = nullIfEmpty(cell(cells, ColAge));
+    r.address1 = nullIfEmpty(cell(cells, ColAddress1));
+    r.address2 = nullIfEmpty(cell(cells, ColAddress2));
+    r.town = nullIfEmpty(cell(cells, ColTown));
+    r.postcode = nullIfEmpty(cell(cells, ColPostcode));
+    r.fee = nullIfEmpty(cell(cells, ColFee));
+    r.dateReceived = upperOrNull(cell(cells, ColDateReceived));
+    r.teacher = nullIfEmpty(cell(cells, ColTeacher));
+    r.notes = upperOrNull(cell(cells, ColNotes));
+    for (int i = 0; i < 3; ++i)
+        r.custom[size_t(i)] = upperOrNull(cell(cells, ColCustom1 + i));
+    r.custom[3] = nullIfEmpty(cell(cells, ColCustom1 + 3));
+    for (int i = 0; i < 8; ++i)
+        r.groups[size_t(i)] = upperOrNull(cell(cells, ColGroup1 + i));
+    return r;
+}
+
+std::optional<CellProblem> checkCompetitorCell(int col, const QString &text, const QStringList &eventCodes) {
+    const QString missing = QStringLiteral("Missing Data");
+    const QString invalid = QStringLiteral("Invalid Data");
+    const CellProblem notNumber{QStringLiteral("Invalid Number! Re-enter or Hit <Escape> to exit"),
+                                QStringLiteral("Data Error")};
+    if ((col == ColForename || col == ColSurname) && text.isEmpty())
+        return CellProblem{QStringLiteral("Forename and surname are required! If you wish to delete this record, "
+                                          "enter a value first"),
+                           missing};
+    if (col == ColNumber && text.isEmpty())
+        return CellProblem{
+            QStringLiteral("Number is required! If you wish to delete this record, enter a value 0 into the field!"),
+            missing};
+    if (col == ColNumber) {
+        if (!toWholeNumber16(text))
+            return notNumber;
+        for (QChar ch : {QLatin1Char('('), QLatin1Char('+'), QLatin1Char('-'), QLatin1Char('.')})
+            if (text.contains(ch))
+                return CellProblem{QStringLiteral("Invalid number!"), invalid};
+        return std::nullopt;
+    }
+    if (col == ColAge || col == ColFee) {
+        if (text.isEmpty())
+            return std::nullopt;
+        const auto n = toWholeNumber16(text);
+        if (!n)
+            return notNumber;
+        if (*n < 0)
+            return CellProblem{QStringLiteral("Value must be positive!"), invalid};
+        return std::nullopt;
+    }
+    if (col >= ColGroup1 && col < GridColumnCount) {
+        if (text.isEmpty())
+            return std::nullopt;
+        // Codes compare without regard to case, as the database compares
+        // them, so a code chosen from the list is always accepted.
+        for (const QString &code : eventCodes)
+            if (!code.isEmpty() && code.compare(text, Qt::CaseInsensitive) == 0)
+                return std::nullopt;
+        return CellProblem{QStringLiteral("Invalid event! Use 'F2' for list"), invalid};
+    }
+    return std::nullopt;
+}
+
+QString acceptedCellText(int col, const QString &text) { return col == ColPostcode ? text.toUpper() : text; }
+
+// --- Events -------------------------------------------------------------------
+
+std::vector<EventChoice> eventLookup(Database &db, int competitionId) {
+    std::vector<EventChoice> out;
+    // The original joined with '&', which reads NULL as empty.
+    const auto rows = db.query(QStringLiteral("SELECT competition_group_id, "
+                                              "ifnull(championship_title, '') || ' ' || ifnull(age_group, '') AS age_group "
+                                              "FROM age_groups WHERE competition_id = ? ORDER BY 2 COLLATE NOCASE"),
+                               {competitionId});
+    for (const Row &r : rows)
+        out.push_back({r.at(0).toString(), r.at(1).toString()});
+    return out;
+}
+
+std::vector<EventChoice> searchEventList(Database &db, int competitionId) {
+    std::vector<EventChoice> out;
+    const auto rows = db.query(QStringLiteral("SELECT competition_group_id, age_group, category, championship_title "
+                                              "FROM age_groups WHERE competition_id = ? ORDER BY 4, 2"),
+                               {competitionId});
+    for (const Row &r : rows)
+        out.push_back({r.at(0).toString(), r.at(1).toString() + QLatin1Char(' ') + r.at(3).toString()});
+    return out;
+}
+
+// --- Search -------------------------------------------------------------------
+
+CompetitorQuery competitorListQuery(int competitionId) {
+    return {QStringLiteral("SELECT %1 FROM competitors WHERE competition_id = ? ORDER BY competitor_id DESC")
+                .arg(competitorFieldList()),
+            {competitionId}};
+}
+
+namespace {
+
+// A number as the user typed it: bound as a number when it is one, else as
+// the text, which no number column equals.
+QVariant typedNumber(const QString &text) {
+    if (const auto d = readNumber(text))
+        return *d;
+    return text;
+}
+
+QString likeAnywhere(const QString &text) { return QLatin1Char('%') + text + QLatin1Char('%'); }
+
+} // namespace
+
+CompetitorQuery competitorSearchQuery(int competitionId, const CompetitorSearch &s) {
+    QString sql = QStringLiteral("SELECT %1 FROM competitors c WHERE c.competition_id = ?").arg(competitorFieldList("c"));
+    Params p{competitionId};
+    // Subqueries rather than joins, so each competitor is listed once.
+    if (!s.eventCode.isEmpty()) {
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM competitor_groups cg WHERE cg.competition_id = c.competition_id"
+                              " AND cg.competitor_id = c.competitor_id AND cg.group_id = ?)");
+        p.push_back(s.eventCode);
+    }
+    if (s.topSixOnly) {
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM highland_results d WHERE d.competition_id = c.competition_id"
+                              " AND d.competitor_id = c.competitor_id AND d.placing <= 6");
+        if (!s.eventCode.isEmpty()) {
+            sql += QStringLiteral(" AND d.group_id = ?");
+            p.push_back(s.eventCode);
+        }
+        sql += QLatin1Char(')');
+    }
+    if (!s.number.isEmpty()) {
+        sql += QStringLiteral(" AND c.competitor_id = ?");
+        p.push_back(typedNumber(s.number));
+    }
+    if (!s.forename.isEmpty()) {
+        sql += QStringLiteral(" AND c.forename LIKE ?");
+        p.push_back(likeAnywhere(s.forename));
+    }
+    if (!s.surname.isEmpty()) {
+        sql += QStringLiteral(" AND c.surname LIKE ?");
+        p.push_back(likeAnywhere(s.surname));
+    }
+    if (!s.teacher.isEmpty()) {
+        sql += QStringLiteral(" AND c.teacher LIKE ?");
+        p.push_back(likeAnywhere(s.teacher));
+    }
+    if (!s.ageFrom.isEmpty() && !s.ageTo.isEmpty()) {
+        sql += QStringLiteral(" AND c.age >= ? AND c.age <= ?");
+        p.push_back(typedNumber(s.ageFrom));
+        p.push_back(typedNumber(s.ageTo));
+    } else if (!s.ageFrom.isEmpty()) {
+        sql += QStringLiteral(" AND c.age = ?");
+        p.push_back(typedNumber(s.ageFrom));
+    }
+    switch (s.registered) {
+    case RegisteredFilter::All:
+        break;
+    case RegisteredFilter::Registered:
+        sql += QStringLiteral(" AND c.registered = 1");
+        break;
+    case RegisteredFilter::NotRegistered:
+        sql += QStringLiteral(" AND c.registered IS NULL");
+        break;
+    case RegisteredFilter::NoCard:
+        sql += QStringLiteral(" AND c.registered = 0");
+        break;
+    }
+    switch (s.order) {
+    case SearchOrder::NumberDesc:
+        sql += QStringLiteral(" ORDER BY c.competitor_id DESC");
+        break;
+    case SearchOrder::NumberAsc:
+        sql += QStringLiteral(" ORDER BY c.competitor_id ASC");
+        break;
+    case SearchOrder::Group:
+        sql += QStringLiteral(" ORDER BY c.group_id1, c.competitor_id");
+        break;
+    case SearchOrder::Age:
+        sql += QStringLiteral(" ORDER BY c.age, c.competitor_id");
+        break;
+    case SearchOrder::Surname:
+        sql += QStringLiteral(" ORDER BY c.surname, c.competitor_id");
+        break;
+    }
+    return {sql, p};
+}
+
+} // namespace tr::entries

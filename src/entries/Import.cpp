@@ -1,0 +1,243 @@
+#include "entries/Import.h"
+
+#include "db/Schema.h"
+#include "entries/Competitors.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+
+namespace tr::entries {
+
+namespace {
+
+const QString kBlank = QStringLiteral("<Blank>");
+
+QString fieldEntryText(int column, const QString &sample) {
+    QString text = QStringLiteral("<Field ") + QString::number(column + 1);
+    if (sample.isEmpty())
+        return text + QLatin1Char('>');
+    return text + QStringLiteral("> ") + sample;
+}
+
+QString quoted(const QString &value) { return QLatin1Char('"') + value + QLatin1Char('"'); }
+
+// The value of import position `pos` in a line's fields; empty when the
+// position is not mapped or the line has no such column.
+QString valueAt(const QStringList &fields, const std::vector<int> &mapping, int pos) {
+    if (pos >= int(mapping.size()))
+        return {};
+    const int column = mapping[size_t(pos)];
+    if (column < 0 || column >= fields.size())
+        return {};
+    return fields[column];
+}
+
+// Unmapped and empty texts are stored as the empty text, not NULL.
+QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
+
+// The competitors column each import position fills.
+QString columnOf(int pos) {
+    static const QStringList columns = [] {
+        QStringList c = {QStringLiteral("competitor_id"), QStringLiteral("forename"),  QStringLiteral("surname"),
+                         QStringLiteral("age"),           QStringLiteral("address1"),  QStringLiteral("address2"),
+                         QStringLiteral("town"),          QStringLiteral("postcode"),  QStringLiteral("fee"),
+                         QStringLiteral("date_received"), QStringLiteral("teacher"),   QStringLiteral("notes")};
+        for (int k = 1; k <= 8; ++k)
+            c << QStringLiteral("group_id") + QString::number(k);
+        for (int k = 1; k <= 4; ++k)
+            c << QStringLiteral("custom") + QString::number(k);
+        return c;
+    }();
+    return columns[pos];
+}
+
+CompetitorRecord recordFromLine(const QStringList &fields, const std::vector<int> &mapping, int lineNo) {
+    auto at = [&](int pos) { return valueAt(fields, mapping, pos); };
+
+    // Texts too long for their column, with the field's name rather than the engine's words.
+    for (int pos = 0; pos < kImportFields; ++pos) {
+        const db::ColumnDef *c = db::findColumn(QStringLiteral("competitors"), columnOf(pos));
+        if (c && c->width > 0 && at(pos).size() > c->width)
+            throw ImportError(lineNo, QStringLiteral("the ") + importFieldLabels()[pos] +
+                                          QStringLiteral(" value is longer than ") + QString::number(c->width) +
+                                          QStringLiteral(" characters."));
+    }
+
+    CompetitorRecord rec;
+    const QString number = at(PosNumber);
+    if (number.trimmed().isEmpty())
+        throw ImportError(lineNo, QStringLiteral("the Number is empty."));
+    const std::optional<int> id = toWholeNumber16(number);
+    if (!id)
+        throw ImportError(lineNo, QStringLiteral("the Number ") + quoted(number) +
+                                      QStringLiteral(" is not a whole number from -32768 to 32767."));
+    rec.competitorId = *id;
+
+    // Age and fee follow the competitor list's number rule; empty gives NULL.
+    const QString age = at(PosAge);
+    if (!age.isEmpty()) {
+        const std::optional<int> years = toWholeNumber16(age);
+        if (!years)
+            throw ImportError(lineNo, QStringLiteral("the Age ") + quoted(age) + QStringLiteral(" is not a number."));
+        rec.age = *years;
+    }
+    const QString fee = at(PosFee);
+    if (!fee.isEmpty())
+        rec.fee = fee;
+
+    rec.forename = text(at(PosForename));
+    rec.surname = text(at(PosSurname));
+    rec.address1 = text(at(PosAddress1));
+    rec.address2 = text(at(PosAddress2));
+    rec.town = text(at(PosTown));
+    rec.postcode = text(at(PosPostcode));
+    rec.dateReceived = text(at(PosDateReceived));
+    rec.teacher = text(at(PosTeacher));
+    rec.notes = text(at(PosNotes));
+    for (int k = 0; k < 8; ++k)
+        rec.groups[size_t(k)] = text(at(PosEvent1 + k));
+    for (int k = 0; k < 4; ++k)
+        rec.custom[size_t(k)] = text(at(PosCustom1 + k));
+    return rec;
+}
+
+} // namespace
+
+std::vector<CompetitionChoice> importCompetitions(Database &db) {
+    std::vector<CompetitionChoice> list;
+    for (const Row &r : db.query(QStringLiteral("SELECT competition_name, competition_id FROM competitions "
+                                                "ORDER BY competition_name, competition_id")))
+        list.push_back({r[1].toInt(), r[0].toString()});
+    return list;
+}
+
+const QStringList &importFieldLabels() {
+    static const QStringList labels = [] {
+        QStringList l = {QStringLiteral("Number"),  QStringLiteral("Firstname"), QStringLiteral("Lastname"),
+                         QStringLiteral("Age"),     QStringLiteral("Address1"),  QStringLiteral("Address2"),
+                         QStringLiteral("Town"),    QStringLiteral("ZIP"),       QStringLiteral("Fee Paid"),
+                         QStringLiteral("Date Rcd"), QStringLiteral("Teacher"),  QStringLiteral("Notes")};
+        for (int k = 1; k <= 8; ++k)
+            l << QStringLiteral("Event") + QString::number(k);
+        for (int k = 1; k <= 4; ++k)
+            l << QStringLiteral("Field") + QString::number(k);
+        return l;
+    }();
+    return labels;
+}
+
+const QStringList &importHeadingNames() {
+    static const QStringList names = [] {
+        QStringList l = importFieldLabels();
+        l[PosPostcode] = QStringLiteral("Postcode");
+        return l;
+    }();
+    return names;
+}
+
+bool readImportFile(const QString &path, QStringList &lines) {
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    lines = splitLines(decodeText(bytes));
+    return true;
+}
+
+QStringList splitImportLine(const QString &line, const QString &delimiter) {
+    QString bare = line;
+    bare.remove(QLatin1Char('"'));
+    if (delimiter.isEmpty())
+        return {bare};
+    return bare.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+}
+
+SampleLine sampleLine(const QStringList &lines, const QString &delimiter) {
+    SampleLine s;
+    s.fields = splitImportLine(lines.isEmpty() ? QString() : lines.first(), delimiter);
+    for (int i = 1; i < lines.size(); ++i) {
+        QStringList fields = splitImportLine(lines[i], delimiter);
+        if (fields.size() > s.fields.size()) {
+            s.index = i;
+            s.fields = std::move(fields);
+        }
+    }
+    return s;
+}
+
+std::vector<FieldEntry> fileFieldEntries(const QStringList &lines, const QString &delimiter) {
+    const SampleLine sample = sampleLine(lines, delimiter);
+    std::vector<FieldEntry> entries;
+    for (int p = 0; p < kImportFields; ++p) {
+        if (p >= sample.fields.size())
+            entries.push_back({kBlank, -1});
+        else
+            entries.push_back({fieldEntryText(p, sample.fields[p]), p});
+    }
+    return entries;
+}
+
+std::vector<FieldEntry> headingMapping(const QStringList &lines, const QString &delimiter) {
+    const QStringList headings = splitImportLine(lines.value(0), delimiter);
+    const QStringList firstData = lines.size() > 1 ? splitImportLine(lines[1], delimiter) : QStringList();
+    const QStringList &names = importHeadingNames();
+    std::vector<FieldEntry> entries;
+    for (int pos = 0; pos < kImportFields; ++pos) {
+        int column = -1;
+        for (int c = 0; c < headings.size(); ++c) {
+            // Headings are matched without the blanks a spreadsheet may leave around them.
+            if (headings[c].trimmed().compare(names[pos], Qt::CaseInsensitive) == 0) {
+                column = c;
+                break;
+            }
+        }
+        if (column < 0)
+            entries.push_back({kBlank, -1});
+        else
+            entries.push_back({fieldEntryText(column, firstData.value(column)), column});
+    }
+    return entries;
+}
+
+ImportError::ImportError(int line, const QString &reason)
+    : std::runtime_error(reason.toStdString()), line_(line), reason_(reason) {}
+
+ImportResult importCompetitors(Database &db, int competitionId, const QStringList &lines,
+                               const ImportOptions &options, const std::function<void(int)> &progress) {
+    if (int(options.mapping.size()) > kMaxMappingEntries)
+        throw ImportError(0, QStringLiteral("The fields to match have more than ") +
+                                 QString::number(kMaxMappingEntries) + QStringLiteral(" entries."));
+
+    ImportResult result;
+    Transaction tx(db);
+    const int first = options.firstRowHeadings ? 1 : 0;
+    for (int i = first; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        const QStringList fields = splitImportLine(lines[i], options.delimiter);
+        if (fields.size() >= kMinFieldsPerLine) {
+            const CompetitorRecord rec = recordFromLine(fields, options.mapping, lineNo);
+            try {
+                saveCompetitor(db, competitionId, rec, SaveMode::Replace);
+            } catch (const DbError &e) {
+                throw ImportError(lineNo, e.message());
+            }
+            ++result.loaded;
+        } else if (!lines[i].trimmed().isEmpty()) {
+            result.skippedLines << lineNo;
+        }
+        if (progress)
+            progress(i - first + 1);
+    }
+    try {
+        tx.commit();
+    } catch (const DbError &e) {
+        throw ImportError(0, e.message());
+    }
+    return result;
+}
+
+} // namespace tr::entries

@@ -1,0 +1,198 @@
+#include "setup/SplitAges.h"
+
+#include "app/Helpers.h"
+
+#include <algorithm>
+
+namespace tr::setup {
+
+namespace {
+
+// Dancers entered in the event through any of their eight event columns.
+const QString kInEvent = QStringLiteral("(group_id1 = ?1 OR group_id2 = ?1 OR group_id3 = ?1 OR group_id4 = ?1 OR "
+                                        "group_id5 = ?1 OR group_id6 = ?1 OR group_id7 = ?1 OR group_id8 = ?1)");
+
+// Tables whose rows belong to one event, by competition and event code.
+const char *const kEventTables[] = {
+    "dance_results",   "highland_results", "judges_results",   "comp_judges_results",      "judges_results_judges",
+    "overall_dance_results", "overall_results", "national_results", "tie_break", "dance_no_prizes",
+    "dance_no_dancers", "competitor_groups", "championship_dance_names",
+};
+
+// Everything that refers to an event made by an earlier split, and the event.
+void removeSubEvent(Database &db, int competitionId, const QString &code) {
+    for (const char *table : kEventTables)
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ?").arg(QLatin1String(table)),
+                {competitionId, code});
+    db.exec(QStringLiteral("DELETE FROM custom_reports_groups WHERE group_id = ? AND id IN "
+                           "(SELECT id FROM custom_reports WHERE competition_id = ?)"),
+            {code, competitionId});
+    // The dancers leave it, so the column is free for the new split.
+    for (int k = 1; k <= 8; ++k)
+        db.exec(QStringLiteral("UPDATE competitors SET group_id%1 = NULL WHERE competition_id = ? AND group_id%1 = ?")
+                    .arg(k),
+                {competitionId, code});
+    db.exec(QStringLiteral("DELETE FROM age_groups WHERE competition_id = ? AND competition_group_id = ?"),
+            {competitionId, code});
+}
+
+} // namespace
+
+std::vector<SplitEvent> splitEvents(Database &db, int competitionId) {
+    std::vector<SplitEvent> out;
+    for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group FROM age_groups WHERE "
+                                                "competition_id = ? AND split_ages = 'Y' ORDER BY 2"),
+                                 {competitionId}))
+        out.push_back({r[0].toString(), r[1].toString()});
+    return out;
+}
+
+int subEventCount(Database &db, int competitionId, const QString &code) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND parent_group_id = ?"),
+                     {competitionId, code})
+        .toInt();
+}
+
+std::vector<AgeCount> eventAges(Database &db, int competitionId, const QString &code) {
+    std::vector<AgeCount> out;
+    for (const Row &r : db.query(QStringLiteral("SELECT age, count(*) AS no_dancers FROM competitors WHERE "
+                                                "competition_id = ?2 AND age IS NOT NULL AND ") +
+                                     kInEvent + QStringLiteral(" GROUP BY age ORDER BY age"),
+                                 {code, competitionId}))
+        out.push_back({r[0].toInt(), r[1].toInt()});
+    return out;
+}
+
+QString ageText(const AgeCount &a) {
+    return QStringLiteral("%1 yrs (%2 dancers)").arg(a.age).arg(a.dancers);
+}
+
+QString rangeText(const AgeRange &r) {
+    if (r.first == r.last)
+        return QStringLiteral("%1 yrs (%2 dancers)").arg(r.first).arg(r.dancers);
+    return QStringLiteral("%1 - %2 yrs (%3 dancers)").arg(r.first).arg(r.last).arg(r.dancers);
+}
+
+QString subEventName(const QString &eventName, const AgeRange &r) {
+    if (r.first == r.last)
+        return eventName + QStringLiteral(" %1 yrs").arg(r.first);
+    return eventName + QStringLiteral(" %1 - %2 yrs").arg(r.first).arg(r.last);
+}
+
+void AgePlan::reset(std::vector<AgeCount> ages) {
+    remaining_ = std::move(ages);
+    ranges_.clear();
+}
+
+AgePlan::Result AgePlan::add(const std::vector<int> &selectedPositions) {
+    if (remaining_.empty())
+        return Result::Empty;
+    int firstPos = -1, lastPos = -1;
+    for (int p : selectedPositions) {
+        if (p < 0 || p >= int(remaining_.size()))
+            continue;
+        if (firstPos < 0 || p < firstPos)
+            firstPos = p;
+        if (p > lastPos)
+            lastPos = p;
+    }
+    if (firstPos < 0)
+        return Result::NoSelection;
+    AgeRange range{remaining_[size_t(firstPos)].age, remaining_[size_t(lastPos)].age, 0};
+    for (const AgeRange &k : ranges_)
+        if (range.first < k.first && range.last > k.last)
+            return Result::Overlap;
+    for (int p = lastPos; p >= firstPos; --p) {
+        range.dancers += remaining_[size_t(p)].dancers;
+        remaining_.erase(remaining_.begin() + p);
+    }
+    ranges_.push_back(range);
+    if (remaining_.size() == 1)
+        add({0});
+    return Result::Added;
+}
+
+QString subEventPrefix(const QString &eventName, const QString &eventCode) {
+    QString prefix = eventName.left(4);
+    prefix.remove(QLatin1Char(' '));
+    return prefix.isEmpty() ? eventCode : prefix;
+}
+
+QString uniqueGroupCode(Database &db, int competitionId, const QString &code) {
+    QString c = code;
+    // Short codes run through every value they can take; give up rather than
+    // loop for ever when a competition has used them all.
+    for (int tries = 0; tries < 100000; ++tries) {
+        c = app::Increment_Code(c);
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND "
+                                     "competition_group_id = ?"),
+                      {competitionId, c})
+                .toInt() == 0)
+            return c;
+    }
+    throw DbError(QStringLiteral("No free event code follows ") + code);
+}
+
+SplitResult splitEvent(Database &db, int competitionId, const QString &code, const QString &eventName,
+                       const std::vector<AgeRange> &ranges) {
+    SplitResult result;
+    Transaction tx(db);
+
+    for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id FROM age_groups WHERE competition_id = ? "
+                                                "AND parent_group_id = ?"),
+                                 {competitionId, code}))
+        removeSubEvent(db, competitionId, r[0].toString());
+
+    const QVariant category =
+        db.scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND competition_group_id = ?"),
+                  {competitionId, code});
+
+    QString subCode = subEventPrefix(eventName, code);
+    for (const AgeRange &range : ranges) {
+        subCode = uniqueGroupCode(db, competitionId, subCode);
+        db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                               "no_prizes, split_overalls, split_ages, parent_group_id) "
+                               "VALUES (?, ?, ?, ?, 6, 'N', 'N', ?)"),
+                {competitionId, subEventName(eventName, range), subCode, category, code});
+        result.codes << subCode;
+
+        const auto dancers = db.query(
+            QStringLiteral("SELECT competitor_id, group_id1, group_id2, group_id3, group_id4, group_id5, group_id6, "
+                           "group_id7, group_id8 FROM competitors WHERE competition_id = ?2 AND ") +
+                kInEvent + QStringLiteral(" AND age IS NOT NULL AND age >= ?3 AND age <= ?4 ORDER BY competitor_id"),
+            {code, competitionId, range.first, range.last});
+        for (const Row &d : dancers) {
+            int freeColumn = 0;
+            bool holds = false;
+            for (int k = 1; k <= 8; ++k) {
+                const QString v = d[k].toString();
+                if (v.compare(subCode, Qt::CaseInsensitive) == 0)
+                    holds = true;
+                else if (v.isEmpty() && freeColumn == 0)
+                    freeColumn = k;
+            }
+            if (!holds && freeColumn == 0) {
+                result.noRoom << d[0].toInt();
+                continue;
+            }
+            if (!holds)
+                db.exec(QStringLiteral("UPDATE competitors SET group_id%1 = ? WHERE competition_id = ? AND "
+                                       "competitor_id = ?")
+                            .arg(freeColumn),
+                        {subCode, competitionId, d[0]});
+            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, group_id, competitor_id) "
+                                   "SELECT ?1, ?2, ?3 WHERE NOT EXISTS (SELECT 1 FROM competitor_groups WHERE "
+                                   "competition_id = ?1 AND group_id = ?2 AND competitor_id = ?3)"),
+                    {competitionId, subCode, d[0]});
+        }
+    }
+    if (!result.noRoom.isEmpty()) {
+        result.codes.clear();
+        return result; // rolled back
+    }
+    tx.commit();
+    result.saved = true;
+    return result;
+}
+
+} // namespace tr::setup

@@ -1,0 +1,214 @@
+// The split-events-by-age window, driven offscreen by its controls.
+#include "setup/forms/frmSplitAges.h"
+
+#include "TestDb.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+using tr::gui::Answer;
+using tr::setup::frmSplitAges;
+namespace app = tr::app;
+
+QStringList texts(const QListWidget *l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+class FrmSplitAgesWindow : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
+        app::Current_Competition_Id = qint16(comp);
+        app::Current_Competition_Name = QStringLiteral("Cowal");
+        addEvent(QStringLiteral("Under 12 Fling"), QStringLiteral("U12"), QStringLiteral("Y"));
+        addEvent(QStringLiteral("Adults"), QStringLiteral("AD"), QStringLiteral("N"));
+        // Ages 8 (3 dancers), 9 (2), 10 (4), 11 (1), and one without an age.
+        int number = 1;
+        for (auto [age, n] : {std::pair{8, 3}, std::pair{9, 2}, std::pair{10, 4}, std::pair{11, 1}})
+            for (int i = 0; i < n; ++i)
+                addDancer(number++, age);
+        addDancer(number++, QVariant());
+    }
+    void TearDown() override {
+        window_.reset();
+        app::Reset_State();
+        AppDb::TearDown();
+    }
+    void addEvent(const QString &name, const QString &code, const QString &split) {
+        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                                 "split_ages) VALUES (?, ?, ?, 'H', ?)"),
+                  {comp, name, code, split});
+    }
+    void addDancer(int number, const QVariant &age) {
+        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, age, "
+                                 "group_id1) VALUES (?, ?, 'A', 'B', ?, 'U12')"),
+                  {comp, number, age});
+    }
+    frmSplitAges &openWindow() {
+        window_ = std::make_unique<frmSplitAges>();
+        EXPECT_TRUE(window_->Load());
+        return *window_;
+    }
+    template <class T = QPushButton> T *control(const char *name) {
+        T *w = window_->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QListWidget *ages() { return control<QListWidget>("lstcounts"); }
+    QListWidget *ranges() { return control<QListWidget>("lstcreategroups"); }
+    void selectAges(std::initializer_list<int> rows) {
+        ages()->clearSelection();
+        for (int r : rows)
+            ages()->item(r)->setSelected(true);
+    }
+
+    int comp = 0;
+    tr::gui::ScriptedMessages messages_;
+    std::unique_ptr<frmSplitAges> window_;
+};
+
+TEST_F(FrmSplitAgesWindow, OpensOnTheFirstEventMarkedForSplittingWithItsAges) {
+    auto &w = openWindow();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Split Age groups"));
+    auto *groups = control<QComboBox>("lstGroups");
+    ASSERT_EQ(groups->count(), 1);
+    EXPECT_EQ(groups->currentText(), QStringLiteral("Under 12 Fling"));
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("U12"));
+    EXPECT_EQ(texts(ages()), (QStringList{QStringLiteral("8 yrs (3 dancers)"), QStringLiteral("9 yrs (2 dancers)"),
+                                          QStringLiteral("10 yrs (4 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
+    EXPECT_EQ(ranges()->count(), 0);
+    EXPECT_FALSE(control("CmdCreate")->isEnabled());
+    EXPECT_EQ(control("CmdAdd")->text(), QStringLiteral("Add Group >"));
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(FrmSplitAgesWindow, AddingRangesThenSavingSplitsTheEvent) {
+    openWindow();
+    selectAges({0, 2});
+    control("CmdAdd")->click();
+    EXPECT_EQ(ages()->count(), 0);
+    EXPECT_EQ(texts(ranges()), (QStringList{QStringLiteral("8 - 10 yrs (9 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
+    EXPECT_TRUE(control("CmdCreate")->isEnabled());
+
+    // Another window may change the event meanwhile; the split keeps its own.
+    app::Current_Group_Id = QStringLiteral("AD");
+    messages_.answer(Answer::Yes);
+    control("CmdCreate")->click();
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(messages_.shown()[0].text,
+              QStringLiteral("Confirm you wish to split Under 12 Fling into 2 age group(s) and enter competitors based "
+                             "on age?"));
+    EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Exit Confirmation"));
+    EXPECT_EQ(messages_.shown()[1].text, QStringLiteral("Age group Under 12 Fling split successfully!"));
+    EXPECT_EQ(messages_.shown()[1].title, QStringLiteral("Tallyreel"));
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitor_groups WHERE group_id = 'UNDF'")).toInt(), 9);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitor_groups WHERE group_id = 'UNDG'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT age_group FROM age_groups WHERE competition_group_id = 'UNDG'"))
+                  .toString(),
+              QStringLiteral("Under 12 Fling 11 yrs"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_group_id = 'UNDF'"))
+                  .toString(),
+              QStringLiteral("H"));
+    EXPECT_EQ(ages()->count(), 0);
+    EXPECT_EQ(ranges()->count(), 0);
+    EXPECT_FALSE(control("CmdCreate")->isEnabled());
+    EXPECT_EQ(control<QComboBox>("lstGroups")->currentIndex(), -1);
+}
+
+TEST_F(FrmSplitAgesWindow, AnsweringNoToTheConfirmationWritesNothing) {
+    openWindow();
+    selectAges({3});
+    control("CmdAdd")->click();
+    messages_.answer(Answer::No);
+    control("CmdCreate")->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM age_groups")).toInt(), 2);
+    EXPECT_EQ(ranges()->count(), 1);
+    EXPECT_EQ(messages_.shown().front().text,
+              QStringLiteral("Confirm you wish to split Under 12 Fling into 1 age group(s) and enter competitors based "
+                             "on age?"));
+}
+
+TEST_F(FrmSplitAgesWindow, RangeErrorsAreReportedAndChangeNothing) {
+    openWindow();
+    selectAges({1, 2}); // 9 - 10
+    control("CmdAdd")->click();
+    ASSERT_EQ(texts(ages()), (QStringList{QStringLiteral("8 yrs (3 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
+
+    selectAges({0, 1}); // 8 to 11 would enclose 9 - 10
+    control("CmdAdd")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("This age group would overlap another age group!"));
+    EXPECT_EQ(messages_.last()->title, QStringLiteral("Validation Error"));
+    EXPECT_EQ(messages_.last()->icon, tr::gui::Icon::Exclamation);
+    EXPECT_EQ(ages()->count(), 2);
+
+    selectAges({});
+    control("CmdAdd")->click();
+    EXPECT_TRUE(messages_.last()->text.startsWith(
+        QStringLiteral("There was an error in splitting this group. Please take an export of this competition and "
+                       "email it to ")));
+    EXPECT_TRUE(messages_.last()->text.endsWith(QStringLiteral(" for help")));
+    EXPECT_EQ(ranges()->count(), 1);
+
+    // 11 alone is accepted, and 8 then follows as the last age.
+    selectAges({1});
+    control("CmdAdd")->click();
+    EXPECT_EQ(texts(ranges()), (QStringList{QStringLiteral("9 - 10 yrs (6 dancers)"),
+                                            QStringLiteral("11 yrs (1 dancers)"), QStringLiteral("8 yrs (3 dancers)")}));
+
+    control("CmdReset")->click();
+    EXPECT_EQ(ages()->count(), 4);
+    EXPECT_EQ(ranges()->count(), 0);
+    EXPECT_FALSE(control("CmdCreate")->isEnabled());
+}
+
+TEST_F(FrmSplitAgesWindow, AFailedSaveIsReportedAndLeavesNothingBehind) {
+    openWindow();
+    selectAges({0, 1});
+    control("CmdAdd")->click();
+    db().exec(QStringLiteral("DROP TABLE competitor_groups"));
+    messages_.answer(Answer::Yes);
+    control("CmdCreate")->click();
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_TRUE(messages_.last()->text.startsWith(QStringLiteral("There was an error in splitting this group.")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM age_groups")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE group_id2 IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(ranges()->count(), 1) << "the range stays for another try";
+}
+
+TEST_F(FrmSplitAgesWindow, AnEventSplitBeforeAsksBeforeItsAgesAreListed) {
+    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                             "parent_group_id) VALUES (?, 'Under 12 Fling 8 yrs', 'UNDF', 'H', 'U12')"),
+              {comp});
+    const QString question = QStringLiteral("This age group has already been split. Continuing will delete the split "
+                                            "age groups. Do you want to continue?");
+    messages_.answer(Answer::No);
+    openWindow();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.last()->text, question);
+    EXPECT_EQ(messages_.last()->title, QStringLiteral("Continue Confirmation"));
+    EXPECT_EQ(ages()->count(), 0);
+    EXPECT_EQ(ranges()->count(), 0);
+
+    messages_.answer(Answer::Yes);
+    control("CmdReset")->click();
+    EXPECT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(ages()->count(), 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_group_id = 'UNDF'")).toInt(),
+              1)
+        << "nothing is deleted before the save";
+}
+
+} // namespace
