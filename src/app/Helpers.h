@@ -10,6 +10,9 @@
 
 namespace tr::app {
 
+// Where error messages ask users to write; one address for every window.
+inline constexpr const char *kSupportEmail = "support@tallyreel.invalid";
+
 // Text helpers ----------------------------------------------------------
 
 // Every apostrophe doubled. Values are bound as parameters; this stays for the

@@ -1,5 +1,7 @@
 #include "entries/CheckIn.h"
 
+#include "app/Helpers.h"
+
 #include "platform/NumberFormat.h"
 
 #include <cmath>
@@ -20,7 +22,7 @@ bool competitorExists(Database &db, int competitionId, qint64 number) {
 
 } // namespace
 
-const char *const kHelpDeskAddress = "support@tallyreel.invalid";
+const char *const kHelpDeskAddress = tr::app::kSupportEmail;
 
 QString checkInErrorMessage() {
     return QStringLiteral("An error occured. Please email ") + QString::fromLatin1(kHelpDeskAddress);

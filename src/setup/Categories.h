@@ -3,6 +3,7 @@
 // categories "C" (Championship) and "H" (Highland) are fixed: their code,
 // name and dances are never changed here, and they are never deleted.
 
+#include "app/Helpers.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -11,8 +12,7 @@
 
 namespace tr::setup {
 
-// Where users are asked to send error reports.
-inline constexpr const char *kSupportEmail = "support@birlwick.com";
+using tr::app::kSupportEmail;
 
 struct CategoryRow {
     QString code; // category_id
