@@ -1,6 +1,7 @@
 #include "entries/CheckIn.h"
 
 #include "app/Helpers.h"
+#include "entries/Numbers.h"
 
 #include "platform/NumberFormat.h"
 
@@ -61,15 +62,12 @@ QString registrationText(Registration r) {
 std::optional<SearchNumber> parseSearchNumber(const QString &text) {
     if (text.isEmpty())
         return SearchNumber{};
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // The 16-bit conversion of the number box: rounded half to even.
+    const std::optional<double> v = readNumber(text);
+    const std::optional<int> whole = v ? roundToWhole16(*v) : std::nullopt;
+    if (!whole || *whole < 0)
         return std::nullopt;
-    // Rounded half to even, as the 16-bit conversion of the number box does.
-    const double rounded = std::nearbyint(v);
-    if (rounded < 0 || rounded > 32767)
-        return std::nullopt;
-    return SearchNumber{true, v};
+    return SearchNumber{true, *v};
 }
 
 std::vector<CheckInHit> searchCompetitors(Database &db, int competitionId, const CheckInSearch &search) {

@@ -1,10 +1,8 @@
 #include "entries/Competitors.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
-#include <limits>
 
 namespace tr::entries {
 
@@ -19,27 +17,6 @@ const char *const kFields[GridColumnCount] = {
 QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 QVariant upperOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s.toUpper()); }
 QVariant asTyped(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
-
-std::optional<double> readNumber(const QString &text) {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool negate = false;
-    // "(5)" is an accounting-style negative five.
-    if (t.size() > 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
-        t = t.mid(1, t.size() - 2).trimmed();
-        negate = true;
-    }
-    // Only plain decimal notation; "inf", "nan" and hex are not numbers here.
-    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!plain.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return negate ? -v : v;
-}
 
 // A stored number column: null stays NULL; a number or a numeric text becomes
 // a number; anything else is refused as the engine refused it.
@@ -118,22 +95,69 @@ void rewriteCompetitorGroups(Database &db, int competitionId, int competitorId, 
     }
 }
 
+namespace {
+
+// Writes the record's values over the stored competitor `storedNumber`
+// (its number included); `registered` is never touched, `txnid` only when
+// `takeTxnid` and the record carries one. Returns the rows written.
+int writeOver(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec, bool takeTxnid) {
+    QStringList sets{QStringLiteral("competitor_id = ?")};
+    for (const QString &c : QString::fromLatin1(kValueColumns).split(QStringLiteral(", ")))
+        sets << c + QStringLiteral(" = ?");
+    Params p{rec.competitorId};
+    const Params values = recordValues(rec);
+    p.insert(p.end(), values.begin(), values.end());
+    if (takeTxnid) {
+        sets << QStringLiteral("txnid = coalesce(?, txnid)");
+        p.push_back(rec.txnid);
+    }
+    p.push_back(competitionId);
+    p.push_back(storedNumber);
+    return db.exec(QStringLiteral("UPDATE competitors SET %1 WHERE competition_id = ? AND competitor_id = ?")
+                       .arg(sets.join(QStringLiteral(", "))),
+                   p);
+}
+
+// A renumbered dancer takes its marks and results along: left under the old
+// number they would be placed for nobody and lost to the dancer.
+void moveResults(Database &db, int competitionId, int from, int to) {
+    const QStringList tables = competitorResultTables();
+    for (const QString &table : tables) {
+        if (table == QLatin1String("competitor_groups"))
+            continue;
+        // Rows left under the new number by an earlier program must not be merged in.
+        if (db.queryOne(QStringLiteral("SELECT 1 FROM %1 WHERE competition_id = ? AND competitor_id = ?").arg(table),
+                        {competitionId, to}))
+            throw DbError(QStringLiteral("Number %1 already has results in %2").arg(to).arg(table));
+    }
+    for (const QString &table : tables)
+        if (table != QLatin1String("competitor_groups"))
+            db.exec(QStringLiteral("UPDATE %1 SET competitor_id = ? WHERE competition_id = ? AND competitor_id = ?")
+                        .arg(table),
+                    {to, competitionId, from});
+}
+
+} // namespace
+
 void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec, SaveMode mode) {
     checkNumberRange(rec.competitorId);
     Transaction tx(db);
-    if (mode == SaveMode::Replace)
-        db.exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = ?"),
-                {competitionId, rec.competitorId});
-    Params p{competitionId, rec.competitorId};
-    const Params values = recordValues(rec);
-    p.insert(p.end(), values.begin(), values.end());
-    p.push_back(rec.txnid);
-    QStringList marks;
-    for (size_t i = 0; i < p.size(); ++i)
-        marks << QStringLiteral("?");
-    db.exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, %1, txnid) VALUES (%2)")
-                .arg(QLatin1String(kValueColumns), marks.join(QStringLiteral(", "))),
-            p);
+    // A replaced competitor keeps its desk registration (only the check-in
+    // desk writes it) and its payment reference when the record has none.
+    const bool replaced =
+        mode == SaveMode::Replace && writeOver(db, competitionId, rec.competitorId, rec, true) > 0;
+    if (!replaced) {
+        Params p{competitionId, rec.competitorId};
+        const Params values = recordValues(rec);
+        p.insert(p.end(), values.begin(), values.end());
+        p.push_back(rec.txnid);
+        QStringList marks;
+        for (size_t i = 0; i < p.size(); ++i)
+            marks << QStringLiteral("?");
+        db.exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, %1, txnid) VALUES (%2)")
+                    .arg(QLatin1String(kValueColumns), marks.join(QStringLiteral(", "))),
+                p);
+    }
     rewriteCompetitorGroups(db, competitionId, rec.competitorId, rec.groups);
     tx.commit();
 }
@@ -141,22 +165,13 @@ void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec
 void updateCompetitor(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec) {
     checkNumberRange(rec.competitorId);
     Transaction tx(db);
-    QStringList sets{QStringLiteral("competitor_id = ?")};
-    for (const QString &c : QString::fromLatin1(kValueColumns).split(QStringLiteral(", ")))
-        sets << c + QStringLiteral(" = ?");
-    Params p{rec.competitorId};
-    const Params values = recordValues(rec);
-    p.insert(p.end(), values.begin(), values.end());
-    p.push_back(competitionId);
-    p.push_back(storedNumber);
-    const int n = db.exec(QStringLiteral("UPDATE competitors SET %1 WHERE competition_id = ? AND competitor_id = ?")
-                              .arg(sets.join(QStringLiteral(", "))),
-                          p);
-    if (n == 0)
+    if (writeOver(db, competitionId, storedNumber, rec, false) == 0)
         throw DbError(QStringLiteral("Competitor %1 is no longer stored").arg(storedNumber));
-    if (storedNumber != rec.competitorId)
+    if (storedNumber != rec.competitorId) {
         db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND competitor_id = ?"),
                 {competitionId, storedNumber});
+        moveResults(db, competitionId, storedNumber, rec.competitorId);
+    }
     rewriteCompetitorGroups(db, competitionId, rec.competitorId, rec.groups);
     tx.commit();
 }
@@ -191,16 +206,6 @@ QString competitorFieldList(const QString &alias) {
     for (const char *f : kFields)
         out << prefix + QLatin1String(f);
     return out.join(QStringLiteral(", "));
-}
-
-std::optional<int> toWholeNumber16(const QString &text) {
-    const auto d = readNumber(text);
-    if (!d)
-        return std::nullopt;
-    const double r = std::nearbyint(*d);
-    if (r < -32768.0 || r > 32767.0)
-        return std::nullopt;
-    return int(r);
 }
 
 int competitorNumberFromText(const QString &text) {

@@ -5,9 +5,10 @@
 //
 // Every writer keeps competitor_groups in step with group_id1..8: after any
 // write the competitor has exactly one competitor_groups row per distinct
-// non-empty event code (upper-cased). No function here writes `registered`,
-// except that a replaced competitor starts again unregistered.
+// non-empty event code (upper-cased). No function here writes `registered`:
+// only the check-in desk does.
 
+#include "entries/Numbers.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -44,7 +45,8 @@ struct CompetitorRecord {
 
 enum class SaveMode {
     Insert,  // a new competitor; a number already stored is refused (DbError)
-    Replace, // the stored competitor with that number, if any, is deleted first
+    Replace, // the stored competitor with that number, if any, is overwritten; it
+             // keeps its registration, and its txnid when the record has none
 };
 
 // Writes one competitor and rewrites its competitor_groups rows from its
@@ -58,7 +60,8 @@ void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec
 // (`storedNumber`); `rec.competitorId` may be a new number. `registered` and
 // `txnid` are left as they are (`rec.txnid` is not used). Its
 // competitor_groups rows are rebuilt under the new number (those under the
-// old number go). Marks and results stay where they are. One transaction.
+// old number go), and its marks and results move to the new number; a new
+// number that already holds results is refused (DbError). One transaction.
 void updateCompetitor(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec);
 
 // Rebuilds the competitor's competitor_groups rows from `groups` (distinct
@@ -125,10 +128,6 @@ struct CellProblem {
 std::optional<CellProblem> checkCompetitorCell(int col, const QString &text, const QStringList &eventCodes);
 // What the cell receives when a check passes.
 QString acceptedCellText(int col, const QString &text);
-
-// A text read as a whole number within the 16-bit range: a fraction goes to
-// the nearest whole number, a half to the even one. Nothing when it can't.
-std::optional<int> toWholeNumber16(const QString &text);
 
 // --- Events ------------------------------------------------------------
 

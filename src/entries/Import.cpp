@@ -35,21 +35,24 @@ QString valueAt(const QStringList &fields, const std::vector<int> &mapping, int 
 // Unmapped and empty texts are stored as the empty text, not NULL.
 QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
 
-// The competitors column each import position fills.
-QString columnOf(int pos) {
-    static const QStringList columns = [] {
-        QStringList c = {QStringLiteral("competitor_id"), QStringLiteral("forename"),  QStringLiteral("surname"),
-                         QStringLiteral("age"),           QStringLiteral("address1"),  QStringLiteral("address2"),
-                         QStringLiteral("town"),          QStringLiteral("postcode"),  QStringLiteral("fee"),
-                         QStringLiteral("date_received"), QStringLiteral("teacher"),   QStringLiteral("notes")};
-        for (int k = 1; k <= 8; ++k)
-            c << QStringLiteral("group_id") + QString::number(k);
-        for (int k = 1; k <= 4; ++k)
-            c << QStringLiteral("custom") + QString::number(k);
-        return c;
-    }();
-    return columns[pos];
-}
+// Each import position: the label the window lists and the competitors
+// column it fills.
+struct ImportField {
+    const char *label;
+    const char *column;
+};
+const ImportField kFieldTable[kImportFields] = {
+    {"Number", "competitor_id"}, {"Firstname", "forename"}, {"Lastname", "surname"},
+    {"Age", "age"},              {"Address1", "address1"},  {"Address2", "address2"},
+    {"Town", "town"},            {"ZIP", "postcode"},       {"Fee Paid", "fee"},
+    {"Date Rcd", "date_received"}, {"Teacher", "teacher"},  {"Notes", "notes"},
+    {"Event1", "group_id1"},     {"Event2", "group_id2"},   {"Event3", "group_id3"},
+    {"Event4", "group_id4"},     {"Event5", "group_id5"},   {"Event6", "group_id6"},
+    {"Event7", "group_id7"},     {"Event8", "group_id8"},   {"Field1", "custom1"},
+    {"Field2", "custom2"},       {"Field3", "custom3"},     {"Field4", "custom4"},
+};
+
+QString columnOf(int pos) { return QLatin1String(kFieldTable[pos].column); }
 
 CompetitorRecord recordFromLine(const QStringList &fields, const std::vector<int> &mapping, int lineNo) {
     auto at = [&](int pos) { return valueAt(fields, mapping, pos); };
@@ -113,14 +116,9 @@ std::vector<CompetitionChoice> importCompetitions(Database &db) {
 
 const QStringList &importFieldLabels() {
     static const QStringList labels = [] {
-        QStringList l = {QStringLiteral("Number"),  QStringLiteral("Firstname"), QStringLiteral("Lastname"),
-                         QStringLiteral("Age"),     QStringLiteral("Address1"),  QStringLiteral("Address2"),
-                         QStringLiteral("Town"),    QStringLiteral("ZIP"),       QStringLiteral("Fee Paid"),
-                         QStringLiteral("Date Rcd"), QStringLiteral("Teacher"),  QStringLiteral("Notes")};
-        for (int k = 1; k <= 8; ++k)
-            l << QStringLiteral("Event") + QString::number(k);
-        for (int k = 1; k <= 4; ++k)
-            l << QStringLiteral("Field") + QString::number(k);
+        QStringList l;
+        for (const ImportField &f : kFieldTable)
+            l << QLatin1String(f.label);
         return l;
     }();
     return labels;

@@ -114,11 +114,11 @@ struct ImportResult {
 };
 
 // Writes one competitor per line of `lines` into the competition, replacing
-// a competitor stored under the same number together with its events. Lines
-// with fewer than three fields are skipped. The first faulty line (a number,
-// age or fee that is not a number, a text too long for its column, a
-// statement the database refuses) throws ImportError naming that line, and
-// nothing of the import is stored. `progress` hears the number of lines done.
+// a competitor stored under the same number together with its events (its
+// desk registration stays). Lines with fewer than three fields are skipped.
+// The first faulty line (a number, age or fee that is not a number, a text
+// too long for its column, a statement the database refuses) throws
+// ImportError naming that line, and nothing of the import is stored. `progress` hears the number of lines done.
 ImportResult importCompetitors(Database &db, int competitionId, const QStringList &lines,
                                const ImportOptions &options,
                                const std::function<void(int)> &progress = {});

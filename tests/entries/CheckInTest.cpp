@@ -1,6 +1,6 @@
 // The check-in desk's logic against a real database: finding competitors,
 // the three registration states, the details save and register-all.
-#include "TestDb.h"
+#include "EntriesFixture.h"
 
 #include "entries/CheckIn.h"
 
@@ -10,23 +10,11 @@ namespace {
 
 using tr::entries::Registration;
 
-class CheckInTest : public trtest::TempDb {
+class CheckInTest : public entriestest::Competition<trtest::TempDb> {
 protected:
-    void SetUp() override {
-        TempDb::SetUp();
-        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
-        other = trtest::addCompetition(db(), QStringLiteral("Braemar"));
-    }
     void addCompetitor(int competition, int number, const QVariant &forename, const QVariant &surname,
                        const QVariant &town = QStringLiteral("Dunoon"), const QVariant &registered = QVariant()) {
-        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, age, "
-                                 "address1, registered) VALUES (?, ?, ?, ?, ?, 11, 'Main St', ?)"),
-                  {competition, number, forename, surname, town, registered});
-    }
-    QVariant column(int competition, int number, const char *name) {
-        return db().scalar(QStringLiteral("SELECT %1 FROM competitors WHERE competition_id = ? AND competitor_id = ?")
-                               .arg(QLatin1String(name)),
-                           {competition, number});
+        insertCompetitor(competition, number, forename, surname, town, 11, registered, QStringLiteral("Main St"));
     }
     // Every competitor row as text, to show that nothing at all was written.
     QString snapshot() {
@@ -49,9 +37,6 @@ protected:
             out.push_back(h.number);
         return out;
     }
-
-    int comp = 0;
-    int other = 0;
 };
 
 TEST_F(CheckInTest, SearchNumberIsAWholeNumberFrom0To32767OnceRounded) {
@@ -65,7 +50,8 @@ TEST_F(CheckInTest, SearchNumberIsAWholeNumberFrom0To32767OnceRounded) {
         {"", true, false, 0},      {"12", true, true, 12},      {" 7 ", true, true, 7},   {"0", true, true, 0},
         {"32767", true, true, 32767}, {"12.5", true, true, 12.5}, {"1e2", true, true, 100}, {"-0.4", true, true, -0.4},
         {"32768", false, false, 0}, {"-1", false, false, 0},    {"abc", false, false, 0}, {"12a", false, false, 0},
-        {" ", false, false, 0},    {"nan", false, false, 0},   {"inf", false, false, 0},
+        {" ", false, false, 0},    {"nan", false, false, 0},   {"inf", false, false, 0}, {"(5)", false, false, 0},
+        {"32767.5", false, false, 0}, {"0x10", false, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

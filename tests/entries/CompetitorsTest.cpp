@@ -1,6 +1,6 @@
 // Competitors: writing one with its events, the grid's storing rules,
 // deletion, the cell checks and the search, against a real database.
-#include "TestDb.h"
+#include "EntriesFixture.h"
 
 #include "entries/Competitors.h"
 
@@ -9,33 +9,10 @@
 namespace {
 
 using namespace tr::entries;
+using entriestest::dancer;
 
-class CompetitorsTest : public trtest::TempDb {
+class CompetitorsTest : public entriestest::Competition<trtest::TempDb> {
 protected:
-    void SetUp() override {
-        TempDb::SetUp();
-        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
-        other = trtest::addCompetition(db(), QStringLiteral("Braemar"));
-    }
-
-    CompetitorRecord dancer(int number, const QString &forename, const QString &surname,
-                            const QStringList &events = {}) {
-        CompetitorRecord r;
-        r.competitorId = number;
-        r.forename = forename;
-        r.surname = surname;
-        for (int i = 0; i < events.size() && i < 8; ++i)
-            r.groups[size_t(i)] = events[i];
-        return r;
-    }
-    QStringList groupsOf(int competition, int number) {
-        QStringList out;
-        for (const auto &r : db().query(QStringLiteral("SELECT group_id FROM competitor_groups WHERE competition_id = ? "
-                                                       "AND competitor_id = ? ORDER BY rowid"),
-                                        {competition, number}))
-            out << r.at(0).toString();
-        return out;
-    }
     std::optional<tr::Row> stored(int competition, int number) {
         return db().queryOne(QStringLiteral("SELECT * FROM competitors WHERE competition_id = ? AND competitor_id = ?"),
                              {competition, number});
@@ -46,14 +23,20 @@ protected:
             out << r.at(ColNumber).toInt();
         return out;
     }
-    void event(const QString &code, const QString &name, const QVariant &title = QVariant()) {
-        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                                 "championship_title) VALUES (?, ?, ?, 'H', ?)"),
-                  {comp, name, code, title});
+    // Each field of the stored competitor against its expected value (null: NULL).
+    struct Expect {
+        const char *field;
+        QVariant value;
+    };
+    void expectStored(int number, std::initializer_list<Expect> expected) {
+        const auto row = stored(comp, number);
+        ASSERT_TRUE(row) << number;
+        for (const Expect &e : expected) {
+            const QVariant got = (*row)[QLatin1String(e.field)];
+            EXPECT_EQ(got.isNull(), e.value.isNull()) << e.field;
+            EXPECT_EQ(got.toString(), e.value.toString()) << e.field;
+        }
     }
-
-    int comp = 0;
-    int other = 0;
 };
 
 } // namespace
@@ -93,15 +76,25 @@ TEST_F(CompetitorsTest, ADuplicateNumberIsRefusedAndChangesNothing) {
     EXPECT_EQ(groupsOf(comp, 7), QStringList{QStringLiteral("U12")});
 }
 
-TEST_F(CompetitorsTest, ReplacingStartsTheCompetitorAgainWithItsNewEvents) {
-    saveCompetitor(db(), comp, dancer(3, QStringLiteral("A"), QStringLiteral("Old"), {QStringLiteral("U12")}));
+TEST_F(CompetitorsTest, ReplacingTakesTheNewDetailsAndEventsButKeepsTheRegistration) {
+    CompetitorRecord old = dancer(3, QStringLiteral("A"), QStringLiteral("Old"), {QStringLiteral("U12")});
+    old.teacher = QStringLiteral("Gray");
+    old.txnid = QStringLiteral("PAY1");
+    saveCompetitor(db(), comp, old);
     db().exec(QStringLiteral("UPDATE competitors SET registered = 1 WHERE competitor_id = 3"));
     saveCompetitor(db(), comp, dancer(3, QStringLiteral("B"), QStringLiteral("New"), {QStringLiteral("U14")}),
                    SaveMode::Replace);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE competition_id = ?"), {comp}).toInt(), 1);
     EXPECT_EQ(stored(comp, 3)->at(3).toString(), QStringLiteral("New"));
-    EXPECT_TRUE((*stored(comp, 3))["registered"].isNull());
+    EXPECT_TRUE((*stored(comp, 3))["teacher"].isNull()) << "every field comes from the new record";
+    // Only the check-in desk writes the registration; the payment reference stays when none is given.
+    EXPECT_EQ((*stored(comp, 3))["registered"].toInt(), 1);
+    EXPECT_EQ((*stored(comp, 3))["txnid"].toString(), QStringLiteral("PAY1"));
     EXPECT_EQ(groupsOf(comp, 3), QStringList{QStringLiteral("U14")});
+
+    // A number not stored yet is inserted, unregistered.
+    saveCompetitor(db(), comp, dancer(4, QStringLiteral("C"), QStringLiteral("Four")), SaveMode::Replace);
+    EXPECT_TRUE((*stored(comp, 4))["registered"].isNull());
 }
 
 TEST_F(CompetitorsTest, BadValuesAreRefusedWithoutAPartialWrite) {
@@ -169,6 +162,38 @@ TEST_F(CompetitorsTest, ANewNumberTakesTheEntriesAlongAndADuplicateChangesNothin
     EXPECT_THROW(updateCompetitor(db(), comp, 5, dancer(5, QStringLiteral("A"), QStringLiteral("B"))), tr::DbError);
 }
 
+TEST_F(CompetitorsTest, ARenumberedDancerTakesItsMarksAndResultsAlong) {
+    saveCompetitor(db(), comp, dancer(5, QStringLiteral("A"), QStringLiteral("Five"), {QStringLiteral("U12")}));
+    saveCompetitor(db(), other, dancer(5, QStringLiteral("B"), QStringLiteral("Elsewhere")));
+    QStringList tables = competitorResultTables();
+    tables.removeAll(QStringLiteral("competitor_groups"));
+    for (const QString &t : tables)
+        for (int c : {comp, other})
+            db().exec(QStringLiteral("INSERT INTO %1 (competition_id, competitor_id) VALUES (?, 5)").arg(t), {c});
+    const auto count = [&](const QString &t, int c, int n) {
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE competition_id = ? AND competitor_id = ?").arg(t),
+                    {c, n})
+            .toInt();
+    };
+
+    updateCompetitor(db(), comp, 5, dancer(9, QStringLiteral("A"), QStringLiteral("Five"), {QStringLiteral("U12")}));
+    for (const QString &t : tables) {
+        EXPECT_EQ(count(t, comp, 5), 0) << t.toStdString() << ": nothing left for a dancer no longer there";
+        EXPECT_EQ(count(t, comp, 9), 1) << t.toStdString();
+        EXPECT_EQ(count(t, other, 5), 1) << t.toStdString();
+    }
+
+    // Results already held under the new number are never merged in: the whole write-back is refused.
+    db().exec(QStringLiteral("INSERT INTO comp_judges_results (competition_id, competitor_id) VALUES (?, 12)"), {comp});
+    EXPECT_THROW(updateCompetitor(db(), comp, 9, dancer(12, QStringLiteral("A"), QStringLiteral("Five"))), tr::DbError);
+    EXPECT_TRUE(stored(comp, 9));
+    EXPECT_FALSE(stored(comp, 12));
+    EXPECT_EQ(groupsOf(comp, 9), QStringList{QStringLiteral("U12")});
+    for (const QString &t : tables)
+        EXPECT_EQ(count(t, comp, 9), 1) << t.toStdString();
+}
+
 TEST_F(CompetitorsTest, DeletingRemovesTheDancersResultsMarksAndEntriesOnly) {
     saveCompetitor(db(), comp, dancer(4, QStringLiteral("A"), QStringLiteral("Gone"), {QStringLiteral("U12")}));
     saveCompetitor(db(), comp, dancer(8, QStringLiteral("B"), QStringLiteral("Stays"), {QStringLiteral("U12")}));
@@ -217,25 +242,15 @@ TEST_F(CompetitorsTest, NewRowsAndWrittenBackRowsFollowTheirCaseRules) {
     cells[ColGroup1] = QStringLiteral("u12");
 
     saveCompetitor(db(), comp, recordFromNewRow(cells));
-    struct Expect {
-        const char *field;
-        QVariant value;
-    };
-    const Expect afterInsert[] = {
-        {"forename", QStringLiteral("anna")},     {"address1", QStringLiteral("1 high st")},
-        {"address2", QStringLiteral("")},          {"town", QStringLiteral("oban")},
-        {"postcode", QStringLiteral("pa34")},      {"date_received", QStringLiteral("1 MAY")},
-        {"teacher", QStringLiteral("MISS GRAY")}, {"notes", QStringLiteral("late")},
-        {"custom1", QStringLiteral("CLUB A")},    {"custom2", QVariant()},
-        {"custom4", QStringLiteral("FIELD FOUR")}, {"group_id1", QStringLiteral("U12")},
-        {"group_id2", QVariant()},
-    };
-    auto row = stored(comp, 21);
-    for (const Expect &e : afterInsert) {
-        const QVariant got = (*row)[QLatin1String(e.field)];
-        EXPECT_EQ(got.isNull(), e.value.isNull()) << e.field;
-        EXPECT_EQ(got.toString(), e.value.toString()) << e.field;
-    }
+    expectStored(21, {
+                         {"forename", QStringLiteral("anna")},     {"address1", QStringLiteral("1 high st")},
+                         {"address2", QStringLiteral("")},          {"town", QStringLiteral("oban")},
+                         {"postcode", QStringLiteral("pa34")},      {"date_received", QStringLiteral("1 MAY")},
+                         {"teacher", QStringLiteral("MISS GRAY")}, {"notes", QStringLiteral("late")},
+                         {"custom1", QStringLiteral("CLUB A")},    {"custom2", QVariant()},
+                         {"custom4", QStringLiteral("FIELD FOUR")}, {"group_id1", QStringLiteral("U12")},
+                         {"group_id2", QVariant()},
+                     });
     EXPECT_EQ(groupsOf(comp, 21), QStringList{QStringLiteral("U12")});
 
     cells[ColAddress2] = QString(); // empty: NULL on write-back
@@ -244,19 +259,13 @@ TEST_F(CompetitorsTest, NewRowsAndWrittenBackRowsFollowTheirCaseRules) {
     cells[ColGroup1] = QString();
     cells[ColGroup1 + 1] = QStringLiteral("u14");
     updateCompetitor(db(), comp, 21, recordFromStoredRow(cells));
-    const Expect afterWriteBack[] = {
-        {"forename", QStringLiteral("anna")},      {"address2", QVariant()},
-        {"town", QStringLiteral("oban")},          {"date_received", QStringLiteral("1 MAY")},
-        {"teacher", QStringLiteral("miss gray")},  {"notes", QStringLiteral("LATE")},
-        {"custom1", QStringLiteral("CLUB A")},     {"custom4", QStringLiteral("field four")},
-        {"group_id1", QVariant()},                 {"group_id2", QStringLiteral("U14")},
-    };
-    row = stored(comp, 21);
-    for (const Expect &e : afterWriteBack) {
-        const QVariant got = (*row)[QLatin1String(e.field)];
-        EXPECT_EQ(got.isNull(), e.value.isNull()) << e.field;
-        EXPECT_EQ(got.toString(), e.value.toString()) << e.field;
-    }
+    expectStored(21, {
+                         {"forename", QStringLiteral("anna")},      {"address2", QVariant()},
+                         {"town", QStringLiteral("oban")},          {"date_received", QStringLiteral("1 MAY")},
+                         {"teacher", QStringLiteral("miss gray")},  {"notes", QStringLiteral("LATE")},
+                         {"custom1", QStringLiteral("CLUB A")},     {"custom4", QStringLiteral("field four")},
+                         {"group_id1", QVariant()},                 {"group_id2", QStringLiteral("U14")},
+                     });
     EXPECT_EQ(groupsOf(comp, 21), QStringList{QStringLiteral("U14")});
 
     // A row without a number can't be stored.
@@ -329,9 +338,9 @@ TEST_F(CompetitorsTest, WholeNumbersRoundHalvesToEvenWithinSixteenBits) {
 }
 
 TEST_F(CompetitorsTest, EventListsJoinTitleAndNameWithoutLosingNullParts) {
-    event(QStringLiteral("C1"), QStringLiteral("Adult"), QStringLiteral("Scottish"));
-    event(QStringLiteral("U12"), QStringLiteral("Under 12"));
-    event(QStringLiteral("b2"), QStringLiteral("beginners"), QStringLiteral(""));
+    addEvent(QStringLiteral("C1"), QStringLiteral("Adult"), QStringLiteral("Scottish"));
+    addEvent(QStringLiteral("U12"), QStringLiteral("Under 12"));
+    addEvent(QStringLiteral("b2"), QStringLiteral("beginners"), QStringLiteral(""));
 
     const auto lookup = eventLookup(db(), comp);
     ASSERT_EQ(lookup.size(), 3u);

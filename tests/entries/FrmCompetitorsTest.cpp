@@ -1,6 +1,6 @@
 // The competitor list driven by keys, buttons and the search panel, on a
 // temporary database.
-#include "TestDb.h"
+#include "EntriesFixture.h"
 
 #include "app/State.h"
 #include "entries/Competitors.h"
@@ -32,32 +32,23 @@ void keyTo(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, con
     QApplication::sendEvent(w, &up);
 }
 
-class FrmCompetitorsTest : public trtest::AppDb {
+class FrmCompetitorsTest : public entriestest::Competition<trtest::AppDb> {
 protected:
     void SetUp() override {
-        AppDb::SetUp();
-        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
-        for (const auto &[code, name, title] :
-             {std::tuple{"U12", "Under 12", ""}, std::tuple{"U14", "Under 14", ""}, std::tuple{"C1", "Adult", "Scottish"}})
-            db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, "
-                                     "category, championship_title) VALUES (?, ?, ?, 'H', ?)"),
-                      {comp, QLatin1String(name), QLatin1String(code),
-                       *title ? QVariant(QLatin1String(title)) : QVariant()});
+        Competition::SetUp();
+        addEvent(QStringLiteral("U12"), QStringLiteral("Under 12"));
+        addEvent(QStringLiteral("U14"), QStringLiteral("Under 14"));
+        addEvent(QStringLiteral("C1"), QStringLiteral("Adult"), QStringLiteral("Scottish"));
     }
     void TearDown() override {
         window_.reset();
         tr::app::Reset_State();
-        AppDb::TearDown();
+        Competition::TearDown();
     }
 
     void add(int n, const char *forename, const char *surname, QVariant age = QVariant(), QStringList events = {}) {
-        CompetitorRecord r;
-        r.competitorId = n;
-        r.forename = QLatin1String(forename);
-        r.surname = QLatin1String(surname);
+        CompetitorRecord r = entriestest::dancer(n, QLatin1String(forename), QLatin1String(surname), events);
         r.age = age;
-        for (int i = 0; i < events.size(); ++i)
-            r.groups[size_t(i)] = events[i];
         saveCompetitor(db(), comp, r);
     }
 
@@ -85,19 +76,11 @@ protected:
         edit->setText(text);
         keyTo(edit, Qt::Key_Tab);
     }
-    QString field(int n, const char *column) {
-        return db()
-            .scalar(QStringLiteral("SELECT %1 FROM competitors WHERE competition_id = ? AND competitor_id = ?")
-                        .arg(QLatin1String(column)),
-                    {comp, n})
-            .toString();
-    }
+    QString field(int n, const char *name) { return column(comp, n, name).toString(); }
+    // The competitor's entries by code.
     QStringList groupsOf(int n) {
-        QStringList out;
-        for (const auto &r : db().query(QStringLiteral("SELECT group_id FROM competitor_groups WHERE competition_id = ? "
-                                                       "AND competitor_id = ? ORDER BY group_id"),
-                                        {comp, n}))
-            out << r.at(0).toString();
+        QStringList out = Competition::groupsOf(comp, n);
+        out.sort();
         return out;
     }
     QList<int> shownNumbers() {
@@ -118,7 +101,6 @@ protected:
     tr::ui::GridEditor *g = nullptr;
     QTableWidget *grid = nullptr;
     QLineEdit *edit = nullptr;
-    int comp = 0;
 };
 
 } // namespace

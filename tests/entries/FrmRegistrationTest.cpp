@@ -1,7 +1,7 @@
 // The check-in desk window driven by its controls, with scripted message boxes.
 #include "entries/forms/frmRegistration.h"
 
-#include "TestDb.h"
+#include "EntriesFixture.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 
@@ -33,12 +33,10 @@ void typeInto(QLineEdit *box, const QString &text) {
         keyTo(box, c.toUpper().unicode(), QString(c));
 }
 
-class FrmRegistrationTest : public trtest::AppDb {
+class FrmRegistrationTest : public entriestest::Competition<trtest::AppDb> {
 protected:
     void SetUp() override {
-        AppDb::SetUp();
-        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
-        other = trtest::addCompetition(db(), QStringLiteral("Braemar"));
+        Competition::SetUp();
         app::Current_Competition_Id = qint16(comp);
         app::Current_Competition_Name = QStringLiteral("Cowal");
         addCompetitor(comp, 12, QStringLiteral("Mary"), QStringLiteral("O'Neill"), QStringLiteral("Dunoon"));
@@ -49,18 +47,11 @@ protected:
     void TearDown() override {
         w.reset();
         app::Reset_State();
-        AppDb::TearDown();
+        Competition::TearDown();
     }
     void addCompetitor(int competition, int number, const QString &forename, const QString &surname,
                        const QVariant &town) {
-        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, age) "
-                                 "VALUES (?, ?, ?, ?, ?, 10)"),
-                  {competition, number, forename, surname, town});
-    }
-    QVariant column(int competition, int number, const char *name) {
-        return db().scalar(QStringLiteral("SELECT %1 FROM competitors WHERE competition_id = ? AND competitor_id = ?")
-                               .arg(QLatin1String(name)),
-                           {competition, number});
+        insertCompetitor(competition, number, forename, surname, town, 10);
     }
     tr::entries::frmRegistration &open() {
         w = std::make_unique<tr::entries::frmRegistration>();
@@ -102,8 +93,6 @@ protected:
 
     tr::gui::ScriptedMessages msgs;
     std::unique_ptr<tr::entries::frmRegistration> w;
-    int comp = 0;
-    int other = 0;
 };
 
 TEST_F(FrmRegistrationTest, OpensInTheSearchingState) {

@@ -1,6 +1,6 @@
 #include "entries/Import.h"
 
-#include "TestDb.h"
+#include "EntriesFixture.h"
 
 #include <QFile>
 
@@ -164,38 +164,30 @@ TEST_F(ImportFiles, ReadsCrLfOrLfUtf8OrWindows1252) {
 
 // --- Writing competitors ---------------------------------------------------
 
-class ImportDb : public trtest::TempDb {
+class ImportDb : public entriestest::Competition<trtest::TempDb> {
 protected:
-    void SetUp() override {
-        TempDb::SetUp();
-        comp_ = trtest::addCompetition(db(), QStringLiteral("Cowal"));
-        other_ = trtest::addCompetition(db(), QStringLiteral("Braemar"));
-    }
     ImportResult run(const QStringList &lines, std::vector<int> mapping = identity(24), bool headings = false,
                      const QString &delimiter = QStringLiteral(",")) {
         ImportOptions o;
         o.delimiter = delimiter;
         o.firstRowHeadings = headings;
         o.mapping = std::move(mapping);
-        return tr::entries::importCompetitors(db(), comp_, lines, o);
+        return tr::entries::importCompetitors(db(), comp, lines, o);
     }
-    Rows competitors(int comp = 0) {
+    Rows competitors(int competition = 0) {
         return rows(db(),
                     QStringLiteral("SELECT competitor_id, forename, surname, age, fee, address1, town, postcode, "
                                    "date_received, teacher, notes, group_id1, group_id2, group_id8, custom1, custom4, "
                                    "registered FROM competitors WHERE competition_id = ? ORDER BY competitor_id"),
-                    {comp ? comp : comp_});
+                    {competition ? competition : comp});
     }
-    Rows groups(int comp = 0) {
+    Rows groups(int competition = 0) {
         return rows(db(),
                     QStringLiteral("SELECT competitor_id, group_id FROM competitor_groups WHERE competition_id = ? "
                                    "ORDER BY competitor_id, group_id"),
-                    {comp ? comp : comp_});
+                    {competition ? competition : comp});
     }
     int count(const char *sql) { return db().scalar(QLatin1String(sql)).toInt(); }
-
-    int comp_ = 0;
-    int other_ = 0;
 };
 
 TEST_F(ImportDb, ThreeMappedFieldsLeaveAgeAndFeeNullAndOtherTextsEmpty) {
@@ -245,18 +237,21 @@ TEST_F(ImportDb, QuotesAreDroppedAndApostrophesKept) {
 TEST_F(ImportDb, ImportingTwiceReplacesEachCompetitorAndItsEvents) {
     db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, registered) "
                              "VALUES (?, 12, 'Old', 'Name', 1), (?, 12, 'Kept', 'Elsewhere', 1)"),
-              {comp_, other_});
-    db().exec(QStringLiteral("INSERT INTO competitor_groups VALUES (?, 12, 'OLD'), (?, 12, 'OLD')"), {comp_, other_});
+              {comp, other});
+    db().exec(QStringLiteral("INSERT INTO competitor_groups VALUES (?, 12, 'OLD'), (?, 12, 'OLD')"), {comp, other});
     const QStringList lines = {QStringLiteral("12,Anne,Smith,,,,,,,,,,U12"), QStringLiteral("14,Bob,Reid,,,,,,,,,,U14")};
     EXPECT_EQ(run(lines).loaded, 2);
     EXPECT_EQ(run(lines).loaded, 2);
     EXPECT_EQ(count("SELECT count(*) FROM competitors"), 3);
     EXPECT_EQ(groups(), (Rows{"12|'U12'", "14|'U14'"}));
+    EXPECT_EQ(column(comp, 12, "forename").toString(), QStringLiteral("Anne"));
+    EXPECT_EQ(column(comp, 12, "registered").toInt(), 1) << "re-importing keeps the desk registration";
+    EXPECT_TRUE(column(comp, 14, "registered").isNull());
     std::string kept = "12|'Kept'|'Elsewhere'|";
     for (int i = 0; i < 13; ++i)
         kept += "NULL|";
-    EXPECT_EQ(competitors(other_), (Rows{kept + "1"}));
-    EXPECT_EQ(groups(other_), (Rows{"12|'OLD'"}));
+    EXPECT_EQ(competitors(other), (Rows{kept + "1"}));
+    EXPECT_EQ(groups(other), (Rows{"12|'OLD'"}));
 }
 
 TEST_F(ImportDb, ShortLinesAreSkippedAndReportedHeadingsAndFinalLineEndsIgnored) {
@@ -280,8 +275,8 @@ TEST_F(ImportDb, ShortLinesAreSkippedAndReportedHeadingsAndFinalLineEndsIgnored)
 TEST_F(ImportDb, ABadLineStopsTheImportNamingItAndStoresNothing) {
     db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname) "
                              "VALUES (?, 1, 'Stored', 'Before')"),
-              {comp_});
-    db().exec(QStringLiteral("INSERT INTO competitor_groups VALUES (?, 1, 'P')"), {comp_});
+              {comp});
+    db().exec(QStringLiteral("INSERT INTO competitor_groups VALUES (?, 1, 'P')"), {comp});
     const Rows before = competitors();
     struct Case {
         const char *name;
@@ -341,7 +336,7 @@ TEST_F(ImportDb, OtherDelimitersAndProgressPerLine) {
     o.mapping = identity(3);
     std::vector<int> seen;
     const auto r = tr::entries::importCompetitors(
-        db(), comp_, {QStringLiteral("1\tA\tB"), QStringLiteral("x"), QStringLiteral("2\tC\tD")}, o,
+        db(), comp, {QStringLiteral("1\tA\tB"), QStringLiteral("x"), QStringLiteral("2\tC\tD")}, o,
         [&](int n) { seen.push_back(n); });
     EXPECT_EQ(r.loaded, 2);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
@@ -351,8 +346,8 @@ TEST_F(ImportDb, CompetitionChoicesInNameOrder) {
     const auto list = tr::entries::importCompetitions(db());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].name, QStringLiteral("Braemar"));
-    EXPECT_EQ(list[0].id, other_);
-    EXPECT_EQ(list[1].id, comp_);
+    EXPECT_EQ(list[0].id, other);
+    EXPECT_EQ(list[1].id, comp);
 }
 
 } // namespace
