@@ -82,17 +82,6 @@ int cleanSplitAges(Database &db, int competitionId) {
         {competitionId});
 }
 
-std::vector<CategoryLookupEntry> categoryLookup(Database &db, int competitionId) {
-    std::vector<CategoryLookupEntry> out;
-    for (const Row &r : db.query(QStringLiteral("SELECT category_id, category FROM categories WHERE competition_id = "
-                                                "? ORDER BY category DESC"),
-                                 {competitionId}))
-        out.push_back({r[0].toString(), r[1].toString()});
-    // Read in descending order, each put at the top of the list.
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
 bool isValidCategory(const QString &code, const QStringList &categoryCodes) {
     const QString u = code.toUpper();
     if (u == QLatin1String("C") || u == QLatin1String("H"))
@@ -228,6 +217,17 @@ void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStri
             p);
 }
 
+int eventsWithCode(Database &db, int competitionId, const QString &code) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND "
+                                    "upper(competition_group_id) = upper(?)"),
+                     {competitionId, code.isNull() ? QString(QLatin1String("")) : code})
+        .toInt();
+}
+
+bool groupCodeInUse(Database &db, int competitionId, const QString &code) {
+    return !code.isEmpty() && eventsWithCode(db, competitionId, code) > 0;
+}
+
 void Delete_Group_Results(Database &db, int competitionId, const QString &code) {
     static const char *const tables[] = {"dance_results",     "highland_results",      "judges_results",
                                          "comp_judges_results", "judges_results_judges", "overall_dance_results",
@@ -254,11 +254,7 @@ bool deleteAgeGroup(Database &db, int competitionId, qint64 groupId) {
     if (!stored)
         return false;
     const QString code = stored->at(0).toString();
-    const bool shared =
-        db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND group_id <> ? AND "
-                                 "upper(competition_group_id) = upper(?)"),
-                  {competitionId, groupId, code})
-            .toInt() > 0;
+    const bool shared = eventsWithCode(db, competitionId, code) > 1; // this event is one of them
     if (!code.isEmpty() && !shared)
         Delete_Group_Results(db, competitionId, code);
     db.exec(QStringLiteral("DELETE FROM age_groups WHERE group_id = ? AND competition_id = ?"),

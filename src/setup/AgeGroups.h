@@ -41,14 +41,6 @@ extern const char *const kAgeGroupsQuery;
 // Returns the number of events changed.
 int cleanSplitAges(Database &db, int competitionId);
 
-struct CategoryLookupEntry {
-    QString id;   // category_id
-    QString name; // category
-};
-
-// The competition's dance categories, in ascending order of name.
-std::vector<CategoryLookupEntry> categoryLookup(Database &db, int competitionId);
-
 // "C" and "H" in either case, or exactly one of the competition's own codes.
 bool isValidCategory(const QString &code, const QStringList &categoryCodes);
 
@@ -93,6 +85,14 @@ qint64 insertAgeGroup(Database &db, int competitionId, const QStringList &cells)
 // Writes a stored event back by its id, with the same values as an insert.
 // Events of other competitions are never touched.
 void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStringList &cells);
+
+// The number of the competition's events stored with this code (codes
+// compare without regard to case).
+int eventsWithCode(Database &db, int competitionId, const QString &code);
+
+// True when an event of the competition already has this code (any case).
+// An empty code is never in use.
+bool groupCodeInUse(Database &db, int competitionId, const QString &code);
 
 // Deletes the rows of the competition that refer to the event code: marks,
 // results, prize and trophy settings, entries in competitor_groups and the

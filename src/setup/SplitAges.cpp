@@ -1,8 +1,10 @@
 #include "setup/SplitAges.h"
 
 #include "app/Helpers.h"
+#include "setup/AgeGroups.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tr::setup {
 
@@ -12,21 +14,12 @@ namespace {
 const QString kInEvent = QStringLiteral("(group_id1 = ?1 OR group_id2 = ?1 OR group_id3 = ?1 OR group_id4 = ?1 OR "
                                         "group_id5 = ?1 OR group_id6 = ?1 OR group_id7 = ?1 OR group_id8 = ?1)");
 
-// Tables whose rows belong to one event, by competition and event code.
-const char *const kEventTables[] = {
-    "dance_results",   "highland_results", "judges_results",   "comp_judges_results",      "judges_results_judges",
-    "overall_dance_results", "overall_results", "national_results", "tie_break", "dance_no_prizes",
-    "dance_no_dancers", "competitor_groups", "championship_dance_names",
-};
-
 // Everything that refers to an event made by an earlier split, and the event.
 void removeSubEvent(Database &db, int competitionId, const QString &code) {
-    for (const char *table : kEventTables)
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ?").arg(QLatin1String(table)),
-                {competitionId, code});
-    db.exec(QStringLiteral("DELETE FROM custom_reports_groups WHERE group_id = ? AND id IN "
-                           "(SELECT id FROM custom_reports WHERE competition_id = ?)"),
-            {code, competitionId});
+    Delete_Group_Results(db, competitionId, code);
+    // Unlike a deleted event, a replaced sub-event leaves nothing behind.
+    db.exec(QStringLiteral("DELETE FROM championship_dance_names WHERE competition_id = ? AND group_id = ?"),
+            {competitionId, code});
     // The dancers leave it, so the column is free for the new split.
     for (int k = 1; k <= 8; ++k)
         db.exec(QStringLiteral("UPDATE competitors SET group_id%1 = NULL WHERE competition_id = ? AND group_id%1 = ?")
@@ -121,13 +114,11 @@ QString subEventPrefix(const QString &eventName, const QString &eventCode) {
 QString uniqueGroupCode(Database &db, int competitionId, const QString &code) {
     QString c = code;
     // Short codes run through every value they can take; give up rather than
-    // loop for ever when a competition has used them all.
-    for (int tries = 0; tries < 100000; ++tries) {
+    // loop for ever when a competition has used them all. An empty code has
+    // no next one.
+    for (int tries = 0; tries < 100000 && !c.isEmpty(); ++tries) {
         c = app::Increment_Code(c);
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND "
-                                     "competition_group_id = ?"),
-                      {competitionId, c})
-                .toInt() == 0)
+        if (!c.isEmpty() && !groupCodeInUse(db, competitionId, c))
             return c;
     }
     throw DbError(QStringLiteral("No free event code follows ") + code);
@@ -143,9 +134,14 @@ SplitResult splitEvent(Database &db, int competitionId, const QString &code, con
                                  {competitionId, code}))
         removeSubEvent(db, competitionId, r[0].toString());
 
-    const QVariant category =
-        db.scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND competition_group_id = ?"),
-                  {competitionId, code});
+    // An event deleted meanwhile gets no sub-events.
+    const std::optional<Row> event =
+        db.queryOne(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
+                                   "competition_group_id = ?"),
+                    {competitionId, code});
+    if (!event)
+        throw DbError(QStringLiteral("No event has the code ") + code);
+    const QVariant category = event->at(0);
 
     QString subCode = subEventPrefix(eventName, code);
     for (const AgeRange &range : ranges) {

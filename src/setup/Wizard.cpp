@@ -46,15 +46,6 @@ std::vector<CategoryChoice> wizardCategoryChoices(Database &db, int competitionI
     return out;
 }
 
-bool groupCodeInUse(Database &db, int competitionId, const QString &code) {
-    if (code.isEmpty())
-        return false;
-    return db.scalar(QStringLiteral("SELECT COUNT(*) AS no_matches FROM age_groups WHERE competition_id = ? "
-                                    "AND competition_group_id = ?"),
-                     {competitionId, code})
-               .toLongLong() > 0;
-}
-
 WrittenEvent insertWizardEvent(Database &db, int competitionId, const WizardEvent &e, int codeNumber) {
     Transaction tx(db);
     WrittenEvent w;

@@ -5,6 +5,7 @@
 // createCompetition (Competitions.h).
 
 #include "platform/Database.h"
+#include "setup/AgeGroups.h" // groupCodeInUse
 
 #include <QString>
 
@@ -29,10 +30,6 @@ inline constexpr const char *kSameAsPrefix = "Same as ";
 // first such event by name; "C", "H" and "PRI" have entries of their own),
 // then "Other".
 std::vector<CategoryChoice> wizardCategoryChoices(Database &db, int competitionId);
-
-// True when an event of the competition already has this code (any case).
-// An empty code is never in use.
-bool groupCodeInUse(Database &db, int competitionId, const QString &code);
 
 struct WizardEvent {
     QString name;

@@ -1,8 +1,9 @@
 // Events (age groups): the cell and row checks, storing rows from the grid,
 // and deleting an event with what refers to its code.
-#include "TestDb.h"
+#include "SetupFixtures.h"
 
 #include "setup/AgeGroups.h"
+#include "setup/Categories.h"
 #include "setup/Competitions.h"
 
 #include <QStringList>
@@ -63,10 +64,7 @@ protected:
                 db().exec(QStringLiteral("INSERT INTO %1 (competition_id, group_id) VALUES (?, ?)").arg(table),
                           {comp, code});
         }
-        db().exec(QStringLiteral("INSERT INTO custom_reports (competition_id, name) VALUES (?, ?)"),
-                  {comp, QStringLiteral("Trophy ") + code});
-        const qint64 trophy = db().lastInsertId();
-        db().exec(QStringLiteral("INSERT INTO custom_reports_groups (id, group_id) VALUES (?, ?)"), {trophy, code});
+        trtest::insertTrophy(db(), comp, QStringLiteral("Trophy ") + code, code);
         db().exec(QStringLiteral("INSERT INTO championship_dance_names (competition_id, group_id, dance_id, name) "
                                  "VALUES (?, ?, 1, 'Fling')"),
                   {comp, code});
@@ -398,11 +396,11 @@ TEST_F(AgeGroupsLogic, CategoryLookupListsTheCompetitionsCategoriesByName) {
     insertDefaultCategories(db(), compA);
     db().exec(QStringLiteral("INSERT INTO categories (competition_id, category_id, category) VALUES (?, 'X', 'Other')"),
               {compB});
-    const std::vector<CategoryLookupEntry> list = categoryLookup(db(), compA);
+    // The list the events window offers under F2.
     QStringList names, ids;
-    for (const CategoryLookupEntry &e : list) {
+    for (const CategoryRow &e : listCategories(db(), compA)) {
         names << e.name;
-        ids << e.id;
+        ids << e.code;
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("Championship"), QStringLiteral("Highland"),
                                   QStringLiteral("Premiership"), QStringLiteral("Primary Dances")}));

@@ -1,6 +1,6 @@
 #include "setup/Competitions.h"
 
-#include "TestDb.h"
+#include "SetupFixtures.h"
 #include "db/Schema.h"
 
 #include <map>
@@ -11,27 +11,8 @@ namespace {
 
 using tr::Database;
 using tr::Params;
-using Rows = std::vector<std::string>;
-
-std::string render(const QVariant &v) {
-    if (v.isNull())
-        return "NULL";
-    if (v.typeId() == QMetaType::QString)
-        return "'" + v.toString().toStdString() + "'";
-    return v.toString().toStdString();
-}
-
-// Rows of a query as printable lines, so a mismatch shows what differs.
-Rows rows(Database &db, const QString &sql, const Params &params = {}) {
-    Rows out;
-    for (const tr::Row &r : db.query(sql, params)) {
-        std::string line;
-        for (int i = 0; i < r.size(); ++i)
-            line += (i ? "|" : "") + render(r.at(i));
-        out.push_back(line);
-    }
-    return out;
-}
+using trtest::Rows;
+using trtest::rows;
 
 bool hasCompetitionId(const tr::db::TableDef &t) {
     for (const auto &c : t.columns)
@@ -87,10 +68,8 @@ protected:
             db().exec(QStringLiteral("INSERT INTO %1 (competition_id) VALUES (?)").arg(table), {id});
         }
         for (int i = 0; i < trophies; ++i) {
-            db().exec(QStringLiteral("INSERT INTO custom_reports (competition_id, name) VALUES (?, ?)"),
-                      {id, QStringLiteral("Trophy %1").arg(i)});
-            const qint64 trophy = db().lastInsertId();
-            db().exec(QStringLiteral("INSERT INTO custom_reports_groups (id, group_id) VALUES (?, 'U12')"), {trophy});
+            const qint64 trophy =
+                trtest::insertTrophy(db(), id, QStringLiteral("Trophy %1").arg(i), QStringLiteral("U12"));
             db().exec(QStringLiteral("INSERT INTO custom_reports_dances (id, dance_id) VALUES (?, 1)"), {trophy});
             db().exec(QStringLiteral("INSERT INTO custom_reports_fields (id, fvalue) VALUES (?, 'Club')"), {trophy});
         }
@@ -148,7 +127,7 @@ protected:
         db().exec(QStringLiteral("INSERT INTO overall_results (competition_id, group_id, competitor_id, placing) "
                                  "VALUES (?, 'U12', 101, 1)"),
                   {id});
-        db().exec(QStringLiteral("INSERT INTO custom_reports (competition_id, name) VALUES (?, 'Cup')"), {id});
+        trtest::insertTrophy(db(), id, QStringLiteral("Cup"));
         return id;
     }
 };

@@ -1,10 +1,7 @@
 // The dance categories window, driven offscreen by its controls.
 #include "setup/forms/frmCategories.h"
 
-#include "TestDb.h"
-#include "app/State.h"
-#include "platform/gui/MessageBox.h"
-#include "setup/Competitions.h"
+#include "SetupFixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,44 +12,19 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <memory>
-
 namespace {
 
 using tr::gui::Answer;
 using tr::setup::frmCategories;
 namespace app = tr::app;
 
-QStringList texts(const QListWidget *l) {
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
+using trtest::listTexts;
 
-class FrmCategoriesWindow : public trtest::AppDb {
+class FrmCategoriesWindow : public trtest::WindowFixture<frmCategories> {
 protected:
     void SetUp() override {
-        AppDb::SetUp();
-        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
-        tr::setup::insertDefaultCategories(db(), comp);
-        app::Current_Competition_Id = qint16(comp);
-        app::Current_Competition_Name = QStringLiteral("Cowal");
-    }
-    void TearDown() override {
-        window_.reset();
-        app::Reset_State();
-        AppDb::TearDown();
-    }
-    frmCategories &openWindow() {
-        window_ = std::make_unique<frmCategories>();
-        EXPECT_TRUE(window_->Load());
-        return *window_;
-    }
-    template <class T = QPushButton> T *control(const char *name) {
-        T *w = window_->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        WindowFixture::SetUp();
+        comp = openCompetition(QStringLiteral("Cowal"), true);
     }
     QComboBox *sections() { return control<QComboBox>("LstSections"); }
     QListWidget *list(const char *name) { return control<QListWidget>(name); }
@@ -83,8 +55,6 @@ protected:
     }
 
     int comp = 0;
-    tr::gui::ScriptedMessages messages_;
-    std::unique_ptr<frmCategories> window_;
 };
 
 TEST_F(FrmCategoriesWindow, OpensOnTheFirstCategoryByNameWithTheFixedOneLocked) {
@@ -104,7 +74,7 @@ TEST_F(FrmCategoriesWindow, OpensOnTheFirstCategoryByNameWithTheFixedOneLocked) 
     EXPECT_TRUE(control("CmdNew")->isEnabled());
     for (const char *name : {"FrmEdit", "TxtID", "TxtSection", "CmdSave", "CmdCancel", "Label1", "Label2"})
         EXPECT_FALSE(control<QWidget>(name)->isVisibleTo(&w)) << name;
-    EXPECT_EQ(texts(list("List2")), (QStringList{QStringLiteral("Highland Fling"), QStringLiteral("Sword Dance"),
+    EXPECT_EQ(listTexts(list("List2")), (QStringList{QStringLiteral("Highland Fling"), QStringLiteral("Sword Dance"),
                                                  QStringLiteral("Seann Truibhas"), QStringLiteral("Reel")}));
     EXPECT_EQ(control("CmdNew")->toolTip(), QStringLiteral("Add New Category"));
     EXPECT_TRUE(messages_.shown().empty());
@@ -114,7 +84,7 @@ TEST_F(FrmCategoriesWindow, ChoosingACategoryShowsItsDancesAndFollowsTheLockRule
     openWindow();
     choose(QStringLiteral("Primary Dances"));
     EXPECT_EQ(window_->currentCategory(), QStringLiteral("PRI"));
-    EXPECT_EQ(texts(list("List2")), (QStringList{QStringLiteral("Pas de Basque"),
+    EXPECT_EQ(listTexts(list("List2")), (QStringList{QStringLiteral("Pas de Basque"),
                                                  QStringLiteral("Pas de Basque and High Cuts"),
                                                  QStringLiteral("Highland Fling"), QStringLiteral("Sword Dance")}));
     const QListWidget *l1 = list("List1");
@@ -154,7 +124,7 @@ TEST_F(FrmCategoriesWindow, DoubleClicksMoveDancesBetweenTheLists) {
     QMouseEvent dbl(QEvent::MouseButtonDblClick, at.center(), l1->viewport()->mapToGlobal(at.center()), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(l1->viewport(), &dbl);
-    EXPECT_EQ(texts(l2), QStringList{QStringLiteral("Seann Truibhas")});
+    EXPECT_EQ(listTexts(l2), QStringList{QStringLiteral("Seann Truibhas")});
 
     for (const QString name : {QStringLiteral("Reel"), QStringLiteral("Blue Bonnets")}) {
         select(l1, name);
@@ -176,7 +146,7 @@ TEST_F(FrmCategoriesWindow, DoubleClicksMoveDancesBetweenTheLists) {
     choose(QStringLiteral("Primary Dances"));
     choose(QStringLiteral("Premiership"));
     EXPECT_EQ(l1->item(0)->text(), QStringLiteral("Highland Fling"));
-    EXPECT_EQ(texts(l2), (QStringList{QStringLiteral("Reel"), QStringLiteral("Blue Bonnets"),
+    EXPECT_EQ(listTexts(l2), (QStringList{QStringLiteral("Reel"), QStringLiteral("Blue Bonnets"),
                                       QStringLiteral("Sailor's Hornpipe")}));
 
     // With nothing selected a double-click does nothing.
@@ -191,7 +161,7 @@ TEST_F(FrmCategoriesWindow, UpAndDownMoveTheSelectedDanceAndStopAtTheEnds) {
     auto &w = openWindow();
     choose(QStringLiteral("Primary Dances"));
     QListWidget *l2 = list("List2");
-    const QStringList start = texts(l2);
+    const QStringList start = listTexts(l2);
 
     struct Case {
         int row; // -1: no selection
@@ -202,7 +172,7 @@ TEST_F(FrmCategoriesWindow, UpAndDownMoveTheSelectedDanceAndStopAtTheEnds) {
         l2->clearSelection();
         l2->setCurrentRow(c.row);
         control(c.button)->click();
-        EXPECT_EQ(texts(l2), start);
+        EXPECT_EQ(listTexts(l2), start);
         EXPECT_EQ(stored(QStringLiteral("PRI")).front(), (std::pair<qint64, double>{6, 1})) << "nothing written";
     }
 
@@ -213,7 +183,7 @@ TEST_F(FrmCategoriesWindow, UpAndDownMoveTheSelectedDanceAndStopAtTheEnds) {
     control("cmd_down")->click();
     control("cmd_down")->click();
     EXPECT_EQ(l2->currentRow(), 3);
-    EXPECT_EQ(texts(l2), (QStringList{QStringLiteral("Pas de Basque"), QStringLiteral("Pas de Basque and High Cuts"),
+    EXPECT_EQ(listTexts(l2), (QStringList{QStringLiteral("Pas de Basque"), QStringLiteral("Pas de Basque and High Cuts"),
                                       QStringLiteral("Sword Dance"), QStringLiteral("Highland Fling")}));
     EXPECT_EQ(stored(QStringLiteral("PRI")),
               (std::vector<std::pair<qint64, double>>{{6, 0}, {7, 1}, {2, 2}, {1, 3}}));

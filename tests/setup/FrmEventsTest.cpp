@@ -1,9 +1,6 @@
 #include "setup/forms/FrmEvents.h"
 
-#include "TestDb.h"
-#include "app/State.h"
-#include "platform/gui/MessageBox.h"
-#include "setup/Competitions.h"
+#include "SetupFixtures.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QAbstractButton>
@@ -15,37 +12,13 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include <memory>
-
 namespace {
 
 using tr::gui::Answer;
 namespace app = tr::app;
 
-class FrmEventsWindow : public trtest::TempDb {
+class FrmEventsWindow : public trtest::WindowFixture<tr::setup::FrmEvents> {
 protected:
-    void SetUp() override {
-        TempDb::SetUp();
-        app::Reset_State();
-        app::Data_Folder = folder();
-        app::Db_Password = QString::fromLatin1(trtest::kKey);
-    }
-    void TearDown() override {
-        window_.reset();
-        app::Reset_State();
-        TempDb::TearDown();
-    }
-
-    tr::setup::FrmEvents &openWindow() {
-        window_ = std::make_unique<tr::setup::FrmEvents>();
-        EXPECT_TRUE(window_->Load());
-        return *window_;
-    }
-    template <class T = QAbstractButton> T *control(const char *name) {
-        T *w = window_->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     tr::ui::GridEditor &grid() { return *window_->grid(); }
     int rowOf(const QString &name) {
         for (int r = 1; r < grid().rows(); ++r)
@@ -55,9 +28,6 @@ protected:
         return 1;
     }
     int count(const char *sql, const tr::Params &p = {}) { return db().scalar(QLatin1String(sql), p).toInt(); }
-
-    tr::gui::ScriptedMessages messages_;
-    std::unique_ptr<tr::setup::FrmEvents> window_;
 };
 
 TEST_F(FrmEventsWindow, OpensWithTheHeadingsAndOneEmptyRow) {

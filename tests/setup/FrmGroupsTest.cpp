@@ -1,10 +1,7 @@
 // The events window driven by its buttons, keys and category list.
-#include "TestDb.h"
+#include "SetupFixtures.h"
 
-#include "app/State.h"
-#include "platform/gui/MessageBox.h"
 #include "setup/AgeGroups.h"
-#include "setup/Competitions.h"
 #include "setup/forms/frmgroups.h"
 #include "ui/forms/GridEditor.h"
 
@@ -32,22 +29,15 @@ void keyTo(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, con
     QApplication::sendEvent(w, &up);
 }
 
-class FrmGroupsWindow : public trtest::AppDb {
+class FrmGroupsWindow : public trtest::WindowFixture<frmgroups> {
 protected:
     void SetUp() override {
-        AppDb::SetUp();
-        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
+        WindowFixture::SetUp();
+        comp = openCompetition(QStringLiteral("Cowal"), true);
         other = trtest::addCompetition(db(), QStringLiteral("Luss"));
-        tr::setup::insertDefaultCategories(db(), comp);
-        app::Current_Competition_Id = qint16(comp);
-        app::Current_Competition_Name = QStringLiteral("Cowal");
-    }
-    void TearDown() override {
-        window_.reset();
-        app::Reset_State();
-        TempDb::TearDown();
     }
 
+    // Shown and active, so focus moves as the user's would.
     frmgroups &openWindow() {
         window_ = std::make_unique<frmgroups>();
         window_->show();
@@ -56,21 +46,16 @@ protected:
         EXPECT_TRUE(window_->Load());
         return *window_;
     }
-    template <class T = QAbstractButton> T *control(const char *name) {
-        T *w = window_->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     tr::ui::GridEditor &grid() { return *window_->grid(); }
     QWidget *flex() { return grid().grid(); }
     QWidget *edit() { return grid().editor(); }
 
     qint64 addEvent(const QString &name, const QString &code, const QString &category = QStringLiteral("H"),
                     const QString &title = QString()) {
-        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                                 "no_prizes, split_overalls, championship_title) VALUES (?, ?, ?, ?, 6, 'N', ?)"),
-                  {comp, name, code, category, title.isNull() ? QVariant() : QVariant(title)});
-        return db().lastInsertId();
+        return trtest::insertEvent(db(), comp, name, code, category,
+                                   {{QStringLiteral("no_prizes"), 6},
+                                    {QStringLiteral("split_overalls"), QStringLiteral("N")},
+                                    {QStringLiteral("championship_title"), title.isNull() ? QVariant() : QVariant(title)}});
     }
     void referTo(const QString &code) {
         db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) VALUES (?, 7, "
@@ -97,8 +82,6 @@ protected:
         grid().setText(row, G::Category, category);
     }
 
-    tr::gui::ScriptedMessages messages_;
-    std::unique_ptr<frmgroups> window_;
     int comp = 0;
     int other = 0;
 };
@@ -145,9 +128,8 @@ TEST_F(FrmGroupsWindow, StoredEventsShowInTitleThenNameOrder) {
     addEvent(QStringLiteral("Zebra"), QStringLiteral("Z1"));
     addEvent(QStringLiteral("Open"), QStringLiteral("O1"), QStringLiteral("C"), QStringLiteral("SCOTTISH"));
     addEvent(QStringLiteral("Alpha"), QStringLiteral("A1"));
-    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                             "no_prizes, split_overalls) VALUES (?, 'Elsewhere', 'X1', 'H', 6, 'N')"),
-              {other});
+    trtest::insertEvent(db(), other, QStringLiteral("Elsewhere"), QStringLiteral("X1"), QStringLiteral("H"),
+                        {{QStringLiteral("no_prizes"), 6}, {QStringLiteral("split_overalls"), QStringLiteral("N")}});
     openWindow();
     ASSERT_EQ(grid().rows(), 5);
     EXPECT_EQ(grid().text(2, 1), QStringLiteral("Alpha"));
@@ -157,6 +139,34 @@ TEST_F(FrmGroupsWindow, StoredEventsShowInTitleThenNameOrder) {
     EXPECT_EQ(grid().text(2, G::OverallPrizes), QStringLiteral("6"));
     EXPECT_EQ(grid().text(2, G::OrderBy), QString());
     EXPECT_EQ(grid().text(2, G::SplitAges), QStringLiteral("N"));
+}
+
+TEST_F(FrmGroupsWindow, MissingValuesOfAnOlderDatabaseAreCleanedOnOpenAndStoredOnSave) {
+    // Older databases allowed NULL Split Ages and No O'all Prizes.
+    db().execScript(QStringLiteral("CREATE TABLE lax AS SELECT * FROM age_groups; DROP TABLE age_groups; "
+                                   "ALTER TABLE lax RENAME TO age_groups;"));
+    db().exec(QStringLiteral("INSERT INTO age_groups (group_id, competition_id, age_group, competition_group_id, "
+                             "category, no_prizes, split_overalls, split_ages, no_overall_prizes, dancer_order, "
+                             "inc_t_fling) VALUES (1, ?, 'Old', 'O1', 'H', 6, 'N', NULL, NULL, 'A', 'Y')"),
+              {comp});
+    db().exec(QStringLiteral("INSERT INTO age_groups (group_id, competition_id, age_group, competition_group_id, "
+                             "split_ages) VALUES (2, ?, 'Theirs', 'T1', NULL)"),
+              {other});
+    auto stored = [this](const char *column, int competition) {
+        return db().scalar(QStringLiteral("SELECT ifnull(%1, 'NULL') FROM age_groups WHERE competition_id = ?")
+                               .arg(QLatin1String(column)),
+                           {competition});
+    };
+    auto &w = openWindow();
+    EXPECT_EQ(stored("split_ages", comp).toString(), QStringLiteral("N")) << "before anything is saved";
+    EXPECT_EQ(stored("split_ages", other).toString(), QStringLiteral("NULL"));
+    EXPECT_EQ(grid().text(2, G::SplitAges), QStringLiteral("N"));
+    EXPECT_EQ(grid().text(2, G::OverallPrizes), QStringLiteral("6"));
+    EXPECT_FALSE(w.changed());
+
+    control("CmdSave")->click();
+    EXPECT_TRUE(messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_EQ(stored("no_overall_prizes", comp).toInt(), 6);
 }
 
 TEST_F(FrmGroupsWindow, NewEventsAreStoredUpperCasedAndShownAfterTheReload) {

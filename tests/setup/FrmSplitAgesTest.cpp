@@ -1,15 +1,11 @@
 // The split-events-by-age window, driven offscreen by its controls.
 #include "setup/forms/frmSplitAges.h"
 
-#include "TestDb.h"
-#include "app/State.h"
-#include "platform/gui/MessageBox.h"
+#include "SetupFixtures.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-
-#include <memory>
 
 namespace {
 
@@ -17,53 +13,24 @@ using tr::gui::Answer;
 using tr::setup::frmSplitAges;
 namespace app = tr::app;
 
-QStringList texts(const QListWidget *l) {
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
+using trtest::listTexts;
 
-class FrmSplitAgesWindow : public trtest::AppDb {
+class FrmSplitAgesWindow : public trtest::WindowFixture<frmSplitAges> {
 protected:
     void SetUp() override {
-        AppDb::SetUp();
-        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
-        app::Current_Competition_Id = qint16(comp);
-        app::Current_Competition_Name = QStringLiteral("Cowal");
+        WindowFixture::SetUp();
+        comp = openCompetition(QStringLiteral("Cowal"), false);
         addEvent(QStringLiteral("Under 12 Fling"), QStringLiteral("U12"), QStringLiteral("Y"));
         addEvent(QStringLiteral("Adults"), QStringLiteral("AD"), QStringLiteral("N"));
         // Ages 8 (3 dancers), 9 (2), 10 (4), 11 (1), and one without an age.
         int number = 1;
         for (auto [age, n] : {std::pair{8, 3}, std::pair{9, 2}, std::pair{10, 4}, std::pair{11, 1}})
             for (int i = 0; i < n; ++i)
-                addDancer(number++, age);
-        addDancer(number++, QVariant());
-    }
-    void TearDown() override {
-        window_.reset();
-        app::Reset_State();
-        AppDb::TearDown();
+                trtest::insertDancer(db(), comp, number++, age, {QStringLiteral("U12")});
+        trtest::insertDancer(db(), comp, number++, QVariant(), {QStringLiteral("U12")});
     }
     void addEvent(const QString &name, const QString &code, const QString &split) {
-        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                                 "split_ages) VALUES (?, ?, ?, 'H', ?)"),
-                  {comp, name, code, split});
-    }
-    void addDancer(int number, const QVariant &age) {
-        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, age, "
-                                 "group_id1) VALUES (?, ?, 'A', 'B', ?, 'U12')"),
-                  {comp, number, age});
-    }
-    frmSplitAges &openWindow() {
-        window_ = std::make_unique<frmSplitAges>();
-        EXPECT_TRUE(window_->Load());
-        return *window_;
-    }
-    template <class T = QPushButton> T *control(const char *name) {
-        T *w = window_->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        trtest::insertEvent(db(), comp, name, code, QStringLiteral("H"), {{QStringLiteral("split_ages"), split}});
     }
     QListWidget *ages() { return control<QListWidget>("lstcounts"); }
     QListWidget *ranges() { return control<QListWidget>("lstcreategroups"); }
@@ -74,8 +41,6 @@ protected:
     }
 
     int comp = 0;
-    tr::gui::ScriptedMessages messages_;
-    std::unique_ptr<frmSplitAges> window_;
 };
 
 TEST_F(FrmSplitAgesWindow, OpensOnTheFirstEventMarkedForSplittingWithItsAges) {
@@ -85,7 +50,7 @@ TEST_F(FrmSplitAgesWindow, OpensOnTheFirstEventMarkedForSplittingWithItsAges) {
     ASSERT_EQ(groups->count(), 1);
     EXPECT_EQ(groups->currentText(), QStringLiteral("Under 12 Fling"));
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("U12"));
-    EXPECT_EQ(texts(ages()), (QStringList{QStringLiteral("8 yrs (3 dancers)"), QStringLiteral("9 yrs (2 dancers)"),
+    EXPECT_EQ(listTexts(ages()), (QStringList{QStringLiteral("8 yrs (3 dancers)"), QStringLiteral("9 yrs (2 dancers)"),
                                           QStringLiteral("10 yrs (4 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
     EXPECT_EQ(ranges()->count(), 0);
     EXPECT_FALSE(control("CmdCreate")->isEnabled());
@@ -98,7 +63,7 @@ TEST_F(FrmSplitAgesWindow, AddingRangesThenSavingSplitsTheEvent) {
     selectAges({0, 2});
     control("CmdAdd")->click();
     EXPECT_EQ(ages()->count(), 0);
-    EXPECT_EQ(texts(ranges()), (QStringList{QStringLiteral("8 - 10 yrs (9 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
+    EXPECT_EQ(listTexts(ranges()), (QStringList{QStringLiteral("8 - 10 yrs (9 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
     EXPECT_TRUE(control("CmdCreate")->isEnabled());
 
     // Another window may change the event meanwhile; the split keeps its own.
@@ -144,7 +109,7 @@ TEST_F(FrmSplitAgesWindow, RangeErrorsAreReportedAndChangeNothing) {
     openWindow();
     selectAges({1, 2}); // 9 - 10
     control("CmdAdd")->click();
-    ASSERT_EQ(texts(ages()), (QStringList{QStringLiteral("8 yrs (3 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
+    ASSERT_EQ(listTexts(ages()), (QStringList{QStringLiteral("8 yrs (3 dancers)"), QStringLiteral("11 yrs (1 dancers)")}));
 
     selectAges({0, 1}); // 8 to 11 would enclose 9 - 10
     control("CmdAdd")->click();
@@ -165,7 +130,7 @@ TEST_F(FrmSplitAgesWindow, RangeErrorsAreReportedAndChangeNothing) {
     // 11 alone is accepted, and 8 then follows as the last age.
     selectAges({1});
     control("CmdAdd")->click();
-    EXPECT_EQ(texts(ranges()), (QStringList{QStringLiteral("9 - 10 yrs (6 dancers)"),
+    EXPECT_EQ(listTexts(ranges()), (QStringList{QStringLiteral("9 - 10 yrs (6 dancers)"),
                                             QStringLiteral("11 yrs (1 dancers)"), QStringLiteral("8 yrs (3 dancers)")}));
 
     control("CmdReset")->click();
@@ -189,9 +154,8 @@ TEST_F(FrmSplitAgesWindow, AFailedSaveIsReportedAndLeavesNothingBehind) {
 }
 
 TEST_F(FrmSplitAgesWindow, AnEventSplitBeforeAsksBeforeItsAgesAreListed) {
-    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                             "parent_group_id) VALUES (?, 'Under 12 Fling 8 yrs', 'UNDF', 'H', 'U12')"),
-              {comp});
+    trtest::insertEvent(db(), comp, QStringLiteral("Under 12 Fling 8 yrs"), QStringLiteral("UNDF"),
+                        QStringLiteral("H"), {{QStringLiteral("parent_group_id"), QStringLiteral("U12")}});
     const QString question = QStringLiteral("This age group has already been split. Continuing will delete the split "
                                             "age groups. Do you want to continue?");
     messages_.answer(Answer::No);

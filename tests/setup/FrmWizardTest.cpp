@@ -1,9 +1,6 @@
 #include "setup/forms/frmWizard.h"
 
-#include "TestDb.h"
-#include "app/State.h"
-#include "platform/gui/MessageBox.h"
-#include "setup/Competitions.h"
+#include "SetupFixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,40 +20,18 @@ namespace {
 using tr::gui::Answer;
 using tr::setup::frmWizard;
 namespace app = tr::app;
-using Rows = std::vector<std::string>;
+using trtest::Rows;
 
 const QString kMore = QStringLiteral("Do you want to create any more age groups? ");
 const QString kInternal = QStringLiteral("There was an internal error. Please close and try again");
 
-class FrmWizardWindow : public trtest::AppDb {
+class FrmWizardWindow : public trtest::WindowFixture<frmWizard> {
 protected:
-    void TearDown() override {
-        window_.reset();
-        app::Reset_State();
-        AppDb::TearDown();
-    }
-
-    frmWizard &openWindow() {
-        window_ = std::make_unique<frmWizard>();
-        EXPECT_TRUE(window_->Load());
-        return *window_;
-    }
-    template <class T = QPushButton> T *control(const char *name) {
-        T *w = window_->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     void type(const char *box, const QString &text) { control<QLineEdit>(box)->setText(text); }
     void click(const char *name) { control(name)->click(); }
     bool visible(const char *name) { return control<QWidget>(name)->isVisibleTo(window_.get()); }
     QString text(const char *label) { return control<QLabel>(label)->text(); }
-    QStringList entries(const char *list) {
-        QStringList out;
-        auto *l = control<QListWidget>(list);
-        for (int i = 0; i < l->count(); ++i)
-            out << l->item(i)->text();
-        return out;
-    }
+    QStringList entries(const char *list) { return trtest::listTexts(control<QListWidget>(list)); }
     void choose(const QString &category) {
         auto *l = control<QListWidget>("lstDances");
         const auto found = l->findItems(category, Qt::MatchExactly);
@@ -98,9 +72,6 @@ protected:
     }
     int count(const char *sql, const tr::Params &p = {}) { return db().scalar(QLatin1String(sql), p).toInt(); }
     bool closed() { return !window_->isDatabaseOpen(); }
-
-    tr::gui::ScriptedMessages messages_;
-    std::unique_ptr<frmWizard> window_;
 };
 
 TEST_F(FrmWizardWindow, OpensOnTheCompetitionPage) {

@@ -1,5 +1,5 @@
 // Splitting an event by age: the logic against a real database.
-#include "TestDb.h"
+#include "SetupFixtures.h"
 
 #include "setup/SplitAges.h"
 
@@ -17,20 +17,15 @@ protected:
     }
     void addEvent(int competition, const QString &name, const QString &code, const QString &split = QStringLiteral("N"),
                   const QVariant &parent = QVariant()) {
-        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                                 "no_prizes, split_overalls, split_ages, parent_group_id) "
-                                 "VALUES (?, ?, ?, 'PRI', 4, 'Y', ?, ?)"),
-                  {competition, name, code, split, parent});
+        trtest::insertEvent(db(), competition, name, code, QStringLiteral("PRI"),
+                            {{QStringLiteral("no_prizes"), 4},
+                             {QStringLiteral("split_overalls"), QStringLiteral("Y")},
+                             {QStringLiteral("split_ages"), split},
+                             {QStringLiteral("parent_group_id"), parent}});
     }
     // A dancer with `events` in group_id1, group_id2, ...
     void addDancer(int number, const QVariant &age, const QStringList &events, int competition = 0) {
-        tr::Params p = {competition ? competition : comp, number, age};
-        for (int k = 0; k < 8; ++k)
-            p.push_back(k < events.size() && !events[k].isNull() ? QVariant(events[k]) : QVariant());
-        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, age, "
-                                 "group_id1, group_id2, group_id3, group_id4, group_id5, group_id6, group_id7, "
-                                 "group_id8) VALUES (?, ?, 'A', 'B', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  p);
+        trtest::insertDancer(db(), competition ? competition : comp, number, age, events);
     }
     QStringList columnsOf(int number) {
         const auto r = db().queryOne(QStringLiteral("SELECT group_id1, group_id2, group_id3, group_id4, group_id5, "
@@ -129,6 +124,7 @@ TEST_F(SplitAgesTest, SubEventCodesFollowTheNamePrefixAndSkipCodesInUse) {
     EXPECT_EQ(uniqueGroupCode(db(), comp, QStringLiteral("Unde")), QStringLiteral("UNDH"));
     // The code given is never tested itself.
     EXPECT_EQ(uniqueGroupCode(db(), comp, QStringLiteral("UNDF")), QStringLiteral("UNDH"));
+    EXPECT_THROW(uniqueGroupCode(db(), comp, QString()), tr::DbError) << "an empty code has no next one";
 }
 
 TEST_F(SplitAgesTest, SavingMakesOneSubEventPerRangeAndEntersItsDancers) {
@@ -214,9 +210,13 @@ TEST_F(SplitAgesTest, SplittingAgainReplacesTheEarlierSubEventsWithEverythingOfT
     db().exec(QStringLiteral("INSERT INTO overall_results (competition_id, group_id, competitor_id, placing) "
                              "VALUES (?, 'UNDG', 2, 1)"),
               {comp});
-    db().exec(QStringLiteral("INSERT INTO custom_reports (competition_id, name) VALUES (?, 'Cup')"), {comp});
-    db().exec(QStringLiteral("INSERT INTO custom_reports_groups (id, group_id) VALUES (?, 'UNDF')"),
-              {db().lastInsertId()});
+    db().exec(QStringLiteral("INSERT INTO championship_dance_names (competition_id, group_id, dance_id, name) "
+                             "VALUES (?, 'UNDG', 1, 'Fling')"),
+              {comp});
+    db().exec(QStringLiteral("INSERT INTO dance_no_prizes (competition_id, group_id, dance_id, no_prizes) VALUES "
+                             "(?, 'UNDF', 1, 3)"),
+              {comp});
+    trtest::insertTrophy(db(), comp, QStringLiteral("Cup"), QStringLiteral("UNDF"));
     // An unrelated event's rows stay.
     db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, group_id, competitor_id) VALUES "
                              "(?, 'U12', 1)"),
@@ -234,9 +234,18 @@ TEST_F(SplitAgesTest, SplittingAgainReplacesTheEarlierSubEventsWithEverythingOfT
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM comp_judges_results")), 0) << "old marks must not carry over";
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM overall_results")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM custom_reports_groups")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM championship_dance_names")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dance_no_prizes")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM custom_reports")), 1);
     EXPECT_EQ(columnsOf(1).mid(0, 3), (QStringList{QStringLiteral("U12"), QStringLiteral("UNDF"), QString()}));
     EXPECT_EQ(columnsOf(2).mid(0, 2), (QStringList{QStringLiteral("U12"), QString()}));
+}
+
+TEST_F(SplitAgesTest, AnEventNoLongerStoredIsNotSplit) {
+    addDancer(1, 8, {QStringLiteral("GONE")});
+    EXPECT_THROW(splitEvent(db(), comp, QStringLiteral("GONE"), QStringLiteral("Gone"), {{8, 8, 1}}), tr::DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM age_groups")), 1);
+    EXPECT_EQ(columnsOf(1)[1], QString());
 }
 
 TEST_F(SplitAgesTest, ANameWithAnApostropheIsStoredAsTyped) {

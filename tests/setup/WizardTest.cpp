@@ -1,6 +1,6 @@
 #include "setup/Wizard.h"
 
-#include "TestDb.h"
+#include "SetupFixtures.h"
 #include "setup/Competitions.h"
 
 #include <string>
@@ -8,30 +8,11 @@
 
 namespace {
 
-using tr::Database;
 using tr::Params;
 using tr::setup::CategoryChoice;
 using tr::setup::WizardEvent;
-using Rows = std::vector<std::string>;
-
-std::string render(const QVariant &v) {
-    if (v.isNull())
-        return "NULL";
-    if (v.typeId() == QMetaType::QString)
-        return "'" + v.toString().toStdString() + "'";
-    return v.toString().toStdString();
-}
-
-Rows rows(Database &db, const QString &sql, const Params &params = {}) {
-    Rows out;
-    for (const tr::Row &r : db.query(sql, params)) {
-        std::string line;
-        for (int i = 0; i < r.size(); ++i)
-            line += (i ? "|" : "") + render(r.at(i));
-        out.push_back(line);
-    }
-    return out;
-}
+using trtest::Rows;
+using trtest::rows;
 
 Rows choiceLines(const std::vector<CategoryChoice> &choices) {
     Rows out;

@@ -3,6 +3,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/AgeGroups.h"
+#include "setup/Categories.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QCoreApplication>
@@ -282,11 +283,11 @@ void frmgroups::Load_Category_Lookup() {
     codes_.clear();
     if (!isDatabaseOpen())
         return;
-    const std::vector<CategoryLookupEntry> choices = categoryLookup(db(), app::Current_Competition_Id);
-    for (const CategoryLookupEntry &c : choices) {
+    // By name; entry i of the list holds item data i + 1, the code list's numbering.
+    for (const CategoryRow &c : listCategories(db(), app::Current_Competition_Id)) {
         auto *item = new QListWidgetItem(c.name, LstCatLookup_);
         item->setData(Qt::UserRole, int(codes_.size()) + 1);
-        codes_ << c.id;
+        codes_ << c.code;
     }
 }
 
