@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
     // Windows that don't exist yet leave their items switched off.
     for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
-                           "mnuCompetitionWizard", "mnuImport", "mnuregistration"})
+                           "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
     for (const char *off : {"mnuCompetition", "mnubackup", "mnustewards"})
         EXPECT_FALSE(m->menuItem(off)->isEnabled()) << off;

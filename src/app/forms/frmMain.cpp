@@ -12,6 +12,7 @@
 #include "entries/forms/FrmImport.h"
 #include "entries/forms/frmCompetitors.h"
 #include "entries/forms/frmRegistration.h"
+#include "entries/forms/frmonlinereg.h"
 #include "setup/forms/FrmEvents.h"
 #include "setup/forms/frmCategories.h"
 #include "setup/forms/frmSplitAges.h"
@@ -73,6 +74,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("frmCompetitors"), [] { return new tr::entries::frmCompetitors; }},
         {QStringLiteral("FrmImport"), [] { return new tr::entries::FrmImport; }},
         {QStringLiteral("frmRegistration"), [] { return new tr::entries::frmRegistration; }},
+        {QStringLiteral("frmonlinereg"), [] { return new tr::entries::frmonlinereg; }},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "entries/forms/frmCompetitors.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/GridEditor.h"
@@ -21,6 +23,9 @@ namespace tr::entries {
 
 namespace {
 
+using tr::ui::pictureButton;
+using tr::ui::px;
+
 const QStringList kHeadings = {
     QStringLiteral("Competition_id"), QStringLiteral("Num"),     QStringLiteral("Forename"), QStringLiteral("Surname"),
     QStringLiteral("Age"),            QStringLiteral("Address1"), QStringLiteral("Address2"), QStringLiteral("Town"),
@@ -32,23 +37,11 @@ const QStringList kHeadings = {
 const QList<int> kWidths = {0,    500, 1250, 1250, 450, 1000, 1000, 1000, 700, 500, 950, 850, 650,
                             650, 650, 650,  650,  650, 650,  650,  650,  650, 650, 650, 650};
 
-// Twips as the window's pixels (15 twips a pixel at 96 dots an inch).
-constexpr int px(int twips) { return twips / 15; }
-
 // Marks a row for the write-back; kept on the row's hidden cell so it moves
 // with the row when another row is removed.
 constexpr int kMarkerRole = Qt::UserRole + 1;
 
 bool isEventColumn(int col) { return col >= ColGroup1 && col < GridColumnCount; }
-
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip, QStyle::StandardPixmap icon) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    return b;
-}
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
     auto *l = new QLabel(text, parent);

@@ -1,5 +1,7 @@
 #include "setup/forms/FrmEvents.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Competitions.h"
@@ -17,6 +19,9 @@ namespace tr::setup {
 
 namespace {
 
+using tr::ui::pictureButton;
+using tr::ui::px;
+
 const QStringList kHeadings = {QString(),
                                QStringLiteral("Name"),
                                QStringLiteral("Date"),
@@ -29,19 +34,6 @@ const QStringList kHeadings = {QString(),
                                QStringLiteral("Reg Email"),
                                QStringLiteral("Reg Key")};
 const QList<int> kWidths = {0, 3500, 1000, 1000, 1000, 1300, 1300, 1300, 700, 1100, 900};
-
-// Twips as the window's pixels (15 twips a pixel at 96 dots an inch).
-constexpr int px(int twips) { return twips / 15; }
-
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip, QStyle::StandardPixmap icon) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(false);
-    return b;
-}
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
     auto *l = new QLabel(text, parent);

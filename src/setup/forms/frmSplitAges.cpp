@@ -1,5 +1,7 @@
 #include "setup/forms/frmSplitAges.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Categories.h"
@@ -19,14 +21,6 @@ QLabel *heading(QWidget *parent, const char *name, const QString &text, const QR
     l->setObjectName(QLatin1String(name));
     l->setGeometry(at);
     return l;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip, const QRect &at) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setGeometry(at);
-    return b;
 }
 
 } // namespace
@@ -63,9 +57,9 @@ void frmSplitAges::buildControls() {
     lstcounts->setSelectionMode(QAbstractItemView::MultiSelection);
     lstcounts->setGeometry(16, 154, 200, 240);
 
-    CmdAdd = button(this, "CmdAdd", QStringLiteral("Add Group >"), QStringLiteral("Add an age group"),
+    CmdAdd = tr::ui::textButton(this, "CmdAdd", QStringLiteral("Add Group >"), QStringLiteral("Add an age group"),
                     QRect(228, 200, 110, 32));
-    CmdReset = button(this, "CmdReset", QStringLiteral("< Reset >"), QStringLiteral("Reset all selections"),
+    CmdReset = tr::ui::textButton(this, "CmdReset", QStringLiteral("< Reset >"), QStringLiteral("Reset all selections"),
                       QRect(228, 244, 110, 32));
 
     lblCreate_ = heading(this, "lblCreate", QStringLiteral("Create Age Groups"), QRect(350, 132, 200, 20));
@@ -73,7 +67,7 @@ void frmSplitAges::buildControls() {
     lstcreategroups->setObjectName(QStringLiteral("lstcreategroups"));
     lstcreategroups->setGeometry(350, 154, 200, 240);
 
-    CmdCreate = button(this, "CmdCreate", QStringLiteral("Save Changes"),
+    CmdCreate = tr::ui::textButton(this, "CmdCreate", QStringLiteral("Save Changes"),
                        QStringLiteral("Save changes and create age groups"), QRect(420, 406, 130, 32));
     CmdCreate->setEnabled(false);
 

@@ -1,5 +1,7 @@
 #include "setup/forms/frmWizard.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Competitions.h"
@@ -37,14 +39,6 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry) {
     t->setObjectName(QLatin1String(name));
     t->setGeometry(geometry);
     return t;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip, const QRect &g) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setGeometry(g);
-    return b;
 }
 
 // While the window moves the focus itself, no box is checked.
@@ -111,8 +105,8 @@ void frmWizard::buildControls() {
         y += 34;
     }
     label(FrmCompetition, QStringLiteral("* Only used in SOBHD Championship Report Form"), QRect(12, y + 8, 548, 22));
-    CmdCompetitionNext = button(FrmCompetition, "CmdCompetitionNext", next, nextTip, nextAt);
-    CmdCompetitionCancel = button(FrmCompetition, "CmdCompetitionCancel", cancel, cancelTip, cancelAt);
+    CmdCompetitionNext = tr::ui::textButton(FrmCompetition, "CmdCompetitionNext", next, nextTip, nextAt);
+    CmdCompetitionCancel = tr::ui::textButton(FrmCompetition, "CmdCompetitionCancel", cancel, cancelTip, cancelAt);
 
     // Event page.
     FrmEvents = new QGroupBox(this);
@@ -143,8 +137,8 @@ void frmWizard::buildControls() {
     lstopen->setCurrentIndex(-1);
     lstopen->setEnabled(false);
     lstopen->setGeometry(270, 318, 120, 24);
-    CmdGroupNext = button(FrmEvents, "CmdGroupNext", next, nextTip, nextAt);
-    CmdGroupCancel = button(FrmEvents, "CmdGroupCancel", cancel, cancelTip, cancelAt);
+    CmdGroupNext = tr::ui::textButton(FrmEvents, "CmdGroupNext", next, nextTip, nextAt);
+    CmdGroupCancel = tr::ui::textButton(FrmEvents, "CmdGroupCancel", cancel, cancelTip, cancelAt);
     FrmEvents->setVisible(false);
 
     // Dance page.
@@ -161,8 +155,8 @@ void frmWizard::buildControls() {
     List2->setObjectName(QStringLiteral("List2"));
     List2->setToolTip(QStringLiteral("Double click dances to remove from selection"));
     List2->setGeometry(294, 44, 270, 300);
-    cmdDancesNext = button(FrmDances, "cmdDancesNext", next, nextTip, nextAt);
-    cmdDancesCancel = button(FrmDances, "cmdDancesCancel", cancel, cancelTip, cancelAt);
+    cmdDancesNext = tr::ui::textButton(FrmDances, "cmdDancesNext", next, nextTip, nextAt);
+    cmdDancesCancel = tr::ui::textButton(FrmDances, "cmdDancesCancel", cancel, cancelTip, cancelAt);
     FrmDances->setVisible(false);
 
     setHeading(QStringLiteral("Competition Details"), QStringLiteral("Enter the information for this competition"));

@@ -1,5 +1,7 @@
 #include "setup/forms/frmgroups.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/AgeGroups.h"
@@ -19,6 +21,9 @@
 namespace tr::setup {
 
 namespace {
+
+using tr::ui::pictureButton;
+using tr::ui::px;
 
 namespace G = AgeGroupCol;
 
@@ -49,17 +54,6 @@ const QStringList kHeadings2 = {QString(),
                                 QStringLiteral("Order"),
                                 QStringLiteral("Fling")};
 const QList<int> kWidths = {0, 4200, 800, 1300, 700, 550, 550, 2000, 750, 850, 750, 750, 750};
-
-constexpr int px(int twips) { return twips / 15; }
-
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip, QStyle::StandardPixmap icon) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    return b;
-}
 
 // Runs `lost` when the watched control loses the focus.
 class FocusLossWatch : public QObject {

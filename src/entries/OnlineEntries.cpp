@@ -1,0 +1,330 @@
+#include "entries/OnlineEntries.h"
+
+#include "platform/Folders.h"
+#include "platform/Http.h"
+#include "platform/Pause.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSettings>
+#include <QUrlQuery>
+
+namespace tr::entries {
+
+namespace {
+
+const char *kRequestPath = "/tallyreel/onlinereg/online_entries.php";
+constexpr int kFirstNumber = 600;
+// The service writes the entries file while we wait.
+constexpr int kPrepareWaitMs = 3000;
+
+QSettings settingsStore() { return QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")); }
+
+QString key(const char *name) { return QLatin1String(kOnlineSettingsGroup) + QLatin1Char('/') + QLatin1String(name); }
+
+int portSetting(const QSettings &s, const char *name, int fallback) {
+    bool ok = false;
+    const int port = s.value(key(name)).toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : fallback;
+}
+
+QString withoutApostrophes(const QString &text) {
+    QString out = text;
+    out.remove(QLatin1Char('\''));
+    return out;
+}
+
+QString firstLetterUpper(const QString &text) {
+    if (text.isEmpty())
+        return text;
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+// How names are compared with the stored ones: case and apostrophes ignored,
+// so a stored O'Brien and an entry's OBrien are the same dancer.
+QString nameKey(const QVariant &forename, const QVariant &surname) {
+    return withoutApostrophes(forename.toString()).toCaseFolded() + QChar(0x1f) +
+           withoutApostrophes(surname.toString()).toCaseFolded();
+}
+
+QString entryLabel(const OnlineEntry &e) { return (e.firstname + QLatin1Char(' ') + e.lastname).trimmed(); }
+
+} // namespace
+
+// --- The service ------------------------------------------------------------
+
+OnlineService readOnlineService() {
+    const QSettings s = settingsStore();
+    OnlineService out;
+    out.host = s.value(key(kOnlineHostKey)).toString().trimmed();
+    out.webPort = portSetting(s, kOnlineWebPortKey, 80);
+    out.ftpPort = portSetting(s, kOnlineFtpPortKey, 21);
+    out.ftpUser = s.value(key(kOnlineFtpUserKey)).toString();
+    out.ftpPassword = s.value(key(kOnlineFtpPasswordKey)).toString();
+    return out;
+}
+
+QString onlineSettingsLocation() { return settingsStore().fileName(); }
+
+QString serviceNotSetUpMessage() {
+    return QStringLiteral("The online entries service is not set up on this computer.\r\n"
+                          "Its host, user name and password go in the settings file ") +
+           onlineSettingsLocation() +
+           QStringLiteral(",\r\nsection [OnlineEntries], keys Host, FtpUser and FtpPassword "
+                          "(and WebPort or FtpPort when the service uses other ports).");
+}
+
+QUrl entriesRequestUrl(const OnlineService &service, int registrationId) {
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(service.host.trimmed());
+    if (service.webPort != 80)
+        url.setPort(service.webPort);
+    url.setPath(QLatin1String(kRequestPath));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("compid"), QString::number(registrationId));
+    url.setQuery(query);
+    return url;
+}
+
+// --- The competition's settings ---------------------------------------------
+
+RegistrationSettings registrationSettings(Database &db, int competitionId) {
+    RegistrationSettings out;
+    const auto row = db.queryOne(QStringLiteral("SELECT registration_id, registration_key, registration_email "
+                                                "FROM competitions WHERE competition_id = ?"),
+                                 {competitionId});
+    if (!row)
+        return out;
+    out.email = (*row)[QStringLiteral("registration_email")].toString();
+    out.key = (*row)[QStringLiteral("registration_key")].toString();
+    // An id that is not a whole number in range counts as no id.
+    out.id = toWholeNumber16((*row)[QStringLiteral("registration_id")].toString()).value_or(0);
+    return out;
+}
+
+QString registrationsFolder(const QString &dataFolder) {
+    return joinPath(dataFolder, QStringLiteral("Registrations"));
+}
+
+QString entriesFileName(int registrationId) { return QString::number(registrationId) + QStringLiteral(".csv"); }
+
+QString entriesFilePath(const QString &dataFolder, int registrationId) {
+    return joinPath(registrationsFolder(dataFolder), safeFileName(entriesFileName(registrationId)));
+}
+
+// --- Fetching ---------------------------------------------------------------
+
+FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &dataFolder,
+                               const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks) {
+    auto progress = [&](int value) {
+        if (callbacks.progress)
+            callbacks.progress(value);
+    };
+    FetchResult out;
+    if (!service.configured()) {
+        out.status = FetchStatus::ServiceNotSetUp;
+        return out;
+    }
+    const RegistrationSettings settings = registrationSettings(db, competitionId);
+    out.registrationId = settings.id;
+
+    // Only the page is asked for; its answer is not read.
+    httpGet(entriesRequestUrl(service, settings.id), service.operationTimeoutMs);
+    tr::pause(kPrepareWaitMs, false);
+    progress(1);
+
+    if (!settings.complete()) {
+        out.status = FetchStatus::NotSetUp;
+        return out;
+    }
+    out.status = FetchStatus::Done;
+    progress(5);
+    progress(6);
+    const QString remote = entriesFileName(settings.id);
+    out.entriesPath = entriesFilePath(dataFolder, settings.id);
+    progress(7);
+
+    const int failuresBefore = ftp.recordedFailures();
+    ftp.setPort(service.ftpPort);
+    ftp.setTimeouts(service.connectTimeoutMs, service.operationTimeoutMs);
+    ftp.setFileTransferProgress(callbacks.transfer);
+    if (ftp.OpenConnection(service.host, service.ftpUser, service.ftpPassword))
+        ftp.SetFTPDirectory(QStringLiteral("/"));
+    QDir().mkpath(registrationsFolder(dataFolder));
+    out.downloaded = ftp.FTPDownloadFile(out.entriesPath, remote);
+    if (!out.downloaded && ftp.recordedFailures() > failuresBefore)
+        out.ftpError = ftp.GetLastErrorMessage();
+    progress(9);
+
+    progress(8);
+    // The server's copy goes only once we hold all of it.
+    if (out.downloaded)
+        ftp.DeleteFTPFile(remote);
+    ftp.CloseConnection();
+    ftp.setFileTransferProgress({});
+    return out;
+}
+
+// --- The entries file -----------------------------------------------------
+
+QStringList OnlineEntry::cells() const {
+    return {firstname, lastname, tel, age, teacher, addr1, addr2, city, state, zip, country, events, fee, txn};
+}
+
+EntriesFile parseEntriesFile(const QByteArray &bytes) {
+    EntriesFile out;
+    const QStringList lines = decodeText(bytes).split(QLatin1Char('\n'));
+    for (int i = 1; i < lines.size(); ++i) { // line 0 is the heading
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() < kEntryFieldCount) {
+            out.badLines.push_back(i + 1);
+            continue;
+        }
+        auto field = [&](int index) { return withoutApostrophes(f[index]); };
+        OnlineEntry e;
+        e.firstname = firstLetterUpper(field(1));
+        e.lastname = firstLetterUpper(field(2));
+        e.tel = field(4);
+        e.age = field(5);
+        e.teacher = field(7);
+        e.addr1 = field(8);
+        e.addr2 = field(9);
+        e.city = field(10);
+        e.state = field(11);
+        e.zip = field(12);
+        e.country = field(13);
+        e.events = field(20);
+        e.fee = field(21);
+        e.txn = field(23);
+        e.line = i + 1;
+        out.entries.push_back(e);
+    }
+    return out;
+}
+
+std::optional<EntriesFile> readEntriesFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parseEntriesFile(f.readAll());
+}
+
+QStringList previewHeadings() {
+    return {QStringLiteral("Firstname"), QStringLiteral("Lastname"), QStringLiteral("Tel"),
+            QStringLiteral("Age"),       QStringLiteral("Teacher"),  QStringLiteral("Addr1"),
+            QStringLiteral("Addr2"),     QStringLiteral("City"),     QStringLiteral("State"),
+            QStringLiteral("Zip"),       QStringLiteral("Country"),  QStringLiteral("Events"),
+            QStringLiteral("Fee"),       QStringLiteral("Txn")};
+}
+
+std::vector<int> previewWidths() { return {-1, -1, -1, 500, -1, -1, -1, -1, -1, 1000, 750, 1200, 600, 0}; }
+
+std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries) {
+    QSet<QString> txns;
+    QSet<QString> names;
+    for (const Row &r : db.query(QStringLiteral("SELECT txnid, forename, surname FROM competitors "
+                                                "WHERE competition_id = ?"),
+                                 {competitionId})) {
+        const QString txn = r[0].toString();
+        if (!txn.isEmpty())
+            txns.insert(txn.toCaseFolded());
+        names.insert(nameKey(r[1], r[2]));
+    }
+    std::vector<OnlineEntry> out;
+    for (const OnlineEntry &e : entries) {
+        // An entry without a transaction id is matched by its name only.
+        const bool knownTxn = !e.txn.isEmpty() && txns.contains(e.txn.toCaseFolded());
+        if (knownTxn || names.contains(nameKey(e.firstname, e.lastname)))
+            continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
+qlonglong proposedNumber(Database &db, int competitionId) {
+    const QVariant v = db.scalar(
+        QStringLiteral("SELECT min(competitor_id) - 1 AS compno FROM competitors WHERE competition_id = ?"),
+        {competitionId});
+    return v.isNull() ? kFirstNumber : v.toLongLong();
+}
+
+QStringList entryEventCodes(const QString &events) {
+    QString t = events;
+    while (t.startsWith(QLatin1Char(' ')))
+        t.remove(0, 1);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    if (t.isEmpty())
+        return {};
+    return t.split(QLatin1Char(' '));
+}
+
+LoadError::LoadError(const QString &entry, const QString &reason)
+    : std::runtime_error((entry + QStringLiteral(": ") + reason).toStdString()), entry_(entry), reason_(reason) {}
+
+CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QString &dateReceived) {
+    const QStringList codes = entryEventCodes(entry.events);
+    if (codes.size() > 8)
+        throw LoadError(entryLabel(entry), QStringLiteral("more than eight events"));
+    CompetitorRecord rec;
+    rec.competitorId = number;
+    rec.forename = entry.firstname;
+    rec.surname = entry.lastname;
+    QString country = entry.country;
+    country.replace(QStringLiteral("GB"), QStringLiteral("UK"));
+    rec.town = entry.city + QStringLiteral(", ") + country;
+    rec.age = entry.age;
+    rec.fee = entry.fee;
+    rec.dateReceived = dateReceived;
+    rec.address1 = entry.addr1;
+    rec.address2 = entry.addr2;
+    rec.teacher = entry.teacher;
+    rec.postcode = entry.zip;
+    rec.txnid = entry.txn;
+    for (size_t j = 0; j < rec.groups.size(); ++j)
+        rec.groups[j] = j < size_t(codes.size()) ? codes[qsizetype(j)].toUpper() : QStringLiteral("");
+    return rec;
+}
+
+int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
+                const QString &firstNumber, const QString &dateReceived) {
+    const std::optional<int> first = toWholeNumber16(firstNumber);
+    if (!first)
+        throw LoadError(QStringLiteral("Number"),
+                        QStringLiteral("'%1' is not a whole number from -32768 to 32767").arg(firstNumber));
+    // Age and fee must hold numbers: an empty one is refused, not stored as nothing.
+    auto requireNumber = [](const OnlineEntry &e, const QString &value, const char *what) {
+        if (value.trimmed().isEmpty())
+            throw LoadError(entryLabel(e), QStringLiteral("no %1").arg(QLatin1String(what)));
+    };
+    Transaction tx(db);
+    int next = *first;
+    int loaded = 0;
+    for (const OnlineEntry &e : entries) {
+        if (e.firstname.isEmpty())
+            continue;
+        requireNumber(e, e.age, "age");
+        requireNumber(e, e.fee, "fee");
+        const CompetitorRecord rec = recordFromEntry(e, next, dateReceived);
+        try {
+            saveCompetitor(db, competitionId, rec, SaveMode::Insert);
+        } catch (const DbError &err) {
+            throw LoadError(entryLabel(e), QStringLiteral("number %1: %2").arg(next).arg(err.message()));
+        }
+        ++loaded;
+        --next;
+    }
+    tx.commit();
+    return loaded;
+}
+
+} // namespace tr::entries

@@ -1,0 +1,190 @@
+#pragma once
+// Online entries: the service's settings on this computer, the competition's
+// registration settings, the request that has the service prepare its
+// entries file, the FTP download of that file, reading it, finding the
+// entries not yet stored and storing them. No widgets here.
+
+#include "entries/Competitors.h"
+#include "platform/Database.h"
+#include "platform/Ftp.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tr::entries {
+
+// --- The service -----------------------------------------------------------
+
+// Per-user settings store, section "OnlineEntries". The host serves both the
+// web page and the files; user name and password are the file server's.
+// Nothing here has a built-in account: until they are set the download
+// is refused with kServiceNotSetUp.
+inline constexpr const char *kOnlineSettingsGroup = "OnlineEntries";
+inline constexpr const char *kOnlineHostKey = "Host";
+inline constexpr const char *kOnlineWebPortKey = "WebPort";
+inline constexpr const char *kOnlineFtpPortKey = "FtpPort";
+inline constexpr const char *kOnlineFtpUserKey = "FtpUser";
+inline constexpr const char *kOnlineFtpPasswordKey = "FtpPassword";
+
+struct OnlineService {
+    QString host;
+    int webPort = 80;
+    int ftpPort = 21;
+    QString ftpUser;
+    QString ftpPassword; // never logged or shown
+    int connectTimeoutMs = 15000;
+    int operationTimeoutMs = 30000;
+
+    bool configured() const { return !host.trimmed().isEmpty() && !ftpUser.isEmpty() && !ftpPassword.isEmpty(); }
+};
+
+OnlineService readOnlineService();
+// The settings file the keys live in, for the message that asks for them.
+QString onlineSettingsLocation();
+QString serviceNotSetUpMessage();
+
+// The page that has the service prepare a competition's entries file.
+QUrl entriesRequestUrl(const OnlineService &service, int registrationId);
+
+// --- The competition's settings ---------------------------------------------
+
+struct RegistrationSettings {
+    int id = 0; // 0 when NULL or not a whole number within -32768..32767
+    QString key;
+    QString email;
+    // A download needs all three.
+    bool complete() const { return id != 0 && !key.isEmpty() && !email.isEmpty(); }
+};
+
+RegistrationSettings registrationSettings(Database &db, int competitionId);
+
+// Data folder + "Registrations".
+QString registrationsFolder(const QString &dataFolder);
+// The remote and local name of the entries file: the id followed by ".csv".
+QString entriesFileName(int registrationId);
+// Where the entries file of that id is kept: always inside the Registrations folder.
+QString entriesFilePath(const QString &dataFolder, int registrationId);
+
+// --- Fetching ---------------------------------------------------------------
+
+enum class FetchStatus {
+    ServiceNotSetUp, // host, user or password missing on this computer; nothing sent
+    NotSetUp,        // the competition lacks its id, key or e-mail ("Err 1")
+    Done,            // the download step ran (see `downloaded`)
+};
+
+struct FetchResult {
+    FetchStatus status = FetchStatus::NotSetUp;
+    int registrationId = 0;
+    QString entriesPath;  // set when the download step ran
+    bool downloaded = false;
+    // After a failed transfer: the failure recorded by it, or empty when
+    // none was (for example no file on the server).
+    QString ftpError;
+};
+
+struct FetchCallbacks {
+    std::function<void(int)> progress;        // the window's progress values
+    Ftp::ProgressHandler transfer;            // during the transfer
+};
+
+// The request with the competition's registration id (0 when it has none),
+// a wait while the service writes the file, then, when the competition's
+// settings are complete, the download into the Registrations folder through
+// `ftp` (set up by the caller: mode and transfer type) and the deletion of the
+// server's copy once it has been received whole.
+FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &dataFolder,
+                               const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks = {});
+
+// --- The entries file -----------------------------------------------------
+
+// One entry as the preview shows it: every field without apostrophes, the
+// names with their first letter upper-cased.
+struct OnlineEntry {
+    QString firstname;
+    QString lastname;
+    QString tel;
+    QString age;
+    QString teacher;
+    QString addr1;
+    QString addr2;
+    QString city;
+    QString state;
+    QString zip;
+    QString country;
+    QString events;
+    QString fee;
+    QString txn;
+    int line = 0; // line number in the file, the heading being line 1
+
+    // In preview column order ("Firstname" .. "Txn").
+    QStringList cells() const;
+};
+
+// Fields of an entry line and the ones read.
+inline constexpr int kEntryFieldCount = 24;
+
+struct EntriesFile {
+    std::vector<OnlineEntry> entries;
+    // Lines that hold text but fewer than 24 fields: not entries, so the user
+    // is told rather than the line being taken for one.
+    std::vector<int> badLines;
+};
+
+// Reads the file's bytes: UTF-8 when valid, else Windows-1252; lines end in
+// LF or CR LF; the first line is the heading; blank lines are passed over.
+EntriesFile parseEntriesFile(const QByteArray &bytes);
+// Nothing when the file can't be read.
+std::optional<EntriesFile> readEntriesFile(const QString &path);
+
+// The preview's headings and widths in twips (0: hidden; -1: as designed).
+QStringList previewHeadings();
+std::vector<int> previewWidths();
+
+// The entries not yet stored in the competition: a stored competitor with
+// the same transaction id (when the entry has one), or with the same
+// forename and surname (case and apostrophes ignored), holds it already.
+// Entries are not compared with each other.
+std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries);
+
+// The number proposed for the first new entry: one below the lowest stored
+// number, or 600 when the competition has no competitors.
+qlonglong proposedNumber(Database &db, int competitionId);
+
+// The "Events" text as event codes: surrounding spaces dropped, split at
+// every single space, so two spaces in a row give an empty code.
+QStringList entryEventCodes(const QString &events);
+
+// The competitor an entry becomes: town "City, Country" with "GB" made "UK",
+// event codes upper-cased in group_id1.. (empty text in unused places).
+// Throws LoadError when the entry has more than eight event codes.
+CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QString &dateReceived);
+
+class LoadError : public std::runtime_error {
+public:
+    LoadError(const QString &entry, const QString &reason);
+    QString entry() const { return entry_; }
+    QString reason() const { return reason_; }
+
+private:
+    QString entry_;
+    QString reason_;
+};
+
+// Stores the entries with numbers counting down from `firstNumber` (the
+// number box's text), in one transaction: all are stored, or, on the first
+// entry that can't be (a number box without a number in -32768..32767, an
+// empty or non-numeric age or fee, a number already used, more than eight
+// events, a refused value), none is and LoadError says which and why.
+// Entries with an empty first name are passed over and use no number.
+// Returns how many were stored.
+int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
+                const QString &firstNumber, const QString &dateReceived);
+
+} // namespace tr::entries

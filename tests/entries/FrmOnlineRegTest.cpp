@@ -1,0 +1,285 @@
+// The online entries window driven by its controls, against throwaway HTTP
+// and FTP servers on 127.0.0.1, with scripted message boxes.
+#include "entries/forms/frmonlinereg.h"
+
+#include "LocalServers.h"
+#include "TestDb.h"
+#include "app/State.h"
+#include "entries/OnlineEntries.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+namespace app = tr::app;
+using tr::entries::frmonlinereg;
+
+const QString kUser = QStringLiteral("club");
+const QString kPassword = QStringLiteral("club-pw");
+const QString kLoadError = QStringLiteral("There was en error with the load. Please try again later!");
+
+QByteArray entryLine(const std::map<int, QString> &fields) {
+    QStringList f(tr::entries::kEntryFieldCount);
+    for (const auto &[index, value] : fields)
+        f[index] = value;
+    return f.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+QByteArray entry(const QString &first, const QString &last, const QString &txn, const QString &age = QStringLiteral("9")) {
+    return entryLine({{1, first}, {2, last}, {5, age}, {10, QStringLiteral("Oban")}, {13, QStringLiteral("GB")},
+                      {20, QStringLiteral("PR1 PR2")}, {21, QStringLiteral("10")}, {23, txn}});
+}
+
+class FrmOnlineRegTest : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
+        app::Current_Competition_Id = qint16(comp);
+        app::Current_Competition_Name = QStringLiteral("Cowal");
+        setRegistration(QStringLiteral("42"), QStringLiteral("key"));
+        ftpDir_ = folder() + QStringLiteral("ftp");
+        webDir_ = folder() + QStringLiteral("web");
+        QDir().mkpath(ftpDir_);
+        QDir().mkpath(webDir_);
+    }
+    void TearDown() override {
+        w.reset();
+        QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).remove(QStringLiteral("OnlineEntries"));
+        app::Reset_State();
+        AppDb::TearDown();
+    }
+
+    // Starts both servers and points this computer's settings at them.
+    bool startService(const QString &password = kPassword) {
+        if (!ftp_.startFtp(ftpDir_, kUser, kPassword)) {
+            skipReason_ = ftp_.error();
+            return false;
+        }
+        if (!web_.startHttp(webDir_)) {
+            skipReason_ = web_.error();
+            return false;
+        }
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.setValue(QStringLiteral("OnlineEntries/Host"), QStringLiteral("127.0.0.1"));
+        s.setValue(QStringLiteral("OnlineEntries/WebPort"), web_.port());
+        s.setValue(QStringLiteral("OnlineEntries/FtpPort"), ftp_.port());
+        s.setValue(QStringLiteral("OnlineEntries/FtpUser"), kUser);
+        s.setValue(QStringLiteral("OnlineEntries/FtpPassword"), password);
+        return true;
+    }
+    void setRegistration(const QVariant &id, const QVariant &key) {
+        db().exec(QStringLiteral("UPDATE competitions SET registration_id = ?, registration_key = ?, "
+                                 "registration_email = 'club@example.org' WHERE competition_id = ?"),
+                  {id, key, comp});
+    }
+    void serve(const QByteArray &bytes) {
+        QFile f(ftpDir_ + QStringLiteral("/42.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void addCompetitor(int number, const QString &forename, const QString &surname, const QVariant &txn) {
+        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, txnid) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {comp, number, forename, surname, txn});
+    }
+    qlonglong count(const char *table) {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE competition_id = ?").arg(QLatin1String(table)),
+                           {comp})
+            .toLongLong();
+    }
+
+    frmonlinereg &open() {
+        w = std::make_unique<frmonlinereg>();
+        EXPECT_TRUE(w->Load());
+        w->show();
+        QApplication::processEvents();
+        return *w;
+    }
+    template <class T> T *control(const char *name) {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QString label(const char *name) { return control<QLabel>(name)->text(); }
+    void click(const char *name) { control<QPushButton>(name)->click(); }
+    bool stepTwoShown() {
+        return control<QLineEdit>("comp_no")->isVisible() && control<QLineEdit>("comp_no")->isEnabled() &&
+               control<QPushButton>("cmd_load")->isVisible() && control<QPushButton>("cmd_load")->isEnabled() &&
+               control<QLabel>("Label3")->isVisible() && control<QGroupBox>("frm_preview")->isVisible() &&
+               control<QTableWidget>("MSFlexGrid1")->isVisible();
+    }
+    bool stepTwoHidden() {
+        return control<QLineEdit>("comp_no")->isHidden() && !control<QLineEdit>("comp_no")->isEnabled() &&
+               control<QPushButton>("cmd_load")->isHidden() && !control<QPushButton>("cmd_load")->isEnabled() &&
+               control<QLabel>("Label3")->isHidden() && control<QGroupBox>("frm_preview")->isHidden() &&
+               control<QTableWidget>("MSFlexGrid1")->isHidden();
+    }
+    QStringList gridRow(int row) {
+        QStringList out;
+        auto *g = control<QTableWidget>("MSFlexGrid1");
+        for (int c = 0; c < g->columnCount(); ++c)
+            out << (g->item(row, c) ? g->item(row, c)->text() : QString());
+        return out;
+    }
+
+    int comp = 0;
+    QString ftpDir_, webDir_, skipReason_;
+    trtest::LocalServer ftp_, web_;
+    tr::gui::ScriptedMessages boxes;
+    std::unique_ptr<frmonlinereg> w;
+};
+
+TEST_F(FrmOnlineRegTest, OpensWithOnlyStepOneShown) {
+    open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cowal - Online Registration"));
+    EXPECT_TRUE(stepTwoHidden());
+    EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_EQ(control<QPushButton>("cmd_check")->text(), QStringLiteral("Check"));
+    EXPECT_EQ(control<QPushButton>("cmd_check")->toolTip(), QStringLiteral("Click to check for new registrations"));
+    EXPECT_TRUE(label("Label3").startsWith(QStringLiteral("Step 2. Enter next competitor number to use")));
+    EXPECT_EQ(control<QTableWidget>("MSFlexGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    ASSERT_NE(w->ftp(), nullptr);
+    EXPECT_TRUE(w->ftp()->transferBinary());
+}
+
+TEST_F(FrmOnlineRegTest, CheckPreviewsNewEntriesAndLoadStoresThem) {
+    if (!startService())
+        GTEST_SKIP() << skipReason_.toStdString();
+    addCompetitor(120, QStringLiteral("Jane"), QStringLiteral("Smith"), QStringLiteral("T1"));
+    addCompetitor(110, QStringLiteral("ANNE"), QStringLiteral("Young"), QVariant());
+    serve("heading\n" + entry(QStringLiteral("Someone"), QStringLiteral("Else"), QStringLiteral("T1")) +
+          entry(QStringLiteral("anne"), QStringLiteral("young"), QStringLiteral("T2")) +
+          entry(QStringLiteral("mary"), QStringLiteral("O'Brien"), QStringLiteral("T3")));
+    open();
+    click("cmd_check");
+
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 new registrations found"));
+    EXPECT_TRUE(stepTwoShown());
+    EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
+    EXPECT_EQ(gridRow(0), (QStringList{"Mary", "OBrien", "", "9", "", "", "", "Oban", "", "", "GB", "PR1 PR2", "10",
+                                       "T3"}));
+    EXPECT_TRUE(control<QTableWidget>("MSFlexGrid1")->isColumnHidden(13));
+    EXPECT_EQ(control<QLineEdit>("comp_no")->text(), QStringLiteral("109"));
+    EXPECT_FALSE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("Registrations/42.csv")));
+
+    click("cmd_load");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 Records Successfully Loaded"));
+    EXPECT_TRUE(stepTwoHidden()); // no second load without a new check
+    const auto row = db().queryOne(QStringLiteral("SELECT forename, surname, town, registered FROM competitors "
+                                                  "WHERE competition_id = ? AND competitor_id = 109"),
+                                   {comp});
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)[0].toString(), QStringLiteral("Mary"));
+    EXPECT_EQ((*row)[1].toString(), QStringLiteral("OBrien"));
+    EXPECT_EQ((*row)[2].toString(), QStringLiteral("Oban, UK"));
+    EXPECT_TRUE((*row)[3].isNull());
+    EXPECT_EQ(count("competitor_groups"), 2);
+}
+
+TEST_F(FrmOnlineRegTest, MissingSettingsAreToldAndNothingIsFetched) {
+    // No account on this computer: told where to set it; no request goes out.
+    open();
+    click("cmd_check");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text, tr::entries::serviceNotSetUpMessage());
+    EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+
+    // The competition without its key.
+    boxes.clear();
+    QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+    s.setValue(QStringLiteral("OnlineEntries/Host"), QStringLiteral("127.0.0.1"));
+    s.setValue(QStringLiteral("OnlineEntries/WebPort"), trtest::freePort());
+    s.setValue(QStringLiteral("OnlineEntries/FtpUser"), kUser);
+    s.setValue(QStringLiteral("OnlineEntries/FtpPassword"), kPassword);
+    s.sync();
+    setRegistration(QStringLiteral("42"), QString());
+    click("cmd_check");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text, QStringLiteral("Err 1: Online registration is not setup for this event"));
+    EXPECT_EQ(boxes.last()->title, QStringLiteral("Tallyreel"));
+    EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_TRUE(stepTwoHidden());
+    EXPECT_FALSE(QDir(folder() + QStringLiteral("Registrations")).exists());
+}
+
+TEST_F(FrmOnlineRegTest, FailedTransferIsToldThenOlderCopyOrNothingIsShown) {
+    if (!startService(QStringLiteral("wrong")))
+        GTEST_SKIP() << skipReason_.toStdString();
+    serve("heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1")));
+    open();
+    click("cmd_check");
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("530"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_FALSE(boxes.shown()[0].text.contains(QStringLiteral("wrong")));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("No Registrations"));
+    EXPECT_TRUE(stepTwoHidden());
+    EXPECT_TRUE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+
+    // An older local copy is previewed after a failure.
+    boxes.clear();
+    QDir().mkpath(folder() + QStringLiteral("Registrations"));
+    QFile old(folder() + QStringLiteral("Registrations/42.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("heading\n" + entry(QStringLiteral("bea"), QStringLiteral("Bell"), QStringLiteral("T7")));
+    old.close();
+    click("cmd_check");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last()->text.startsWith(QStringLiteral("530")));
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 new registrations found"));
+    EXPECT_EQ(gridRow(0).first(), QStringLiteral("Bea"));
+    EXPECT_EQ(control<QLineEdit>("comp_no")->text(), QStringLiteral("600"));
+    EXPECT_EQ(count("competitors"), 0);
+}
+
+TEST_F(FrmOnlineRegTest, AFailedLoadStoresNothingAndKeepsThePreview) {
+    if (!startService())
+        GTEST_SKIP() << skipReason_.toStdString();
+    serve("heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1")) +
+          entry(QStringLiteral("bea"), QStringLiteral("Bell"), QStringLiteral("T2"), QString()) +
+          "too\tshort\n");
+    open();
+    click("cmd_check");
+    // The short line is told about, not taken for an entry.
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last()->text.contains(QStringLiteral("fewer than 24 fields")));
+    EXPECT_TRUE(boxes.last()->text.endsWith(QStringLiteral(": 4")));
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("2 new registrations found"));
+
+    boxes.clear();
+    click("cmd_load");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last()->text.startsWith(kLoadError + QStringLiteral("\r\nBea Bell")))
+        << boxes.last()->text.toStdString();
+    EXPECT_EQ(count("competitors"), 0);
+    EXPECT_EQ(count("competitor_groups"), 0);
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("2 new registrations found"));
+    EXPECT_TRUE(stepTwoShown());
+
+    // A number box without a number fails the same way.
+    boxes.clear();
+    control<QLineEdit>("comp_no")->setText(QStringLiteral("x"));
+    click("cmd_load");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last()->text.startsWith(kLoadError));
+    EXPECT_EQ(count("competitors"), 0);
+}
+
+} // namespace

@@ -1,0 +1,410 @@
+// Online entries: the entries file, finding new entries, storing them, and
+// the fetch against throwaway HTTP and FTP servers on 127.0.0.1.
+#include "entries/OnlineEntries.h"
+
+#include "LocalServers.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <map>
+
+namespace {
+
+using namespace tr::entries;
+
+// One entry line of 24 TAB-separated fields; unnamed fields are empty.
+QByteArray entryLine(const std::map<int, QString> &fields) {
+    QStringList f(kEntryFieldCount);
+    for (const auto &[index, value] : fields)
+        f[index] = value;
+    return f.join(QLatin1Char('\t')).toUtf8();
+}
+
+QByteArray entry(const QString &first, const QString &last, const QString &txn,
+                 const QString &events = QStringLiteral("PR1"), const QString &age = QStringLiteral("10"),
+                 const QString &fee = QStringLiteral("12.5")) {
+    return entryLine({{1, first}, {2, last}, {5, age}, {10, QStringLiteral("Glasgow")}, {13, QStringLiteral("GB")},
+                      {20, events}, {21, fee}, {23, txn}});
+}
+
+const QByteArray kHeading = "id\tfirst\tlast\tetc\n";
+
+QByteArray file(std::initializer_list<QByteArray> lines) {
+    QByteArray out = kHeading;
+    for (const QByteArray &l : lines)
+        out += l + '\n';
+    return out;
+}
+
+class OnlineEntriesDb : public trtest::TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
+        other = trtest::addCompetition(db(), QStringLiteral("Braemar"));
+    }
+    void addCompetitor(int competition, int number, const QString &forename, const QString &surname,
+                       const QVariant &txn = QVariant()) {
+        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, txnid) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {competition, number, forename, surname, txn});
+    }
+    void setRegistration(const QVariant &id, const QVariant &key, const QVariant &email) {
+        db().exec(QStringLiteral("UPDATE competitions SET registration_id = ?, registration_key = ?, "
+                                 "registration_email = ? WHERE competition_id = ?"),
+                  {id, key, email, comp});
+    }
+    qlonglong count(const char *table) {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE competition_id = ?").arg(QLatin1String(table)),
+                           {comp})
+            .toLongLong();
+    }
+    int comp = 0;
+    int other = 0;
+};
+
+// --- The entries file -------------------------------------------------------
+
+TEST(OnlineEntriesFile, ReadsPreviewValuesFromTheFieldsItUses) {
+    std::map<int, QString> f;
+    for (int i = 0; i < kEntryFieldCount; ++i)
+        f[i] = QStringLiteral("f%1").arg(i);
+    f[1] = QStringLiteral("mary");
+    f[2] = QStringLiteral("o'brien");
+    f[8] = QStringLiteral("1 King's Road");
+    const EntriesFile parsed = parseEntriesFile(kHeading + entryLine(f) + "\r\n");
+    ASSERT_EQ(parsed.entries.size(), 1u);
+    EXPECT_EQ(parsed.entries[0].cells(),
+              (QStringList{"Mary", "Obrien", "f4", "f5", "f7", "1 Kings Road", "f9", "f10", "f11", "f12", "f13",
+                           "f20", "f21", "f23"}));
+    EXPECT_EQ(parsed.entries[0].line, 2);
+    EXPECT_EQ(previewHeadings().size(), 14);
+    EXPECT_EQ(previewWidths()[13], 0); // the transaction id is hidden
+}
+
+TEST(OnlineEntriesFile, LinesHeadingBlankShortAndUnterminated) {
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QStringList firstNames;
+        std::vector<int> badLines;
+    } cases[] = {
+        {"heading only", kHeading, {}, {}},
+        {"LF and CR LF ends", kHeading + entry("ann", "a", "t1") + "\r\n" + entry("bea", "b", "t2") + "\n",
+         {"Ann", "Bea"}, {}},
+        {"blank lines passed over", kHeading + "\n" + entry("ann", "a", "t1") + "\n  \r\n", {"Ann"}, {}},
+        {"short line reported, not taken", kHeading + "x\ty\tz\n" + entry("ann", "a", "t1") + "\n", {"Ann"}, {2}},
+        {"last line without a line end", kHeading + entry("ann", "a", "t1") + "\n" + entry("bea", "b", "t2"),
+         {"Ann", "Bea"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const EntriesFile parsed = parseEntriesFile(c.bytes);
+        QStringList names;
+        for (const OnlineEntry &e : parsed.entries)
+            names << e.firstname;
+        EXPECT_EQ(names, c.firstNames);
+        EXPECT_EQ(parsed.badLines, c.badLines);
+    }
+    // A CR before the LF is not part of the transaction id.
+    EXPECT_EQ(parseEntriesFile(kHeading + entry("ann", "a", "T9") + "\r\n").entries.at(0).txn, QStringLiteral("T9"));
+}
+
+TEST(OnlineEntriesFile, EventCodesSplitAtEverySingleSpace) {
+    const struct {
+        const char *events;
+        QStringList codes;
+    } cases[] = {
+        {"PR1 PR2 ", {"PR1", "PR2"}},
+        {"  PR1 PR2", {"PR1", "PR2"}},
+        {"PR1  PR2", {"PR1", "", "PR2"}},
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(entryEventCodes(QLatin1String(c.events)), c.codes) << c.events;
+}
+
+TEST(OnlineEntriesFile, TownJoinsCityAndCountryWithGbAsUk) {
+    const struct {
+        const char *city, *country, *town;
+    } cases[] = {
+        {"Glasgow", "GB", "Glasgow, UK"},
+        {"", "US", ", US"},
+        {"Perth", "gb", "Perth, gb"}, // only the upper-case code is replaced
+    };
+    for (const auto &c : cases) {
+        OnlineEntry e;
+        e.city = QLatin1String(c.city);
+        e.country = QLatin1String(c.country);
+        EXPECT_EQ(recordFromEntry(e, 1, QString()).town.toString(), QLatin1String(c.town)) << c.city;
+    }
+}
+
+// --- New entries and the proposed number -----------------------------------
+
+TEST_F(OnlineEntriesDb, OnlyEntriesNotYetStoredAreNew) {
+    addCompetitor(comp, 101, QStringLiteral("Jane"), QStringLiteral("Smith"), QStringLiteral("TXN-1"));
+    addCompetitor(comp, 102, QStringLiteral("ANNE"), QStringLiteral("o'neill"));
+    addCompetitor(comp, 103, QStringLiteral("Old"), QStringLiteral("Entry"), QStringLiteral(""));
+    addCompetitor(other, 5, QStringLiteral("Kate"), QStringLiteral("Ross"), QStringLiteral("TXN-9"));
+    const EntriesFile parsed = parseEntriesFile(file({
+        entry("Someone", "Else", "txn-1"),  // transaction id stored (case ignored)
+        entry("anne", "ONeill", "TXN-2"),   // name stored, apostrophe and case ignored
+        entry("kate", "ross", "TXN-9"),     // stored in another competition only
+        entry("Nora", "Dunn", ""),          // no transaction id: not matched on it
+    }));
+    QStringList names;
+    for (const OnlineEntry &e : newEntries(db(), comp, parsed.entries))
+        names << e.firstname + QLatin1Char(' ') + e.lastname;
+    EXPECT_EQ(names, (QStringList{"Kate Ross", "Nora Dunn"}));
+}
+
+TEST_F(OnlineEntriesDb, ProposedNumberIsOneBelowTheLowest) {
+    EXPECT_EQ(proposedNumber(db(), comp), 600);
+    addCompetitor(other, 12, QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_EQ(proposedNumber(db(), comp), 600);
+    addCompetitor(comp, 150, QStringLiteral("C"), QStringLiteral("D"));
+    addCompetitor(comp, 101, QStringLiteral("E"), QStringLiteral("F"));
+    EXPECT_EQ(proposedNumber(db(), comp), 100);
+}
+
+// --- Storing ------------------------------------------------------------------
+
+TEST_F(OnlineEntriesDb, LoadStoresEntriesWithNumbersCountingDown) {
+    const EntriesFile parsed = parseEntriesFile(file({
+        entryLine({{1, "mary"}, {2, "O'Brien"}, {5, "11"}, {7, "Miss Reid"}, {8, "1 Main St"}, {9, "Flat 2"},
+                   {10, "Glasgow"}, {12, "G1 1AA"}, {13, "GB"}, {20, "pr1  PR2 "}, {21, "12.50"}, {23, "TX1"}}),
+        entry("", "Noname", "TX2"),
+        entry("bea", "Bell", "TX3", QStringLiteral("PR3")),
+        entry("cat", "Cole", "TX4", QStringLiteral("")),
+    }));
+    ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("600"), QStringLiteral("01/06/2026")), 3);
+
+    auto row = db().queryOne(QStringLiteral("SELECT * FROM competitors WHERE competition_id = ? AND competitor_id = 600"),
+                             {comp});
+    ASSERT_TRUE(row);
+    const std::map<QString, QVariant> expected = {
+        {"forename", "Mary"},         {"surname", "OBrien"},     {"age", 11LL},         {"fee", 12.5},
+        {"teacher", "Miss Reid"},     {"address1", "1 Main St"}, {"address2", "Flat 2"}, {"town", "Glasgow, UK"},
+        {"postcode", "G1 1AA"},       {"txnid", "TX1"},          {"date_received", "01/06/2026"},
+        {"group_id1", "PR1"},         {"group_id2", ""},         {"group_id3", "PR2"},  {"group_id4", ""},
+    };
+    for (const auto &[column, value] : expected)
+        EXPECT_EQ((*row)[column], value) << column.toStdString();
+    EXPECT_TRUE((*row)[QStringLiteral("registered")].isNull());
+
+    // The entry without a first name used no number.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || surname) FROM "
+                                         "(SELECT * FROM competitors WHERE competition_id = ? ORDER BY competitor_id DESC)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("600:OBrien,599:Bell,598:Cole"));
+    // One row per event entered; the empty code is no event.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || group_id) FROM "
+                                         "(SELECT * FROM competitor_groups WHERE competition_id = ? "
+                                         "ORDER BY competitor_id DESC, group_id)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("600:PR1,600:PR2,599:PR3"));
+}
+
+TEST_F(OnlineEntriesDb, AFailingEntryStoresNothing) {
+    addCompetitor(comp, 599, QStringLiteral("Taken"), QStringLiteral("Number"));
+    const struct {
+        const char *what;
+        QString number;
+        QByteArray bad;
+    } cases[] = {
+        {"number box not a number", QStringLiteral("abc"), entry("bad", "B", "T9")},
+        {"number box out of range", QStringLiteral("40000"), entry("bad", "B", "T9")},
+        {"empty age", QStringLiteral("700"), entry("bad", "B", "T9", QStringLiteral("PR1"), QString())},
+        {"age not a number", QStringLiteral("700"), entry("bad", "B", "T9", QStringLiteral("PR1"), QStringLiteral("ten"))},
+        {"empty fee", QStringLiteral("700"),
+         entry("bad", "B", "T9", QStringLiteral("PR1"), QStringLiteral("9"), QString())},
+        {"nine events", QStringLiteral("700"), entry("bad", "B", "T9", QStringLiteral("A B C D E F G H I"))},
+        {"number already used", QStringLiteral("600"), entry("bad", "B", "T9")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const EntriesFile parsed = parseEntriesFile(file({entry("good", "G", "T1"), c.bad, entry("last", "L", "T2")}));
+        EXPECT_THROW(loadEntries(db(), comp, parsed.entries, c.number, QStringLiteral("today")), LoadError);
+        EXPECT_EQ(count("competitors"), 1);
+        EXPECT_EQ(count("competitor_groups"), 0);
+    }
+}
+
+// --- Settings -----------------------------------------------------------------
+
+TEST_F(OnlineEntriesDb, RegistrationSettingsNeedIdKeyAndEmail) {
+    const struct {
+        QVariant id, key, email;
+        int readId;
+        bool complete;
+    } cases[] = {
+        {QStringLiteral("42"), QStringLiteral("k"), QStringLiteral("a@b"), 42, true},
+        {QStringLiteral("42"), QVariant(), QStringLiteral("a@b"), 42, false},
+        {QStringLiteral("42"), QStringLiteral("k"), QStringLiteral(""), 42, false},
+        {QStringLiteral("0"), QStringLiteral("k"), QStringLiteral("a@b"), 0, false},
+        {QVariant(), QStringLiteral("k"), QStringLiteral("a@b"), 0, false},
+        {QStringLiteral("../1"), QStringLiteral("k"), QStringLiteral("a@b"), 0, false},
+        {QStringLiteral("99999"), QStringLiteral("k"), QStringLiteral("a@b"), 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id.toString().toStdString());
+        setRegistration(c.id, c.key, c.email);
+        const RegistrationSettings s = registrationSettings(db(), comp);
+        EXPECT_EQ(s.id, c.readId);
+        EXPECT_EQ(s.complete(), c.complete);
+    }
+    EXPECT_FALSE(registrationSettings(db(), 9999).complete());
+    EXPECT_EQ(entriesFilePath(QStringLiteral("/data/"), 42), QStringLiteral("/data/Registrations/42.csv"));
+    EXPECT_EQ(entriesFilePath(QStringLiteral("/data/"), -3), QStringLiteral("/data/Registrations/-3.csv"));
+}
+
+class OnlineServiceSettings : public ::testing::Test {
+protected:
+    void TearDown() override {
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.remove(QLatin1String(kOnlineSettingsGroup));
+    }
+};
+
+TEST_F(OnlineServiceSettings, NoAccountUntilSetAndPortsDefault) {
+    OnlineService service = readOnlineService();
+    EXPECT_FALSE(service.configured());
+    EXPECT_TRUE(service.ftpUser.isEmpty());
+    EXPECT_TRUE(service.ftpPassword.isEmpty());
+    EXPECT_EQ(service.webPort, 80);
+    EXPECT_EQ(service.ftpPort, 21);
+    {
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.setValue(QStringLiteral("OnlineEntries/Host"), QStringLiteral("entries.example"));
+        s.setValue(QStringLiteral("OnlineEntries/FtpUser"), QStringLiteral("club"));
+        s.setValue(QStringLiteral("OnlineEntries/FtpPassword"), QStringLiteral("pw"));
+        s.setValue(QStringLiteral("OnlineEntries/FtpPort"), 2121);
+    }
+    service = readOnlineService();
+    EXPECT_TRUE(service.configured());
+    EXPECT_EQ(service.ftpPort, 2121);
+    EXPECT_EQ(entriesRequestUrl(service, 42).toString(),
+              QStringLiteral("http://entries.example/tallyreel/onlinereg/online_entries.php?compid=42"));
+    EXPECT_FALSE(serviceNotSetUpMessage().contains(QStringLiteral("pw")));
+}
+
+// --- Fetching from the service ----------------------------------------------
+
+class OnlineFetch : public OnlineEntriesDb {
+protected:
+    void SetUp() override {
+        OnlineEntriesDb::SetUp();
+        webDir_ = folder() + QStringLiteral("web");
+        ftpDir_ = folder() + QStringLiteral("ftp");
+        dataDir_ = folder() + QStringLiteral("data/");
+        for (const QString &d : {webDir_, ftpDir_, dataDir_})
+            QDir().mkpath(d);
+        if (!ftpServer_.startFtp(ftpDir_, QStringLiteral("club"), QStringLiteral("club-pw")))
+            GTEST_SKIP() << ftpServer_.error().toStdString();
+        if (!webServer_.startHttp(webDir_))
+            GTEST_SKIP() << webServer_.error().toStdString();
+        service_.host = QStringLiteral("127.0.0.1");
+        service_.webPort = webServer_.port();
+        service_.ftpPort = ftpServer_.port();
+        service_.ftpUser = QStringLiteral("club");
+        service_.ftpPassword = QStringLiteral("club-pw");
+        service_.connectTimeoutMs = 3000;
+        service_.operationTimeoutMs = 5000;
+        ftp_.SetModeActive();
+        ftp_.SetTransferBinary();
+        setRegistration(QStringLiteral("42"), QStringLiteral("key"), QStringLiteral("club@example.org"));
+    }
+    void serve(const QString &name, const QByteArray &bytes) {
+        QFile f(ftpDir_ + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    FetchResult fetch() { return fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_); }
+
+    QString webDir_, ftpDir_, dataDir_;
+    trtest::LocalServer ftpServer_;
+    trtest::LocalServer webServer_;
+    OnlineService service_;
+    tr::Ftp ftp_;
+};
+
+TEST_F(OnlineFetch, RequestsThenFetchesIntoRegistrationsAndDeletesServerCopy) {
+    const QByteArray bytes = file({entry("ann", "Reid", "T1")});
+    serve(QStringLiteral("42.csv"), bytes);
+    std::vector<int> steps;
+    const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_,
+                                             {[&](int v) { steps.push_back(v); }, {}});
+    EXPECT_TRUE(webServer_.waitForLog(QStringLiteral("GET /tallyreel/onlinereg/online_entries.php?compid=42 ")));
+    EXPECT_EQ(r.status, FetchStatus::Done);
+    EXPECT_TRUE(r.downloaded);
+    EXPECT_TRUE(r.ftpError.isEmpty());
+    EXPECT_EQ(r.entriesPath, dataDir_ + QStringLiteral("Registrations/42.csv"));
+    QFile got(r.entriesPath);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+    EXPECT_EQ(steps, (std::vector<int>{1, 5, 6, 7, 9, 8}));
+    EXPECT_EQ(count("competitors"), 0); // fetching stores nothing
+}
+
+TEST_F(OnlineFetch, IncompleteCompetitionSettingsStopAfterTheRequest) {
+    setRegistration(QStringLiteral("42"), QVariant(), QStringLiteral("club@example.org"));
+    serve(QStringLiteral("42.csv"), file({entry("ann", "Reid", "T1")}));
+    EXPECT_EQ(fetch().status, FetchStatus::NotSetUp);
+    EXPECT_TRUE(webServer_.waitForLog(QStringLiteral("compid=42 ")));
+    EXPECT_TRUE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+    EXPECT_FALSE(QFile::exists(dataDir_ + QStringLiteral("Registrations/42.csv")));
+
+    setRegistration(QVariant(), QStringLiteral("key"), QStringLiteral("club@example.org"));
+    EXPECT_EQ(fetch().status, FetchStatus::NotSetUp);
+    EXPECT_TRUE(webServer_.waitForLog(QStringLiteral("compid=0 ")));
+}
+
+TEST_F(OnlineFetch, NoAccountOnThisComputerSendsNothing) {
+    service_.ftpPassword.clear();
+    EXPECT_EQ(fetch().status, FetchStatus::ServiceNotSetUp);
+    EXPECT_FALSE(webServer_.log().contains(QStringLiteral("GET ")));
+    EXPECT_FALSE(ftpServer_.log().contains(QStringLiteral("USER")));
+}
+
+TEST_F(OnlineFetch, FailedTransfersTellWhyAndWriteNothing) {
+    serve(QStringLiteral("42.csv"), file({entry("ann", "Reid", "T1")}));
+    const struct {
+        const char *what;
+        QString password;
+        bool closedPort;
+        const char *errorStart;
+    } cases[] = {
+        {"wrong password", QStringLiteral("wrong"), false, "530"},
+        {"server unreachable", QStringLiteral("club-pw"), true, "InternetConnect error code: 7 Message: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OnlineService s = service_;
+        s.ftpPassword = c.password;
+        if (c.closedPort)
+            s.ftpPort = trtest::freePort();
+        const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, s, ftp_);
+        EXPECT_EQ(r.status, FetchStatus::Done);
+        EXPECT_FALSE(r.downloaded);
+        EXPECT_TRUE(r.ftpError.startsWith(QLatin1String(c.errorStart))) << r.ftpError.toStdString();
+        EXPECT_FALSE(r.ftpError.contains(c.password));
+        EXPECT_FALSE(QFile::exists(r.entriesPath));
+        EXPECT_TRUE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+    }
+    // No file prepared on the server: a failure without a text of its own.
+    QFile::remove(ftpDir_ + QStringLiteral("/42.csv"));
+    const FetchResult r = fetch();
+    EXPECT_FALSE(r.downloaded);
+    EXPECT_TRUE(r.ftpError.isEmpty()) << r.ftpError.toStdString();
+    EXPECT_EQ(count("competitors"), 0);
+}
+
+} // namespace

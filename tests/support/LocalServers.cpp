@@ -1,0 +1,171 @@
+#include "LocalServers.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace trtest {
+
+namespace {
+
+// pyftpdlib with one account; a failed login is refused without its usual delay.
+const char *kFtpScript = R"(
+import sys, logging
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+port, user, password, root = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+logging.basicConfig(level=logging.DEBUG, stream=sys.stderr)
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm="elradfmwMT")
+FTPHandler.authorizer = authorizer
+FTPHandler.auth_failed_timeout = 0
+FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()
+)";
+
+sockaddr_in loopback(int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(quint16(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+} // namespace
+
+QString findPython(const QString &module) {
+    static QHash<QString, QString> found; // asked once per run
+    const auto known = found.constFind(module);
+    if (known != found.constEnd())
+        return *known;
+    QString &answer = found[module];
+    QStringList candidates;
+    for (const QString &name : {QStringLiteral("python3")}) {
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            candidates << found;
+    }
+    candidates << QStringLiteral("/usr/bin/python3");
+    for (const QString &python : candidates) {
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"),
+                         module.isEmpty() ? QStringLiteral("import sys; sys.exit(sys.version_info[0] != 3)")
+                                          : QStringLiteral("import ") + module});
+        if (p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+            answer = python;
+            break;
+        }
+    }
+    return answer;
+}
+
+int freePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in a = loopback(0);
+    int port = 0;
+    socklen_t len = sizeof a;
+    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+bool waitForPort(int port, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (s < 0)
+            return false;
+        sockaddr_in a = loopback(port);
+        const bool up = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        ::close(s);
+        if (up)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+LocalServer::~LocalServer() { stop(); }
+
+bool LocalServer::start(const QString &python, const QStringList &args) {
+    stop();
+    port_ = freePort();
+    if (port_ == 0) {
+        error_ = QStringLiteral("no free port on 127.0.0.1");
+        return false;
+    }
+    QStringList withPort = args;
+    withPort.replaceInStrings(QStringLiteral("{port}"), QString::number(port_));
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->start(python, withPort);
+    if (!process_->waitForStarted(10000) || !waitForPort(port_)) {
+        error_ = QStringLiteral("the server did not start: ") + log();
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool LocalServer::startFtp(const QString &dir, const QString &user, const QString &password) {
+    const QString python = findPython(QStringLiteral("pyftpdlib"));
+    if (python.isEmpty()) {
+        error_ = QStringLiteral("python3 with pyftpdlib (Debian package python3-pyftpdlib) is not installed");
+        return false;
+    }
+    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kFtpScript),
+                          QStringLiteral("{port}"), user, password, dir});
+}
+
+bool LocalServer::startHttp(const QString &dir) {
+    const QString python = findPython();
+    if (python.isEmpty()) {
+        error_ = QStringLiteral("python3 is not installed");
+        return false;
+    }
+    return start(python, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                          QStringLiteral("{port}"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                          QStringLiteral("--directory"), dir});
+}
+
+void LocalServer::stop() {
+    if (!process_)
+        return;
+    if (process_->state() != QProcess::NotRunning) {
+        process_->terminate();
+        if (!process_->waitForFinished(3000)) {
+            process_->kill();
+            process_->waitForFinished(3000);
+        }
+    }
+    log();
+    process_.reset();
+}
+
+QString LocalServer::log() {
+    if (process_)
+        log_ += QString::fromUtf8(process_->readAll());
+    return log_;
+}
+
+bool LocalServer::waitForLog(const QString &text, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!log().contains(text)) {
+        if (deadline.hasExpired() || !process_)
+            return false;
+        process_->waitForReadyRead(50);
+    }
+    return true;
+}
+
+} // namespace trtest

@@ -1,0 +1,52 @@
+#pragma once
+// Throwaway FTP and HTTP servers on 127.0.0.1 for tests of the network code,
+// run as Python child processes on a free port. A test skips when Python (or
+// pyftpdlib for FTP) is missing.
+
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace trtest {
+
+// A Python 3 that can import `module` (empty: any Python 3); empty when none.
+QString findPython(const QString &module = QString());
+
+// A TCP port on 127.0.0.1 that nothing listens on at the moment.
+int freePort();
+// True once something accepts connections on 127.0.0.1:port.
+bool waitForPort(int port, int timeoutMs = 10000);
+
+class LocalServer {
+public:
+    LocalServer() = default;
+    ~LocalServer();
+    LocalServer(const LocalServer &) = delete;
+    LocalServer &operator=(const LocalServer &) = delete;
+
+    // Serves `dir` by FTP to one account, with write rights, and logs every
+    // command it receives (see log()). Failed logins are answered at once.
+    bool startFtp(const QString &dir, const QString &user, const QString &password);
+    // Serves `dir` by HTTP and logs every request line.
+    bool startHttp(const QString &dir);
+    void stop();
+
+    int port() const { return port_; }
+    // Why the server is not running (for GTEST_SKIP).
+    const QString &error() const { return error_; }
+    // What the server has logged so far.
+    QString log();
+    // Waits until the log holds `text`.
+    bool waitForLog(const QString &text, int timeoutMs = 5000);
+
+private:
+    bool start(const QString &python, const QStringList &args);
+
+    std::unique_ptr<QProcess> process_;
+    QString log_;
+    QString error_;
+    int port_ = 0;
+};
+
+} // namespace trtest
