@@ -1,5 +1,6 @@
 // The global dance list: built-in dances locked, user dances from id 18 and
 // their deletion from every competition; the single-column dances window.
+#include "SetupFixtures.h"
 #include "TestDb.h"
 
 #include "app/State.h"
@@ -68,15 +69,7 @@ protected:
         return db().scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = ?"), {id}).toString();
     }
     std::unique_ptr<frmdances> openWindow() {
-        tr::app::Data_Folder = folder();
-        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
-        auto w = std::make_unique<frmdances>();
-        w->show();
-        w->activateWindow();
-        grid = w->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
-        edit = w->findChild<QLineEdit *>(QStringLiteral("txtEdit"));
-        g = w->editor();
-        return w;
+        return trtest::showGridWindow<frmdances>(folder(), grid, edit, g);
     }
 
     tr::gui::ScriptedMessages msgs;

@@ -1,5 +1,6 @@
 // Judges: the logic against a real database, and the judges window driven
 // by keys and buttons.
+#include "SetupFixtures.h"
 #include "TestDb.h"
 
 #include "app/State.h"
@@ -59,17 +60,9 @@ protected:
     }
     // Opens the judges window on the current competition.
     std::unique_ptr<frmJudges> openWindow() {
-        tr::app::Data_Folder = folder();
-        tr::app::Db_Password = QString::fromLatin1(trtest::kKey);
         tr::app::Current_Competition_Id = qint16(comp);
         tr::app::Current_Competition_Name = QStringLiteral("Cowal Games");
-        auto w = std::make_unique<frmJudges>();
-        w->show();
-        w->activateWindow();
-        grid = w->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
-        edit = w->findChild<QLineEdit *>(QStringLiteral("txtEdit"));
-        g = w->editor();
-        return w;
+        return trtest::showGridWindow<frmJudges>(folder(), grid, edit, g);
     }
 
     tr::gui::ScriptedMessages msgs;

@@ -9,7 +9,11 @@
 #include "platform/gui/MessageBox.h"
 #include "setup/Competitions.h"
 
+#include "ui/forms/GridEditor.h"
+
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QListWidget>
 #include <QStringList>
 
@@ -124,5 +128,21 @@ protected:
     tr::gui::ScriptedMessages messages_;
     std::unique_ptr<W> window_;
 };
+
+// A grid window shown on the database in `folder`, with its grid, floating
+// editor and grid editor handed back for the test to drive.
+template <class W>
+std::unique_ptr<W> showGridWindow(const QString &folder, QTableWidget *&grid, QLineEdit *&edit,
+                                  tr::ui::GridEditor *&g) {
+    tr::app::Data_Folder = folder;
+    tr::app::Db_Password = QString::fromLatin1(kKey);
+    auto w = std::make_unique<W>();
+    w->show();
+    w->activateWindow();
+    grid = w->template findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+    edit = w->template findChild<QLineEdit *>(QStringLiteral("txtEdit"));
+    g = w->editor();
+    return w;
+}
 
 } // namespace trtest
