@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -191,12 +192,13 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
     // Windows that don't exist yet leave their items switched off.
     for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
-                           "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg"})
+                           "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg", "mnubackup",
+                           "mnurestore"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
-    for (const char *off : {"mnuCompetition", "mnubackup", "mnustewards"})
+    for (const char *off : {"mnuCompetition", "mnutrophy", "mnustewards"})
         EXPECT_FALSE(m->menuItem(off)->isEnabled()) << off;
-    m->setWindowFactory("FrmBackup", stub("FrmBackup"));
-    EXPECT_TRUE(m->menuItem("mnubackup")->isEnabled());
+    m->setWindowFactory("frmwizardtrophies", stub("frmwizardtrophies"));
+    EXPECT_TRUE(m->menuItem("mnutrophy")->isEnabled());
 }
 
 TEST_F(MainWindowTest, GateWithNoCompetitionsOpensTheCompetitionsList) {
@@ -425,6 +427,7 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
     tr::app::Current_Competition_Id = qint16(comp);
     tr::app::Current_Competition_Name = "Cowal Games";
     tr::app::Current_Competition_Date = "2026";
+    QDir().mkpath(folder() + "Backup"); // the restore lists it as it opens
     auto m = makeMain();
     ScriptedMessages msgs;
     msgs.setDefault(tr::gui::Answer::No);

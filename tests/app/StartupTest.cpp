@@ -2,7 +2,7 @@
 
 #include "app/Startup.h"
 #include "app/State.h"
-#include "app/forms/Environment.h"
+#include "ui/forms/Environment.h"
 #include "app/forms/Startup.h"
 #include "app/forms/frmAbout.h"
 #include "app/forms/frmSplash.h"

@@ -10,6 +10,8 @@
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
 #include "entries/forms/FrmImport.h"
+#include "exchange/forms/FrmBackup.h"
+#include "exchange/forms/FrmRestore.h"
 #include "entries/forms/frmCompetitors.h"
 #include "entries/forms/frmRegistration.h"
 #include "entries/forms/frmonlinereg.h"
@@ -75,6 +77,8 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("FrmImport"), [] { return new tr::entries::FrmImport; }},
         {QStringLiteral("frmRegistration"), [] { return new tr::entries::frmRegistration; }},
         {QStringLiteral("frmonlinereg"), [] { return new tr::entries::frmonlinereg; }},
+        {QStringLiteral("FrmBackup"), [] { return new tr::exchange::FrmBackup; }},
+        {QStringLiteral("FrmRestore"), [] { return new tr::exchange::FrmRestore; }},
     };
 }
 

@@ -1,7 +1,7 @@
 #include "app/forms/frmconfig.h"
 
 #include "app/State.h"
-#include "app/forms/Environment.h"
+#include "ui/forms/Environment.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "entries/forms/frmRegistration.h"
 
 #include "app/State.h"
-#include "app/forms/Environment.h"
+#include "ui/forms/Environment.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/forms/Environment.h"
+#include "ui/forms/Environment.h"
 
 #include "platform/gui/MessageBox.h"
 

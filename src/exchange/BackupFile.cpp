@@ -1,0 +1,254 @@
+#include "exchange/BackupFile.h"
+
+#include "platform/Folders.h"
+#include "platform/NumberFormat.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+#include <cmath>
+
+namespace tr::exchange {
+
+namespace {
+
+QStringList cols(const char *list) {
+    return QString::fromLatin1(list).split(QLatin1Char(','));
+}
+
+struct Section {
+    int type;
+    const char *columns; // in file order; fields are taken by these names
+    const char *sql;     // the competition's (or trophy's) rows, id bound
+};
+
+// Every section's columns and query. The type 1 query names the town before
+// the venue: fields are taken by name, so the line still has the venue first.
+const std::array<Section, 15> &sections() {
+    static const std::array<Section, 15> all{{
+        {RecCompetition,
+         "competition_id,competition_name,competition_date,competition_organiser,organiser_role,"
+         "competition_venue,competition_town,address,registration_id,registration_key,"
+         "registration_email",
+         "SELECT competition_id, competition_name, competition_date, competition_organiser, "
+         "organiser_role, competition_town, competition_venue, address, registration_id, "
+         "registration_key, registration_email FROM competitions where competition_id = ?"},
+        {RecCategory, "category_id,category",
+         "SELECT category_id, category FROM categories WHERE competition_id = ?"},
+        {RecDance, "dance_id,dance", "SELECT dance_id, dance FROM dances"},
+        {RecCategoryDance, "category_id,dance_id,orderby",
+         "SELECT category_id, dance_id, orderby FROM category_dances WHERE competition_id = ?"},
+        {RecAgeGroup,
+         "group_id,competition_group_id,age_group,category,no_prizes,split_overalls,split_ages,"
+         "parent_group_id,championship_title,championship_type,no_overall_prizes,dancer_order,"
+         "orderby,inc_t_fling",
+         "SELECT group_id, competition_group_id, age_group, category, no_prizes, split_overalls, "
+         "split_ages, parent_group_id, championship_title, championship_type, no_overall_prizes, "
+         "dancer_order, orderby, inc_t_fling FROM age_groups where competition_id = ?"},
+        {RecJudge, "judge_id,surname,forename",
+         "SELECT judge_id, surname, forename FROM judges where competition_id = ?"},
+        {RecCompetitor,
+         "competitor_id,forename,surname,town,age,fee,date_received,group_id1,group_id2,"
+         "group_id3,group_id4,group_id5,group_id6,group_id7,group_id8,address1,address2,teacher,"
+         "notes,custom1,custom2,custom3,custom4,postcode",
+         "SELECT competitor_id, forename, surname, town, age, fee, date_received, group_id1, "
+         "group_id2, group_id3, group_id4, group_id5, group_id6, group_id7, group_id8, address1, "
+         "address2, teacher, notes, custom1, custom2, custom3, custom4, postcode FROM competitors "
+         "where competition_id = ?"},
+        {RecJudgesResultsJudge, "group_id,dance_id,result_no,judge_id",
+         "SELECT group_id, dance_id, result_no, judge_id FROM judges_results_judges where "
+         "competition_id = ?"},
+        {RecJudgesResult,
+         "group_id,dance_id,competitor_id,points_awarded1,points_awarded2,points_awarded3",
+         "SELECT group_id, dance_id, competitor_id, points_awarded1, points_awarded2, "
+         "points_awarded3 FROM judges_results where competition_id = ?"},
+        {RecCompJudgesResult, "group_id,dance_id,competitor_id,points_awarded1",
+         "SELECT group_id, dance_id, competitor_id, points_awarded1 FROM comp_judges_results "
+         "where competition_id = ?"},
+        {RecDanceNoPrizes, "group_id,dance_id,no_prizes",
+         "SELECT group_id, dance_id, no_prizes FROM dance_no_prizes where competition_id = ?"},
+        {RecTrophy, "id,name", "SELECT id, name FROM custom_reports where competition_id = ?"},
+        {RecTrophyGroup, "group_id", "SELECT group_id FROM custom_reports_groups where id = ?"},
+        {RecTrophyField, "fvalue", "SELECT fvalue FROM custom_reports_fields where id = ?"},
+        {RecTrophyDance, "dance",
+         "SELECT d.dance FROM dances d, custom_reports_dances c where d.dance_id = c.dance_id "
+         "AND c.id = ?"},
+    }};
+    return all;
+}
+
+const Section &section(int type) {
+    return sections()[std::size_t(type - 1)];
+}
+
+// A value as the file carries it: a TAB, CR or LF would end the field or the
+// line early, so each becomes a space.
+QString fieldText(const QVariant &value) {
+    QString text = tr::formatValue(value);
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+QString recordLine(int type, const tr::Row &row) {
+    QString line = QString::number(type);
+    for (const QString &column : backupColumns(type)) {
+        line += QLatin1Char('\t');
+        line += fieldText(row[column]);
+    }
+    return line;
+}
+
+void appendSection(tr::Database &db, int type, qint64 id, std::vector<QString> &lines) {
+    const Section &s = section(type);
+    const QString sql = QString::fromLatin1(s.sql);
+    const tr::Params params =
+        sql.contains(QLatin1Char('?')) ? tr::Params{QVariant(id)} : tr::Params{};
+    for (const tr::Row &row : db.query(sql, params))
+        lines.push_back(recordLine(type, row));
+}
+
+} // namespace
+
+const QStringList &backupColumns(int type) {
+    static const std::vector<QStringList> all = [] {
+        std::vector<QStringList> v;
+        for (const Section &s : sections())
+            v.push_back(cols(s.columns));
+        return v;
+    }();
+    static const QStringList none;
+    if (type < 1 || type > int(all.size()))
+        return none;
+    return all[std::size_t(type - 1)];
+}
+
+// ---------------------------------------------------------------- reading
+
+QString BackupRecord::value(const QString &column) const {
+    const int i = int(backupColumns(type).indexOf(column));
+    return i < 0 ? QString() : field(i + 1);
+}
+
+QVariant BackupRecord::number(int n, bool *ok) const {
+    if (ok)
+        *ok = true;
+    const QString text = field(n).trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    bool good = false;
+    const qlonglong whole = text.toLongLong(&good);
+    if (good)
+        return QVariant(whole);
+    QString normal = text;
+    normal.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double d = normal.toDouble(&good);
+    if (good && std::isfinite(d))
+        return QVariant(d);
+    if (ok)
+        *ok = false;
+    return QVariant(QMetaType(QMetaType::UnknownType));
+}
+
+std::vector<BackupRecord> parseBackup(const QByteArray &bytes) {
+    std::vector<BackupRecord> records;
+    const QStringList lines = tr::splitLines(tr::decodeText(bytes));
+    records.reserve(std::size_t(lines.size()));
+    int lineNo = 0;
+    for (const QString &line : lines) {
+        BackupRecord r;
+        r.lineNo = ++lineNo;
+        r.fields = line.split(QLatin1Char('\t'));
+        bool ok = false;
+        const int code = r.fields.value(0).toInt(&ok);
+        // Exact text only: " 7" or "07" is no record type.
+        if (ok && code >= 1 && code <= 15 && r.fields.value(0) == QString::number(code))
+            r.type = code;
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+std::vector<BackupRecord> readBackupFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") +
+                          file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") +
+                          file.errorString());
+    return parseBackup(bytes);
+}
+
+// ---------------------------------------------------------------- writing
+
+QString backupFileName(const QString &typed) {
+    return tr::safeFileName(typed) + QStringLiteral(".dmp");
+}
+
+QString backupFilePath(const QString &folder, const QString &typed) {
+    return tr::joinPath(folder, backupFileName(typed));
+}
+
+std::vector<QString> Backup_Lines(tr::Database &db, qint64 competitionId,
+                                  const BackupSectionDone &sectionDone) {
+    std::vector<QString> lines;
+    // Reads only, but one snapshot: a save in another window can't land
+    // between two sections.
+    tr::Transaction tx(db);
+
+    const auto competition = db.queryOne(QString::fromLatin1(section(RecCompetition).sql),
+                                         {QVariant(competitionId)});
+    if (!competition)
+        throw BackupError(QStringLiteral("The competition to back up no longer exists."));
+    lines.push_back(recordLine(RecCompetition, *competition));
+
+    int done = 1;
+    if (sectionDone)
+        sectionDone(done);
+    for (int type : {RecCategory, RecCategoryDance, RecAgeGroup, RecCompetitor,
+                     RecJudgesResultsJudge, RecJudgesResult, RecCompJudgesResult,
+                     RecDanceNoPrizes, RecJudge, RecDance}) {
+        appendSection(db, type, competitionId, lines);
+        if (sectionDone)
+            sectionDone(++done);
+    }
+
+    for (const tr::Row &trophy :
+         db.query(QString::fromLatin1(section(RecTrophy).sql), {QVariant(competitionId)})) {
+        lines.push_back(recordLine(RecTrophy, trophy));
+        const qint64 trophyId = trophy[QStringLiteral("id")].toLongLong();
+        for (int type : {RecTrophyGroup, RecTrophyField, RecTrophyDance})
+            appendSection(db, type, trophyId, lines);
+    }
+    tx.commit();
+    return lines;
+}
+
+void writeBackupFile(const QString &path, const std::vector<QString> &lines) {
+    QStringList list;
+    list.reserve(qsizetype(lines.size()));
+    for (const QString &l : lines)
+        list.push_back(l);
+    const QByteArray bytes = tr::encodeLines(list);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw BackupError(QStringLiteral("Unable to write the backup file ") + path +
+                          QStringLiteral(": ") + why);
+    }
+}
+
+void Backup_Competition(tr::Database &db, qint64 competitionId, const QString &path,
+                        const BackupSectionDone &sectionDone) {
+    writeBackupFile(path, Backup_Lines(db, competitionId, sectionDone));
+}
+
+} // namespace tr::exchange

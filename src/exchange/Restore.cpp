@@ -1,0 +1,391 @@
+#include "exchange/Restore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <map>
+
+namespace tr::exchange {
+
+namespace {
+
+QString q(const char *sql) { return QString::fromLatin1(sql); }
+
+// The tables a matched competition is cleared of, in order. Its
+// championship dance names and its competitions row stay.
+const char *const kClearedTables[] = {
+    "dance_results",  "highland_results",      "national_results", "overall_results", "judges_results",
+    "comp_judges_results", "judges_results_judges", "judges", "overall_dance_results", "tie_break",
+    "competitors",    "competitor_groups",     "age_groups",       "categories",      "category_dances",
+    "dance_no_prizes", "dance_no_dancers",
+};
+
+QString columnName(const BackupRecord &r, int n) {
+    const QStringList &columns = backupColumns(r.type);
+    return n >= 1 && n <= columns.size() ? columns[n - 1] : QStringLiteral("field %1").arg(n);
+}
+
+[[noreturn]] void fail(const BackupRecord &r, const QString &why) { throw RestoreError(r.lineNo, why); }
+
+void needFields(const BackupRecord &r, int atLeast) {
+    if (r.fieldCount() < atLeast)
+        fail(r, QStringLiteral("a type %1 line needs %2 fields, this one has %3")
+                    .arg(r.type)
+                    .arg(atLeast)
+                    .arg(r.fieldCount()));
+}
+
+// Field n of a number column: `ifEmpty` when empty, else the number (a whole
+// one for whole-number columns). Anything else is refused.
+QVariant number(const BackupRecord &r, int n, bool whole, const QVariant &ifEmpty = QVariant()) {
+    bool ok = false;
+    const QVariant v = r.number(n, &ok);
+    if (!ok)
+        fail(r, QStringLiteral("%1 \"%2\" is not a number").arg(columnName(r, n), r.field(n)));
+    if (v.isNull())
+        return ifEmpty;
+    if (whole && v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d != std::floor(d))
+            fail(r, QStringLiteral("%1 \"%2\" is not a whole number").arg(columnName(r, n), r.field(n)));
+        return QVariant(qlonglong(d));
+    }
+    return v;
+}
+
+QString textOr(const QString &text, const char *ifEmpty) {
+    return text.isEmpty() ? QString::fromLatin1(ifEmpty) : text;
+}
+
+// File id to this database's id; ids without a mapping stay as they are.
+using IdMap = std::map<qlonglong, qlonglong>;
+QVariant mapped(const IdMap &map, const QVariant &fileId) {
+    if (fileId.isNull())
+        return fileId;
+    const auto it = map.find(fileId.toLongLong());
+    return it == map.end() ? fileId : QVariant(it->second);
+}
+
+// The id of the last row a look-up returns, if any.
+std::optional<qlonglong> lastId(tr::Database &db, const QString &sql, const tr::Params &params) {
+    std::optional<qlonglong> id;
+    for (const tr::Row &row : db.query(sql, params))
+        id = row.at(0).toLongLong();
+    return id;
+}
+
+void clearCompetition(tr::Database &db, int id) {
+    for (const char *table : kClearedTables)
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ?").arg(QLatin1String(table)), {id});
+    for (const tr::Row &trophy : db.query(q("SELECT id FROM custom_reports WHERE competition_id = ?"), {id})) {
+        const QVariant trophyId = trophy.at(0);
+        db.exec(q("DELETE FROM custom_reports_groups WHERE id = ?"), {trophyId});
+        db.exec(q("DELETE FROM custom_reports_dances WHERE id = ?"), {trophyId});
+        db.exec(q("DELETE FROM custom_reports_fields WHERE id = ?"), {trophyId});
+    }
+    db.exec(q("DELETE FROM custom_reports WHERE competition_id = ?"), {id});
+}
+
+int insertCompetition(tr::Database &db, const BackupRecord &r) {
+    const int n = r.fieldCount();
+    if (n <= 8) {
+        db.exec(q("INSERT INTO competitions(competition_name, competition_date) VALUES (?, ?)"),
+                {r.field(2), r.field(3)});
+    } else if (n == 9) {
+        db.exec(q("INSERT INTO competitions(competition_name, competition_date, competition_organiser, "
+                  "organiser_role, competition_venue, competition_town, address) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7),
+                 textOr(r.field(8), " ")});
+    } else {
+        // registration_id is a text column: it is kept as the file has it.
+        db.exec(q("INSERT INTO competitions(competition_name, competition_date, competition_organiser, "
+                  "organiser_role, competition_venue, competition_town, address, registration_id, "
+                  "registration_key, registration_email) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7), r.field(8),
+                 r.isEmpty(9) ? QVariant() : QVariant(r.field(9)), r.field(10), r.field(11)});
+    }
+    return int(db.lastInsertId());
+}
+
+struct Maps {
+    IdMap dances;
+    IdMap judges;
+};
+
+// Dance and judge lines: match by name (adding what is missing) and note
+// which of our ids each file id stands for.
+void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps) {
+    if (r.type == RecDance) {
+        needFields(r, 3);
+        const QVariant fileId = number(r, 1, true);
+        const QString sql = q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id");
+        std::optional<qlonglong> ours = lastId(db, sql, {r.field(2)});
+        if (!ours) {
+            db.exec(q("INSERT INTO dances(dance) VALUES (?)"), {r.field(2)});
+            ours = db.lastInsertId();
+        }
+        if (!fileId.isNull())
+            maps.dances[fileId.toLongLong()] = *ours;
+        return;
+    }
+    needFields(r, 4);
+    const QVariant fileId = number(r, 1, true);
+    const QString sql =
+        q("SELECT judge_id FROM judges WHERE competition_id = ? AND surname = ? AND forename = ? ORDER BY judge_id");
+    std::optional<qlonglong> ours = lastId(db, sql, {id, r.field(2), r.field(3)});
+    if (!ours) {
+        db.exec(q("INSERT INTO judges(competition_id, surname, forename) VALUES (?, ?, ?)"),
+                {id, r.field(2), r.field(3)});
+        ours = db.lastInsertId();
+    }
+    if (!fileId.isNull())
+        maps.judges[fileId.toLongLong()] = *ours;
+}
+
+void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
+    const int n = r.fieldCount();
+    needFields(r, 7);
+    if (n == 10 || n == 14)
+        fail(r, QStringLiteral("an event line can't have %1 fields").arg(n));
+    QString splitAges = n >= 8 ? r.field(7) : QString();
+    const QString parent = n >= 9 ? r.field(8) : QString();
+    const QString title = n >= 11 ? r.field(9) : QString();
+    const QString type = n >= 11 ? r.field(10) : QString();
+    QVariant noOverallPrizes = 6;
+    QString dancerOrder = QStringLiteral("A");
+    QVariant orderby;
+    QString incTFling = QStringLiteral("Y");
+    if (n >= 15) {
+        noOverallPrizes = number(r, 11, true, 1);
+        dancerOrder = r.field(12);
+        orderby = number(r, 13, true);
+        incTFling = textOr(r.field(14), "Y");
+    }
+    if (splitAges.isEmpty())
+        splitAges = QStringLiteral("N");
+    db.exec(q("INSERT INTO age_groups(competition_group_id, age_group, category, competition_id, no_prizes, "
+              "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
+              "no_overall_prizes, dancer_order, orderby, inc_t_fling) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {r.field(2), r.field(3), r.field(4), id, number(r, 5, true), r.field(6), splitAges, parent, title, type,
+             noOverallPrizes, dancerOrder, orderby, incTFling});
+}
+
+void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
+    const int n = r.fieldCount();
+    needFields(r, 16);
+    if (n == 17 || n == 19)
+        fail(r, QStringLiteral("a competitor line can't have %1 fields").arg(n));
+    const QVariant competitorId = number(r, 1, true);
+    for (int f = 8; f <= 15; ++f)
+        if (!r.isEmpty(f))
+            db.exec(q("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) VALUES (?, ?, ?)"),
+                    {id, competitorId, r.field(f)});
+    auto from = [&](int f, int needs) { return n >= needs ? r.field(f) : QString(); };
+    tr::Params values{id, competitorId, r.field(2), r.field(3), r.field(4), number(r, 5, true),
+                      number(r, 6, false), r.field(7)};
+    for (int f = 8; f <= 15; ++f)
+        values.push_back(r.field(f));
+    values.push_back(from(16, 18));
+    values.push_back(from(17, 18));
+    values.push_back(from(18, 20));
+    values.push_back(from(19, 20));
+    for (int f = 20; f <= 23; ++f)
+        values.push_back(from(f, 24));
+    values.push_back(n == 25 ? r.field(24) : QString());
+    db.exec(q("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, age, fee, "
+              "date_received, group_id1, group_id2, group_id3, group_id4, group_id5, group_id6, group_id7, "
+              "group_id8, address1, address2, teacher, notes, custom1, custom2, custom3, custom4, postcode) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
+}
+
+struct Trophy {
+    std::optional<qlonglong> id;
+};
+
+void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &maps, Trophy &trophy) {
+    switch (r.type) {
+    case RecCategory:
+        needFields(r, 3);
+        db.exec(q("INSERT INTO categories(competition_id, category_id, category) VALUES (?, ?, ?)"),
+                {id, r.field(1), r.field(2)});
+        break;
+    case RecCategoryDance:
+        needFields(r, 3);
+        db.exec(q("INSERT INTO category_dances(category_id, dance_id, competition_id, orderby) VALUES (?, ?, ?, ?)"),
+                {r.field(1), mapped(maps.dances, number(r, 2, true)), id, number(r, 3, false)});
+        break;
+    case RecAgeGroup:
+        insertAgeGroup(db, r, id);
+        break;
+    case RecCompetitor:
+        insertCompetitor(db, r, id);
+        break;
+    case RecJudgesResultsJudge:
+        needFields(r, 5);
+        db.exec(q("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, judge_id) "
+                  "VALUES (?, ?, ?, ?, ?)"),
+                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true),
+                 mapped(maps.judges, number(r, 4, true))});
+        break;
+    case RecJudgesResult:
+        needFields(r, 7);
+        db.exec(q("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
+                  "points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true), number(r, 4, false),
+                 number(r, 5, false), number(r, 6, false)});
+        break;
+    case RecCompJudgesResult:
+        needFields(r, 5);
+        db.exec(q("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
+                  "points_awarded1) VALUES (?, ?, ?, ?, ?)"),
+                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true),
+                 number(r, 4, false, 0)});
+        break;
+    case RecDanceNoPrizes:
+        needFields(r, 4);
+        db.exec(q("INSERT INTO dance_no_prizes(competition_id, group_id, dance_id, no_prizes) VALUES (?, ?, ?, ?)"),
+                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true)});
+        break;
+    case RecTrophy:
+        needFields(r, 3);
+        db.exec(q("INSERT INTO custom_reports(competition_id, name) VALUES (?, ?)"), {id, r.field(2)});
+        // The row just inserted: trophies may share a name.
+        trophy.id = db.lastInsertId();
+        break;
+    case RecTrophyGroup:
+    case RecTrophyField:
+    case RecTrophyDance: {
+        needFields(r, 2);
+        if (!trophy.id)
+            fail(r, QStringLiteral("a trophy's line comes before any trophy"));
+        if (r.type == RecTrophyGroup) {
+            db.exec(q("INSERT INTO custom_reports_groups(id, group_id) VALUES (?, ?)"), {*trophy.id, r.field(1)});
+        } else if (r.type == RecTrophyField) {
+            db.exec(q("INSERT INTO custom_reports_fields(id, fvalue) VALUES (?, ?)"), {*trophy.id, r.field(1)});
+        } else {
+            // The same choice among dances of one name as the dance lines made.
+            const std::optional<qlonglong> dance =
+                lastId(db, q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id"), {r.field(1)});
+            if (!dance)
+                fail(r, QStringLiteral("the dance \"%1\" is not in the dance list").arg(r.field(1)));
+            db.exec(q("INSERT INTO custom_reports_dances(id, dance_id) VALUES (?, ?)"), {*trophy.id, *dance});
+        }
+        break;
+    }
+    default:
+        break; // competition, dance and judge lines are handled before; unknown codes are skipped
+    }
+}
+
+} // namespace
+
+RestoreError::RestoreError(int lineNo, const QString &message)
+    : std::runtime_error((lineNo > 0 ? QStringLiteral("Line %1: %2").arg(lineNo).arg(message) : message).toStdString()),
+      lineNo_(lineNo) {}
+
+bool DirExists(const QString &path) {
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(path).isDir();
+}
+
+bool CheckFileExtension(const QString &name) {
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar c = name[i];
+        if (c == QLatin1Char('.'))
+            return name.mid(i + 1) == QLatin1String("dmp");
+        if (c == QLatin1Char(':') || c == QLatin1Char('\\') || c == QLatin1Char('/'))
+            return false;
+    }
+    return false;
+}
+
+std::vector<BackupFileEntry> List_Backup_Files(const QString &folder) {
+    std::vector<BackupFileEntry> out;
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &f : files) {
+        if (!CheckFileExtension(f.fileName()))
+            continue;
+        QString name = f.fileName();
+        name.remove(QStringLiteral(".dmp"));
+        out.push_back({name, f.absoluteFilePath()});
+    }
+    return out;
+}
+
+const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records) {
+    const BackupRecord *found = nullptr;
+    for (const BackupRecord &r : records) {
+        if (r.type == 0)
+            continue;
+        if (r.type != RecCompetition && !found)
+            throw RestoreError(r.lineNo, QStringLiteral("the competition line must come before every other line"));
+        if (r.type == RecCompetition) {
+            if (found)
+                throw RestoreError(r.lineNo, QStringLiteral("the file holds a second competition line"));
+            found = &r;
+        }
+    }
+    if (!found)
+        throw RestoreError(0, QStringLiteral("The file holds no competition."));
+    const int n = found->fieldCount();
+    if (n < 3 || n == 10 || n == 11 || n > 12)
+        throw RestoreError(found->lineNo, QStringLiteral("a competition line can't have %1 fields").arg(n));
+    return *found;
+}
+
+std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<BackupRecord> &records) {
+    const BackupRecord &c = competitionRecord(records);
+    const QVariant id = db.scalar(q("SELECT competition_id FROM competitions WHERE competition_name = ? AND "
+                                    "competition_date = ? ORDER BY competition_id"),
+                                  {c.field(2), c.field(3)});
+    if (id.isNull())
+        return std::nullopt;
+    return id.toInt();
+}
+
+QString continueQuestion(const QString &name, const QString &date) {
+    return QStringLiteral("A matching event has been found in the database: \r\n") + name + QLatin1Char(' ') + date +
+           QStringLiteral("\r\nContinuing may delete data relating to that event.");
+}
+
+int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
+                        const RestoreProgress &progress) {
+    const BackupRecord &competition = competitionRecord(records);
+    const int total = int(records.size());
+    const BackupRecord *current = &competition;
+    try {
+        tr::Transaction tx(db);
+        int id = matchedId;
+        if (id > 0)
+            clearCompetition(db, id);
+        else
+            id = insertCompetition(db, competition);
+
+        // Dances and judges first, so every row is written with our ids.
+        Maps maps;
+        for (const BackupRecord &r : records) {
+            current = &r;
+            if (r.type == RecDance || r.type == RecJudge)
+                mapDanceOrJudge(db, r, id, maps);
+        }
+        Trophy trophy;
+        int done = 0;
+        for (const BackupRecord &r : records) {
+            current = &r;
+            insertRecord(db, r, id, maps, trophy);
+            if (progress)
+                progress(++done, total);
+        }
+        tx.commit();
+        return id;
+    } catch (const tr::DbError &e) {
+        throw RestoreError(current->lineNo, e.message());
+    }
+}
+
+} // namespace tr::exchange

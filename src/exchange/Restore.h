@@ -1,0 +1,68 @@
+#pragma once
+// Restoring a competition backup file into the database: the competition is
+// matched by name and date (cleared and refilled) or created, and the file's
+// set-up, entries, marks and trophies are written under it in one
+// transaction. Dances are matched by name in the shared list and judges by
+// name within the competition; the file's ids are replaced by ours.
+
+#include "exchange/BackupFile.h"
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tr::exchange {
+
+// A backup that can't be restored; nothing of it has been stored. lineNo is
+// the file line at fault (0 when the fault is the file as a whole).
+class RestoreError : public std::runtime_error {
+public:
+    RestoreError(int lineNo, const QString &message);
+    int lineNo() const { return lineNo_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    int lineNo_;
+};
+
+// True when `path` names an existing folder; never fails.
+bool DirExists(const QString &path);
+
+// True when the text after the name's last "." is exactly "dmp"; false when a
+// folder separator or ":" comes first or there is no ".".
+bool CheckFileExtension(const QString &name);
+
+struct BackupFileEntry {
+    QString name; // as listed: the file name with every ".dmp" removed
+    QString path; // the file itself
+};
+
+// The backup files of a folder, in name order.
+std::vector<BackupFileEntry> List_Backup_Files(const QString &folder);
+
+// The file's competition line. Throws RestoreError when the file has none,
+// has a record before it, or has a second one.
+const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records);
+
+// The stored competition with the name and date of the file's competition
+// line, if any.
+std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<BackupRecord> &records);
+
+// The question asked before a matched competition is cleared.
+QString continueQuestion(const QString &name, const QString &date);
+
+// Called after each line with the lines done and the lines in all.
+using RestoreProgress = std::function<void(int done, int total)>;
+
+// Restores the records in one transaction and returns the competition's id:
+// `matchedId` (cleared first; its competitions row is kept) or, when 0, a new
+// competition. Throws RestoreError naming the line at fault; then nothing of
+// the restore is stored.
+int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
+                        const RestoreProgress &progress = {});
+
+} // namespace tr::exchange

@@ -1,0 +1,200 @@
+#include "exchange/forms/FrmBackup.h"
+
+#include "app/State.h"
+#include "exchange/BackupFile.h"
+#include "platform/Pause.h"
+#include "platform/gui/MessageBox.h"
+#include "ui/forms/Controls.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace tr::exchange {
+
+namespace {
+
+using tr::ui::pictureButton;
+using tr::ui::px;
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(geometry);
+    return l;
+}
+
+QString backupFolder() {
+    return tr::app::Data_Folder + QStringLiteral("Backup");
+}
+
+} // namespace
+
+FrmBackup::FrmBackup(QWidget *parent) : tr::ui::ChildWindow(parent) {
+    setObjectName(QStringLiteral("FrmBackup"));
+    setWindowTitle(QStringLiteral("Backup"));
+    // The folder dialog itself: the shared picker lives in the main window's
+    // library, which this one can't link against. A cancel gives empty text.
+    picker_ = [](const QString &start, QWidget *owner, const QString &title) {
+        const QString picked = QFileDialog::getExistingDirectory(
+            owner, QString(title).remove(QLatin1Char('&')), start, QFileDialog::ShowDirsOnly);
+        return picked.isEmpty() ? QString() : QDir::fromNativeSeparators(picked);
+    };
+    buildControls();
+}
+
+void FrmBackup::buildControls() {
+    resize(px(9870), px(7980));
+
+    Frame1_ = new QGroupBox(QStringLiteral("Select Event"), this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    Frame1_->setGeometry(8, 8, 640, 300);
+    LstComp_ = new QListWidget(Frame1_);
+    LstComp_->setObjectName(QStringLiteral("LstComp"));
+    LstComp_->setToolTip(QStringLiteral("Select competition to backup"));
+    LstComp_->setGeometry(10, 22, 620, 268);
+
+    Label3_ = label(this, "Label3", QStringLiteral("File Name"), QRect(8, 320, 120, 22));
+    txt_filename_ = new QLineEdit(this);
+    txt_filename_->setObjectName(QStringLiteral("txt_filename"));
+    txt_filename_->setToolTip(QStringLiteral("Enter file name to save"));
+    txt_filename_->setGeometry(136, 320, 440, 22);
+
+    Label2_ = label(this, "Label2", QStringLiteral("Backup Directory"), QRect(8, 352, 120, 22));
+    TxtFile_ = new QLineEdit(this);
+    TxtFile_->setObjectName(QStringLiteral("TxtFile"));
+    TxtFile_->setEnabled(false);
+    TxtFile_->setGeometry(136, 352, 440, 22);
+
+    CmdBrowse_ = pictureButton(this, "CmdBrowse", QStringLiteral("Browse for Files"), QStyle::SP_DirOpenIcon);
+    CmdBrowse_->setGeometry(584, 344, 40, 40);
+    CmdBackup_ = pictureButton(this, "CmdBackup", QStringLiteral("Backup to file"), QStyle::SP_DialogSaveButton);
+    CmdBackup_->setGeometry(8, 392, 40, 40);
+    CmdBackup_->setEnabled(false);
+
+    Label_Progress_ = label(this, "Label_Progress", QStringLiteral("Please Wait"), QRect(64, 392, 120, 22));
+    ProgressBar1_ = new QProgressBar(this);
+    ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1_->setGeometry(64, 416, 500, 18);
+    Label_Progress_->hide();
+    ProgressBar1_->hide();
+
+    Label1_ = label(this, "Label1",
+                    QStringLiteral("Select event from list and click \"Backup button\" to backup the data."),
+                    QRect(8, 448, 560, 22));
+    Picture1_ = new QLabel(this);
+    Picture1_->setObjectName(QStringLiteral("Picture1"));
+    Picture1_->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    Picture1_->setAlignment(Qt::AlignCenter);
+    Picture1_->setGeometry(584, 392, 48, 48);
+
+    // A click or a move of the selection with the keys chooses the competition.
+    connect(LstComp_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            LstComp_Click();
+    });
+    connect(CmdBrowse_, &QAbstractButton::clicked, this, &FrmBackup::CmdBrowse_Click);
+    connect(CmdBackup_, &QAbstractButton::clicked, this, &FrmBackup::CmdBackup_Click);
+}
+
+bool FrmBackup::DirExists(const QString &path) {
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(path).isDir();
+}
+
+void FrmBackup::Form_Load() {
+    // A database that can't be opened is reported by Open_Database and the
+    // window isn't shown: it would have nothing to list.
+    if (!Open_Database())
+        return;
+    Open_Competition_List();
+    Store_Control_Layout();
+    Maximise();
+    TxtFile_->setText(backupFolder());
+}
+
+void FrmBackup::Open_Competition_List() {
+    const QSignalBlocker quiet(LstComp_);
+    LstComp_->clear();
+    // Name and date joined here: a NULL date must not blank the whole text.
+    const auto rows = db().query(QStringLiteral(
+        "SELECT competition_name, competition_date, competition_id FROM competitions "
+        "ORDER BY competition_name DESC, competition_date"));
+    // Each row goes to the top, so the list shows the reverse of the query.
+    for (const tr::Row &r : rows) {
+        auto *item = new QListWidgetItem(r[QStringLiteral("competition_name")].toString() + QLatin1Char(' ') +
+                                         r[QStringLiteral("competition_date")].toString());
+        item->setData(Qt::UserRole, r[QStringLiteral("competition_id")]);
+        LstComp_->insertItem(0, item);
+    }
+    LstComp_->setCurrentRow(-1);
+}
+
+void FrmBackup::LstComp_Click() {
+    QListWidgetItem *item = LstComp_->currentItem();
+    if (!item)
+        return;
+    tr::app::Current_Competition_Id = qint16(item->data(Qt::UserRole).toInt());
+    CmdBackup_->setEnabled(true);
+    txt_filename_->setText(item->text());
+}
+
+void FrmBackup::CmdBrowse_Click() {
+    TxtFile_->setText(picker_(TxtFile_->text(), this, QStringLiteral("&Select a backup directory:")));
+}
+
+void FrmBackup::CmdBackup_Click() {
+    if (txt_filename_->text().isEmpty()) {
+        tr::gui::message(QStringLiteral("You must specify a backup filename"), QString(), tr::gui::Icon::None,
+                         tr::gui::Buttons::Ok, this);
+        return;
+    }
+    Backup_Competition();
+}
+
+void FrmBackup::Backup_Competition() {
+    // The data folder's "Backup" is made on every backup, whichever folder is chosen.
+    if (!DirExists(backupFolder()))
+        QDir().mkpath(backupFolder());
+
+    const QString folder = TxtFile_->text();
+    if (!DirExists(folder)) {
+        tr::gui::message(QStringLiteral("Please select a valid directory!"), QString(), tr::gui::Icon::None,
+                         tr::gui::Buttons::Ok, this);
+        return;
+    }
+    const QString path = backupFilePath(folder, txt_filename_->text());
+
+    Label_Progress_->show();
+    ProgressBar1_->show();
+    ProgressBar1_->setRange(0, 13);
+    ProgressBar1_->setValue(1);
+    QString failure;
+    try {
+        tr::exchange::Backup_Competition(db(), tr::app::Current_Competition_Id, path, [this](int) {
+            // The window takes no input while the backup runs.
+            tr::pause(100, false);
+            ProgressBar1_->setValue(ProgressBar1_->value() + 1);
+        });
+    } catch (const BackupError &e) {
+        failure = e.message();
+    } catch (const tr::DbError &e) {
+        failure = e.message();
+    }
+    ProgressBar1_->hide();
+    Label_Progress_->hide();
+    // A failed backup leaves no file under the chosen name and says why.
+    if (!failure.isEmpty())
+        tr::gui::message(QStringLiteral("The backup was not written.\r\n") + failure, QStringLiteral("Backup"),
+                         tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+}
+
+} // namespace tr::exchange

@@ -1,0 +1,314 @@
+#include "exchange/BackupFile.h"
+
+#include "TestDb.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using namespace tr::exchange;
+
+const char *kDances[] = {"Highland Fling",
+                         "Sword Dance",
+                         "Seann Truibhas",
+                         "Reel",
+                         "Strathspey and Highland Reel",
+                         "Pas de Basque",
+                         "Pas de Basque and High Cuts",
+                         "Scottish Lilt",
+                         "Flora MacDonald's Fancy",
+                         "Blue Bonnets",
+                         "Irish Jig",
+                         "Sailor's Hornpipe",
+                         "Highland Laddie",
+                         "Earl of Erroll",
+                         "Village Maid",
+                         "Trophy Fling",
+                         "Special Fling"};
+
+// The "3" lines of the built-in dance list, as bytes with CR LF.
+QByteArray builtInDanceLines() {
+    QByteArray out;
+    for (int i = 0; i < 17; ++i)
+        out += "3\t" + QByteArray::number(i + 1) + "\t" + kDances[i] + "\r\n";
+    return out;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+class BackupFile : public trtest::TempDb {
+protected:
+    void exec(const char *sql, const tr::Params &p) { db().exec(QString::fromUtf8(sql), p); }
+
+    // A small competition with a row of every kind the file carries,
+    // apostrophes, NULLs and characters inside and outside Windows-1252;
+    // and a second competition whose rows must stay out of the file.
+    int buildCompetition() {
+        const QVariant null;
+        exec("INSERT INTO competitions (competition_name, competition_date, competition_organiser, organiser_role, "
+             "competition_venue, competition_town, address, registration_id, registration_key, registration_email) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {QStringLiteral("Cowal's Gathering"), QStringLiteral("1/6/24"), null, QStringLiteral("Secretary"),
+              QStringLiteral("Caf\u00e9 Park"), QStringLiteral("Dunoon"), null, QStringLiteral("R1"),
+              QStringLiteral("K9"), QStringLiteral("a@b.org")});
+        const int id = int(db().lastInsertId());
+        const int other = trtest::addCompetition(db(), QStringLiteral("Other"), QStringLiteral("2/6/24"));
+
+        exec("INSERT INTO categories VALUES (?, ?, ?)", {id, QStringLiteral("H"), QStringLiteral("Highland")});
+        exec("INSERT INTO categories VALUES (?, ?, ?)",
+             {id, QStringLiteral("N"), QStringLiteral("National \u20ac \u0101")});
+        exec("INSERT INTO categories VALUES (?, ?, ?)", {other, QStringLiteral("X"), QStringLiteral("Not me")});
+
+        exec("INSERT INTO category_dances VALUES (?, ?, ?, ?)", {id, QStringLiteral("H"), 1, 1.0});
+        exec("INSERT INTO category_dances VALUES (?, ?, ?, ?)", {id, QStringLiteral("H"), 2, null});
+        exec("INSERT INTO category_dances VALUES (?, ?, ?, ?)", {id, QStringLiteral("N"), 18, 2.5});
+
+        exec("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, no_prizes, "
+             "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
+             "no_overall_prizes, dancer_order, orderby, inc_t_fling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {id, QStringLiteral("Under 12's"), QStringLiteral("P1"), QStringLiteral("PS"), 6, QStringLiteral("N"),
+              QStringLiteral("N"), null, null, null, 6, QStringLiteral("A"), null, QStringLiteral("Y")});
+        exec("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, no_prizes, "
+             "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
+             "no_overall_prizes, dancer_order, orderby, inc_t_fling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {id, QStringLiteral("Adult"), QStringLiteral("C1"), QStringLiteral("C"), 3, QStringLiteral("N"),
+              QStringLiteral("Y"), QStringLiteral("P1"), QStringLiteral("Scottish \"Open\""), QStringLiteral("O"), 4,
+              QStringLiteral("R"), 2, QStringLiteral("N")});
+
+        exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, age, fee, "
+             "date_received, group_id1, group_id2, address1, teacher, notes, custom1, custom4, postcode, registered, "
+             "txnid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {id, 12, QStringLiteral("Mary"), QStringLiteral("O'Neil"), QStringLiteral("Oban"), 11, 7.5,
+              QStringLiteral("3/5/24"), QStringLiteral("P1"), QStringLiteral("C1"), QStringLiteral("1 Main St"),
+              QStringLiteral("Mrs M\u00fcller"), QString(), QStringLiteral("Club"), QStringLiteral("z"),
+              QStringLiteral("PA23"), 1, QStringLiteral("T1")});
+        // Every column but the names empty: still 25 fields.
+        exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) VALUES (?, ?, ?, ?)",
+             {id, 7, QStringLiteral("Ann"), QStringLiteral("Bell")});
+        exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) VALUES (?, ?, ?, ?)",
+             {other, 1, QStringLiteral("Not"), QStringLiteral("Me")});
+
+        exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)",
+             {id, QStringLiteral("Jean"), QStringLiteral("D'Arcy")});
+        exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)",
+             {other, QStringLiteral("Not"), QStringLiteral("Me")});
+        exec("INSERT INTO judges_results_judges VALUES (?, ?, ?, ?, ?)", {id, QStringLiteral("P1"), 2, 1, 1});
+
+        exec("INSERT INTO judges_results VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             {id, QStringLiteral("P1"), 2, 12, 87.5, 90.0, null, 3.0});
+        exec("INSERT INTO judges_results VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             {id, QStringLiteral("P1"), 2, 7, -1.0, null, null, null});
+        exec("INSERT INTO comp_judges_results VALUES (?, ?, ?, ?, ?, ?)", {id, QStringLiteral("C1"), 1, 12, 3.0, 1.0});
+        exec("INSERT INTO dance_no_prizes VALUES (?, ?, ?, ?)", {id, QStringLiteral("P1"), 2, 3});
+
+        exec("INSERT INTO dances (dance) VALUES (?)", {QStringLiteral("Zo\u00eb's Jig")});
+
+        exec("INSERT INTO custom_reports (competition_id, name) VALUES (?, ?)", {id, QStringLiteral("Best 'Fling'")});
+        const qint64 best = db().lastInsertId();
+        exec("INSERT INTO custom_reports (competition_id, name) VALUES (?, ?)", {id, QStringLiteral("Empty")});
+        exec("INSERT INTO custom_reports (competition_id, name) VALUES (?, ?)", {other, QStringLiteral("Not me")});
+        exec("INSERT INTO custom_reports_groups VALUES (?, ?)", {best, QStringLiteral("P1")});
+        exec("INSERT INTO custom_reports_groups VALUES (?, ?)", {best, QStringLiteral("C1")});
+        exec("INSERT INTO custom_reports_fields VALUES (?, ?)", {best, QStringLiteral("Club")});
+        exec("INSERT INTO custom_reports_dances VALUES (?, ?)", {best, 18});
+        exec("INSERT INTO custom_reports_dances VALUES (?, ?)", {best, 99}); // no such dance: no line
+        return id;
+    }
+};
+
+TEST_F(BackupFile, WritesEveryRecordTypeByteForByte) {
+    const int id = buildCompetition();
+    const QString path = folder() + QStringLiteral("Cowal.dmp");
+    int steps = 0;
+    Backup_Competition(db(), id, path, [&](int done) { EXPECT_EQ(done, ++steps); });
+    EXPECT_EQ(steps, 11);
+
+    const QByteArray expected =
+        // Rows in the order the database gives them; venue before town;
+        // NULL organiser and address as empty fields.
+        "1\t1\tCowal's Gathering\t1/6/24\t\tSecretary\tCaf\xe9 Park\tDunoon\t\tR1\tK9\ta@b.org\r\n"
+        "2\tH\tHighland\r\n"
+        "2\tN\tNational \x80 ?\r\n"
+        "4\tH\t1\t1\r\n"
+        "4\tH\t2\t\r\n"
+        "4\tN\t18\t2.5\r\n"
+        "5\t2\tC1\tAdult\tC\t3\tN\tY\tP1\tScottish \"Open\"\tO\t4\tR\t2\tN\r\n"
+        "5\t1\tP1\tUnder 12's\tPS\t6\tN\tN\t\t\t\t6\tA\t\tY\r\n"
+        "7\t7\tAnn\tBell\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n"
+        "7\t12\tMary\tO'Neil\tOban\t11\t7.5\t3/5/24\tP1\tC1\t\t\t\t\t\t\t1 Main St\t\tMrs M\xfcller\t\tClub\t\t\tz\tPA23\r\n"
+        "8\tP1\t2\t1\t1\r\n"
+        "9\tP1\t2\t12\t87.5\t90\t\r\n"
+        "9\tP1\t2\t7\t-1\t\t\r\n"
+        "10\tC1\t1\t12\t3\r\n"
+        "11\tP1\t2\t3\r\n"
+        "6\t1\tD'Arcy\tJean\r\n" +
+        builtInDanceLines() +
+        "3\t18\tZo\xeb's Jig\r\n"
+        "12\t1\tBest 'Fling'\r\n"
+        "13\tC1\r\n"
+        "13\tP1\r\n"
+        "14\tClub\r\n"
+        "15\tZo\xeb's Jig\r\n"
+        "12\t2\tEmpty\r\n";
+    // Line by line first, so a difference shows where it is.
+    const QByteArray got = readAll(path);
+    const auto lines = [](const QByteArray &b) {
+        std::vector<std::string> out;
+        for (const QByteArray &l : b.split('\n'))
+            out.push_back(l.toStdString());
+        return out;
+    };
+    const auto g = lines(got), e = lines(expected);
+    for (std::size_t i = 0; i < std::max(g.size(), e.size()); ++i)
+        EXPECT_EQ(i < g.size() ? g[i] : "(none)", i < e.size() ? e[i] : "(none)") << "line " << i + 1;
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(BackupFile, EmptyCompetitionHoldsItsLineAndTheDanceList) {
+    const int id = trtest::addCompetition(db(), QStringLiteral("Bare"), QStringLiteral("x"));
+    const auto lines = Backup_Lines(db(), id);
+    QStringList got(lines.begin(), lines.end());
+    EXPECT_EQ(tr::encodeLines(got),
+              QByteArray("1\t") + QByteArray::number(id) + "\tBare\tx\t\t\t\t\t\t\t\t\r\n" + builtInDanceLines());
+}
+
+TEST_F(BackupFile, MissingCompetitionIsRefusedAndWritesNothing) {
+    const QString path = folder() + QStringLiteral("gone.dmp");
+    EXPECT_THROW(Backup_Competition(db(), 4242, path), BackupError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(BackupFile, TabsAndLineBreaksInsideValuesBecomeSpaces) {
+    const int id = trtest::addCompetition(db(), QStringLiteral("A\tB"), QStringLiteral("1\r\n2"));
+    exec("INSERT INTO categories VALUES (?, ?, ?)", {id, QStringLiteral("H"), QStringLiteral("x\ny")});
+    const auto lines = Backup_Lines(db(), id);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1\t%1\tA B\t1  2\t").arg(id))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("2\tH\tx y"));
+    const auto records = parseBackup(tr::encodeLines(QStringList(lines.begin(), lines.end())));
+    EXPECT_EQ(records.size(), lines.size());
+    EXPECT_EQ(records[0].fieldCount(), 12);
+}
+
+TEST_F(BackupFile, FileNamesLoseTheNineCharactersAndStayInTheFolder) {
+    const struct {
+        const char *typed;
+        const char *name;
+    } cases[] = {
+        {"Spring Games 1/6/24", "Spring Games 1624.dmp"},
+        {"A&B: Open?", "AB Open.dmp"},
+        {"/\\:*?<>|&", ".dmp"},
+        {" Mr. \"O'Hare\" ", " Mr. \"O'Hare\" .dmp"},
+        {"../../etc/x", "....etcx.dmp"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(backupFileName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name)) << c.typed;
+        const QString path = backupFilePath(folder() + QStringLiteral("Backup"), QString::fromUtf8(c.typed));
+        EXPECT_EQ(QFileInfo(path).path(), folder() + QStringLiteral("Backup")) << c.typed;
+    }
+}
+
+TEST_F(BackupFile, SecondBackupReplacesTheFirstAndAFailedWriteLeavesNoFile) {
+    const QString path = folder() + QStringLiteral("same.dmp");
+    writeBackupFile(path, {QStringLiteral("1\tfirst"), QStringLiteral("3\t1\tlonger line")});
+    writeBackupFile(path, {QStringLiteral("1\tsecond")});
+    EXPECT_EQ(readAll(path), QByteArray("1\tsecond\r\n"));
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.dmp*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("same.dmp")});
+
+    const QString nowhere = folder() + QStringLiteral("missing/x.dmp");
+    EXPECT_THROW(writeBackupFile(nowhere, {QStringLiteral("1")}), BackupError);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+TEST_F(BackupFile, ReaderGivesBackWhatTheWriterWrote) {
+    const int id = buildCompetition();
+    const QString path = folder() + QStringLiteral("round.dmp");
+    const auto lines = Backup_Lines(db(), id);
+    writeBackupFile(path, lines);
+    const auto records = readBackupFile(path);
+
+    ASSERT_EQ(records.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const BackupRecord &r = records[i];
+        EXPECT_EQ(r.lineNo, int(i) + 1);
+        // Only the character outside Windows-1252 is changed on the way.
+        QString want = lines[i];
+        want.replace(QChar(0x0101), QLatin1Char('?'));
+        EXPECT_EQ(r.fields.join(QLatin1Char('\t')), want);
+        EXPECT_EQ(r.type, lines[i].section(QLatin1Char('\t'), 0, 0).toInt());
+        if (r.type >= 1)
+            EXPECT_EQ(r.fieldCount(), backupColumns(r.type).size() + 1) << want.toStdString();
+    }
+
+    const BackupRecord &comp = records[0];
+    EXPECT_EQ(comp.value(QStringLiteral("competition_name")), QStringLiteral("Cowal's Gathering"));
+    EXPECT_EQ(comp.value(QStringLiteral("competition_venue")), QStringLiteral("Caf\u00e9 Park"));
+    EXPECT_EQ(comp.value(QStringLiteral("competition_town")), QStringLiteral("Dunoon"));
+    EXPECT_TRUE(comp.value(QStringLiteral("address")).isEmpty());
+
+    const auto marks = std::find_if(records.begin(), records.end(), [](const BackupRecord &r) {
+        return r.type == RecJudgesResult && r.field(3) == QStringLiteral("12");
+    });
+    ASSERT_NE(marks, records.end());
+    EXPECT_EQ(marks->number(4), QVariant(87.5));
+    EXPECT_EQ(marks->number(5), QVariant(qlonglong(90)));
+    EXPECT_TRUE(marks->number(6).isNull());
+
+    const auto dancer = std::find_if(records.begin(), records.end(), [](const BackupRecord &r) {
+        return r.type == RecCompetitor && r.value(QStringLiteral("competitor_id")) == QStringLiteral("12");
+    });
+    ASSERT_NE(dancer, records.end());
+    EXPECT_EQ(dancer->value(QStringLiteral("surname")), QStringLiteral("O'Neil"));
+    EXPECT_EQ(dancer->value(QStringLiteral("teacher")), QStringLiteral("Mrs M\u00fcller"));
+    EXPECT_EQ(dancer->value(QStringLiteral("postcode")), QStringLiteral("PA23"));
+}
+
+TEST_F(BackupFile, ReaderSplitsLinesAndTellsUnknownRecords) {
+    // LF line ends, an empty line, an unknown and a padded code, and a last
+    // line without its line end, which is still read.
+    const auto records = parseBackup(QByteArray("2\tH\tHigh\xe9\n\n99\tx\n 7\t1\n14\t'v'"));
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].type, RecCategory);
+    EXPECT_EQ(records[0].value(QStringLiteral("category")), QStringLiteral("High\u00e9"));
+    EXPECT_EQ(records[1].type, 0);
+    EXPECT_EQ(records[2].type, 0);
+    EXPECT_EQ(records[3].type, 0);
+    EXPECT_EQ(records[4].type, RecTrophyField);
+    EXPECT_EQ(records[4].field(1), QStringLiteral("'v'"));
+    EXPECT_EQ(records[4].lineNo, 5);
+    EXPECT_TRUE(records[4].field(7).isEmpty());
+
+    // UTF-8 files read as UTF-8.
+    EXPECT_EQ(parseBackup(QByteArray("2\tH\tHigh\xc3\xa9\r\n"))[0].field(2), QStringLiteral("High\u00e9"));
+
+    const struct {
+        const char *text;
+        QVariant value;
+        bool ok;
+    } numbers[] = {
+        {"87.5", 87.5, true}, {"87,5", 87.5, true}, {"-1", qlonglong(-1), true},
+        {"90", qlonglong(90), true}, {"", QVariant(), true}, {"abc", QVariant(), false},
+    };
+    for (const auto &n : numbers) {
+        BackupRecord r;
+        r.fields = {QStringLiteral("9"), QString::fromUtf8(n.text)};
+        bool ok = !n.ok;
+        const QVariant v = r.number(1, &ok);
+        EXPECT_EQ(ok, n.ok) << n.text;
+        if (n.ok) {
+            EXPECT_EQ(v, n.value) << n.text;
+            EXPECT_EQ(v.isNull(), n.value.isNull()) << n.text;
+        }
+    }
+    EXPECT_THROW(readBackupFile(folder() + QStringLiteral("none.dmp")), BackupError);
+}
+
+} // namespace

@@ -1,0 +1,470 @@
+#include "exchange/Restore.h"
+
+#include "TestDb.h"
+#include "exchange/BackupFile.h"
+#include "platform/TextCodec.h"
+#include "setup/Competitions.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace tr::exchange;
+
+// One line of a backup file from its fields.
+QString rec(std::initializer_list<const char *> fields) {
+    QStringList f;
+    for (const char *s : fields)
+        f << QString::fromUtf8(s);
+    return f.join(QLatin1Char('\t'));
+}
+
+std::vector<BackupRecord> records(const QStringList &lines) { return parseBackup(tr::encodeLines(lines)); }
+
+QString text(const QVariant &v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
+
+class Restore : public trtest::TempDb {
+protected:
+    // Every row of a query as one text a row, NULL shown as <null>.
+    QStringList rows(const QString &sql, const tr::Params &params = {}) {
+        QStringList out;
+        for (const tr::Row &r : db().query(sql, params)) {
+            QStringList cells;
+            for (const QVariant &v : r.values())
+                cells << text(v);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // Row counts of every table a restore writes, to show nothing changed.
+    QStringList snapshot() {
+        QStringList out;
+        for (const char *t : {"competitions", "categories", "category_dances", "dances", "age_groups", "competitors",
+                              "competitor_groups", "judges", "judges_results_judges", "judges_results",
+                              "comp_judges_results", "dance_no_prizes", "custom_reports", "custom_reports_groups",
+                              "custom_reports_fields", "custom_reports_dances", "championship_dance_names"})
+            out << QString::fromLatin1(t) + QLatin1Char('=') +
+                       rows(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t))).join(QLatin1Char(';'));
+        return out;
+    }
+    int restore(const QStringList &lines) {
+        const auto recs = records(lines);
+        return Restore_Competition(db(), recs, findMatchingCompetition(db(), recs).value_or(0));
+    }
+    int addDance(const QString &name) {
+        db().exec(QStringLiteral("INSERT INTO dances(dance) VALUES (?)"), {name});
+        return int(db().lastInsertId());
+    }
+};
+
+// A hand-written file with every record type, restored into a database
+// where the file's user dance and judges have other ids.
+TEST_F(Restore, EveryRecordTypeLandsUnderANewCompetitionWithOurIds) {
+    const int other = trtest::addCompetition(db(), QStringLiteral("Other"));
+    db().exec(QStringLiteral("INSERT INTO judges(competition_id, surname, forename) VALUES (?, 'Keep', 'Me')"),
+              {other});
+    const int extra = addDance(QStringLiteral("Extra"));     // 18 here
+    const QStringList lines{
+        rec({"1", "5", "St Andrew's Games", "30/11/26", "Org", "Sec", "Hall", "Perth", "1 High St", "123", "KEY",
+             "a@b.c"}),
+        rec({"2", "P", "Premier"}),
+        rec({"4", "P", "1", "1"}),
+        rec({"4", "P", "18", "2"}),
+        rec({"5", "40", "P1", "Under 12", "PS", "6", "N", "", "", "", "", "", "A", "3", ""}),
+        rec({"7", "12", "Ann", "O'Neil", "Oban", "11", "7.5", "1 Jan", "P1", "P2", "", "", "", "", "", "P3", "a1",
+             "a2", "Miss T", "n", "c1", "c2", "c3", "c4", "PA1"}),
+        rec({"8", "P1", "18", "1", "7"}),
+        rec({"8", "P1", "1", "2", "9"}),
+        rec({"9", "P1", "18", "12", "87.5", "90", ""}),
+        rec({"10", "P1", "18", "12", ""}),
+        rec({"11", "P1", "18", "2"}),
+        rec({"6", "7", "Smith", "Jo"}),
+        rec({"6", "9", "Brown", "Al"}),
+        rec({"3", "1", "Highland Fling"}),
+        rec({"3", "18", "Village Fling"}),
+        rec({"12", "3", "Best Fling"}),
+        rec({"13", "P1"}),
+        rec({"14", "c1"}),
+        rec({"15", "Village Fling"}),
+        rec({"99", "ignored"}),
+    };
+    const int id = restore(lines);
+    EXPECT_GT(id, other);
+    const int village = extra + 1;
+    const QString v = QString::number(village);
+    const QVariant smith = db().scalar(QStringLiteral("SELECT judge_id FROM judges WHERE surname = 'Smith'"));
+    const QVariant brown = db().scalar(QStringLiteral("SELECT judge_id FROM judges WHERE surname = 'Brown'"));
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT competition_name, competition_date, competition_organiser, organiser_role, "
+                                  "competition_venue, competition_town, address, registration_id, registration_key, "
+                                  "registration_email FROM competitions WHERE competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("St Andrew's Games|30/11/26|Org|Sec|Hall|Perth|1 High St|123|KEY|a@b.c")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT category_id, category FROM categories WHERE competition_id = ?"), {id}),
+              QStringList{QStringLiteral("P|Premier")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT category_id, dance_id, orderby FROM category_dances WHERE competition_id = ? "
+                                  "ORDER BY orderby"),
+                   {id}),
+              (QStringList{QStringLiteral("P|1|1"), QStringLiteral("P|") + v + QStringLiteral("|2")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT dance FROM dances WHERE dance_id = ?"), {village}),
+              QStringList{QStringLiteral("Village Fling")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT competition_group_id, age_group, category, no_prizes, split_overalls, "
+                                  "split_ages, no_overall_prizes, dancer_order, orderby, inc_t_fling FROM age_groups "
+                                  "WHERE competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("P1|Under 12|PS|6|N|N|1|A|3|Y")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, forename, surname, town, age, fee, date_received, group_id1, "
+                                  "group_id2, group_id8, address1, address2, teacher, notes, custom1, custom4, postcode, "
+                                  "registered FROM competitors WHERE competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("12|Ann|O'Neil|Oban|11|7.5|1 Jan|P1|P2|P3|a1|a2|Miss T|n|c1|c4|PA1|<null>")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, group_id FROM competitor_groups WHERE competition_id = ? "
+                                  "ORDER BY rowid"),
+                   {id}),
+              (QStringList{QStringLiteral("12|P1"), QStringLiteral("12|P2"), QStringLiteral("12|P3")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT group_id, dance_id, result_no, judge_id FROM judges_results_judges WHERE "
+                                  "competition_id = ? ORDER BY result_no"),
+                   {id}),
+              (QStringList{QStringLiteral("P1|") + v + QStringLiteral("|1|") + smith.toString(),
+                           QStringLiteral("P1|1|2|") + brown.toString()}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT group_id, dance_id, competitor_id, points_awarded1, points_awarded2, "
+                                  "points_awarded3 FROM judges_results WHERE competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("P1|") + v + QStringLiteral("|12|87.5|90|<null>")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT group_id, dance_id, competitor_id, points_awarded1 FROM comp_judges_results "
+                                  "WHERE competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("P1|") + v + QStringLiteral("|12|0")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT group_id, dance_id, no_prizes FROM dance_no_prizes WHERE competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("P1|") + v + QStringLiteral("|2")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT surname, forename FROM judges WHERE competition_id = ? ORDER BY judge_id"),
+                   {id}),
+              (QStringList{QStringLiteral("Smith|Jo"), QStringLiteral("Brown|Al")}));
+    const QVariant trophy = db().scalar(QStringLiteral("SELECT id FROM custom_reports WHERE competition_id = ?"), {id});
+    EXPECT_EQ(rows(QStringLiteral("SELECT name FROM custom_reports WHERE competition_id = ?"), {id}),
+              QStringList{QStringLiteral("Best Fling")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT group_id FROM custom_reports_groups WHERE id = ?"), {trophy}),
+              QStringList{QStringLiteral("P1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
+              QStringList{QStringLiteral("c1")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT dance_id FROM custom_reports_dances WHERE id = ?"), {trophy}),
+              QStringList{v});
+    // The other competition is untouched.
+    EXPECT_EQ(rows(QStringLiteral("SELECT surname FROM judges WHERE competition_id = ?"), {other}),
+              QStringList{QStringLiteral("Keep")});
+}
+
+TEST_F(Restore, WindowsTextAndLoneLineFeedsAreRead) {
+    QByteArray bytes = "1\t0\tF\xE9is Ceili\t1 Mai\n2\tC\tCeil\xED\n7\t1\tM\xE1ire\tO'D\xF3naill\tT\t\t\t\t\t\t\t\t\t\t\t\n";
+    const auto recs = parseBackup(bytes);
+    const int id = Restore_Competition(db(), recs, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {id}),
+              QStringList{QString::fromUtf8("Féis Ceili")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT category FROM categories WHERE competition_id = ?"), {id}),
+              QStringList{QString::fromUtf8("Ceilí")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT forename, surname, age, fee FROM competitors WHERE competition_id = ?"), {id}),
+              QStringList{QString::fromUtf8("Máire|O'Dónaill|<null>|<null>")});
+}
+
+// Older files carry fewer columns; the missing ones take their defaults.
+TEST_F(Restore, ShortLinesTakeDefaultsByFieldCount) {
+    struct Case {
+        QString line;
+        QString sql;
+        QString expected;
+    };
+    const QString ag = QStringLiteral("SELECT split_ages, parent_group_id, championship_title, championship_type, "
+                                      "no_overall_prizes, dancer_order, orderby, inc_t_fling FROM age_groups WHERE "
+                                      "competition_id = ?");
+    const QString cp = QStringLiteral("SELECT address1, address2, teacher, notes, custom1, custom4, postcode FROM "
+                                      "competitors WHERE competition_id = ?");
+    const QString head = QStringLiteral("5\t1\tG1\tU10\tG\t3\tN");
+    const QString comp = QStringLiteral("7\t1\tA\tB\tT\t9\t5\td\tG1\t\t\t\t\t\t\t");
+    const std::vector<Case> cases{
+        {head, ag, QStringLiteral("N||||6|A|<null>|Y")},
+        {head + QStringLiteral("\t"), ag, QStringLiteral("N||||6|A|<null>|Y")},
+        {head + QStringLiteral("\tY\tG0"), ag, QStringLiteral("Y|G0|||6|A|<null>|Y")},
+        {head + QStringLiteral("\tY\tG0\tTitle\tO"), ag, QStringLiteral("Y|G0|Title|O|6|A|<null>|Y")},
+        {head + QStringLiteral("\t\tG0\tTitle\tO\t\tD\t\t"), ag, QStringLiteral("N|G0|Title|O|1|D|<null>|Y")},
+        {head + QStringLiteral("\tY\t\t\t\t3\tA\t7\tN"), ag, QStringLiteral("Y||||3|A|7|N")},
+        {comp, cp, QStringLiteral("||||||")},
+        {comp + QStringLiteral("\ta1\ta2"), cp, QStringLiteral("a1|a2|||||")},
+        {comp + QStringLiteral("\ta1\ta2\tt\tn"), cp, QStringLiteral("a1|a2|t|n|||")},
+        {comp + QStringLiteral("\ta1\ta2\tt\tn\tc1\tc2\tc3\tc4"), cp, QStringLiteral("a1|a2|t|n|c1|c4|")},
+        {comp + QStringLiteral("\ta1\ta2\tt\tn\tc1\tc2\tc3\tc4\tPC"), cp, QStringLiteral("a1|a2|t|n|c1|c4|PC")},
+        {QStringLiteral("4\tC\t1"), QStringLiteral("SELECT dance_id, orderby FROM category_dances WHERE competition_id = ?"),
+         QStringLiteral("1|<null>")},
+        {QStringLiteral("4\tC\t1\t"), QStringLiteral("SELECT dance_id, orderby FROM category_dances WHERE competition_id = ?"),
+         QStringLiteral("1|<null>")},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("Short %1").arg(++n);
+        const int id = restore({QStringLiteral("1\t0\t") + name + QStringLiteral("\td"), c.line});
+        EXPECT_EQ(rows(c.sql, {id}), QStringList{c.expected}) << c.line.toStdString();
+    }
+
+    struct Head {
+        QString line;
+        QString expected;
+    };
+    const QString sql = QStringLiteral("SELECT competition_name, competition_organiser, address, registration_id, "
+                                       "registration_key FROM competitions WHERE competition_id = ?");
+    for (const Head &h : std::vector<Head>{
+             {QStringLiteral("1\t0\tA\td"), QStringLiteral("A|<null>|<null>|<null>|<null>")},
+             {QStringLiteral("1\t0\tB\td\tO\tR\tV\tT"), QStringLiteral("B|<null>|<null>|<null>|<null>")},
+             {QStringLiteral("1\t0\tC\td\tO\tR\tV\tT\t"), QStringLiteral("C|O| |<null>|<null>")},
+             {QStringLiteral("1\t0\tD\td\tO\tR\tV\tT\t\t\tK\tE"), QStringLiteral("D|O||<null>|K")},
+         }) {
+        const int id = restore({h.line});
+        EXPECT_EQ(rows(sql, {id}), QStringList{h.expected}) << h.line.toStdString();
+    }
+}
+
+// A line that can't be restored stops the restore; nothing of it stays,
+// also not the clearing of a matched competition.
+TEST_F(Restore, BadLineStoresNothingAndNamesTheLine) {
+    const int matched = trtest::addCompetition(db(), QStringLiteral("Games"), QStringLiteral("d"));
+    db().exec(QStringLiteral("INSERT INTO categories(competition_id, category_id, category) VALUES (?, 'X', 'Old')"),
+              {matched});
+    db().exec(QStringLiteral("INSERT INTO championship_dance_names(competition_id, group_id, dance_id, name) "
+                             "VALUES (?, 'C1', 1, 'Fling')"),
+              {matched});
+    struct Case {
+        QString competition; // the competition line
+        QStringList lines;    // the lines after it
+        int badLine;
+    };
+    const QString fresh = QStringLiteral("1\t0\tNew\td");
+    const QString same = QStringLiteral("1\t0\tgames\td");
+    const QString person = QStringLiteral("7\t1\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t");
+    const std::vector<Case> cases{
+        {fresh, {QStringLiteral("2\tC\tCat"), QStringLiteral("7\tx\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t")}, 3},
+        {fresh, {QStringLiteral("9\tP1\t1\t12\t8O\t\t")}, 2},
+        {fresh, {QStringLiteral("5\t1\tG1\tU10\tG\t3\tN\t\t\t")}, 2},
+        {fresh, {QStringLiteral("2\tC\tCat"), QStringLiteral("13\tG1")}, 3},
+        {fresh, {person, person}, 3},
+        {fresh, {QStringLiteral("12\t1\tT"), QStringLiteral("15\tNo Such Dance")}, 3},
+        {fresh, {QStringLiteral("1\t0\tAgain\td")}, 2},
+        {fresh, {QStringLiteral("5\t1\tG1\tU10\tG\t3\tN\t\t\t\tOO\t\t\t\t")}, 2},
+        {fresh, {QStringLiteral("8\tP1\t1")}, 2},
+        {QStringLiteral("1\t0\tNew\td\tO\tR\tV\tT\ta\tb"), {}, 1},
+        {same, {QStringLiteral("2\tC\tCat"), QStringLiteral("4\tC\tone\t1")}, 3},
+        {same, {QStringLiteral("7\t1\tA\tB\tT\tten\t\t\t\t\t\t\t\t\t\t")}, 2},
+    };
+    const QStringList before = snapshot();
+    for (const Case &c : cases) {
+        QStringList lines{c.competition};
+        lines << c.lines;
+        const auto recs = records(lines);
+        try {
+            Restore_Competition(db(), recs, findMatchingCompetition(db(), recs).value_or(0));
+            ADD_FAILURE() << "restored " << lines.join(QLatin1Char('/')).toStdString();
+        } catch (const RestoreError &e) {
+            EXPECT_EQ(e.lineNo(), c.badLine) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Line %1: ").arg(c.badLine))) << e.message().toStdString();
+        }
+        EXPECT_EQ(snapshot(), before) << lines.join(QLatin1Char('/')).toStdString();
+    }
+    // A record before the competition line, or no competition at all.
+    EXPECT_THROW(competitionRecord(records({QStringLiteral("2\tC\tCat"), fresh})), RestoreError);
+    EXPECT_THROW(competitionRecord(records({QStringLiteral(""), QStringLiteral("3\t1\tFling")})), RestoreError);
+}
+
+// A backup restored over its own competition: same id and competitions row;
+// old set-up, entries, marks, results and trophies gone; dance names kept.
+TEST_F(Restore, MatchedCompetitionIsClearedAndRefilled) {
+    const int id = trtest::addCompetition(db(), QStringLiteral("Cowal's"), QStringLiteral("28 Aug"));
+    db().exec(QStringLiteral("UPDATE competitions SET competition_venue = 'Dunoon' WHERE competition_id = ?"), {id});
+    const int other = trtest::addCompetition(db(), QStringLiteral("Other"));
+    for (int c : {id, other}) {
+        db().exec(QStringLiteral("INSERT INTO judges(competition_id, surname, forename) VALUES (?, 'Old', 'J')"), {c});
+        db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename) VALUES (?, 1, 'O')"),
+                  {c});
+        db().exec(QStringLiteral("INSERT INTO highland_results(competition_id, group_id, competitor_id) "
+                                 "VALUES (?, 'G', 1)"),
+                  {c});
+        for (const char *name : {"T1", "T2"}) {
+            db().exec(QStringLiteral("INSERT INTO custom_reports(competition_id, name) VALUES (?, ?)"),
+                      {c, QString::fromLatin1(name)});
+            const qint64 t = db().lastInsertId();
+            db().exec(QStringLiteral("INSERT INTO custom_reports_groups(id, group_id) VALUES (?, 'G')"), {t});
+            db().exec(QStringLiteral("INSERT INTO custom_reports_dances(id, dance_id) VALUES (?, 1)"), {t});
+            db().exec(QStringLiteral("INSERT INTO custom_reports_fields(id, fvalue) VALUES (?, 'v')"), {t});
+        }
+    }
+    db().exec(QStringLiteral("INSERT INTO championship_dance_names(competition_id, group_id, dance_id, name) "
+                             "VALUES (?, 'C1', 1, 'Fling')"),
+              {id});
+    const QStringList otherBefore = [&] {
+        QStringList s;
+        for (const char *t : {"judges", "competitors", "highland_results", "custom_reports"})
+            s << rows(QStringLiteral("SELECT * FROM %1 WHERE competition_id = ?").arg(QLatin1String(t)), {other});
+        return s;
+    }();
+
+    const auto recs = records({QStringLiteral("1\t9\tcowal's\t28 Aug\tOrg\tR\tElsewhere\tT\tA\t\t\t"),
+                               QStringLiteral("7\t5\tNew\tDancer\tT\t\t\t\t\t\t\t\t\t\t\t"),
+                               QStringLiteral("6\t1\tNew\tJudge"), QStringLiteral("12\t1\tT1"),
+                               QStringLiteral("12\t2\tT1"), QStringLiteral("14\tx")});
+    ASSERT_EQ(findMatchingCompetition(db(), recs), std::optional<int>(id));
+    EXPECT_EQ(Restore_Competition(db(), recs, id), id);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT competition_name, competition_venue FROM competitions WHERE "
+                                  "competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("Cowal's|Dunoon")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, forename FROM competitors WHERE competition_id = ?"), {id}),
+              QStringList{QStringLiteral("5|New")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT surname FROM judges WHERE competition_id = ?"), {id}),
+              QStringList{QStringLiteral("New")});
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM highland_results WHERE competition_id = ?"), {id}).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT name FROM championship_dance_names WHERE competition_id = ?"), {id}),
+              QStringList{QStringLiteral("Fling")});
+    // Two trophies of one name stay two, each with its own rows.
+    const QStringList trophies =
+        rows(QStringLiteral("SELECT id FROM custom_reports WHERE competition_id = ? ORDER BY id"), {id});
+    ASSERT_EQ(trophies.size(), 2);
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM custom_reports_fields WHERE id = ?"), {trophies[0]}).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophies[1]}),
+              QStringList{QStringLiteral("x")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM custom_reports_groups g JOIN custom_reports r ON r.id = g.id "
+                                  "WHERE r.competition_id = ?"),
+                   {id}),
+              QStringList{QStringLiteral("0")});
+    QStringList otherAfter;
+    for (const char *t : {"judges", "competitors", "highland_results", "custom_reports"})
+        otherAfter << rows(QStringLiteral("SELECT * FROM %1 WHERE competition_id = ?").arg(QLatin1String(t)), {other});
+    EXPECT_EQ(otherAfter, otherBefore);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM custom_reports_fields")), QStringList{QStringLiteral("3")});
+}
+
+// Our id of one dance (or judge) being the file's id of another must not
+// merge their rows.
+TEST_F(Restore, CrossingIdsAreNotMerged) {
+    const int b = addDance(QStringLiteral("B")); // 18 here
+    const int other = trtest::addCompetition(db(), QStringLiteral("Other"));
+    db().exec(QStringLiteral("INSERT INTO judges(competition_id, surname, forename) VALUES (?, 'X', 'X')"), {other});
+    const int firstJudge = int(db().lastInsertId());
+    const QString a = QString::number(b), bb = QString::number(b + 1);
+    const QString j1 = QString::number(firstJudge), j2 = QString::number(firstJudge + 1);
+    const int id = restore({QStringLiteral("1\t1\tCross\td"), QStringLiteral("2\tC\tCat"),
+                            QStringLiteral("4\tC\t") + a + QStringLiteral("\t1"),
+                            QStringLiteral("4\tC\t") + bb + QStringLiteral("\t2"),
+                            QStringLiteral("8\tG\t") + a + QStringLiteral("\t1\t") + j1,
+                            QStringLiteral("8\tG\t") + bb + QStringLiteral("\t2\t") + j2,
+                            QStringLiteral("6\t") + j1 + QStringLiteral("\tFirst\tJ"),
+                            QStringLiteral("6\t") + j2 + QStringLiteral("\tSecond\tJ"),
+                            QStringLiteral("3\t") + a + QStringLiteral("\tA"),
+                            QStringLiteral("3\t") + bb + QStringLiteral("\tB")});
+    const QString danceA = db().scalar(QStringLiteral("SELECT dance_id FROM dances WHERE dance = 'A'")).toString();
+    EXPECT_EQ(danceA, bb); // added after B
+    EXPECT_EQ(rows(QStringLiteral("SELECT d.dance, c.orderby FROM category_dances c JOIN dances d ON d.dance_id = "
+                                  "c.dance_id WHERE c.competition_id = ? ORDER BY c.orderby"),
+                   {id}),
+              (QStringList{QStringLiteral("A|1"), QStringLiteral("B|2")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT d.dance, j.surname FROM judges_results_judges r JOIN dances d ON d.dance_id "
+                                  "= r.dance_id JOIN judges j ON j.judge_id = r.judge_id WHERE r.competition_id = ? "
+                                  "ORDER BY r.result_no"),
+                   {id}),
+              (QStringList{QStringLiteral("A|First"), QStringLiteral("B|Second")}));
+}
+
+TEST_F(Restore, BackupThenRestoreGivesTheSameRowsUnderANewId) {
+    const int src = trtest::addCompetition(db(), QStringLiteral("Round's Trip"), QStringLiteral("1 May"));
+    const int user = addDance(QStringLiteral("Lilt Special"));
+    auto exec = [&](const char *sql, tr::Params p) { db().exec(QString::fromUtf8(sql), p); };
+    exec("INSERT INTO categories VALUES (?, 'C', 'Champ')", {src});
+    exec("INSERT INTO category_dances VALUES (?, 'C', ?, 1)", {src, user});
+    exec("INSERT INTO age_groups(competition_id, age_group, competition_group_id, category, no_prizes, split_overalls, "
+         "split_ages, parent_group_id, championship_title, championship_type, no_overall_prizes, dancer_order, "
+         "orderby, inc_t_fling) VALUES (?, 'Open', 'C1', 'C', 6, 'N', 'N', '', 'Title', 'O', 3, 'D', 2, 'N')",
+         {src});
+    exec("INSERT INTO competitors(competition_id, competitor_id, forename, surname, town, age, fee, group_id1, "
+         "group_id2, custom1, postcode) VALUES (?, 7, 'Zoë', 'D''Arcy', 'Oban', 14, 12.5, 'C1', 'C2', 'x', 'AB1')",
+         {src});
+    exec("INSERT INTO competitor_groups VALUES (?, 7, 'C1')", {src});
+    exec("INSERT INTO competitor_groups VALUES (?, 7, 'C2')", {src});
+    exec("INSERT INTO judges(competition_id, surname, forename) VALUES (?, 'Ross', 'Ann')", {src});
+    const qint64 judge = db().lastInsertId();
+    exec("INSERT INTO judges_results_judges VALUES (?, 'C1', ?, 1, ?)", {src, user, judge});
+    exec("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
+         "points_awarded2) VALUES (?, 'C1', ?, 7, 88.5, -1)",
+         {src, user});
+    exec("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1) "
+         "VALUES (?, 'C1', ?, 7, 91)",
+         {src, user});
+    exec("INSERT INTO dance_no_prizes VALUES (?, 'C1', ?, 4)", {src, user});
+    exec("INSERT INTO custom_reports(competition_id, name) VALUES (?, 'Cup')", {src});
+    const qint64 cup = db().lastInsertId();
+    exec("INSERT INTO custom_reports_groups VALUES (?, 'C1')", {cup});
+    exec("INSERT INTO custom_reports_fields VALUES (?, 'x')", {cup});
+    exec("INSERT INTO custom_reports_dances VALUES (?, ?)", {cup, user});
+
+    // What a competition holds, without its own ids.
+    auto dump = [&](int c) {
+        QStringList out;
+        for (const char *sql :
+             {"SELECT competition_name, competition_date FROM competitions WHERE competition_id = ?",
+              "SELECT category_id, category FROM categories WHERE competition_id = ?",
+              "SELECT category_id, dance_id, orderby FROM category_dances WHERE competition_id = ?",
+              "SELECT age_group, competition_group_id, category, no_prizes, split_overalls, split_ages, "
+              "parent_group_id, championship_title, championship_type, no_overall_prizes, dancer_order, orderby, "
+              "inc_t_fling FROM age_groups WHERE competition_id = ?",
+              "SELECT competitor_id, forename, surname, town, age, fee, group_id1, group_id2, custom1, postcode FROM "
+              "competitors WHERE competition_id = ?",
+              "SELECT competitor_id, group_id FROM competitor_groups WHERE competition_id = ? ORDER BY group_id",
+              "SELECT j.surname, j.forename FROM judges j WHERE competition_id = ?",
+              "SELECT r.group_id, r.dance_id, r.result_no, j.surname FROM judges_results_judges r JOIN judges j ON "
+              "j.judge_id = r.judge_id WHERE r.competition_id = ?",
+              "SELECT group_id, dance_id, competitor_id, points_awarded1, points_awarded2, points_awarded3 FROM "
+              "judges_results WHERE competition_id = ?",
+              "SELECT group_id, dance_id, competitor_id, points_awarded1 FROM comp_judges_results WHERE "
+              "competition_id = ?",
+              "SELECT group_id, dance_id, no_prizes FROM dance_no_prizes WHERE competition_id = ?",
+              "SELECT r.name, g.group_id, f.fvalue, d.dance_id FROM custom_reports r JOIN custom_reports_groups g ON "
+              "g.id = r.id JOIN custom_reports_fields f ON f.id = r.id JOIN custom_reports_dances d ON d.id = r.id "
+              "WHERE r.competition_id = ?"})
+            out << rows(QString::fromUtf8(sql), {c}).join(QLatin1Char(';'));
+        return out;
+    };
+    const QStringList before = dump(src);
+    const QString path = folder() + QStringLiteral("round.dmp");
+    Backup_Competition(db(), src, path);
+    ASSERT_TRUE(tr::setup::deleteCompetition(db(), src));
+
+    const auto recs = readBackupFile(path);
+    ASSERT_FALSE(findMatchingCompetition(db(), recs).has_value());
+    const int id = Restore_Competition(db(), recs, 0);
+    EXPECT_NE(id, src);
+    EXPECT_EQ(dump(id), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM dances WHERE dance = 'Lilt Special'")),
+              QStringList{QStringLiteral("1")});
+}
+
+TEST_F(Restore, BackupFilesOfAFolderAreListed) {
+    for (const auto &[name, ok] : std::vector<std::pair<const char *, bool>>{
+             {"a.dmp", true}, {"b.DMP", false}, {"c.dmp.txt", false}, {"d", false}, {"e.dmp.dmp", true},
+             {"f.dmp2", false}, {"g:h.dmp", true}, {"dir\\x", false}, {"x.dmp\\y", false}}) {
+        EXPECT_EQ(CheckFileExtension(QString::fromLatin1(name)), ok) << name;
+    }
+    const QString dir = folder() + QStringLiteral("Backup");
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/sub.dmp")));
+    for (const char *name : {"a.dmp", "b.DMP", "c.dmp.txt", "d", "e.dmp.dmp"}) {
+        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const auto files = List_Backup_Files(dir);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, QStringLiteral("a"));
+    EXPECT_EQ(files[1].name, QStringLiteral("e"));
+    EXPECT_EQ(files[1].path, dir + QStringLiteral("/e.dmp.dmp"));
+    EXPECT_TRUE(DirExists(dir));
+    EXPECT_FALSE(DirExists(dir + QStringLiteral("/a.dmp")));
+    EXPECT_FALSE(DirExists(QString()));
+    EXPECT_FALSE(DirExists(dir + QStringLiteral("/missing")));
+}
+
+} // namespace
