@@ -197,7 +197,7 @@ void frmRegistration::Show_Error() {
 }
 
 void frmRegistration::Show_Confirmation(const QString &text) {
-    tr::gui::selfClosingConfirmation(text, tr::app::kCheckInConfirmationMs, this);
+    tr::app::Show_Confirmation(text, tr::app::kCheckInConfirmationMs, this);
 }
 
 void frmRegistration::Show_Search_Results() {

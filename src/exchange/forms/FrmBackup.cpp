@@ -1,5 +1,7 @@
 #include "exchange/forms/FrmBackup.h"
 
+#include "ui/forms/Environment.h"
+
 #include "app/State.h"
 #include "exchange/BackupFile.h"
 #include "platform/Pause.h"
@@ -7,7 +9,6 @@
 #include "ui/forms/Controls.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,12 +41,11 @@ QString backupFolder() {
 FrmBackup::FrmBackup(QWidget *parent) : tr::ui::ChildWindow(parent) {
     setObjectName(QStringLiteral("FrmBackup"));
     setWindowTitle(QStringLiteral("Backup"));
-    // The folder dialog itself: the shared picker lives in the main window's
-    // library, which this one can't link against. A cancel gives empty text.
+    // A cancelled picker gives empty text here: the backup then asks for a folder.
     picker_ = [](const QString &start, QWidget *owner, const QString &title) {
-        const QString picked = QFileDialog::getExistingDirectory(
-            owner, QString(title).remove(QLatin1Char('&')), start, QFileDialog::ShowDirsOnly);
-        return picked.isEmpty() ? QString() : QDir::fromNativeSeparators(picked);
+        bool chosen = false;
+        const QString picked = tr::app::Browse_For_Folder(start, owner, title, &chosen);
+        return chosen ? picked : QString();
     };
     buildControls();
 }

@@ -1,5 +1,7 @@
 #include "exchange/forms/FrmRestore.h"
 
+#include "ui/forms/Environment.h"
+
 #include "app/State.h"
 #include "exchange/Restore.h"
 #include "platform/gui/MessageBox.h"
@@ -8,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,14 +40,10 @@ FrmRestore::FrmRestore(QWidget *parent) : tr::ui::ChildWindow(parent) {
     setObjectName(QStringLiteral("FrmRestore"));
     setWindowTitle(QStringLiteral("Restore Data"));
     buildControls();
-    // The main window's folder picker lives in a layer above this one; this
-    // is the same dialog.
     chooser_ = [](QWidget *owner, const QString &start, const QString &title) {
-        QString caption = title;
-        caption.remove(QLatin1Char('&'));
-        const QString picked =
-            QFileDialog::getExistingDirectory(owner, caption, start, QFileDialog::ShowDirsOnly);
-        return picked.isEmpty() ? QString() : QDir::fromNativeSeparators(picked);
+        bool chosen = false;
+        const QString picked = tr::app::Browse_For_Folder(start, owner, title, &chosen);
+        return chosen ? picked : QString();
     };
 }
 
