@@ -1,5 +1,7 @@
 #include "entries/forms/FrmImport.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "entries/Import.h"
 #include "platform/gui/MessageBox.h"
@@ -25,19 +27,14 @@ namespace tr::entries {
 
 namespace {
 
+using tr::ui::label;
+
 const char *kLoadError = "There was an error with the import, please close and try again ";
 const char *kImportError = "There was an error loading the file!. Please check and try again!";
 const char *kDragTip = "Drag field across";
 
 // Twips as the window's pixels (15 twips a pixel at 96 dots an inch).
 constexpr int px(int twips) { return twips / 15; }
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 QListWidget *list(QWidget *parent, const char *name, const QRect &geometry) {
     auto *l = new QListWidget(parent);
@@ -111,10 +108,7 @@ void FrmImport::buildControls() {
     Frame2_->setObjectName(QStringLiteral("Frame2"));
     Frame2_->setGeometry(8, 158, 549, 92);
     label(Frame2_, "lblFilename", QStringLiteral("Filename"), QRect(10, 24, 60, 22));
-    txtfile_ = new QLineEdit(Frame2_);
-    txtfile_->setObjectName(QStringLiteral("txtfile"));
-    txtfile_->setToolTip(QStringLiteral("Enter filename"));
-    txtfile_->setGeometry(74, 24, 420, 22);
+    txtfile_ = tr::ui::placed<QLineEdit>(Frame2_, "txtfile", QStringLiteral("Enter filename"), QRect(74, 24, 420, 22));
     auto *browse = new QPushButton(QStringLiteral("..."), Frame2_);
     browse->setObjectName(QStringLiteral("CmdBrowse"));
     browse->setToolTip(QStringLiteral("Browse for file"));
@@ -126,10 +120,7 @@ void FrmImport::buildControls() {
     LstDelim_->setToolTip(QStringLiteral("Select Delimiter"));
     LstDelim_->addItems({QStringLiteral("Comma"), QStringLiteral("Tab"), QStringLiteral("Other")});
     LstDelim_->setGeometry(74, 56, 90, 22);
-    TxtDelim_ = new QLineEdit(Frame2_);
-    TxtDelim_->setObjectName(QStringLiteral("TxtDelim"));
-    TxtDelim_->setToolTip(QStringLiteral("Insert Delimiter"));
-    TxtDelim_->setGeometry(170, 56, 40, 22);
+    TxtDelim_ = tr::ui::placed<QLineEdit>(Frame2_, "TxtDelim", QStringLiteral("Insert Delimiter"), QRect(170, 56, 40, 22));
     chk_header_ = new QCheckBox(QStringLiteral("First row contains headings"), Frame2_);
     chk_header_->setObjectName(QStringLiteral("chk_header"));
     chk_header_->setToolTip(QStringLiteral("The first row of data contains field headings"));

@@ -23,6 +23,8 @@ namespace tr::entries {
 
 namespace {
 
+using tr::ui::label;
+
 using tr::ui::pictureButton;
 using tr::ui::px;
 
@@ -42,13 +44,6 @@ const QList<int> kWidths = {0,    500, 1250, 1250, 450, 1000, 1000, 1000, 700, 5
 constexpr int kMarkerRole = Qt::UserRole + 1;
 
 bool isEventColumn(int col) { return col >= ColGroup1 && col < GridColumnCount; }
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &tip, const QRect &geometry) {
     auto *e = new QLineEdit(parent);
@@ -115,10 +110,7 @@ void frmCompetitors::buildControls() {
     FrameAG_->setAutoFillBackground(true);
     Label1_ = label(FrameAG_, "Label1", QStringLiteral("Select the required event by clicking on the list"),
                     QRect(12, 22, 500, 20));
-    LstAG_ = new QListWidget(FrameAG_);
-    LstAG_->setObjectName(QStringLiteral("LstAG"));
-    LstAG_->setToolTip(QStringLiteral("Select the required event by clicking on list"));
-    LstAG_->setGeometry(12, 48, 420, 420);
+    LstAG_ = tr::ui::placed<QListWidget>(FrameAG_, "LstAG", QStringLiteral("Select the required event by clicking on list"), QRect(12, 48, 420, 420));
     CmdGroupCancel_ =
         pictureButton(FrameAG_, "CmdGroupCancel", QStringLiteral("Cancel selection"), QStyle::SP_DialogCancelButton);
     CmdGroupCancel_->setGeometry(12, 478, 40, 40);
@@ -154,10 +146,7 @@ void frmCompetitors::buildSearchPanel() {
     label(f, "LabelSurname", QStringLiteral("Surname"), QRect(lx, 120, lw, h));
     SearchSurname_ = textBox(f, "SearchSurname", QStringLiteral("Search on surname"), QRect(ix, 120, 220, h));
     label(f, "LabelGroup", QStringLiteral("Event ID"), QRect(lx, 152, lw, h));
-    Combo1_ = new QComboBox(f);
-    Combo1_->setObjectName(QStringLiteral("Combo1"));
-    Combo1_->setToolTip(QStringLiteral("Select age group to search on"));
-    Combo1_->setGeometry(ix, 152, 320, h);
+    Combo1_ = tr::ui::placed<QComboBox>(f, "Combo1", QStringLiteral("Select age group to search on"), QRect(ix, 152, 320, h));
     label(f, "LabelAge", QStringLiteral("Age"), QRect(lx, 184, lw, h));
     label(f, "LabelAgeFrom", QStringLiteral("From"), QRect(ix, 184, 40, h));
     SearchAgeFrom_ = textBox(f, "SearchAgeFrom", QStringLiteral("Search on age"), QRect(ix + 42, 184, 50, h));
@@ -166,19 +155,13 @@ void frmCompetitors::buildSearchPanel() {
     label(f, "Labelteacher", QStringLiteral("Teacher"), QRect(lx, 216, lw, h));
     SearchTeacher_ = textBox(f, "SearchTeacher", QStringLiteral("Enter teacher name"), QRect(ix, 216, 220, h));
     label(f, "Label4", QStringLiteral("Registered"), QRect(lx, 248, lw, h));
-    Search_Registered_ = new QComboBox(f);
-    Search_Registered_->setObjectName(QStringLiteral("Search_Registered"));
-    Search_Registered_->setToolTip(QStringLiteral("Select registered dancers"));
-    Search_Registered_->setGeometry(ix, 248, 160, h);
+    Search_Registered_ = tr::ui::placed<QComboBox>(f, "Search_Registered", QStringLiteral("Select registered dancers"), QRect(ix, 248, 160, h));
     Search_Registered_->addItem(QStringLiteral("All"), 3);
     Search_Registered_->addItem(QStringLiteral("Registered"), 1);
     Search_Registered_->addItem(QStringLiteral("Not Registered"), 2);
     Search_Registered_->addItem(QStringLiteral("No Card"), 0);
     label(f, "LabelOrder", QStringLiteral("Order By"), QRect(lx, 280, lw, h));
-    SearchOrder_ = new QComboBox(f);
-    SearchOrder_->setObjectName(QStringLiteral("SearchOrder"));
-    SearchOrder_->setToolTip(QStringLiteral("Select the display order"));
-    SearchOrder_->setGeometry(ix, 280, 180, h);
+    SearchOrder_ = tr::ui::placed<QComboBox>(f, "SearchOrder", QStringLiteral("Select the display order"), QRect(ix, 280, 180, h));
     SearchOrder_->addItem(QStringLiteral("Competitor No Desc"), 2);
     SearchOrder_->addItem(QStringLiteral("Competitor No Asc"), 3);
     SearchOrder_->addItem(QStringLiteral("Group"), 11);

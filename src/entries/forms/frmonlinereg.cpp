@@ -1,5 +1,7 @@
 #include "entries/forms/frmonlinereg.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 
@@ -76,10 +78,7 @@ frmonlinereg::frmonlinereg(QWidget *parent) : tr::ui::ChildWindow(parent) {
     const QFontMetrics fm(Label3->font());
     const int labelWidth = fm.horizontalAdvance(Label3->text()) + 4;
     Label3->setGeometry(16, 86, labelWidth, 22);
-    comp_no = new QLineEdit(this);
-    comp_no->setObjectName(QStringLiteral("comp_no"));
-    comp_no->setToolTip(QStringLiteral("Enter competitor number"));
-    comp_no->setGeometry(16 + fm.horizontalAdvance(start) + 4, 84, qMax(40, fm.horizontalAdvance(gap) - 8), 24);
+    comp_no = tr::ui::placed<QLineEdit>(this, "comp_no", QStringLiteral("Enter competitor number"), QRect(16 + fm.horizontalAdvance(start) + 4, 84, qMax(40, fm.horizontalAdvance(gap) - 8), 24));
     cmd_load = button("cmd_load", QStringLiteral("Load"), QStringLiteral("Click to load new registrations"), this);
     cmd_load->setGeometry(16 + labelWidth + 8, 82, 90, 28);
 

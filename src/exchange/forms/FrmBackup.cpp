@@ -22,15 +22,10 @@ namespace tr::exchange {
 
 namespace {
 
+using tr::ui::label;
+
 using tr::ui::pictureButton;
 using tr::ui::px;
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 QString backupFolder() {
     return tr::app::Data_Folder + QStringLiteral("Backup");
@@ -56,16 +51,10 @@ void FrmBackup::buildControls() {
     Frame1_ = new QGroupBox(QStringLiteral("Select Event"), this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
     Frame1_->setGeometry(8, 8, 640, 300);
-    LstComp_ = new QListWidget(Frame1_);
-    LstComp_->setObjectName(QStringLiteral("LstComp"));
-    LstComp_->setToolTip(QStringLiteral("Select competition to backup"));
-    LstComp_->setGeometry(10, 22, 620, 268);
+    LstComp_ = tr::ui::placed<QListWidget>(Frame1_, "LstComp", QStringLiteral("Select competition to backup"), QRect(10, 22, 620, 268));
 
     Label3_ = label(this, "Label3", QStringLiteral("File Name"), QRect(8, 320, 120, 22));
-    txt_filename_ = new QLineEdit(this);
-    txt_filename_->setObjectName(QStringLiteral("txt_filename"));
-    txt_filename_->setToolTip(QStringLiteral("Enter file name to save"));
-    txt_filename_->setGeometry(136, 320, 440, 22);
+    txt_filename_ = tr::ui::placed<QLineEdit>(this, "txt_filename", QStringLiteral("Enter file name to save"), QRect(136, 320, 440, 22));
 
     Label2_ = label(this, "Label2", QStringLiteral("Backup Directory"), QRect(8, 352, 120, 22));
     TxtFile_ = new QLineEdit(this);

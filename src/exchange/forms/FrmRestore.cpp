@@ -21,14 +21,9 @@ namespace tr::exchange {
 
 namespace {
 
-using tr::ui::px;
+using tr::ui::label;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
+using tr::ui::px;
 
 void tell(const QString &text, QWidget *parent) {
     gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, parent);

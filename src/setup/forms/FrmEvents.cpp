@@ -19,6 +19,8 @@ namespace tr::setup {
 
 namespace {
 
+using tr::ui::label;
+
 using tr::ui::pictureButton;
 using tr::ui::px;
 
@@ -34,13 +36,6 @@ const QStringList kHeadings = {QString(),
                                QStringLiteral("Reg Email"),
                                QStringLiteral("Reg Key")};
 const QList<int> kWidths = {0, 3500, 1000, 1000, 1000, 1300, 1300, 1300, 700, 1100, 900};
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 int idOf(const QString &cell) {
     bool ok = false;
@@ -92,15 +87,9 @@ void FrmEvents::buildControls() {
     bold.setBold(true);
     lblCopyTxt2_->setFont(bold);
     lblCompName_ = label(FrmCopy1_, "lblCompName", QStringLiteral("Name"), QRect(10, 52, 60, 22));
-    TxtCompname_ = new QLineEdit(FrmCopy1_);
-    TxtCompname_->setObjectName(QStringLiteral("TxtCompname"));
-    TxtCompname_->setToolTip(QStringLiteral("Enter competition name"));
-    TxtCompname_->setGeometry(80, 52, 220, 22);
+    TxtCompname_ = tr::ui::placed<QLineEdit>(FrmCopy1_, "TxtCompname", QStringLiteral("Enter competition name"), QRect(80, 52, 220, 22));
     lblCompDate_ = label(FrmCopy1_, "lblCompDate", QStringLiteral("Date"), QRect(10, 82, 60, 22));
-    TxtCompDate_ = new QLineEdit(FrmCopy1_);
-    TxtCompDate_->setObjectName(QStringLiteral("TxtCompDate"));
-    TxtCompDate_->setToolTip(QStringLiteral("Enter competition date"));
-    TxtCompDate_->setGeometry(80, 82, 120, 22);
+    TxtCompDate_ = tr::ui::placed<QLineEdit>(FrmCopy1_, "TxtCompDate", QStringLiteral("Enter competition date"), QRect(80, 82, 120, 22));
     LblCopyComp_ = label(FrmCopy1_, "LblCopyComp", QStringLiteral("Copy Competitor Data?"), QRect(10, 112, 150, 22));
     LstCopyComp_ = new QComboBox(FrmCopy1_);
     LstCopyComp_->setObjectName(QStringLiteral("LstCopyComp"));

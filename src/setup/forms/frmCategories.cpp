@@ -1,5 +1,7 @@
 #include "setup/forms/frmCategories.h"
 
+#include "ui/forms/Controls.h"
+
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Categories.h"
@@ -92,10 +94,7 @@ void frmCategories::buildControls() {
 
     Frame1_ = frame(this, "Frame1", QStringLiteral("Dance Categories"));
     Frame1_->setGeometry(10, 8, 380, 62);
-    LstSections = new QComboBox(Frame1_);
-    LstSections->setObjectName(QStringLiteral("LstSections"));
-    LstSections->setToolTip(QStringLiteral("Select Category"));
-    LstSections->setGeometry(10, 26, 360, 24);
+    LstSections = tr::ui::placed<QComboBox>(Frame1_, "LstSections", QStringLiteral("Select Category"), QRect(10, 26, 360, 24));
 
     CmdNew = pictureButton(this, "CmdNew", QStyle::SP_FileIcon, QStringLiteral("Add New Category"));
     CmdNew->setGeometry(404, 26, 40, 36);
@@ -106,17 +105,11 @@ void frmCategories::buildControls() {
 
     Frame2_ = frame(this, "Frame2", QStringLiteral("Available Dances"));
     Frame2_->setGeometry(10, 80, 260, 300);
-    List1 = new QListWidget(Frame2_);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setToolTip(QStringLiteral("Double click dance to add to selection"));
-    List1->setGeometry(10, 22, 240, 268);
+    List1 = tr::ui::placed<QListWidget>(Frame2_, "List1", QStringLiteral("Double click dance to add to selection"), QRect(10, 22, 240, 268));
 
     Frame3_ = frame(this, "Frame3", QStringLiteral("Selected Dances"));
     Frame3_->setGeometry(282, 80, 260, 300);
-    List2 = new QListWidget(Frame3_);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setToolTip(QStringLiteral("Double click dance to remove from selection"));
-    List2->setGeometry(10, 22, 240, 268);
+    List2 = tr::ui::placed<QListWidget>(Frame3_, "List2", QStringLiteral("Double click dance to remove from selection"), QRect(10, 22, 240, 268));
 
     cmd_up = pictureButton(this, "cmd_up", QStyle::SP_ArrowUp, QStringLiteral("move dance up order"));
     cmd_up->setGeometry(552, 180, 40, 36);

@@ -16,12 +16,7 @@ namespace tr::setup {
 
 namespace {
 
-QLabel *heading(QWidget *parent, const char *name, const QString &text, const QRect &at) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(at);
-    return l;
-}
+using tr::ui::label;
 
 } // namespace
 
@@ -38,20 +33,17 @@ frmSplitAges::frmSplitAges(QWidget *parent) : tr::ui::ChildWindow(parent) {
 }
 
 void frmSplitAges::buildControls() {
-    lblTitle_ = heading(this, "lblTitle", QStringLiteral("Split Age Groups"), QRect(16, 10, 400, 28));
+    lblTitle_ = label(this, "lblTitle", QStringLiteral("Split Age Groups"), QRect(16, 10, 400, 28));
     QFont big = lblTitle_->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
     lblTitle_->setFont(big);
-    lblSelect_ = heading(this, "lblSelect", QStringLiteral("Select the Age Group to split"), QRect(16, 42, 400, 20));
+    lblSelect_ = label(this, "lblSelect", QStringLiteral("Select the Age Group to split"), QRect(16, 42, 400, 20));
 
-    lblGroups_ = heading(this, "lblGroups", QStringLiteral("Select Age Group"), QRect(16, 72, 300, 20));
-    lstGroups = new QComboBox(this);
-    lstGroups->setObjectName(QStringLiteral("lstGroups"));
-    lstGroups->setToolTip(QStringLiteral("Select age group to be split"));
-    lstGroups->setGeometry(16, 94, 330, 26);
+    lblGroups_ = label(this, "lblGroups", QStringLiteral("Select Age Group"), QRect(16, 72, 300, 20));
+    lstGroups = tr::ui::placed<QComboBox>(this, "lstGroups", QStringLiteral("Select age group to be split"), QRect(16, 94, 330, 26));
 
-    lblAges_ = heading(this, "lblAges", QStringLiteral("Ages"), QRect(16, 132, 200, 20));
+    lblAges_ = label(this, "lblAges", QStringLiteral("Ages"), QRect(16, 132, 200, 20));
     lstcounts = new QListWidget(this);
     lstcounts->setObjectName(QStringLiteral("lstcounts"));
     lstcounts->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -62,7 +54,7 @@ void frmSplitAges::buildControls() {
     CmdReset = tr::ui::textButton(this, "CmdReset", QStringLiteral("< Reset >"), QStringLiteral("Reset all selections"),
                       QRect(228, 244, 110, 32));
 
-    lblCreate_ = heading(this, "lblCreate", QStringLiteral("Create Age Groups"), QRect(350, 132, 200, 20));
+    lblCreate_ = label(this, "lblCreate", QStringLiteral("Create Age Groups"), QRect(350, 132, 200, 20));
     lstcreategroups = new QListWidget(this);
     lstcreategroups->setObjectName(QStringLiteral("lstcreategroups"));
     lstcreategroups->setGeometry(350, 154, 200, 240);

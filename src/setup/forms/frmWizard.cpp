@@ -147,14 +147,8 @@ void frmWizard::buildControls() {
     FrmDances->setGeometry(frame);
     label(FrmDances, QStringLiteral("Available Dances"), QRect(12, 20, 270, 22));
     label(FrmDances, QStringLiteral("Selected Dances"), QRect(294, 20, 270, 22));
-    List1 = new QListWidget(FrmDances);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setToolTip(QStringLiteral("Double click dances to add to selection"));
-    List1->setGeometry(12, 44, 270, 300);
-    List2 = new QListWidget(FrmDances);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setToolTip(QStringLiteral("Double click dances to remove from selection"));
-    List2->setGeometry(294, 44, 270, 300);
+    List1 = tr::ui::placed<QListWidget>(FrmDances, "List1", QStringLiteral("Double click dances to add to selection"), QRect(12, 44, 270, 300));
+    List2 = tr::ui::placed<QListWidget>(FrmDances, "List2", QStringLiteral("Double click dances to remove from selection"), QRect(294, 44, 270, 300));
     cmdDancesNext = tr::ui::textButton(FrmDances, "cmdDancesNext", next, nextTip, nextAt);
     cmdDancesCancel = tr::ui::textButton(FrmDances, "cmdDancesCancel", cancel, cancelTip, cancelAt);
     FrmDances->setVisible(false);

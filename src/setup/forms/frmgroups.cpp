@@ -101,10 +101,7 @@ void frmgroups::buildControls() {
     frmCat_ = new QGroupBox(QStringLiteral("Categories"), this);
     frmCat_->setObjectName(QStringLiteral("frmCat"));
     frmCat_->setGeometry(440, 40, 260, 300);
-    LstCatLookup_ = new QListWidget(frmCat_);
-    LstCatLookup_->setObjectName(QStringLiteral("LstCatLookup"));
-    LstCatLookup_->setToolTip(QStringLiteral("Click on dance category to select"));
-    LstCatLookup_->setGeometry(8, 20, 244, 272);
+    LstCatLookup_ = tr::ui::placed<QListWidget>(frmCat_, "LstCatLookup", QStringLiteral("Click on dance category to select"), QRect(8, 20, 244, 272));
     frmCat_->hide();
     LstCatLookup_->hide();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the controls windows lay out by hand.
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRect>
 #include <QStyle>
@@ -30,6 +31,23 @@ inline QPushButton *textButton(QWidget *parent, const char *name, const QString 
     b->setToolTip(tip);
     b->setGeometry(at);
     return b;
+}
+
+// A label at a fixed place.
+inline QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &at) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(at);
+    return l;
+}
+
+// Any control at a fixed place, named and with its tooltip.
+template <class T> T *placed(QWidget *parent, const char *name, const QString &tip, const QRect &at) {
+    auto *w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setToolTip(tip);
+    w->setGeometry(at);
+    return w;
 }
 
 } // namespace tr::ui
