@@ -2,6 +2,7 @@
 // database: the editor's and the grid's key tables, the cell rule, the
 // changed flag, adding, saving and deleting rows.
 #include "TestDb.h"
+#include "JudgesGrid.h"
 
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/GridEditor.h"
@@ -15,6 +16,8 @@
 #include <QTableWidget>
 
 using tr::ui::GridEditor;
+
+using uitest::judgesTable;
 
 namespace {
 
@@ -60,22 +63,6 @@ tr::ui::GridHooks judgesHooks(GridEditor *g) {
         e.setText(0, 2, QStringLiteral("surname"));
     };
     return h;
-}
-
-tr::ui::GridTable judgesTable(int comp) {
-    tr::ui::GridTable t;
-    t.selectSql = QStringLiteral("SELECT judge_id, forename, surname FROM judges WHERE competition_id = ? ORDER BY judge_id");
-    t.selectParams = {comp};
-    t.idField = QStringLiteral("judge_id");
-    t.update = tr::ui::updateByKey(QStringLiteral("judges"), QStringLiteral("judge_id"));
-    t.insert = [comp](tr::Database &db, const QStringList &c) {
-        db.exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)"),
-                {comp, c.value(1), c.value(2)});
-    };
-    t.remove = [](tr::Database &db, const tr::Row &r, const QStringList &) {
-        db.exec(QStringLiteral("DELETE FROM judges WHERE judge_id = ?"), {r[0]});
-    };
-    return t;
 }
 
 class GridEditorTest : public trtest::TempDb {

@@ -1,29 +1,16 @@
 // The data side of the grid editor against a real database: rows written
 // back by the key they were loaded with, saves that store all or nothing.
 #include "TestDb.h"
+#include "JudgesGrid.h"
 
 #include "ui/GridRecords.h"
 
 using tr::ui::GridRecords;
 using tr::ui::GridTable;
 
-namespace {
+using uitest::judgesTable;
 
-GridTable judgesTable(int comp) {
-    GridTable t;
-    t.selectSql = QStringLiteral("SELECT judge_id, forename, surname FROM judges WHERE competition_id = ? ORDER BY judge_id");
-    t.selectParams = {comp};
-    t.idField = QStringLiteral("judge_id");
-    t.update = tr::ui::updateByKey(QStringLiteral("judges"), QStringLiteral("judge_id"));
-    t.insert = [comp](tr::Database &db, const QStringList &c) {
-        db.exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)"),
-                {comp, c.value(1), c.value(2)});
-    };
-    t.remove = [](tr::Database &db, const tr::Row &r, const QStringList &) {
-        db.exec(QStringLiteral("DELETE FROM judges WHERE judge_id = ?"), {r[0]});
-    };
-    return t;
-}
+namespace {
 
 // A database that refuses one surname, the way a failing statement would.
 void refuseSurname(tr::Database &db, const QString &surname) {
