@@ -2,6 +2,7 @@
 
 #include "ui/forms/Environment.h"
 
+#include "app/CompetitionChoice.h"
 #include "app/State.h"
 #include "exchange/BackupFile.h"
 #include "platform/Pause.h"
@@ -113,16 +114,10 @@ void FrmBackup::Form_Load() {
 void FrmBackup::Open_Competition_List() {
     const QSignalBlocker quiet(LstComp_);
     LstComp_->clear();
-    // Name and date joined here: a NULL date must not blank the whole text.
-    const auto rows = db().query(QStringLiteral(
-        "SELECT competition_name, competition_date, competition_id FROM competitions "
-        "ORDER BY competition_name DESC, competition_date"));
-    // Each row goes to the top, so the list shows the reverse of the query.
-    for (const tr::Row &r : rows) {
-        auto *item = new QListWidgetItem(r[QStringLiteral("competition_name")].toString() + QLatin1Char(' ') +
-                                         r[QStringLiteral("competition_date")].toString());
-        item->setData(Qt::UserRole, r[QStringLiteral("competition_id")]);
-        LstComp_->insertItem(0, item);
+    // The chooser's list, in the chooser's order.
+    for (const tr::app::CompetitionItem &c : tr::app::Load_Competitions(db())) {
+        auto *item = new QListWidgetItem(c.text, LstComp_);
+        item->setData(Qt::UserRole, c.id);
     }
     LstComp_->setCurrentRow(-1);
 }
