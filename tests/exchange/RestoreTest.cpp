@@ -28,14 +28,7 @@ class Restore : public trtest::TempDb {
 protected:
     // Every row of a query as one text a row, NULL shown as <null>.
     QStringList rows(const QString &sql, const tr::Params &params = {}) {
-        QStringList out;
-        for (const tr::Row &r : db().query(sql, params)) {
-            QStringList cells;
-            for (const QVariant &v : r.values())
-                cells << text(v);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return trtest::queryRows(db(), sql, params, text);
     }
     // Row counts of every table a restore writes, to show nothing changed.
     QStringList snapshot() {

@@ -27,6 +27,18 @@ tr::Database makeDatabase(const QString &folder) {
     return tr::Database::open(path, QString::fromLatin1(kKey));
 }
 
+QStringList queryRows(tr::Database &db, const QString &sql, const tr::Params &params,
+                      const std::function<QString(const QVariant &)> &cell) {
+    QStringList out;
+    for (const tr::Row &r : db.query(sql, params)) {
+        QStringList cells;
+        for (const QVariant &v : r.values())
+            cells << cell(v);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 int addCompetition(tr::Database &db, const QString &name, const QString &date) {
     db.exec(QStringLiteral("INSERT INTO competitions (competition_name, competition_date) VALUES (?, ?)"),
             {name, date});

@@ -3,7 +3,10 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,10 @@ protected:
 
 // Creates a new 4.6 database in `folder` and opens it.
 tr::Database makeDatabase(const QString &folder);
+
+// Every row of a query as one text: its cells rendered by `cell`, joined by "|".
+QStringList queryRows(tr::Database &db, const QString &sql, const tr::Params &params,
+                      const std::function<QString(const QVariant &)> &cell);
 
 // Inserts a competition and returns its id.
 int addCompetition(tr::Database &db, const QString &name = QStringLiteral("Test Games"),

@@ -74,14 +74,7 @@ protected:
 
     // Rows of a query, each as its values joined by "|".
     QStringList rows(const QString &sql, const tr::Params &params = {}) {
-        QStringList out;
-        for (const tr::Row &r : db().query(sql, params)) {
-            QStringList cells;
-            for (const QVariant &v : r.values())
-                cells << text(v);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return trtest::queryRows(db(), sql, params, text);
     }
 
     // Every row of a table, sorted: a snapshot to compare before and after.
