@@ -193,9 +193,9 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
     for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
                            "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg", "mnubackup",
-                           "mnurestore"})
+                           "mnurestore", "mnutrophy", "mnustewards", "mnuteachers", "mnuoverall"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
-    for (const char *off : {"mnuCompetition", "mnutrophy", "mnustewards"})
+    for (const char *off : {"mnuCompetition"})
         EXPECT_FALSE(m->menuItem(off)->isEnabled()) << off;
     m->setWindowFactory("frmwizardtrophies", stub("frmwizardtrophies"));
     EXPECT_TRUE(m->menuItem("mnutrophy")->isEnabled());
@@ -440,7 +440,9 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
             continue;
         a->trigger();
         QApplication::processEvents();
-        EXPECT_TRUE(m->openWindow(QString::fromLatin1(e.window))) << e.item;
+        // The teachers' trophy is a report with no window of its own.
+        if (QLatin1String(e.window) != "Teachers_Trophy_Report")
+            EXPECT_TRUE(m->openWindow(QString::fromLatin1(e.window))) << e.item;
         EXPECT_TRUE(msgs.shown().empty()) << e.item << ": " << msgs.last()->text.toStdString();
         msgs.clear();
         ++opened;

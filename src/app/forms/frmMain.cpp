@@ -12,6 +12,10 @@
 #include "entries/forms/FrmImport.h"
 #include "exchange/forms/FrmBackup.h"
 #include "exchange/forms/FrmRestore.h"
+#include "publishing/forms/FrmReports.h"
+#include "publishing/forms/TeachersTrophy.h"
+#include "publishing/forms/frmtrophies.h"
+#include "publishing/forms/frmwizardtrophies.h"
 #include "entries/forms/frmCompetitors.h"
 #include "entries/forms/frmRegistration.h"
 #include "entries/forms/frmonlinereg.h"
@@ -79,6 +83,14 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("frmonlinereg"), [] { return new tr::entries::frmonlinereg; }},
         {QStringLiteral("FrmBackup"), [] { return new tr::exchange::FrmBackup; }},
         {QStringLiteral("FrmRestore"), [] { return new tr::exchange::FrmRestore; }},
+        {QStringLiteral("frmwizardtrophies"), [] { return new tr::publishing::frmwizardtrophies; }},
+        {QStringLiteral("frmtrophies"), [] { return new tr::publishing::frmtrophies; }},
+        {QStringLiteral("FrmReports"), [] { return new tr::publishing::FrmReports; }},
+        {QStringLiteral("Teachers_Trophy_Report"),
+         [main]() -> QWidget * {
+             tr::publishing::Teachers_Trophy_Report(main); // a report, shown by itself
+             return nullptr;
+         }},
     };
 }
 

@@ -1,0 +1,250 @@
+#include "publishing/forms/FrmReports.h"
+#include "publishing/forms/PublishingWindows.h"
+#include "publishing/forms/TeachersTrophy.h"
+#include "publishing/forms/frmtrophies.h"
+#include "publishing/forms/frmwizardtrophies.h"
+
+#include "PublishingFixture.h"
+#include "app/Helpers.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tr::publishing;
+using pubtest::rows;
+using tr::gui::Answer;
+
+namespace {
+
+QStringList texts(const QListWidget *l) {
+    QStringList out;
+    for (int k = 0; k < l->count(); ++k)
+        out << l->item(k)->text();
+    return out;
+}
+
+class PublishingWindowsTest : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        comp_ = trtest::addCompetition(db(), QStringLiteral("Cowal Gathering"), QStringLiteral("28/08/2026"));
+        tr::app::Current_Competition_Id = qint16(comp_);
+        tr::app::Current_Competition_Name = QStringLiteral("Cowal Gathering");
+        tr::app::Current_Competition_Date = QStringLiteral("28/08/2026");
+    }
+    void TearDown() override {
+        wizard_.reset();
+        tr::app::Reset_State();
+        AppDb::TearDown();
+    }
+
+    frmwizardtrophies &openWizard() {
+        wizard_ = std::make_unique<frmwizardtrophies>();
+        EXPECT_TRUE(wizard_->Load());
+        return *wizard_;
+    }
+    template <class T = QPushButton> T *control(QWidget &w, const char *name) {
+        T *c = w.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(const char *name) { control(*wizard_, name)->click(); }
+    QListWidget *list(const char *name) { return control<QListWidget>(*wizard_, name); }
+    QString heading() { return control<QLabel>(*wizard_, "LblMain")->text(); }
+
+    tr::gui::ScriptedMessages messages_;
+    std::unique_ptr<frmwizardtrophies> wizard_;
+    int comp_ = 0;
+};
+
+TEST_F(PublishingWindowsTest, WizardCreatesATrophyAndStoresEachPageInListOrder) {
+    for (const char *code : {"A", "B", "C", "D", "E", "F"})
+        pubtest::addEvent(db(), comp_, QLatin1String(code), QStringLiteral("Event ") + QLatin1String(code),
+                          QStringLiteral("H"));
+    pubtest::addCategory(db(), comp_, QStringLiteral("H"), {1, 2, 3});
+    pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A", "CLUB A"}});
+    openWizard();
+    EXPECT_EQ(wizard_->windowTitle(), QStringLiteral("Trophies Wizard"));
+    EXPECT_EQ(control<QComboBox>(*wizard_, "lstselect")->count(), 0);
+    for (const char *off : {"TxtName", "cmddelete0", "cmdnext0"})
+        EXPECT_FALSE(control<QWidget>(*wizard_, off)->isEnabled()) << off;
+
+    click("cmdcreate");
+    click("cmdnext0");
+    EXPECT_TRUE(messages_.sawText(QStringLiteral("You must enter a trophy name")));
+    EXPECT_EQ(messages_.last()->title, QStringLiteral("Tallyreel"));
+    EXPECT_TRUE(rows(db(), QStringLiteral("SELECT * FROM custom_reports")).isEmpty());
+    EXPECT_TRUE(control<QGroupBox>(*wizard_, "frmnew")->isVisibleTo(wizard_.get()));
+
+    control<QLineEdit>(*wizard_, "TxtName")->setText(QStringLiteral("O'Brien Cup"));
+    click("cmdnext0");
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT competition_id, name FROM custom_reports")),
+              (QStringList{QString::number(comp_) + QStringLiteral("|O'Brien Cup")}));
+    EXPECT_EQ(heading(), QStringLiteral("Age Groups"));
+    EXPECT_EQ(control<QComboBox>(*wizard_, "lstselect")->currentText(), QStringLiteral("O'Brien Cup"));
+    const int trophy = wizard_->trophyId();
+
+    // Entries 1 and 4 selected: exactly those move, not 2 and 3 between them.
+    QListWidget *groups = list("lstgroups");
+    groups->clearSelection();
+    groups->item(1)->setSelected(true);
+    groups->item(4)->setSelected(true);
+    click("CmdAdd1");
+    EXPECT_EQ(texts(list("lstincgroups")), (QStringList{"Event B ", "Event E "}));
+    EXPECT_EQ(texts(groups), (QStringList{"Event A ", "Event C ", "Event D ", "Event F "}));
+    groups->clearSelection();
+    groups->item(0)->setSelected(true);
+    click("CmdAdd1");
+    click("CmdNext1");
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT group_id FROM custom_reports_groups WHERE id = ? ORDER BY rowid"),
+                   {trophy}),
+              (QStringList{"B", "E", "A"}));
+
+    // Dances page: the first available dance is chosen on load.
+    EXPECT_EQ(heading(), QStringLiteral("Dances"));
+    EXPECT_FALSE(control(*wizard_, "cmdnext2")->isEnabled());
+    click("cmdadd2");
+    EXPECT_TRUE(control(*wizard_, "cmdnext2")->isEnabled());
+    click("cmdnext2");
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT dance_id FROM custom_reports_dances WHERE id = ?"), {trophy}),
+              (QStringList{"1"}));
+
+    EXPECT_EQ(heading(), QStringLiteral("Custom Values"));
+    EXPECT_EQ(texts(list("lstcustom")), (QStringList{"Club A"}));
+    click("cmdadd3");
+    click("cmdnext3");
+    EXPECT_TRUE(messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_EQ(heading(), QStringLiteral("Trophies"));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
+              (QStringList{"Club A"}));
+
+    // The Dances reset empties only the dances.
+    click("cmdnext0");
+    click("CmdNext1");
+    messages_.answer(Answer::Yes);
+    click("cmdreset2");
+    EXPECT_TRUE(rows(db(), QStringLiteral("SELECT * FROM custom_reports_dances")).isEmpty());
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT count(*) FROM custom_reports_groups")), (QStringList{"3"}));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT count(*) FROM custom_reports_fields")), (QStringList{"1"}));
+}
+
+TEST_F(PublishingWindowsTest, AFailedPageSaveShowsTheMessageAndKeepsTheRowsAndTheWindow) {
+    pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A"}});
+    const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {}, {}, {"CLUB A"});
+    openWizard();
+    auto *select = control<QComboBox>(*wizard_, "lstselect");
+    select->setCurrentIndex(0);
+    wizard_->lstselect_Click();
+    click("cmdnext0");
+    // Nothing to include on the events and dances pages: their Next stays off.
+    wizard_->CmdNext1_Click();
+    wizard_->cmdnext2_Click();
+    // Stored as CLUB A, offered as Club A: both would break the trophy's
+    // one-value-per-spelling rule.
+    EXPECT_EQ(texts(list("lstcustom")), (QStringList{"Club A"}));
+    click("cmdadd3");
+    messages_.clear();
+    click("cmdnext3");
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.last()->text, errorText());
+    EXPECT_TRUE(errorText().contains(QLatin1String(tr::app::kSupportEmail)));
+    EXPECT_EQ(heading(), QStringLiteral("Custom Values"));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
+              (QStringList{"CLUB A"}));
+
+    // Still usable: take the stored spelling out and finish.
+    auto *included = list("lstinccustom");
+    included->clearSelection();
+    included->item(0)->setSelected(true);
+    click("cmddel3");
+    click("cmdnext3");
+    EXPECT_EQ(heading(), QStringLiteral("Trophies"));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
+              (QStringList{"Club A"}));
+}
+
+TEST_F(PublishingWindowsTest, DeletingAfterCreateNewDeletesNothing) {
+    pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1});
+    openWizard();
+    control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
+    wizard_->lstselect_Click();
+    click("cmdcreate");
+    messages_.answer(Answer::Yes);
+    click("cmddelete0");
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("Do you wish to delete this trophy?"));
+    EXPECT_EQ(messages_.last()->title, QStringLiteral("Deletion Confirmation"));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT name FROM custom_reports")), (QStringList{"Cup"}));
+    EXPECT_FALSE(control<QLineEdit>(*wizard_, "TxtName")->isEnabled());
+
+    control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
+    wizard_->lstselect_Click();
+    messages_.answer(Answer::Yes);
+    click("cmddelete0");
+    EXPECT_TRUE(rows(db(), QStringLiteral("SELECT * FROM custom_reports")).isEmpty());
+    EXPECT_TRUE(rows(db(), QStringLiteral("SELECT * FROM custom_reports_groups")).isEmpty());
+    EXPECT_EQ(control<QComboBox>(*wizard_, "lstselect")->count(), 0);
+}
+
+TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAFailure) {
+    pubtest::addEvent(db(), comp_, QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("H"));
+    pubtest::addDancer(db(), comp_, pubtest::Dancer{7, "Amy", "Aird", "Mrs Reid", {}});
+    pubtest::addResult(db(), comp_, QStringLiteral("U10"), 1, 7, 137);
+    db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                             "VALUES (?, 7, 'U10')"),
+              {comp_});
+    pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {1});
+
+    frmtrophies trophies;
+    ASSERT_TRUE(trophies.Load());
+    auto *list1 = control<QListWidget>(trophies, "List1");
+    ASSERT_EQ(texts(list1), (QStringList{"Cup"}));
+    list1->setCurrentRow(0);
+    trophies.List1_Click();
+    EXPECT_EQ(trophies.report().caption(QStringLiteral("Label1")), QStringLiteral("Cup"));
+    EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_overall")), QStringLiteral("7 Amy Aird\r\n"));
+    EXPECT_EQ(trophies.report().caption(QStringLiteral("cname")), QStringLiteral("Cowal Gathering"));
+
+    FrmReports sheets;
+    ASSERT_TRUE(sheets.Load());
+    EXPECT_EQ(sheets.windowTitle(), QStringLiteral("Cowal Gathering - Line up sheets"));
+    auto *events = control<QListWidget>(sheets, "LstGroup");
+    ASSERT_EQ(texts(events), (QStringList{"Under 10 "}));
+    events->setCurrentRow(0);
+    EXPECT_EQ(tr::app::Current_Group_Id, QStringLiteral("U10"));
+    ASSERT_EQ(sheets.report().rows().size(), 1u);
+    EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));
+
+    const tr::report::Report *teachers = Teachers_Trophy_Report(nullptr);
+    ASSERT_NE(teachers, nullptr);
+    EXPECT_EQ(teachers->caption(QStringLiteral("lbl1")), QStringLiteral("Mrs Reid - 137\r\n"));
+    EXPECT_TRUE(messages_.shown().empty());
+
+    // A damaged database: each shows the message and stays usable.
+    db().exec(QStringLiteral("ALTER TABLE overall_dance_results RENAME TO odr_away"));
+    db().exec(QStringLiteral("ALTER TABLE competitor_groups RENAME TO cg_away"));
+    trophies.List1_Click();
+    sheets.LstGroup_Click();
+    EXPECT_EQ(Teachers_Trophy_Report(nullptr), nullptr);
+    ASSERT_EQ(messages_.shown().size(), 3u);
+    for (const auto &m : messages_.shown())
+        EXPECT_EQ(m.text, errorText());
+    db().exec(QStringLiteral("ALTER TABLE odr_away RENAME TO overall_dance_results"));
+    db().exec(QStringLiteral("ALTER TABLE cg_away RENAME TO competitor_groups"));
+    trophies.List1_Click();
+    sheets.LstGroup_Click();
+    EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_points")), QStringLiteral("137\r\n"));
+    EXPECT_EQ(sheets.report().rows().size(), 1u);
+    EXPECT_EQ(messages_.shown().size(), 3u);
+}
+
+} // namespace
