@@ -89,3 +89,66 @@ TEST_F(LineupSheetTest, DancersComeOnceByNumberWithTheirCheckIn) {
 }
 
 } // namespace
+
+#include "PdfText.h"
+#include "platform/gui/ReportRender.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// Sixty dancers entered in reverse number order, in an event danced in
+// descending order: the sheet still goes by number, over two pages (a page
+// holds 51 rows of the sheet's 255-twip band on A4), with the heading and
+// the printed-by line on each.
+TEST_F(LineupSheetTest, ALongSheetPrintsByNumberWithItsHeadingAndFooterOnEveryPage) {
+    pubtest::addEvent(db(), comp_, QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("H"),
+                      QStringLiteral("Cowal Cup"));
+    db().exec(QStringLiteral("UPDATE age_groups SET dancer_order = 'D'"));
+    const int dancers = 60;
+    for (int n = dancers; n >= 1; --n) {
+        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, "
+                                 "registered) VALUES (?, ?, 'Dancer', ?, 'Oban', ?)"),
+                  {comp_, 100 + n, QStringLiteral("No%1").arg(n), n % 2});
+        enter(comp_, 100 + n, QStringLiteral("U12"));
+    }
+    tr::report::Report report(lineupSheetLayout());
+    fillLineupSheet(report, db(), comp_, QStringLiteral("Cowal Gathering"),
+                    LineupEvent{QStringLiteral("U12"), QStringLiteral("Under 12 Cowal Cup")});
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/lineup.pdf");
+    tr::report::renderPdf(report, pdf);
+    const QStringList pages = trtest::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+
+    const QRegularExpression detail(QStringLiteral("^(\\d+) +Dancer No(\\d+) +Oban +(Reg|No Card)$"));
+    QList<int> numbers;
+    QList<int> perPage;
+    for (const QString &page : pages) {
+        for (const char *heading : {"Cowal Gathering", "28/08/2026", "Under 12 Cowal Cup", "Line-up Sheet", "Num",
+                                    "Name", "Town", "Notes", "Register"})
+            EXPECT_TRUE(page.contains(QLatin1String(heading))) << heading;
+        EXPECT_TRUE(page.contains(QStringLiteral("Printed: ")));
+        EXPECT_TRUE(page.contains(QStringLiteral(" from ") + tr::app::Get_Machine_Name()));
+        int rowsHere = 0;
+        for (const QString &line : page.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = detail.match(line.trimmed());
+            if (!m.hasMatch())
+                continue;
+            const int number = m.captured(1).toInt();
+            EXPECT_EQ(m.captured(2).toInt(), number - 100);
+            EXPECT_EQ(m.captured(3), number % 2 ? QStringLiteral("Reg") : QStringLiteral("No Card"));
+            numbers << number;
+            ++rowsHere;
+        }
+        perPage << rowsHere;
+    }
+    QList<int> expected;
+    for (int n = 1; n <= dancers; ++n)
+        expected << 100 + n;
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(perPage, (QList<int>{51, 9}));
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 #include "app/Helpers.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportPreview.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,6 +29,23 @@ using tr::gui::Answer;
 
 namespace {
 
+// The titles of the report previews on screen.
+QStringList previews() {
+    QStringList out;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *p = qobject_cast<tr::report::ReportPreview *>(w); p && !p->isHidden())
+            out << p->windowTitle();
+    out.sort();
+    return out;
+}
+
+void closePreviews() {
+    for (QWidget *w : QApplication::allWidgets())
+        if (qobject_cast<tr::report::ReportPreview *>(w))
+            w->close();
+    QApplication::processEvents();
+}
+
 QStringList texts(const QListWidget *l) {
     QStringList out;
     for (int k = 0; k < l->count(); ++k)
@@ -43,6 +63,7 @@ protected:
         tr::app::Current_Competition_Date = QStringLiteral("28/08/2026");
     }
     void TearDown() override {
+        closePreviews();
         wizard_.reset();
         tr::app::Reset_State();
         AppDb::TearDown();
@@ -213,6 +234,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(trophies.report().caption(QStringLiteral("Label1")), QStringLiteral("Cup"));
     EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_overall")), QStringLiteral("7 Amy Aird\r\n"));
     EXPECT_EQ(trophies.report().caption(QStringLiteral("cname")), QStringLiteral("Cowal Gathering"));
+    EXPECT_EQ(previews(), (QStringList{"DataReport8"}));
 
     FrmReports sheets;
     ASSERT_TRUE(sheets.Load());
@@ -223,11 +245,14 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(tr::app::Current_Group_Id, QStringLiteral("U10"));
     ASSERT_EQ(sheets.report().rows().size(), 1u);
     EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));
+    EXPECT_EQ(previews(), (QStringList{"DataReport8", "Line up sheet"}));
 
     const tr::report::Report *teachers = Teachers_Trophy_Report(nullptr);
     ASSERT_NE(teachers, nullptr);
     EXPECT_EQ(teachers->caption(QStringLiteral("lbl1")), QStringLiteral("Mrs Reid - 137\r\n"));
     EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(previews(), (QStringList{"DataReport8", "Line up sheet", "Teachers Trophy"}));
+    closePreviews();
 
     // A damaged database: each shows the message and stays usable.
     db().exec(QStringLiteral("ALTER TABLE overall_dance_results RENAME TO odr_away"));
@@ -238,6 +263,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     ASSERT_EQ(messages_.shown().size(), 3u);
     for (const auto &m : messages_.shown())
         EXPECT_EQ(m.text, errorText());
+    EXPECT_TRUE(previews().isEmpty());
     db().exec(QStringLiteral("ALTER TABLE odr_away RENAME TO overall_dance_results"));
     db().exec(QStringLiteral("ALTER TABLE cg_away RENAME TO competitor_groups"));
     trophies.List1_Click();

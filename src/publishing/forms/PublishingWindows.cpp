@@ -2,6 +2,9 @@
 
 #include "app/Helpers.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportRender.h"
+
+#include <QWidget>
 
 namespace tr::publishing {
 
@@ -13,9 +16,9 @@ QString errorText() {
 void showError(QWidget *parent) { gui::message(errorText(), QString(), gui::Icon::None, gui::Buttons::Ok, parent); }
 
 void showReport(const report::Report &report, QWidget *owner) {
-    // Hook for the report renderer's preview window.
-    Q_UNUSED(report);
-    Q_UNUSED(owner);
+    // Owned by the main window, so the preview stays open when the window
+    // that filled it closes.
+    report::showPreview(report, owner ? owner->window() : nullptr);
 }
 
 } // namespace tr::publishing
