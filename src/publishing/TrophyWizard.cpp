@@ -123,8 +123,11 @@ PageLists trophyValues(Database &db, int competitionId, int trophyId) {
                                                 "ORDER BY 1"),
                                  {trophyId})) {
         const QString v = r[0].toString();
+        // Any spelling of a stored value leaves the available list: the
+        // trophy holds each value once without regard to case, so offering
+        // Club A beside a stored CLUB A could only make the save fail.
         const auto it = std::find_if(out.available.begin(), out.available.end(),
-                                     [&](const ListEntry &e) { return e.key == v; });
+                                     [&](const ListEntry &e) { return folded(e.key) == folded(v); });
         if (it != out.available.end())
             out.available.erase(it);
         out.included.push_back({v, v});

@@ -63,8 +63,8 @@ PageLists trophyDances(Database &db, int competitionId, int trophyId);
 
 // Custom values: the competitors' custom1 to custom4 values, each once
 // without regard to case (the first spelling found wins), sorted by
-// character codes; the trophy's stored values move from `available` (an
-// exact match) to `included`.
+// character codes; the trophy's stored values are in `included`, and no
+// spelling of them (without regard to case) stays in `available`.
 PageLists trophyValues(Database &db, int competitionId, int trophyId);
 
 // Page saves: the page's rows replaced by the keys given, in that order, in

@@ -160,38 +160,48 @@ TEST_F(PublishingWindowsTest, WizardCreatesATrophyAndStoresEachPageInListOrder) 
 }
 
 TEST_F(PublishingWindowsTest, AFailedPageSaveShowsTheMessageAndKeepsTheRowsAndTheWindow) {
-    pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A"}});
-    const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {}, {}, {"CLUB A"});
+    // An event code longer than a trophy can hold.
+    const QString longCode(51, QLatin1Char('X'));
+    pubtest::addEvent(db(), comp_, QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("H"));
+    pubtest::addEvent(db(), comp_, longCode, QStringLiteral("Long"), QStringLiteral("H"));
+    const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {});
     openWizard();
-    auto *select = control<QComboBox>(*wizard_, "lstselect");
-    select->setCurrentIndex(0);
+    control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
     wizard_->lstselect_Click();
     click("cmdnext0");
-    // Nothing to include on the events and dances pages: their Next stays off.
-    wizard_->CmdNext1_Click();
-    wizard_->cmdnext2_Click();
-    // Stored as CLUB A, offered as Club A: both would break the trophy's
-    // one-value-per-spelling rule.
-    EXPECT_EQ(texts(list("lstcustom")), (QStringList{"Club A"}));
-    click("cmdadd3");
+    EXPECT_EQ(texts(list("lstgroups")), (QStringList{"Long "}));
+    EXPECT_EQ(texts(list("lstincgroups")), (QStringList{"Under 10 "}));
+    // Both included with the long one first, so the save fails at its first
+    // insert, after the page's rows were deleted.
+    click("CmdDel1"); // the first included entry is chosen on load
+    auto *available = list("lstgroups");
+    EXPECT_EQ(texts(available), (QStringList{"Long ", "Under 10 "}));
+    available->selectAll();
+    click("CmdAdd1");
+    EXPECT_EQ(texts(list("lstincgroups")), (QStringList{"Long ", "Under 10 "}));
     messages_.clear();
-    click("cmdnext3");
+    click("CmdNext1");
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.last()->text, errorText());
+    EXPECT_EQ(messages_.last()->title, QStringLiteral("Tallyreel"));
     EXPECT_TRUE(errorText().contains(QLatin1String(tr::app::kSupportEmail)));
-    EXPECT_EQ(heading(), QStringLiteral("Custom Values"));
-    EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
-              (QStringList{"CLUB A"}));
+    EXPECT_EQ(heading(), QStringLiteral("Age Groups"));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT group_id FROM custom_reports_groups WHERE id = ?"), {trophy}),
+              (QStringList{"U10"}));
 
-    // Still usable: take the stored spelling out and finish.
-    auto *included = list("lstinccustom");
+    // Still usable: take the long one out again and go on.
+    auto *included = list("lstincgroups");
     included->clearSelection();
     included->item(0)->setSelected(true);
-    click("cmddel3");
-    click("cmdnext3");
-    EXPECT_EQ(heading(), QStringLiteral("Trophies"));
-    EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
-              (QStringList{"Club A"}));
+    click("CmdDel1");
+    EXPECT_EQ(texts(available), (QStringList{"Long "}));
+    available->clearSelection();
+    click("CmdAdd1"); // nothing chosen: nothing moves
+    EXPECT_EQ(texts(included), (QStringList{"Under 10 "}));
+    click("CmdNext1");
+    EXPECT_EQ(heading(), QStringLiteral("Dances"));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT group_id FROM custom_reports_groups WHERE id = ?"), {trophy}),
+              (QStringList{"U10"}));
 }
 
 TEST_F(PublishingWindowsTest, DeletingAfterCreateNewDeletesNothing) {

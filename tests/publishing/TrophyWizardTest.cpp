@@ -177,14 +177,18 @@ TEST_F(TrophyWizardTest, TheValuesPageListsEachValueOnceWithoutRegardToCaseInCha
     pubtest::addDancer(db(), comp_, Dancer{3, "C", "C", {}, {"", QString(), "ÉCOLE", "Mc'Lean"}});
     pubtest::addDancer(db(), other_, Dancer{4, "D", "D", {}, {"Elsewhere"}});
     const int t = createTrophy(db(), comp_, QStringLiteral("Cup"));
-    saveTrophyValues(db(), t, {QStringLiteral("Zeta"), QStringLiteral("club a"), QStringLiteral("Gone")});
-
-    const PageLists page = trophyValues(db(), comp_, t);
+    PageLists page = trophyValues(db(), comp_, t);
     // ÉCOLE (custom3) and École (custom4) are one value, in the spelling
-    // found first; "Club A" stays available, as only an exact match leaves
-    // the list.
-    EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Club A", "Mc'Lean", "alpha", "ÉCOLE"}));
-    EXPECT_EQ(keys(page.included), (QStringList{"club a", "Gone", "Zeta"}));
+    // found first; so are Club A and CLUB A.
+    EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Club A", "Mc'Lean", "Zeta", "alpha", "ÉCOLE"}));
+    EXPECT_TRUE(page.included.empty());
+
+    // Stored values in any spelling leave the available list.
+    saveTrophyValues(db(), t, {QStringLiteral("Zeta"), QStringLiteral("club a"), QStringLiteral("Gone"),
+                               QStringLiteral("école")});
+    page = trophyValues(db(), comp_, t);
+    EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Mc'Lean", "alpha"}));
+    EXPECT_EQ(keys(page.included), (QStringList{"club a", "Gone", "Zeta", "école"}));
 
     EXPECT_TRUE(trophyValues(db(), trtest::addCompetition(db(), QStringLiteral("Empty")), t).available.empty());
 }

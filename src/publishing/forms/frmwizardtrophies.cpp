@@ -336,36 +336,39 @@ void frmwizardtrophies::Load_Custom_Values() {
     });
 }
 
-void frmwizardtrophies::move(QListWidget *source, QListWidget *target) {
+bool frmwizardtrophies::move(QListWidget *source, QListWidget *target) {
+    if (source->count() == 0)
+        return false; // nothing at all happens, Next included
     std::vector<int> selected;
     for (int k = 0; k < source->count(); ++k)
         if (source->item(k)->isSelected())
             selected.push_back(k);
     EntryList from = entriesOf(source), to = entriesOf(target);
-    if (moveEntries(from, selected, to) == 0)
-        return;
-    fill(source, from);
-    fill(target, to);
+    if (moveEntries(from, selected, to) > 0) {
+        fill(source, from);
+        fill(target, to);
+    }
+    return true;
 }
 
 void frmwizardtrophies::CmdAdd1_Click() {
-    move(lstgroups, lstincgroups);
-    CmdNext1->setEnabled(true);
+    if (move(lstgroups, lstincgroups))
+        CmdNext1->setEnabled(true);
 }
 
 void frmwizardtrophies::CmdDel1_Click() {
-    move(lstincgroups, lstgroups);
-    CmdNext1->setEnabled(lstincgroups->count() > 0);
+    if (move(lstincgroups, lstgroups))
+        CmdNext1->setEnabled(lstincgroups->count() > 0);
 }
 
 void frmwizardtrophies::cmdadd2_Click() {
-    move(lstdances, lstincdances);
-    cmdnext2->setEnabled(true);
+    if (move(lstdances, lstincdances))
+        cmdnext2->setEnabled(true);
 }
 
 void frmwizardtrophies::cmddel2_Click() {
-    move(lstincdances, lstdances);
-    cmdnext2->setEnabled(lstincdances->count() > 0);
+    if (move(lstincdances, lstdances))
+        cmdnext2->setEnabled(lstincdances->count() > 0);
 }
 
 void frmwizardtrophies::cmdadd3_Click() { move(lstcustom, lstinccustom); }

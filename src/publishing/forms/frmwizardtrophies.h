@@ -63,7 +63,8 @@ private:
     void showPage(Page page);
     // Runs `step`; on a failure shows the error message and returns false.
     bool guarded(const std::function<void()> &step);
-    void move(QListWidget *source, QListWidget *target);
+    // Moves the selected entries; false when the source list was empty.
+    bool move(QListWidget *source, QListWidget *target);
     bool savePage(Page page);
     void Show_Changes_Saved();
 
