@@ -70,10 +70,10 @@ QGroupBox *frmwizardtrophies::buildListPage(const char *frame, const char *avail
     auto *box = new QGroupBox(this);
     box->setObjectName(QLatin1String(frame));
     box->setGeometry(12, 84, 596, 384);
-    tr::ui::label(box, availLabel, QLatin1String(availCaption), QRect(16, 20, 230, 20));
-    tr::ui::label(box, incLabel, QLatin1String(incCaption), QRect(350, 20, 230, 20));
-    *availList = tr::ui::placed<QListWidget>(box, avail, QLatin1String(availTip), QRect(16, 42, 230, 282));
-    *incList = tr::ui::placed<QListWidget>(box, inc, QString(), QRect(350, 42, 230, 282));
+    tr::ui::label(box, availLabel, QLatin1String(availCaption), QRect(16, 20, 210, 20));
+    tr::ui::label(box, incLabel, QLatin1String(incCaption), QRect(366, 20, 214, 20));
+    *availList = tr::ui::placed<QListWidget>(box, avail, QLatin1String(availTip), QRect(16, 42, 210, 282));
+    *incList = tr::ui::placed<QListWidget>(box, inc, QString(), QRect(366, 42, 214, 282));
     for (QListWidget *l : {*availList, *incList})
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     box->setVisible(false);
@@ -116,7 +116,7 @@ void frmwizardtrophies::buildControls() {
                           QStringLiteral("Save changes and select age groups"), QRect(480, 336, 100, 30));
     cmdnext0->setEnabled(false);
 
-    const QRect addAt(256, 80, 88, 30), delAt(256, 120, 88, 30), resetAt(256, 170, 88, 30);
+    const QRect addAt(236, 80, 120, 30), delAt(236, 120, 120, 30), resetAt(236, 170, 120, 30);
     const QRect prevAt(370, 336, 100, 30), nextAt(480, 336, 100, 30);
     const QString prev = QStringLiteral("Previous"), prevTip = QStringLiteral("Previous page");
     const QString reset = QStringLiteral("< Reset >"), resetTip = QStringLiteral("Reset all selections");
