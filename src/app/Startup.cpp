@@ -136,7 +136,8 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     try {
         db.emplace(Database::open(path, key));
     } catch (const std::exception &e) {
-        return {StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, openFailureCause(path, QString::fromUtf8(e.what())))};
+        return {StartupStatus::OpenFailed,
+                Open_Failure_Message(dataFolder, openFailureCause(path, QString::fromUtf8(e.what())))};
     }
     // Read-only, the upgrade, the stamp and the compaction would all fail
     // later; an empty file opens as an empty database.

@@ -13,6 +13,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
@@ -419,6 +421,9 @@ TEST_F(Startup, SecondStartOnTheSameFolderIsRefusedAndTouchesNothing) {
     QWidget *first = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(QFileInfo::exists(folder() + "Tallyreel.lock"));
+    // The program's own logo is every window's icon.
+    EXPECT_EQ(QApplication::windowIcon().pixmap(96, 96).toImage().convertToFormat(QImage::Format_ARGB32),
+              Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
     const QStringList before = folderState(folder());
 
     bool created = false;
@@ -562,4 +567,33 @@ TEST_F(Startup, FullDiskStartsWithoutANewBackupAndKeepsTheOldOne) {
     EXPECT_EQ(withoutStamp(contents(dbPath())), withoutStamp(before));
     EXPECT_EQ(bytesOf(folder() + "Tallyreel.bak"), oldBackup);
     EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
+}
+
+TEST_F(Startup, AFolderThatCantBeWrittenIsNamedAsTheCause) {
+    db().close();
+    // The folder is the superuser's and closed to writing; look at it as nobody.
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                    QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QStringList before = folderState(folder());
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    QWidget *main = nullptr;
+    const bool root = geteuid() == 0;
+    if (root)
+        ASSERT_EQ(seteuid(65534), 0);
+    if (!root)
+        ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+    main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    if (root)
+        ASSERT_EQ(seteuid(0), 0);
+    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(main, nullptr);
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+              ("Unable to open database " + dbPath() + "\nThe data folder can't be written.").toStdString());
+    EXPECT_EQ(folderState(folder()), before);
 }
