@@ -6,12 +6,91 @@
 #include "db/Upgrade.h"
 #include "platform/Folders.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace tr::app {
 
-QString Open_Failure_Message(const QString &dataFolder) {
-    return QStringLiteral("Unable to open database ") + joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+QString Open_Failure_Message(const QString &dataFolder, const QString &cause) {
+    QString text = QStringLiteral("Unable to open database ") + joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    if (!cause.isEmpty())
+        text += QLatin1Char('\n') + cause;
+    const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
+    if (!cause.isEmpty() && QFileInfo(backup).isFile())
+        text += QStringLiteral("\nThe backup made at an earlier start is %1.").arg(backup);
+    return text;
+}
+
+namespace {
+
+const QString kWrongKeyOrNotADatabase = QStringLiteral("The password is wrong, or the file is not a database.");
+
+// Why the database at `path` did not open. `error` is the engine's message,
+// which starts with the path; it never holds the key.
+QString openFailureCause(const QString &path, const QString &error) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("The file is missing.");
+    if (!info.isFile())
+        return QStringLiteral("It is not a file.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The file can't be read: %1.").arg(file.errorString());
+    if (error.contains(QLatin1String("not a database"), Qt::CaseInsensitive))
+        return kWrongKeyOrNotADatabase;
+    QString why = error;
+    if (why.startsWith(path + QStringLiteral(": ")))
+        why = why.mid(path.size() + 2);
+    return why.isEmpty() ? kWrongKeyOrNotADatabase : why;
+}
+
+// The same file, not written since: a failed compaction left it alone.
+struct FileStamp {
+    bool ok = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+    bool operator==(const FileStamp &o) const {
+        return ok && o.ok && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const QString &path) {
+    struct stat st {};
+    FileStamp s;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.ok = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<QLockFile> Lock_Data_Folder(const QString &dataFolder, QString *message) {
+    auto lock = std::make_unique<QLockFile>(joinPath(dataFolder, QLatin1String(kLockFile)));
+    // A run lasts hours: only a lock whose process has ended is stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError) {
+        *message = QStringLiteral("Tallyreel is already running with the data folder %1\n"
+                                  "Only one copy of the program can use it at a time.")
+                       .arg(dataFolder);
+    } else {
+        *message = Open_Failure_Message(dataFolder, QStringLiteral("The data folder can't be written."));
+    }
+    return nullptr;
 }
 
 void Read_Settings(Database &db) {
@@ -56,9 +135,16 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     std::optional<Database> db;
     try {
         db.emplace(Database::open(path, key));
-    } catch (const std::exception &) {
-        return {StartupStatus::OpenFailed, Open_Failure_Message(dataFolder)};
+    } catch (const std::exception &e) {
+        return {StartupStatus::OpenFailed,
+                Open_Failure_Message(dataFolder, openFailureCause(path, QString::fromUtf8(e.what())))};
     }
+    // Read-only, the upgrade, the stamp and the compaction would all fail
+    // later; an empty file opens as an empty database.
+    if (db->isReadOnly())
+        return {StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, QStringLiteral("The file is read-only."))};
+    if (!db->tableExists(QStringLiteral("database_info")))
+        return {StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, kWrongKeyOrNotADatabase)};
 
     if (afterOpen)
         afterOpen();
@@ -73,11 +159,18 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     }
     db->close();
 
+    const FileStamp before = stampOf(path);
     try {
         db::Compact_Database(dataFolder, key);
     } catch (const std::exception &e) {
-        return {StartupStatus::Failed,
-                QStringLiteral("The database %1 could not be compacted: %2").arg(path, QString::fromUtf8(e.what()))};
+        const QString why = QString::fromUtf8(e.what());
+        // A full disk or a blocked backup name: the database itself is whole
+        // and untouched, and the program can run on it.
+        if (stampOf(path) == before)
+            return {StartupStatus::Ready,
+                    QStringLiteral("No backup of the database could be made: %1\nThe database %2 is unchanged.")
+                        .arg(why, path)};
+        return {StartupStatus::Failed, QStringLiteral("The database %1 could not be compacted: %2").arg(path, why)};
     }
     return {};
 }

@@ -9,14 +9,28 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 namespace tr::app {
 
 // The program's own version, shown by the splash and About windows.
 inline constexpr const char *kProgramVersion = TALLYREEL_VERSION; // from the build
 
-// The message for a database that can't be opened: it names the full path.
-QString Open_Failure_Message(const QString &dataFolder);
+// The message for a database that can't be opened: it names the full path,
+// then (when given) the cause on the next line, and the backup when there is one.
+QString Open_Failure_Message(const QString &dataFolder, const QString &cause = QString());
+
+// The lock file that marks the data folder as in use.
+inline constexpr const char *kLockFile = "Tallyreel.lock";
+
+// Locks the data folder for this run: a second copy of the program would
+// otherwise rotate the database files under the first. The lock lasts as long
+// as the returned object; a lock left by a process that has ended is taken
+// over. Returns nullptr, with `message` set and no file touched, when another
+// copy holds the folder or the lock can't be made.
+std::unique_ptr<QLockFile> Lock_Data_Folder(const QString &dataFolder, QString *message);
 
 // The settings row of system_settings into the Setting_* state. Throws
 // DbError when the row is missing.
@@ -29,14 +43,16 @@ enum class StartupStatus { Ready, OpenFailed, Failed };
 
 struct StartupResult {
     StartupStatus status = StartupStatus::Ready;
-    QString message; // what to tell the user when not Ready
+    QString message; // what to tell the user when not Ready; when Ready, a warning or empty
 };
 
 // Steps in order: the state set from `dataFolder` and `key`; a compaction
 // stopped between its renames finished; the database opened (never created);
 // `afterOpen` (the splash pause); the upgrade; the settings; the stamp; the
 // connection closed; the compaction. Stops at the first failure, with the
-// database and its backup each either untouched or whole.
+// database and its backup each either untouched or whole. A compaction that
+// fails without touching the database is no reason not to start: the result
+// is Ready, with a warning that no backup was made and why.
 StartupResult Prepare_Database(const QString &dataFolder, const QString &key,
                                const std::function<void()> &afterOpen = {});
 

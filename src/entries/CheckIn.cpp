@@ -138,11 +138,14 @@ std::optional<QVariant> ageValue(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QVariant();
-    bool ok = false;
-    const int v = t.toInt(&ok);
-    if (!ok)
+    // Read as the competitor grid reads it: "12.5" is a number, rounded half to even.
+    const std::optional<double> n = readNumber(t);
+    if (!n)
         return std::nullopt;
-    return QVariant(qlonglong(v));
+    const double r = std::nearbyint(*n);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        return std::nullopt;
+    return QVariant(qlonglong(r));
 }
 
 DetailsSave saveCompetitorDetails(Database &db, int competitionId, const CheckInDetails &d) {

@@ -64,8 +64,9 @@ bool setRegistration(Database &db, int competitionId, qint64 number, Registratio
 
 enum class DetailsSave { Saved, NoSuchCompetitor, BadAge };
 
-// The age box as stored: empty is NULL, a whole number its value; nothing
-// when it is neither.
+// The age box as stored, read as the competitor grid reads it: empty is NULL,
+// a number its nearest whole value (a half to the even one); nothing when it
+// is not a number or out of range.
 std::optional<QVariant> ageValue(const QString &text);
 
 // Writes the details shown at the desk (not the number, not the registration)

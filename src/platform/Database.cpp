@@ -283,6 +283,8 @@ qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 int Database::changes() const { return sqlite3_changes(db_); }
 
+bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
 bool Database::tableExists(const QString &table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
                   {table}).toInt() > 0;

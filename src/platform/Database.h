@@ -110,6 +110,9 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
 
+    // True when the engine opened the file read-only (it can't be written).
+    bool isReadOnly() const;
+
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
     QStringList columns(const QString &table);

@@ -104,6 +104,12 @@ CategorySave updateCategory(Database &db, int competitionId, const QString &oldC
     const bool sameCode = c.compare(oldCode, Qt::CaseInsensitive) == 0;
     if (c.isEmpty() || (!sameCode && codeStored(db, competitionId, c)))
         return CategorySave::CodeUsed;
+    auto premiership = [](const QString &x) { return x.compare(QLatin1String("PS"), Qt::CaseInsensitive) == 0; };
+    if (premiership(c) != premiership(oldCode) &&
+        db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND category = ?"),
+                  {competitionId, oldCode})
+                .toInt() > 0)
+        return CategorySave::ChangesEventKind;
     const int n = db.exec(QStringLiteral("UPDATE categories SET category_id = ?, category = ? WHERE category_id = ? "
                                          "AND competition_id = ?"),
                           {c, name, oldCode, competitionId});

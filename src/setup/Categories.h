@@ -41,7 +41,12 @@ std::vector<CategoryDance> categoryDances(Database &db, int competitionId, const
 // counts as used.
 bool categoryCodeUsed(const std::vector<QString> &codes, const QString &code, int skipIndex);
 
-enum class CategorySave { Saved, CodeUsed, Fixed, NotFound };
+enum class CategorySave { Saved, CodeUsed, Fixed, NotFound, ChangesEventKind };
+
+// What the window says for ChangesEventKind.
+inline constexpr const char *kPremiershipCodeMessage =
+    "Events use this category, and the code PS decides whether they are premierships or graded events. "
+    "Move the events to another category before changing the code to or from PS.";
 
 // Adds a category; the code is stored upper-cased, the name as typed.
 // CodeUsed (nothing written) when the code is empty or stored already.
@@ -49,6 +54,8 @@ CategorySave insertCategory(Database &db, int competitionId, const QString &code
 
 // Changes a category's code and name. A new code takes the category's dances
 // and the events that named the old code with it, so nothing is left behind.
+// A change to or from "PS" (premiership) while events name the old code would
+// turn them into graded events or premierships: ChangesEventKind, nothing written.
 CategorySave updateCategory(Database &db, int competitionId, const QString &oldCode, const QString &code,
                             const QString &name);
 

@@ -74,7 +74,8 @@ public:
     QStringList texts(int index) const;
 
     // rows[0 .. count()-1] are the stored records in their order, the rest are
-    // new. Inserts the new rows (when `insertNew`), then writes every stored
+    // new. Inserts the new rows (when `insertNew`; a new row with every cell
+    // but the id empty is dropped, not stored), then writes every stored
     // row back by its loaded key, all in one transaction: a failure stores
     // nothing, so saving again later writes each row once.
     std::optional<SaveFailure> save(Database &db, const std::vector<QStringList> &rows, bool insertNew = true);

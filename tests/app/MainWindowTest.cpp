@@ -2,6 +2,7 @@
 #include "app/State.h"
 #include "app/forms/frmMain.h"
 #include "app/forms/frmSelectCompetition.h"
+#include "app/forms/frmSplash.h"
 #include "setup/forms/FrmEvents.h"
 #include "setup/forms/frmdances.h"
 
@@ -12,6 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -448,5 +454,96 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
         ++opened;
     }
     EXPECT_GE(opened, 12);
+    exitMain(*m);
+}
+
+namespace {
+
+// Pairs of visible controls that cover one another: siblings in the window
+// itself or in a plain container (frame, group box, plain widget). The
+// insides of composite controls (a grid's cells, a list's scroll bars) are
+// the toolkit's own.
+bool isContainer(const QWidget *w) {
+    const QMetaObject *m = w->metaObject();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || m == &QGroupBox::staticMetaObject;
+}
+
+void collectOverlaps(QWidget *parent, QWidget *window, QStringList *out) {
+    std::vector<QWidget *> kids;
+    for (QObject *o : parent->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && w->isVisibleTo(window))
+            kids.push_back(w);
+    auto name = [](const QWidget *w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) + "(" +
+                                               (qobject_cast<const QLabel *>(w)
+                                                    ? static_cast<const QLabel *>(w)->text()
+                                                    : QString()) +
+                                               ")"
+                                         : w->objectName();
+    };
+    for (size_t i = 0; i < kids.size(); ++i)
+        for (size_t j = i + 1; j < kids.size(); ++j)
+            if (kids[i]->geometry().intersects(kids[j]->geometry()))
+                *out << name(kids[i]) + " / " + name(kids[j]) + " in " + name(parent);
+    for (QWidget *k : kids)
+        if (isContainer(k))
+            collectOverlaps(k, window, out);
+}
+
+QStringList overlaps(QWidget *window) {
+    QStringList out;
+    collectOverlaps(window, window, &out);
+    return out;
+}
+
+QImage iconImage(const QIcon &icon) { return icon.pixmap(QSize(96, 96)).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+} // namespace
+
+TEST_F(MainWindowTest, NoControlCoversAnotherInAnyWindowAtItsSizeOrMaximised) {
+    const int comp = trtest::addCompetition(db(), "Cowal Games", "2026");
+    tr::app::Current_Competition_Id = qint16(comp);
+    tr::app::Current_Competition_Name = "Cowal Games";
+    tr::app::Current_Competition_Date = "2026";
+    QDir().mkpath(folder() + "Backup");
+    auto m = makeMain();
+    m->resize(1400, 1000);
+    ScriptedMessages msgs;
+    msgs.setDefault(tr::gui::Answer::No);
+    const QImage logo = tr::app::Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(iconImage(m->windowIcon()), logo) << "the program's logo, not the toolkit's";
+
+    int checked = 0;
+    for (const auto &[name, create] : m->factories()) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget *w = create();
+        if (!w)
+            continue; // a command that did its work itself
+        const QSize designed = w->size();
+        ASSERT_EQ(m->showWindow(name, [w] { return w; }), w);
+        QApplication::processEvents();
+        EXPECT_EQ(iconImage(w->window() == w ? w->windowIcon() : w->parentWidget()->windowIcon()), logo);
+        QWidget *frame = w;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            frame = sub;
+            sub->showNormal();
+            sub->resize(designed + (sub->size() - sub->contentsRect().size()));
+            QApplication::processEvents();
+            EXPECT_EQ(w->size(), designed);
+            EXPECT_EQ(overlaps(w).join("; ").toStdString(), "") << "at the designed size";
+            sub->showMaximized();
+            QApplication::processEvents();
+            if (w->minimumSize() != w->maximumSize())
+                EXPECT_GT(w->width(), designed.width());
+            EXPECT_EQ(overlaps(w).join("; ").toStdString(), "") << "maximised";
+        } else {
+            EXPECT_EQ(overlaps(w).join("; ").toStdString(), "") << "as shown";
+        }
+        frame->close();
+        QApplication::processEvents();
+        msgs.clear();
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
     exitMain(*m);
 }

@@ -10,9 +10,13 @@
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -21,6 +25,10 @@
 #include <QWidget>
 
 #include <functional>
+
+#include <sqlcipher/sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace trtest;
 using namespace tr::app;
@@ -70,7 +78,7 @@ TEST_F(Startup, NoDatabaseGivesTheMessageWithItsFullPathAndCreatesNothing) {
     int calls = 0;
     const StartupResult r = Prepare_Database(dir, key, [&] { ++calls; });
     EXPECT_EQ(r.status, StartupStatus::OpenFailed);
-    EXPECT_EQ(r.message, "Unable to open database " + dir + "Tallyreel.mdb");
+    EXPECT_EQ(r.message, "Unable to open database " + dir + "Tallyreel.mdb\nThe file is missing.");
     EXPECT_EQ(calls, 0); // no splash
     EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
@@ -83,7 +91,7 @@ TEST_F(Startup, NoDatabaseGivesTheMessageWithItsFullPathAndCreatesNothing) {
     EXPECT_NE(exitCode, 0);
     EXPECT_FALSE(created);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dir + "Tallyreel.mdb");
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dir + "Tallyreel.mdb\nThe file is missing.");
     EXPECT_EQ(boxes.shown()[0].title, "Tallyreel");
     EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
@@ -212,14 +220,14 @@ TEST(StartupFirstRun, CreatesTheDataFolderAndEndsWithTheMessage) {
     EXPECT_TRUE(QDir(dataFolder).exists());
     EXPECT_TRUE(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dataFolder + "Tallyreel.mdb");
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dataFolder + "Tallyreel.mdb\nThe file is missing.");
 }
 
-TEST_F(Startup, FailedUpgradeOrCompactionEndsInOrder) {
+TEST_F(Startup, FailedUpgradeEndsInOrderAndFailedCompactionStillStarts) {
     struct Case {
         const char *what;
         std::function<void()> arrange;
-        bool backupLeft; // the folder that blocks the compaction stays
+        bool starts; // a compaction that leaves the database alone is no reason to stop
     } cases[] = {
         // The step from 4.5 adds a column that is already there.
         {"upgrade", [this] { db().exec("UPDATE database_info SET db_version = '4.5'"); }, false},
@@ -235,16 +243,24 @@ TEST_F(Startup, FailedUpgradeOrCompactionEndsInOrder) {
         tr::gui::ScriptedMessages boxes;
         int exitCode = 0;
         bool created = false;
-        EXPECT_EQ(Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key),
-                  nullptr);
-        EXPECT_FALSE(created);
-        EXPECT_NE(exitCode, 0);
+        QWidget *main = Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key);
+        EXPECT_EQ(main != nullptr, c.starts);
+        EXPECT_EQ(created, c.starts);
+        EXPECT_EQ(exitCode == 0, c.starts);
+        delete main;
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
+        if (c.starts) {
+            EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Exclamation);
+            EXPECT_TRUE(boxes.shown()[0].text.startsWith("No backup of the database could be made: "))
+                << boxes.shown()[0].text.toStdString();
+            EXPECT_TRUE(boxes.shown()[0].text.contains("Tallyreel.bak")) << boxes.shown()[0].text.toStdString();
+        } else {
+            EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
+        }
         EXPECT_TRUE(boxes.shown()[0].text.contains(dbPath())) << boxes.shown()[0].text.toStdString();
         // The database is whole under its own name; no copy is left behind.
         EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
-        EXPECT_EQ(QFileInfo(folder() + "Tallyreel.bak").exists(), c.backupLeft);
+        EXPECT_EQ(QFileInfo(folder() + "Tallyreel.bak").isDir(), c.starts);
         db_.emplace(open());
         EXPECT_EQ(db().scalar("SELECT count(*) FROM competitions").toInt(), 1);
         QDir(folder() + "Tallyreel.bak").removeRecursively();
@@ -335,4 +351,249 @@ TEST(SplashAndAbout, OnlyTheConfirmationBoxClosesByItself) {
     watchdog();
     tr::gui::message("Changes Saved!", "Other");
     EXPECT_EQ(stillOpen, QStringList{"Other"});
+}
+
+namespace {
+
+// Name, size, time and bytes of every file in a folder: what "no file touched" compares.
+QStringList folderState(const QString &dir) {
+    QStringList out;
+    for (const QFileInfo &fi : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                       QDir::Name)) {
+        QFile f(fi.filePath());
+        f.open(QIODevice::ReadOnly);
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(fi.fileName())
+                   .arg(fi.size())
+                   .arg(fi.lastModified().toMSecsSinceEpoch())
+                   .arg(QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()));
+    }
+    return out;
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Every write to a file whose name ends in `suffix` fails as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(const char *suffix) {
+        suffix_ = suffix;
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "tallyreel-test-full-disk";
+        vfs_.xOpen = &FullDisk::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FullDisk() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags) {
+        const int rc = base_->xOpen(base_, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && name && file->pMethods && QByteArray(name).endsWith(suffix_)) {
+            // The engine's own file, with only its write swapped.
+            methods_ = *file->pMethods;
+            methods_.xWrite = [](sqlite3_file *, const void *, int, sqlite3_int64) { return SQLITE_FULL; };
+            file->pMethods = &methods_;
+        }
+        return rc;
+    }
+    static inline sqlite3_vfs *base_ = nullptr;
+    static inline sqlite3_io_methods methods_{};
+    static inline QByteArray suffix_;
+    sqlite3_vfs vfs_{};
+};
+
+} // namespace
+
+TEST_F(Startup, SecondStartOnTheSameFolderIsRefusedAndTouchesNothing) {
+    db().close();
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 1;
+    QWidget *first = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(QFileInfo::exists(folder() + "Tallyreel.lock"));
+    // The program's own logo is every window's icon.
+    EXPECT_EQ(QApplication::windowIcon().pixmap(96, 96).toImage().convertToFormat(QImage::Format_ARGB32),
+              Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+    const QStringList before = folderState(folder());
+
+    bool created = false;
+    exitCode = 0;
+    EXPECT_EQ(Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_FALSE(created);
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Tallyreel is already running with the data folder " + folder() +
+                                         "\nOnly one copy of the program can use it at a time.");
+    EXPECT_EQ(folderState(folder()), before);
+
+    // The lock lasts as long as the first copy's main window.
+    delete first;
+    EXPECT_FALSE(QFileInfo::exists(folder() + "Tallyreel.lock"));
+    QWidget *third = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    EXPECT_NE(third, nullptr);
+    delete third;
+}
+
+TEST_F(Startup, LockOfAProcessThatEndedIsTakenOver) {
+    db().close();
+    // A lock as a copy that was killed leaves it: the contents of a real lock
+    // with the id of a process that has ended.
+    QByteArray contents;
+    {
+        QLockFile model(folder() + "model.lock");
+        ASSERT_TRUE(model.tryLock(0));
+        contents = bytesOf(folder() + "model.lock");
+    }
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    contents = QByteArray::number(child) + contents.mid(contents.indexOf('\n'));
+    {
+        QFile lock(folder() + "Tallyreel.lock");
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(contents);
+    }
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 1;
+    QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    EXPECT_NE(main, nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+    delete main;
+}
+
+TEST_F(Startup, OpenFailuresNameTheirCauseAndNeverTheKey) {
+    db().close();
+    const QByteArray database = bytesOf(dbPath());
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QString wrongKey = QStringLiteral("Zq9-not-the-key");
+    struct Case {
+        const char *what;
+        QByteArray file;     // the database file's bytes; empty with `missing`
+        bool missing, readOnly, backup;
+        QString keyUsed;
+        QString cause;
+    } cases[] = {
+        {"missing, with a backup", {}, true, false, true, key, "The file is missing."},
+        {"wrong password", database, false, false, false, wrongKey,
+         "The password is wrong, or the file is not a database."},
+        {"not a database", QByteArray("Name,Town\r\nAnn,Perth\r\n").repeated(200), false, false, true, key,
+         "The password is wrong, or the file is not a database."},
+        {"empty file", QByteArray(), false, false, false, key, "The password is wrong, or the file is not a database."},
+        {"read-only", database, false, true, false, key, "The file is read-only."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dbPath());
+        QFile::remove(folder() + "Tallyreel.bak");
+        if (!c.missing)
+            write(dbPath(), c.file);
+        if (c.backup)
+            write(folder() + "Tallyreel.bak", database);
+        const QStringList before = folderState(folder());
+
+        StartupResult r;
+        if (c.readOnly) {
+            ASSERT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            // Permissions don't bind the superuser: look at the file as nobody.
+            ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                            QFile::ReadOther | QFile::ExeOther));
+            const bool root = geteuid() == 0;
+            if (root)
+                ASSERT_EQ(seteuid(65534), 0);
+            r = Prepare_Database(folder(), c.keyUsed);
+            if (root)
+                ASSERT_EQ(seteuid(0), 0);
+            QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            r = Prepare_Database(folder(), c.keyUsed);
+        }
+        EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+        QString expected = "Unable to open database " + dbPath() + "\n" + c.cause;
+        if (c.backup)
+            expected += "\nThe backup made at an earlier start is " + folder() + "Tallyreel.bak.";
+        EXPECT_EQ(r.message.toStdString(), expected.toStdString());
+        EXPECT_FALSE(r.message.contains(key));
+        EXPECT_FALSE(r.message.contains(wrongKey));
+        if (!c.readOnly)
+            EXPECT_EQ(folderState(folder()), before);
+    }
+}
+
+TEST_F(Startup, FullDiskStartsWithoutANewBackupAndKeepsTheOldOne) {
+    db().close();
+    ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak"));
+    const QByteArray oldBackup = bytesOf(folder() + "Tallyreel.bak");
+    const QStringList before = contents(dbPath());
+
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 1;
+    QWidget *main = nullptr;
+    {
+        FullDisk full("TallyreelTemp.mdb");
+        main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    }
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(exitCode, 0);
+    delete main;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString text = boxes.shown()[0].text;
+    EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Exclamation);
+    EXPECT_TRUE(text.startsWith("No backup of the database could be made: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("full")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Unknown error", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("The database " + dbPath() + " is unchanged.")) << text.toStdString();
+
+    // Only the stamp changed; the earlier backup is still there, no copy is left.
+    auto withoutStamp = [](QStringList rows) {
+        rows.removeIf([](const QString &row) { return row.startsWith("database_info: "); });
+        return rows;
+    };
+    EXPECT_EQ(withoutStamp(contents(dbPath())), withoutStamp(before));
+    EXPECT_EQ(bytesOf(folder() + "Tallyreel.bak"), oldBackup);
+    EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
+}
+
+TEST_F(Startup, AFolderThatCantBeWrittenIsNamedAsTheCause) {
+    db().close();
+    // The folder is the superuser's and closed to writing; look at it as nobody.
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                    QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QStringList before = folderState(folder());
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    QWidget *main = nullptr;
+    const bool root = geteuid() == 0;
+    if (root)
+        ASSERT_EQ(seteuid(65534), 0);
+    if (!root)
+        ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+    main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    if (root)
+        ASSERT_EQ(seteuid(0), 0);
+    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(main, nullptr);
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+              ("Unable to open database " + dbPath() + "\nThe data folder can't be written.").toStdString());
+    EXPECT_EQ(folderState(folder()), before);
 }

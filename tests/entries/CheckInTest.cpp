@@ -169,7 +169,9 @@ TEST_F(CheckInTest, DetailsAreSavedAsTypedWithTheAgeAsANumberOrNull) {
         const char *age;
         QVariant stored;
     };
-    const Case cases[] = {{"14", 14}, {" 9 ", 9}, {"", QVariant()}, {"  ", QVariant()}};
+    // Numbers as the competitor grid reads them: a fraction rounds, a half to the even one.
+    const Case cases[] = {{"14", 14}, {" 9 ", 9}, {"", QVariant()}, {"  ", QVariant()},
+                          {"12.5", 12}, {"13.5", 14}, {"11.7", 12}, {"1e1", 10}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.age);
         d.forename = QStringLiteral("Mary-Kate");
@@ -197,7 +199,7 @@ TEST_F(CheckInTest, AFailedDetailsSaveWritesNothing) {
     const QString before = snapshot();
     tr::entries::CheckInDetails d = *tr::entries::loadCompetitor(db(), comp, 12);
     d.forename = QStringLiteral("Changed");
-    for (const char *age : {"ten", "12.5", "12 years", "99999999999"}) {
+    for (const char *age : {"ten", "12,5", "12 years", "99999999999"}) {
         d.age = QString::fromLatin1(age);
         EXPECT_EQ(tr::entries::saveCompetitorDetails(db(), comp, d), tr::entries::DetailsSave::BadAge) << age;
     }

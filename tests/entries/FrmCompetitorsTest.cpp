@@ -328,6 +328,8 @@ TEST_F(FrmCompetitorsTest, ANewRowWithoutANumberMakesEverySaveFail) {
     auto &w = openWindow();
     typeCell(1, ColForename, QStringLiteral("Ann"));
     w.CmdAdd_Click(); // the editor opens on the new row's number and is left empty
+    keyTo(edit, Qt::Key_Tab);
+    typeCell(2, ColSurname, QStringLiteral("Six")); // a row wholly empty would just be dropped
     for (int attempt = 0; attempt < 2; ++attempt) {
         msgs.clear();
         EXPECT_FALSE(w.CmdSave_Click());
@@ -427,7 +429,7 @@ TEST_F(FrmCompetitorsTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
     EXPECT_EQ(shownNumbers(), (QList<int>{1, 2}));
 
     // An event with a number outside it finds nothing: blank rows remain, and
-    // saving them fails on the first.
+    // saving stores none of them.
     w.CmdViewSearch_Click();
     events->setCurrentIndex(0); // U12
     control<QLineEdit>("SearchNo")->setText(QStringLiteral("2"));
@@ -436,12 +438,44 @@ TEST_F(FrmCompetitorsTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
     EXPECT_EQ(g->text(1, ColNumber), QString());
     EXPECT_TRUE(control("CmdViewSearch")->isEnabled());
     msgs.clear();
-    EXPECT_FALSE(w.CmdSave_Click());
-    EXPECT_EQ(msgs.last()->text, saveErrorFor(QString()));
+    EXPECT_TRUE(w.CmdSave_Click());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE competition_id = ?"), {comp}).toInt(),
+              3);
 
     w.CmdViewSearch_Click();
     events->setCurrentIndex(0);
     control<QLineEdit>("SearchAgeFrom")->setText(QStringLiteral("12"));
     control("CmdSearch")->click();
     EXPECT_EQ(shownNumbers(), (QList<int>{3}));
+}
+
+TEST_F(FrmCompetitorsTest, ASearchAsksAboutUnsavedEditsFirst) {
+    add(1, "Amy", "Smith");
+    add(2, "Beth", "Brown");
+    struct Case {
+        Answer answer;
+        const char *town; // what is stored afterwards
+    } cases[] = {{Answer::Yes, "Oban"}, {Answer::No, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer == Answer::Yes ? "Yes" : "No");
+        db().exec(QStringLiteral("UPDATE competitors SET town = ''"));
+        auto &w = openWindow(); // rows: 2, 1
+        typeCell(2, ColTown, QStringLiteral("Oban"));
+        ASSERT_TRUE(w.changed());
+        msgs.clear();
+        msgs.answer(c.answer);
+        w.CmdViewSearch_Click();
+        control<QLineEdit>("SearchSurname")->setText(QStringLiteral("Smith"));
+        control("CmdSearch")->click();
+        ASSERT_FALSE(msgs.shown().empty());
+        EXPECT_EQ(msgs.shown().front().text, QStringLiteral("Do you want to save your changes? "));
+        EXPECT_EQ(msgs.shown().front().title, QStringLiteral("Save Changes Confirmation"));
+        EXPECT_EQ(field(1, "town"), QString::fromLatin1(c.town));
+        // The search ran, and the window shows what is stored.
+        EXPECT_EQ(shownNumbers(), (QList<int>{1}));
+        EXPECT_EQ(g->text(1, ColTown), QString::fromLatin1(c.town));
+        EXPECT_FALSE(w.changed());
+        msgs.clear();
+        window_.reset();
+    }
 }

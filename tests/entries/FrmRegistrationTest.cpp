@@ -137,14 +137,6 @@ TEST_F(FrmRegistrationTest, OneHitShowsTheCompetitorAndSeveralAreListedBySurname
     EXPECT_EQ(box("update_num")->text(), QStringLiteral("7"));
     EXPECT_EQ(box("update_firstname")->text(), QStringLiteral("Anne"));
 
-    // A search with no hit empties the number box and leaves the list shown, empty.
-    search(QStringLiteral("99"));
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
-    EXPECT_EQ(msgs.last()->title, QStringLiteral("Tallyreel"));
-    EXPECT_EQ(box("search_num")->text(), QString());
-    EXPECT_TRUE(visible("lst_results"));
-    EXPECT_TRUE(hits().isEmpty());
-
     // Cancel empties the search boxes and hides the list, not the competitor.
     box("search_lastname")->setText(QStringLiteral("x"));
     button("cmd_cancel")->click();
@@ -152,6 +144,18 @@ TEST_F(FrmRegistrationTest, OneHitShowsTheCompetitorAndSeveralAreListedBySurname
     EXPECT_FALSE(visible("lst_results"));
     EXPECT_FALSE(visible("lbl_search"));
     EXPECT_TRUE(visible("frm_reg"));
+
+    // A search with no hit empties the number box and leaves the list shown,
+    // empty; the dancer shown before goes, and Enter searches again.
+    search(QString(), QStringLiteral("AN"));
+    search(QStringLiteral("99"));
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
+    EXPECT_EQ(msgs.last()->title, QStringLiteral("Tallyreel"));
+    EXPECT_EQ(box("search_num")->text(), QString());
+    EXPECT_TRUE(visible("lst_results"));
+    EXPECT_TRUE(hits().isEmpty());
+    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_EQ(f.defaultButton(), button("cmd_search"));
 }
 
 TEST_F(FrmRegistrationTest, AnInvalidNumberIsRefusedBeforeAnySearch) {
@@ -357,3 +361,30 @@ TEST_F(FrmRegistrationTest, EscapeClosesOnlyFromTheWindowItselfAndDropsEditsSile
 }
 
 } // namespace
+
+TEST_F(FrmRegistrationTest, ANumberThatFindsNobodyLeavesNoDancerForEnterToRegister) {
+    auto &f = open();
+    search(QStringLiteral("12"));
+    ASSERT_TRUE(visible("frm_reg"));
+    ASSERT_EQ(f.defaultButton(), button("cmd_register"));
+
+    box("search_num")->setFocus();
+    box("search_num")->setText(QStringLiteral("99"));
+    keyTo(box("search_num"), Qt::Key_Return);
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
+    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+    // The next Enter, wherever the focus is, registers nobody.
+    f.setFocus();
+    keyTo(&f, Qt::Key_Return);
+    EXPECT_TRUE(column(comp, 12, "registered").isNull());
+}
+
+TEST_F(FrmRegistrationTest, AnAgeWithAFractionIsReadAsTheGridReadsIt) {
+    open();
+    search(QStringLiteral("12"));
+    box("update_age")->setText(QStringLiteral("12.5"));
+    button("cmd_save")->click();
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("Save Complete!"));
+    EXPECT_EQ(column(comp, 12, "age").toLongLong(), 12);
+}

@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
 namespace {
 
 using namespace tr::exchange;
@@ -226,6 +232,41 @@ TEST_F(BackupFile, SecondBackupReplacesTheFirstAndAFailedWriteLeavesNoFile) {
     const QString nowhere = folder() + QStringLiteral("missing/x.dmp");
     EXPECT_THROW(writeBackupFile(nowhere, {QStringLiteral("1")}), BackupError);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+TEST_F(BackupFile, AWriteThatRunsOutOfRoomSaysWhyAndKeepsTheEarlierFile) {
+    const QString path = folder() + QStringLiteral("games.dmp");
+    writeBackupFile(path, {QStringLiteral("1\tearlier")});
+    const QByteArray earlier = readAll(path);
+    // The file may grow no further than 64 bytes, as on a disk with no room left.
+    std::vector<QString> lines(50, QStringLiteral("5\t12\tMary\tO'Neill\tDunoon"));
+    for (const size_t size : {size_t(3), lines.size()}) { // one buffer's worth, and more
+        SCOPED_TRACE(size);
+        const std::vector<QString> some(lines.begin(), lines.begin() + std::ptrdiff_t(size));
+        QString message;
+        {
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 64;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            try {
+                writeBackupFile(path, some);
+            } catch (const BackupError &e) {
+                message = e.message();
+            }
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Unable to write the backup file ") + path + ": "))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
+        EXPECT_EQ(readAll(path), earlier);
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.dmp*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("games.dmp")});
+    }
 }
 
 TEST_F(BackupFile, ReaderGivesBackWhatTheWriterWrote) {

@@ -99,15 +99,18 @@ TEST_F(FrmBackupWindow, ChoosingACompetitionMakesItCurrentAndFillsTheName) {
                                         QStringLiteral("Undated ")}));
     EXPECT_EQ(app::Current_Competition_Id, 0);
 
+    // The chosen competition is current in full: id, name and date.
     choose(QStringLiteral("Braemar 6 Sep"));
     EXPECT_EQ(app::Current_Competition_Id, braemar);
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Braemar"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("6 Sep"));
     EXPECT_TRUE(control("CmdBackup")->isEnabled());
     EXPECT_EQ(control<QLineEdit>("txt_filename")->text(), QStringLiteral("Braemar 6 Sep"));
     choose(QStringLiteral("Aboyne 5 Aug"));
     EXPECT_EQ(app::Current_Competition_Id, aboyne);
     EXPECT_EQ(control<QLineEdit>("txt_filename")->text(), QStringLiteral("Aboyne 5 Aug"));
-    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Before"));
-    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("1 Jan"));
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Aboyne"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("5 Aug"));
     EXPECT_TRUE(messages_.shown().empty());
 }
 

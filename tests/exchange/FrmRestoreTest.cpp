@@ -188,3 +188,22 @@ TEST_F(FrmRestoreWindow, BadFileTellsTheLineAndStoresNothing) {
 }
 
 } // namespace
+
+TEST_F(FrmRestoreWindow, RestoreWithNoFileChosenSaysSo) {
+    writeFile(backup_, "games.dmp", {QStringLiteral("1\t4\tBraemar\t6 Sep")});
+    const QString empty = folder() + QStringLiteral("Empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    FrmRestore &w = openWindow();
+    // Another folder with no backup in it: nothing is chosen any more.
+    picked_ = empty;
+    control<QAbstractButton>("CmdBrowse")->click();
+    ASSERT_TRUE(listed().isEmpty());
+    ASSERT_TRUE(w.chosenFile().isEmpty());
+    const QVariant before = count("SELECT count(*) FROM competitions");
+    gui::ScriptedMessages boxes;
+    w.CmdRestore_Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a backup file to restore!"));
+    EXPECT_EQ(count("SELECT count(*) FROM competitions"), before);
+    EXPECT_EQ(app::Current_Competition_Id, 0);
+}

@@ -216,6 +216,54 @@ TEST_F(CategoriesTest, RenamingACodeTakesItsDancesAndEventsAlong) {
     EXPECT_EQ(shown(QStringLiteral("PRM")).size(), 4u);
 }
 
+TEST_F(CategoriesTest, RenamingToOrFromPremiershipIsRefusedWhileEventsNameTheCode) {
+    auto categoryOf = [this](const char *group) {
+        return db().scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
+                                          "competition_group_id = ?"),
+                           {comp, QString::fromLatin1(group)})
+            .toString();
+    };
+    auto codes = [this] {
+        QStringList out;
+        for (const CategoryRow &r : listCategories(db(), comp))
+            out << r.code + QLatin1Char('=') + r.name;
+        return out;
+    };
+    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category) "
+                             "VALUES (?, 'Premier', 'P9', 'PS'), (?, 'Primary', 'P1', 'PRI')"),
+              {comp, comp});
+    // From PS: the premiership would become a graded event.
+    const QStringList before = codes();
+    for (const char *to : {"PX", "pss"}) {
+        SCOPED_TRACE(to);
+        EXPECT_EQ(updateCategory(db(), comp, QStringLiteral("PS"), QString::fromLatin1(to), QStringLiteral("x")),
+                  CategorySave::ChangesEventKind);
+        EXPECT_EQ(codes(), before);
+        EXPECT_EQ(categoryOf("P9"), QStringLiteral("PS"));
+    }
+    // Keeping the code PS changes the name as before.
+    EXPECT_EQ(updateCategory(db(), comp, QStringLiteral("PS"), QStringLiteral("ps"), QStringLiteral("Prem")),
+              CategorySave::Saved);
+
+    // To PS (free once its category is gone): the graded event would become a premiership.
+    ASSERT_TRUE(deleteCategory(db(), comp, QStringLiteral("PS")));
+    for (const char *to : {"PS", "ps"}) {
+        SCOPED_TRACE(to);
+        EXPECT_EQ(updateCategory(db(), comp, QStringLiteral("PRI"), QString::fromLatin1(to), QStringLiteral("x")),
+                  CategorySave::ChangesEventKind);
+        EXPECT_EQ(categoryOf("P1"), QStringLiteral("PRI"));
+        EXPECT_EQ(stored(QStringLiteral("PRI")).size(), 4u);
+    }
+    // Other renames carry the events along; with no events, PS is a code like any other.
+    EXPECT_EQ(updateCategory(db(), comp, QStringLiteral("PRI"), QStringLiteral("PRM"), QStringLiteral("Primary")),
+              CategorySave::Saved);
+    EXPECT_EQ(categoryOf("P1"), QStringLiteral("PRM"));
+    db().exec(QStringLiteral("DELETE FROM age_groups WHERE competition_id = ? AND category = 'PRM'"), {comp});
+    EXPECT_EQ(updateCategory(db(), comp, QStringLiteral("PRM"), QStringLiteral("ps"), QStringLiteral("Prem 2")),
+              CategorySave::Saved);
+    EXPECT_EQ(shown(QStringLiteral("PS")).size(), 4u);
+}
+
 TEST_F(CategoriesTest, DeletingACategoryRemovesItsDancesButEventsKeepTheCode) {
     db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category) "
                              "VALUES (?, 'Primary', 'P1', 'PRI')"),

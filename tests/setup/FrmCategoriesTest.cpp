@@ -1,5 +1,6 @@
 // The dance categories window, driven offscreen by its controls.
 #include "setup/forms/frmCategories.h"
+#include "setup/Categories.h"
 
 #include "SetupFixtures.h"
 
@@ -352,3 +353,23 @@ TEST_F(FrmCategoriesWindow, FindStringAndSelectItemData) {
 }
 
 } // namespace
+
+TEST_F(FrmCategoriesWindow, RenamingPremiershipsCodeWithEventsIsRefusedWithTheReason) {
+    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category) "
+                             "VALUES (?, 'Premier', 'P9', 'PS')"),
+              {comp});
+    auto &w = openWindow();
+    choose(QStringLiteral("Premiership"));
+    editAndSave(&frmCategories::CmdEdit_Click, QStringLiteral("PX"), QStringLiteral("Premiership"));
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::setup::kPremiershipCodeMessage));
+    EXPECT_EQ(messages_.shown()[0].icon, tr::gui::Icon::Exclamation);
+    EXPECT_TRUE(control<QGroupBox>("FrmEdit")->isVisibleTo(&w)) << "the panel stays open";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ?"), {comp}).toString(),
+              QStringLiteral("PS"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM categories WHERE competition_id = ? AND "
+                                         "category_id = 'PX'"),
+                          {comp})
+                  .toInt(),
+              0);
+}

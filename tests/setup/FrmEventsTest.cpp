@@ -283,3 +283,22 @@ TEST_F(FrmEventsWindow, TwoNewRowsSavedTogetherEachGetDefaultsAndTheLowerBecomes
 }
 
 } // namespace
+
+TEST_F(FrmEventsWindow, ANewRowLeftEmptyIsNotStoredWhenClosingAnswersYes) {
+    trtest::addCompetition(db(), QStringLiteral("Luss"), QStringLiteral("20 Jul"));
+    auto &w = openWindow();
+    w.show();
+    // A row added, then an edit elsewhere so the window asks on closing.
+    control("CmdAdd")->click();
+    grid().Commit_Edit();
+    grid().setText(1, 6, QStringLiteral("Luss Village"));
+    w.setChanged(true);
+    messages_.answer(Answer::Yes);
+    EXPECT_TRUE(w.closeWindow());
+    ASSERT_FALSE(messages_.shown().empty());
+    EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
+    EXPECT_EQ(count("SELECT count(*) FROM competitions"), 1) << "no nameless competition";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT competition_town FROM competitions")).toString(),
+              QStringLiteral("Luss Village"));
+    window_.reset();
+}

@@ -123,3 +123,13 @@ TEST_F(GridRecordsTest, AFailedLoadLeavesNoRecordsAndReportsTheError) {
     EXPECT_THROW(rec.load(db()), tr::DbError);
     EXPECT_EQ(rec.count(), 0);
 }
+
+TEST_F(GridRecordsTest, NewRowsLeftWhollyEmptyAreDroppedNotStored) {
+    GridRecords rec(judgesTable(comp));
+    rec.load(db());
+    // Stored rows are written back even when emptied; new ones only with a value.
+    std::vector<QStringList> rows = {rec.texts(0), rec.texts(1), {"0", "", ""}, {"0", " ", "\t"},
+                                     {"0", "", "Only"}, {"0"}};
+    EXPECT_FALSE(rec.save(db(), rows).has_value());
+    EXPECT_EQ(names(db(), comp), (QStringList{"A Smith", "A Jones", " Only"}));
+}

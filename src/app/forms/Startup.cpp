@@ -8,6 +8,8 @@
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLockFile>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,11 +18,29 @@
 
 namespace tr::app {
 
+namespace {
+
+// Holds the data folder's lock for as long as the main window lives, so the
+// exit compaction still runs under it.
+class FolderLock : public QObject {
+public:
+    FolderLock(std::unique_ptr<QLockFile> lock, QObject *owner) : QObject(owner), lock_(std::move(lock)) {
+        setObjectName(QStringLiteral("DataFolderLock"));
+    }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+} // namespace
+
 QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitCode, const QString &dataFolder,
                            const QString &key) {
     *exitCode = 1;
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    // The splash's logo is the program's icon, for every window and box.
+    QApplication::setWindowIcon(QIcon(Logo_Pixmap()));
 
     QString folder = dataFolder;
     if (folder.isEmpty()) {
@@ -32,6 +52,14 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         }
     }
     const QString password = key.isEmpty() ? databasePassword() : key;
+
+    // Before any file is looked at: a second copy must not touch the first's files.
+    QString refused;
+    std::unique_ptr<QLockFile> lock = Lock_Data_Folder(folder, &refused);
+    if (!lock) {
+        gui::message(refused, QString(), gui::Icon::Exclamation);
+        return nullptr;
+    }
 
     std::unique_ptr<frmSplash> splash;
     const StartupResult result = Prepare_Database(folder, password, [&splash] {
@@ -48,6 +76,11 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
                      result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
         return nullptr;
     }
+    if (!result.message.isEmpty()) {
+        // Started, but without a new backup: say so and why.
+        splash.reset();
+        gui::message(result.message, QString(), gui::Icon::Exclamation);
+    }
 
     QWidget *main = nullptr;
     try {
@@ -60,6 +93,7 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
     splash.reset();
     if (!main)
         return nullptr;
+    new FolderLock(std::move(lock), main);
     main->show();
     *exitCode = 0;
     return main;

@@ -5,6 +5,7 @@
 #include "app/State.h"
 #include "app/forms/frmAbout.h"
 #include "app/forms/frmSelectCompetition.h"
+#include "app/forms/frmSplash.h"
 #include "app/forms/frmconfig.h"
 #include "db/Compaction.h"
 #include "platform/Database.h"
@@ -32,6 +33,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -164,6 +166,8 @@ const std::vector<frmMain::MenuEntry> &frmMain::menuTable() {
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tallyreel 2017"));
+    // The program's own logo, not the toolkit's: every child window takes it.
+    setWindowIcon(QIcon(tr::app::Logo_Pixmap()));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -39,6 +39,9 @@ public:
     // factory may return nullptr when it has done its work itself (a report).
     void setWindowFactory(const QString &window, tr::ui::WindowFactory create);
 
+    // The windows this main window can open, by class name.
+    const std::map<QString, tr::ui::WindowFactory> &factories() const { return factories_; }
+
     QMdiArea *mdiArea() const { return mdi_; }
     QAction *menuItem(const QString &item) const;
     // The open window of that class name, if any.

@@ -512,6 +512,9 @@ void frmCompetitors::SearchOrder_Click(int index) {
 }
 
 void frmCompetitors::CmdSearch_Click() {
+    // The search reloads the grid: unsaved edits are asked about first.
+    if (!Ask_Save_Changes())
+        return;
     search_.number = SearchNo_->text();
     search_.forename = SearchForename_->text();
     search_.surname = SearchSurname_->text();
@@ -522,6 +525,7 @@ void frmCompetitors::CmdSearch_Click() {
     competitorSql_ = competitorSearchQuery(competitionId_, search_);
     Hide_Search_Screen();
     Refresh_Grid();
+    Grid_->setChanged(false); // what is shown is what is stored
 }
 
 void frmCompetitors::CmdCancelSearch_Click() {

@@ -263,6 +263,12 @@ void frmRegistration::Search_Competitors(const SearchNumber &number) {
     } else {
         tr::gui::message(QStringLiteral("No competitors found!"), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok,
                          this);
+        // The dancer shown before is not the one asked for: with Register as
+        // the default, the next Enter would register the wrong dancer.
+        frm_reg->hide();
+        shownCompetition_ = 0;
+        shownNumber_ = 0;
+        Set_Default_Button(cmd_search);
         search_num->setFocus();
         search_num->clear();
     }

@@ -126,7 +126,25 @@ void FrmBackup::LstComp_Click() {
     QListWidgetItem *item = LstComp_->currentItem();
     if (!item)
         return;
-    tr::app::Current_Competition_Id = qint16(item->data(Qt::UserRole).toInt());
+    const int id = item->data(Qt::UserRole).toInt();
+    // The chosen competition becomes the current one, name and date too, as
+    // the chooser, the wizard and restore make it.
+    std::optional<tr::app::CompetitionInfo> info;
+    try {
+        info = tr::app::Read_Competition(db(), id);
+    } catch (const tr::DbError &e) {
+        tr::gui::message(e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
+                         this);
+        return;
+    }
+    if (!info) {
+        // Deleted since the list was filled: show what is there now.
+        Open_Competition_List();
+        return;
+    }
+    tr::app::Current_Competition_Id = qint16(id);
+    tr::app::Current_Competition_Name = info->name;
+    tr::app::Current_Competition_Date = info->date;
     CmdBackup_->setEnabled(true);
     txt_filename_->setText(item->text());
 }

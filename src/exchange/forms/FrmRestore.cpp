@@ -143,8 +143,12 @@ void FrmRestore::CmdRestore_Click() {
 }
 
 void FrmRestore::Restore_Competition() {
-    if (chosenPath_.isEmpty() || !isDatabaseOpen())
+    if (!isDatabaseOpen())
         return;
+    if (chosenPath_.isEmpty()) {
+        tell(QStringLiteral("Please select a backup file to restore!"), this);
+        return;
+    }
     const QString failed = QStringLiteral("The backup file could not be restored.\r\n");
     const QString nothing = QStringLiteral("\r\nNothing was restored.");
     std::vector<BackupRecord> records;

@@ -359,6 +359,12 @@ void frmCategories::CmdSave_Click() {
             if (r == CategorySave::NotFound || r == CategorySave::Fixed)
                 throw tr::DbError(QStringLiteral("The category is no longer stored"));
             refused = r == CategorySave::CodeUsed;
+            if (r == CategorySave::ChangesEventKind) {
+                // The panel stays open with what was typed.
+                tr::gui::message(QString::fromLatin1(kPremiershipCodeMessage), QString(), tr::gui::Icon::Exclamation,
+                                 tr::gui::Buttons::Ok, this);
+                return;
+            }
             if (!refused) {
                 Load_Categories();
                 Hide_Edit_Panel();

@@ -43,7 +43,8 @@ frmdances::frmdances(QWidget *parent) : tr::ui::ChildWindow(parent) {
     Picture1->setGeometry(500, 160, 48, 48);
 
     tr::ui::ScaleRules rules;
-    rules.commandButtons = tr::ui::KeepLeftAndSize;
+    // The buttons move with the grid's frame as it widens, so it never runs under them.
+    rules.commandButtons = tr::ui::KeepSize;
     rules.comboBoxes = tr::ui::KeepHeight;
     setScaleRules(rules);
 

@@ -93,23 +93,26 @@ bool ChildWindow::Open_Database() {
 
 void ChildWindow::Close_Database() { db_.reset(); }
 
-bool ChildWindow::Form_Unload() {
-    if (changed_) {
-        const gui::Answer a = gui::message(QStringLiteral("Do you want to save your changes? "),
-                                           QStringLiteral("Save Changes Confirmation"), gui::Icon::None,
-                                           gui::Buttons::YesNo, this);
-        if (a == gui::Answer::Yes) {
-            bool saved = false;
-            try {
-                saved = Save_Changes();
-            } catch (const tr::DbError &e) {
-                gui::message(e.message(), QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok,
-                             this);
-            }
-            if (!saved)
-                return false;
-        }
+bool ChildWindow::Ask_Save_Changes() {
+    if (!changed_)
+        return true;
+    const gui::Answer a = gui::message(QStringLiteral("Do you want to save your changes? "),
+                                       QStringLiteral("Save Changes Confirmation"), gui::Icon::None,
+                                       gui::Buttons::YesNo, this);
+    if (a != gui::Answer::Yes)
+        return true;
+    bool saved = false;
+    try {
+        saved = Save_Changes();
+    } catch (const tr::DbError &e) {
+        gui::message(e.message(), QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
     }
+    return saved;
+}
+
+bool ChildWindow::Form_Unload() {
+    if (!Ask_Save_Changes())
+        return false;
     Close_Database();
     return true;
 }

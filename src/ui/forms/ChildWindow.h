@@ -60,6 +60,10 @@ protected:
     // Saves the window's changes; false when the save failed (and the user
     // has been told). Called when the save question is answered Yes.
     virtual bool Save_Changes() { return true; }
+    // The save question, asked when there are unsaved changes before they
+    // would be lost. False when the answer was Yes and the save failed: the
+    // caller then stops and the changes stay.
+    bool Ask_Save_Changes();
     // What a control keeps on rescale; by default the window's rules by kind.
     virtual unsigned keepFor(const QWidget *control) const;
 
