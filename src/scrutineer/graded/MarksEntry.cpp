@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tr::scrut::graded {
 
@@ -42,36 +43,55 @@ std::vector<JudgeEntry> Graded_Judges(Database &db, int competitionId) {
 void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
     Transaction tx(db);
     const Params event{competitionId, eventCode};
-    // Every entered dancer without a row for the dance gets an unmarked one.
-    Statement add(db, QStringLiteral(
-                          "INSERT INTO comp_judges_results (competition_id, group_id, dance_id, competitor_id) "
-                          "SELECT DISTINCT ?, ?, ?, cg.competitor_id FROM competitor_groups cg "
-                          "WHERE cg.competition_id = ? AND cg.group_id = ? AND cg.competitor_id IS NOT NULL "
-                          "AND NOT EXISTS (SELECT 1 FROM comp_judges_results j WHERE j.competition_id = ? "
-                          "AND j.group_id = ? AND j.dance_id = ? AND j.competitor_id = cg.competitor_id)"));
-    for (int dance : danceIds) {
-        add.reset();
-        add.bindAll({competitionId, eventCode, dance, competitionId, eventCode, competitionId, eventCode, dance});
-        add.run();
+    // Read once and compared here: a correlated look-up per row and dance
+    // costs more than the whole event's rows.
+    std::set<int> entered, gone;
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT cg.competitor_id, c.competitor_id FROM "
+                                                "competitor_groups cg LEFT JOIN competitors c ON c.competition_id = "
+                                                "cg.competition_id AND c.competitor_id = cg.competitor_id WHERE "
+                                                "cg.competition_id = ? AND cg.group_id = ? AND cg.competitor_id IS "
+                                                "NOT NULL"),
+                                 event)) {
+        entered.insert(r[0].toInt());
+        if (r[1].isNull())
+            gone.insert(r[0].toInt()); // the dancer's record was deleted
     }
-    // A dancer taken out of the event loses the rows of every dance, marks included.
-    db.exec(QStringLiteral("DELETE FROM comp_judges_results WHERE competition_id = ? AND group_id = ? "
-                           "AND NOT EXISTS (SELECT 1 FROM competitor_groups cg WHERE cg.competition_id = ? "
-                           "AND cg.group_id = ? AND cg.competitor_id = comp_judges_results.competitor_id)"),
-            {competitionId, eventCode, competitionId, eventCode});
-    // An entry whose dancer was deleted goes, with its rows.
-    const QString orphans = QStringLiteral("SELECT cg.competitor_id FROM competitor_groups cg WHERE "
-                                           "cg.competition_id = ? AND cg.group_id = ? AND NOT EXISTS (SELECT 1 FROM "
-                                           "competitors c WHERE c.competition_id = cg.competition_id AND "
-                                           "c.competitor_id = cg.competitor_id)");
-    db.exec(QStringLiteral("DELETE FROM comp_judges_results WHERE competition_id = ? AND group_id = ? "
-                           "AND competitor_id IN (%1)")
-                .arg(orphans),
-            {competitionId, eventCode, competitionId, eventCode});
-    db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND group_id = ? "
-                           "AND NOT EXISTS (SELECT 1 FROM competitors c WHERE c.competition_id = "
-                           "competitor_groups.competition_id AND c.competitor_id = competitor_groups.competitor_id)"),
-            event);
+    std::set<std::pair<int, int>> present; // (dance, competitor)
+    std::set<int> marked;
+    for (const Row &r : db.query(QStringLiteral("SELECT dance_id, competitor_id FROM comp_judges_results "
+                                                "WHERE competition_id = ? AND group_id = ?"),
+                                 event)) {
+        present.insert({r[0].toInt(), r[1].toInt()});
+        marked.insert(r[1].toInt());
+    }
+    // Every entered dancer without a row for a dance gets an unmarked one.
+    Statement add(db, QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, "
+                                     "competitor_id) VALUES (?, ?, ?, ?)"));
+    for (int dance : danceIds)
+        for (int dancer : entered)
+            if (!gone.count(dancer) && present.insert({dance, dancer}).second) {
+                add.reset();
+                add.bindAll({competitionId, eventCode, dance, dancer});
+                add.run();
+            }
+    // A dancer taken out of the event, or whose record is gone, loses the
+    // rows of every dance, marks included; a gone dancer's entry goes too.
+    Statement drop(db, QStringLiteral("DELETE FROM comp_judges_results WHERE competition_id = ? AND group_id = ? "
+                                      "AND competitor_id = ?"));
+    for (int dancer : marked)
+        if (!entered.count(dancer)) {
+            drop.reset();
+            drop.bindAll({competitionId, eventCode, dancer});
+            drop.run();
+        }
+    for (int dancer : gone) {
+        drop.reset();
+        drop.bindAll({competitionId, eventCode, dancer});
+        drop.run();
+        db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND group_id = ? "
+                               "AND competitor_id = ?"),
+                {competitionId, eventCode, dancer});
+    }
     tx.commit();
 }
 
