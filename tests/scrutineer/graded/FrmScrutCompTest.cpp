@@ -19,7 +19,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QProgressBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -568,4 +570,72 @@ TEST_F(FrmScrutCompWindow, LayoutScalesFromTheRecordedGeometry) {
     w.resize(designed * 2);
     QApplication::processEvents();
     EXPECT_EQ(geometries(), maximised) << "maximised again: the first layout exactly";
+}
+
+TEST_F(FrmScrutCompWindow, InputIsHeldOffWhileTheEventIsTotalled) {
+    auto &w = openWindow();
+    w.show();
+    struct Seen {
+        bool calculating = false, enabled = true, closed = true;
+        QString group;
+    } seen;
+    // Runs from the events handled between the progress pauses.
+    QTimer::singleShot(0, &w, [&] {
+        seen.calculating = w.calculating();
+        seen.enabled = w.isEnabled();
+        seen.closed = w.closeWindow();
+        choose(QStringLiteral("Adults"));
+        w.Save_And_Scrutineer();
+        seen.group = app::Current_Group_Id;
+    });
+    choose(QStringLiteral("Under 12"));
+    EXPECT_TRUE(seen.calculating);
+    EXPECT_FALSE(seen.enabled);
+    EXPECT_FALSE(seen.closed) << "the calculation still needs the window's connection";
+    EXPECT_EQ(seen.group, QStringLiteral("U12")) << "no second event load started";
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("U12"));
+    EXPECT_EQ(events()->currentItem()->text(), QStringLiteral("Under 12"));
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(w.calculating());
+    EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(FrmScrutCompWindow, JudgeFilterOrderAndSplitTotals) {
+    db().exec("UPDATE age_groups SET dancer_order = 'D', split_overalls = 'Y' WHERE competition_group_id = 'U12'");
+    setDances(db(), comp, QStringLiteral("G"), {1, 2, 6});
+    setMark(db(), comp, QStringLiteral("U12"), 6, 3, 95);
+    auto &w = openWindow();
+    app::Current_Dance_Id = 1;
+    choose(QStringLiteral("Under 12"));
+    EXPECT_EQ(gridLines(grid("MSFlexGrid1")).mid(0, 3), (QStringList{"Num|Mark", "7|50", "6|60"}))
+        << "dancer order D: highest number first";
+    EXPECT_FALSE(gridLines(grid("GrdHR")).isEmpty());
+    EXPECT_EQ(gridLines(grid("GrdNR")), (QStringList{"Num|Place|Name", "3|1|Dancer No 3"}));
+    EXPECT_EQ(gridLines(grid("GrdHR")),
+              resultLines(tr::scrut::graded::Result_Rows(db(), comp, "U12",
+                                                         tr::scrut::graded::ResultTable::Highland)));
+
+    // The judge is stored at once, one row per dance, and shown.
+    for (int i : {0, 1}) {
+        combo("LstJudge")->setCurrentIndex(i);
+    }
+    EXPECT_EQ(lines(db(), "SELECT group_id, dance_id, result_no FROM judges_results_judges"),
+              (QStringList{"U12|1|0"}));
+    EXPECT_EQ(control<QLabel>("txtJudge")->text(), QStringLiteral("Moira Young"));
+    control("Cmd2")->click();
+    EXPECT_EQ(control<QLabel>("txtJudge")->text(), QString());
+    EXPECT_EQ(combo("LstJudge")->currentIndex(), -1);
+    control("Cmd1")->click();
+    EXPECT_EQ(control<QLabel>("txtJudge")->text(), QStringLiteral("Moira Young"));
+    EXPECT_FALSE(w.changed());
+
+    // With the filter on, the unregistered dancer is neither shown nor written back.
+    combo("lst_filter")->setCurrentIndex(1);
+    EXPECT_EQ(marks()->dataRows(), 6);
+    typeMark(1, QStringLiteral("66")); // dancer 6
+    control("CmdScrut")->click();
+    EXPECT_EQ(storedMark("U12", 1, 6).toDouble(), 66.0);
+    EXPECT_EQ(storedMark("U12", 1, 7).toDouble(), 50.0);
+    EXPECT_FALSE(w.changed());
 }

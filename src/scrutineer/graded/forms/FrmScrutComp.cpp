@@ -10,7 +10,9 @@
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,12 +85,18 @@ QLabel *indicator(QWidget *parent, const char *name, const QColor &colour, const
 class ScrutProgress final : public tr::scrut::Progress {
 public:
     explicit ScrutProgress(FrmScrutComp &w) : w_(w), wasCalculating_(w.calculating_) {
+        QWidget *f = QApplication::focusWidget();
+        if (f && w_.isAncestorOf(f))
+            focus_ = f;
         w_.calculating_ = true;
         w_.setEnabled(false);
     }
     ~ScrutProgress() override {
         w_.setEnabled(true);
         w_.calculating_ = wasCalculating_;
+        // Typing goes on where it was.
+        if (focus_ && focus_->isEnabled() && focus_->isVisible())
+            focus_->setFocus();
     }
     void start(int maximum) override {
         w_.ProgressBar1->setRange(0, maximum);
@@ -106,6 +114,7 @@ public:
 private:
     FrmScrutComp &w_;
     bool wasCalculating_;
+    QPointer<QWidget> focus_;
 };
 
 FrmScrutComp::FrmScrutComp(QWidget *parent) : tr::ui::ChildWindow(parent), layoutRules_(tr::ui::Graded_Layout_Rules()) {
@@ -325,8 +334,6 @@ void FrmScrutComp::Load_Judges() {
 
 void FrmScrutComp::LstGroup_Click() {
     const int i = LstGroup->currentRow();
-    if (calculating_ || i < 0 || i >= int(events_.size()))
-        return;
     const auto keepPrevious = [this] {
         // The previous event stays loaded, and so does its highlight.
         int row = -1;
@@ -336,6 +343,12 @@ void FrmScrutComp::LstGroup_Click() {
         const QSignalBlocker block(LstGroup);
         LstGroup->setCurrentRow(row);
     };
+    if (calculating_) {
+        keepPrevious();
+        return;
+    }
+    if (i < 0 || i >= int(events_.size()))
+        return;
     try {
         if (!openEditPasses() ||
             !Prologue_Proceeds(Save_Prologue(kPrologueAlwaysAsks, [this] {
