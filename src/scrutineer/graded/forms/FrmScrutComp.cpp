@@ -57,6 +57,7 @@ QTableWidget *resultGrid(QWidget *parent, const char *name, const QRect &at) {
     auto *g = tr::ui::placed<QTableWidget>(parent, name, QString(), at);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(px(300));
     g->setWordWrap(false);
     return g;
 }
@@ -186,6 +187,7 @@ void FrmScrutComp::buildControls() {
     editor_->setGeometry(tw(120, 600, 3000, 5650));
     MSFlexGrid1 = editor_->grid();
     MSFlexGrid1->setToolTip(QStringLiteral("Use arrow keys to navigate"));
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(px(300));
     tr::ui::GridHooks hooks;
     hooks.singleColumn = true;
     hooks.addRowAtEnd = false; // the rows are the entries: none is ever added here
