@@ -195,13 +195,14 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
     m->setWindowFactory("frmBirlwick", stub("frmBirlwick"));
     EXPECT_FALSE(birlwick->isEnabled()) << "nothing may show it";
 
-    // Windows that don't exist yet leave their items switched off.
+    // An item is on while its window can be made, and off without it.
     for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
                            "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg", "mnubackup",
-                           "mnurestore", "mnutrophy", "mnustewards", "mnuteachers", "mnuoverall"})
+                           "mnurestore", "mnutrophy", "mnustewards", "mnuteachers", "mnuoverall", "mnuCompetition"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
-    for (const char *off : {"mnuCompetition"})
+    m->setWindowFactory("frmwizardtrophies", {});
+    for (const char *off : {"mnutrophy"})
         EXPECT_FALSE(m->menuItem(off)->isEnabled()) << off;
     m->setWindowFactory("frmwizardtrophies", stub("frmwizardtrophies"));
     EXPECT_TRUE(m->menuItem("mnutrophy")->isEnabled());

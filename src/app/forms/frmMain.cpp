@@ -27,6 +27,7 @@
 #include "setup/forms/frmgroups.h"
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
+#include "scrutineer/graded/forms/FrmScrutComp.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -93,6 +94,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
              tr::publishing::Teachers_Trophy_Report(main); // a report, shown by itself
              return nullptr;
          }},
+        {QStringLiteral("FrmScrutComp"), [] { return new tr::scrut::graded::FrmScrutComp; }},
     };
 }
 
