@@ -176,15 +176,17 @@ void FrmScrutComp::buildControls() {
                                     QStringLiteral("Create a file of results for comparison"),
                                     tw(120, 620, 1695, 330));
 
-    // The event list and the marks of the current dance.
-    Frame6 = frame(this, "Frame6", QStringLiteral("Select Event"), tw(2160, 0, 3240, 2600));
+    // The event list and the marks of the current dance, below the filter and
+    // settings frames: those keep their place on resize, so they sit where no
+    // growing control can reach them.
+    Frame6 = frame(this, "Frame6", QStringLiteral("Select Event"), tw(2160, 1400, 3240, 2200));
     LstGroup = tr::ui::placed<QListWidget>(Frame6, "LstGroup", QStringLiteral("Select event"),
-                                           tw(120, 250, 3000, 2230));
-    Frame5 = frame(this, "Frame5", QString(), tw(2160, 2650, 3240, 6400));
+                                           tw(120, 250, 3000, 1830));
+    Frame5 = frame(this, "Frame5", QString(), tw(2160, 3650, 3240, 5400));
     txtJudge = tr::ui::label(Frame5, "txtJudge", QString(), tw(120, 250, 3000, 300));
     editor_ = new tr::ui::GridEditor(Frame5);
     editor_->setObjectName(QStringLiteral("MarksEditor"));
-    editor_->setGeometry(tw(120, 600, 3000, 5650));
+    editor_->setGeometry(tw(120, 600, 3000, 4650));
     MSFlexGrid1 = editor_->grid();
     MSFlexGrid1->setToolTip(QStringLiteral("Use arrow keys to navigate"));
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(px(300));
@@ -220,10 +222,10 @@ void FrmScrutComp::buildControls() {
     Frame10 = frame(this, "Frame10", QStringLiteral("Inc in Trophies"), tw(5520, 1500, 2900, 700));
     lstnodancers = combo(Frame10, "lstnodancers", QStringLiteral("Did 6 or more dancers compete in this dance?"),
                          tw(120, 250, 2660, 330), {{QStringLiteral("Yes"), 1}, {QStringLiteral("No"), 0}});
-    Frame12 = frame(this, "Frame12", QStringLiteral("Filter Registered"), tw(5520, 2250, 2900, 700));
+    Frame12 = frame(this, "Frame12", QStringLiteral("Filter Registered"), tw(2160, 0, 3240, 650));
     lst_filter = combo(Frame12, "lst_filter", QStringLiteral("Filter on registered competitors"),
                        tw(120, 250, 2660, 330), {{QStringLiteral("No"), 0}, {QStringLiteral("Yes"), 1}});
-    Frame11 = frame(this, "Frame11", QStringLiteral("Settings"), tw(5520, 3000, 2900, 700));
+    Frame11 = frame(this, "Frame11", QStringLiteral("Settings"), tw(2160, 700, 3240, 650));
     img_save_on = indicator(Frame11, "img_save_on", QColor(0, 176, 80), tw(120, 300, 240, 240));
     img_save_off = indicator(Frame11, "img_save_off", QColor(200, 200, 200), tw(120, 300, 240, 240));
     lbl_save = tr::ui::label(Frame11, "lbl_save", QStringLiteral("Save"), tw(420, 300, 900, 240));
@@ -234,14 +236,14 @@ void FrmScrutComp::buildControls() {
         off->hide();
 
     Label_progress = tr::ui::label(this, "Label_progress", QStringLiteral("Scrutineering in Progress"),
-                                   tw(5520, 3760, 2900, 250));
-    ProgressBar1 = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), tw(5520, 4030, 2900, 250));
+                                   tw(5520, 2250, 2900, 250));
+    ProgressBar1 = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), tw(5520, 2520, 2900, 250));
     Label_progress->hide();
     ProgressBar1->hide();
 
     // The result grids.
-    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), tw(5520, 4350, 2900, 4650));
-    GrdODR = resultGrid(Frame4, "GrdODR", tw(120, 250, 2660, 4280));
+    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), tw(5520, 2850, 2900, 6150));
+    GrdODR = resultGrid(Frame4, "GrdODR", tw(120, 250, 2660, 5780));
     Frame7 = frame(this, "Frame7", QStringLiteral("Overall Result"), tw(8540, 0, 3000, 3000));
     GrdOR = resultGrid(Frame7, "GrdOR", tw(120, 250, 2760, 2630));
     Frame8 = frame(this, "Frame8", QStringLiteral("Highland Result"), tw(8540, 3050, 3000, 2950));
