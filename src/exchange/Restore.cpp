@@ -56,20 +56,24 @@ QVariant number(const BackupRecord &r, int n, Width width, const QVariant &ifEmp
             fail(r, QStringLiteral("%1 \"%2\" is not a number").arg(columnName(r, n), r.field(n)));
         return v;
     }
-    const double low = width == Width::Small ? -32768.0 : -2147483648.0;
-    const double high = width == Width::Small ? 32767.0 : 2147483647.0;
-    const double d = v.typeId() == QMetaType::Double ? v.toDouble() : double(v.toLongLong());
-    if (v.typeId() == QMetaType::Double && (!std::isfinite(d) || d != std::floor(d)))
-        fail(r, QStringLiteral("%1 \"%2\" is not a whole number").arg(columnName(r, n), r.field(n)));
-    // Compared as doubles only once a whole qlonglong is known to be near the range.
-    const bool outside = v.typeId() == QMetaType::Double ? (d < low || d > high)
-                                                         : (v.toLongLong() < qlonglong(low) || v.toLongLong() > qlonglong(high));
+    const qlonglong low = width == Width::Small ? -32768 : -2147483648LL;
+    const qlonglong high = width == Width::Small ? 32767 : 2147483647LL;
+    bool outside = false;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d != std::floor(d))
+            fail(r, QStringLiteral("%1 \"%2\" is not a whole number").arg(columnName(r, n), r.field(n)));
+        // Tested before the conversion: a double past the range has no whole-number value.
+        outside = d < double(low) || d > double(high);
+    } else {
+        outside = v.toLongLong() < low || v.toLongLong() > high;
+    }
     if (outside)
         fail(r, QStringLiteral("%1 \"%2\" is outside the range %3 to %4")
                     .arg(columnName(r, n), r.field(n))
-                    .arg(qlonglong(low))
-                    .arg(qlonglong(high)));
-    return QVariant(v.typeId() == QMetaType::Double ? qlonglong(d) : v.toLongLong());
+                    .arg(low)
+                    .arg(high));
+    return QVariant(v.typeId() == QMetaType::Double ? qlonglong(v.toDouble()) : v.toLongLong());
 }
 
 QString textOr(const QString &text, const char *ifEmpty) {
