@@ -304,41 +304,62 @@ TEST_F(FrmOnlineRegTest, AServiceErrorIsToldWithItsStatusAndNothingIsFetched) {
 }
 
 // The check runs off the window's thread: a stalled server leaves the window
-// working, and Cancel ends the check with both copies of the file unchanged.
+// working, the transfer's progress shows, and Cancel ends the check with both
+// copies of the file unchanged.
 TEST_F(FrmOnlineRegTest, CancelEndsAStalledCheckAndChangesNothing) {
-    ASSERT_TRUE(startService(kPassword, trtest::Fault::Stall)) << startError_.toStdString();
-    const QByteArray served = "heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1"));
-    serve(served);
-    QDir().mkpath(folder() + QStringLiteral("Registrations"));
-    QFile old(folder() + QStringLiteral("Registrations/42.csv"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("heading\nolder\n");
-    old.close();
-    open();
-    EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
-    bool cancelShown = false, checkDisabled = false;
-    QTimer::singleShot(300, w.get(), [&] {
-        cancelShown = control<QPushButton>("cmd_cancel")->isVisible();
-        checkDisabled = !control<QPushButton>("cmd_check")->isEnabled();
-        click("cmd_cancel");
-    });
-    QElapsedTimer clock;
-    clock.start();
-    click("cmd_check");
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_TRUE(cancelShown);
-    EXPECT_TRUE(checkDisabled);
-    EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
-    EXPECT_EQ(label("lbl_check"), QStringLiteral("Check cancelled"));
-    EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
-    EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
-    EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
-    EXPECT_TRUE(stepTwoHidden());
-    QFile server(ftpDir_ + QStringLiteral("/42.csv")), local(folder() + QStringLiteral("Registrations/42.csv"));
-    ASSERT_TRUE(server.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(local.open(QIODevice::ReadOnly));
-    EXPECT_EQ(server.readAll(), served);
-    EXPECT_EQ(local.readAll(), QByteArray("heading\nolder\n"));
+    const struct {
+        const char *what;
+        trtest::Fault web, ftp;
+    } cases[] = {
+        {"stalled page", trtest::Fault::Stall, trtest::Fault::None},
+        {"stalled transfer", trtest::Fault::None, trtest::Fault::Stall},
+    };
+    QByteArray served = "heading\n";
+    for (int i = 0; i < 40; ++i)
+        served += entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T%1").arg(i));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startService(kPassword, c.web, c.ftp)) << startError_.toStdString();
+        serve(served);
+        QDir().mkpath(folder() + QStringLiteral("Registrations"));
+        QFile old(folder() + QStringLiteral("Registrations/42.csv"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("heading\nolder\n");
+        old.close();
+        open();
+        EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
+        // Cancel once the page stalls (at once) or the transfer shows it has begun.
+        bool cancelShown = false, checkDisabled = false, progressShown = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, w.get(), [&] {
+            progressShown = label("lbl_check").startsWith(QStringLiteral("Received "));
+            if (clock.elapsed() < 300 || (c.ftp == trtest::Fault::Stall && !progressShown && clock.elapsed() < 15000))
+                return;
+            watch.stop();
+            cancelShown = control<QPushButton>("cmd_cancel")->isVisible();
+            checkDisabled = !control<QPushButton>("cmd_check")->isEnabled();
+            click("cmd_cancel");
+        });
+        watch.start(20);
+        click("cmd_check");
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_TRUE(cancelShown);
+        EXPECT_TRUE(checkDisabled);
+        EXPECT_EQ(progressShown, c.ftp == trtest::Fault::Stall);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
+        EXPECT_EQ(label("lbl_check"), QStringLiteral("Check cancelled"));
+        EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
+        EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
+        EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+        EXPECT_TRUE(stepTwoHidden());
+        QFile server(ftpDir_ + QStringLiteral("/42.csv")), local(folder() + QStringLiteral("Registrations/42.csv"));
+        ASSERT_TRUE(server.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+        EXPECT_EQ(server.readAll(), served);
+        EXPECT_EQ(local.readAll(), QByteArray("heading\nolder\n"));
+    }
 }
 
 } // namespace
