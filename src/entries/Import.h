@@ -113,7 +113,7 @@ struct ImportOptions {
 
 struct ImportResult {
     int loaded = 0;              // competitors written
-    QList<int> skippedLines;     // 1-based lines with content but too few fields
+    QList<int> skippedLines;     // 1-based lines with text but too few fields or none with a value
 };
 
 // Writes one competitor per line of `lines` into the competition, replacing
