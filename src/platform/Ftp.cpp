@@ -421,11 +421,17 @@ bool Ftp::download(const char *openOperation, const QString &localName, const QS
                           QStringLiteral("The file is larger than %1 bytes").arg(maxFileSize_));
         else if (r.writeFailed)
             recordFailure(readOperation, rc, QStringLiteral("Unable to write ") + localName);
+        else if (cancelled_)
+            recordFailure(readOperation, rc, r);
         else if (rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_FTP_COULDNT_RETR_FILE ||
                  rc == CURLE_REMOTE_ACCESS_DENIED)
             recordFailure(openOperation, rc, r);
-        else
+        else if (r.received == 0 && r.serverRefused())
             recordFailure(readOperation, rc, r);
+        else
+            // Once data flowed, the transfer's own result says what broke it
+            // (partial file, timeout); a closing reply may or may not have come.
+            recordFailure(readOperation, rc, QString::fromLatin1(curl_easy_strerror(CURLcode(rc))));
         return false;
     }
     // A byte-for-byte transfer that ended short (or long) of the size is not the file.

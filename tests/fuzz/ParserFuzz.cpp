@@ -46,7 +46,7 @@ const char *const kRestoreSeeds[] = {
     "1\t0\tNew\td\n7\t1\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t\n9\tP1\t1\t12\t80\t\t\n",
 };
 
-// Pieces that reach the edges of what the parsers take.
+// Tokens that reach the edges of what the parsers take.
 const char *const kTokens[] = {
     "1e300", "-1e300", "1e400", "nan", "inf", "-0", "1.4", "(5)", "32768", "-32769", "2147483648",
     "9223372036854775807", "99999999999999999999", "\"", "\"\"", ",", "\t", "\r\n", "\n", "\r", "\xEF\xBB\xBF",
@@ -89,7 +89,7 @@ Bytes mutate(Bytes b, const std::vector<Bytes> &corpus, Rng &rng) {
         case 4: // a token
             b.insert(at, kTokens[rng.below(std::size(kTokens))]);
             break;
-        case 5: { // a piece of another input
+        case 5: { // a stretch of another input
             const Bytes &other = corpus[rng.below(corpus.size())];
             if (other.empty())
                 break;
