@@ -2,9 +2,11 @@
 
 #include "db/Schema.h"
 #include "entries/Competitors.h"
+#include "entries/Numbers.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace tr::entries {
 
@@ -54,6 +56,40 @@ const ImportField kFieldTable[kImportFields] = {
 
 QString columnOf(int pos) { return QLatin1String(kFieldTable[pos].column); }
 
+// Event codes are at most as long as the widest column that holds one.
+constexpr int kMaxEventCodeLength = 50;
+
+// A whole number in plain digits (blanks around it and a sign allowed) within
+// [low, high]; nothing for fractions, exponents or anything else.
+std::optional<int> wholeNumberIn(const QString &text, int low, int high) {
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    if (i == t.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (int k = i; k < t.size(); ++k) {
+        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (t[k].unicode() - '0');
+        if (value > 1000000)
+            return std::nullopt; // far past any range asked for; stops before overflow
+    }
+    if (t[0] == QLatin1Char('-'))
+        value = -value;
+    if (value < low || value > high)
+        return std::nullopt;
+    return int(value);
+}
+
+bool allEmpty(const QStringList &fields) {
+    for (const QString &f : fields)
+        if (!f.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 CompetitorRecord recordFromLine(const QStringList &fields, const std::vector<int> &mapping, int lineNo) {
     auto at = [&](int pos) { return valueAt(fields, mapping, pos); };
 
@@ -70,23 +106,38 @@ CompetitorRecord recordFromLine(const QStringList &fields, const std::vector<int
     const QString number = at(PosNumber);
     if (number.trimmed().isEmpty())
         throw ImportError(lineNo, QStringLiteral("the Number is empty."));
-    const std::optional<int> id = toWholeNumber16(number);
+    // Whole numbers only: a fraction rounded to a stored number would replace that competitor.
+    const std::optional<int> id = wholeNumberIn(number, -32768, 32767);
     if (!id)
         throw ImportError(lineNo, QStringLiteral("the Number ") + quoted(number) +
                                       QStringLiteral(" is not a whole number from -32768 to 32767."));
     rec.competitorId = *id;
 
-    // Age and fee follow the competitor list's number rule; empty gives NULL.
+    // Age and fee must fit their columns; empty gives NULL.
     const QString age = at(PosAge);
     if (!age.isEmpty()) {
-        const std::optional<int> years = toWholeNumber16(age);
+        const std::optional<int> years = wholeNumberIn(age, 0, 32767);
         if (!years)
-            throw ImportError(lineNo, QStringLiteral("the Age ") + quoted(age) + QStringLiteral(" is not a number."));
+            throw ImportError(lineNo, QStringLiteral("the Age ") + quoted(age) +
+                                          (readNumber(age) ? QStringLiteral(" is not a whole number from 0 to 32767.")
+                                                           : QStringLiteral(" is not a number.")));
         rec.age = *years;
     }
     const QString fee = at(PosFee);
-    if (!fee.isEmpty())
-        rec.fee = fee;
+    if (!fee.isEmpty()) {
+        const std::optional<double> amount = readNumber(fee);
+        if (!amount || *amount < 0)
+            throw ImportError(lineNo, QStringLiteral("the Fee Paid ") + quoted(fee) +
+                                          QStringLiteral(" is not a fee: a number from 0 up is needed."));
+        rec.fee = *amount;
+    }
+    for (int k = 0; k < 8; ++k) {
+        const QString code = at(PosEvent1 + k);
+        if (code.size() > kMaxEventCodeLength)
+            throw ImportError(lineNo, QStringLiteral("the ") + importFieldLabels()[PosEvent1 + k] +
+                                          QStringLiteral(" value is longer than ") +
+                                          QString::number(kMaxEventCodeLength) + QStringLiteral(" characters."));
+    }
 
     rec.forename = text(at(PosForename));
     rec.surname = text(at(PosSurname));
@@ -147,11 +198,49 @@ bool readImportFile(const QString &path, QStringList &lines) {
 }
 
 QStringList splitImportLine(const QString &line, const QString &delimiter) {
-    QString bare = line;
-    bare.remove(QLatin1Char('"'));
     if (delimiter.isEmpty())
-        return {bare};
-    return bare.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+        return {line};
+    // A delimiter holding a double quote leaves no way to quote: split plainly.
+    if (delimiter.contains(QLatin1Char('"')))
+        return line.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+
+    const QChar quote = QLatin1Char('"');
+    const qsizetype n = line.size();
+    const qsizetype dn = delimiter.size();
+    auto delimiterAt = [&](qsizetype i) {
+        return i + dn <= n && QStringView(line).mid(i, dn).compare(delimiter, Qt::CaseInsensitive) == 0;
+    };
+    QStringList fields;
+    QString field;
+    qsizetype i = 0;
+    for (;;) {
+        // A field that opens with a double quote runs to its closing quote;
+        // a doubled quote inside it stands for one.
+        if (i < n && line[i] == quote) {
+            ++i;
+            while (i < n) {
+                if (line[i] == quote) {
+                    if (i + 1 < n && line[i + 1] == quote) {
+                        field += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+        }
+        // The rest of the field, up to the delimiter, as it stands.
+        while (i < n && !delimiterAt(i))
+            field += line[i++];
+        fields << field;
+        field.clear();
+        if (i >= n)
+            break;
+        i += dn;
+    }
+    return fields;
 }
 
 SampleLine sampleLine(const QStringList &lines, const QString &delimiter) {
@@ -184,15 +273,18 @@ std::vector<FieldEntry> headingMapping(const QStringList &lines, const QString &
     const QStringList firstData = lines.size() > 1 ? splitImportLine(lines[1], delimiter) : QStringList();
     const QStringList &names = importHeadingNames();
     std::vector<FieldEntry> entries;
+    // Headings are matched without the blanks a spreadsheet may leave around them.
+    auto columnHeaded = [&](const QString &name) {
+        for (int c = 0; c < headings.size(); ++c)
+            if (headings[c].trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
     for (int pos = 0; pos < kImportFields; ++pos) {
-        int column = -1;
-        for (int c = 0; c < headings.size(); ++c) {
-            // Headings are matched without the blanks a spreadsheet may leave around them.
-            if (headings[c].trimmed().compare(names[pos], Qt::CaseInsensitive) == 0) {
-                column = c;
-                break;
-            }
-        }
+        int column = columnHeaded(names[pos]);
+        // Files written for other countries head the postcode "ZIP"; our own name wins.
+        if (column < 0 && pos == PosPostcode)
+            column = columnHeaded(QStringLiteral("ZIP"));
         if (column < 0)
             entries.push_back({kBlank, -1});
         else
@@ -212,12 +304,21 @@ ImportResult importCompetitors(Database &db, int competitionId, const QStringLis
 
     ImportResult result;
     Transaction tx(db);
+    // The line each number came from: a number twice in one file would leave
+    // only the later competitor while both were counted.
+    QHash<int, int> numberLines;
     const int first = options.firstRowHeadings ? 1 : 0;
     for (int i = first; i < lines.size(); ++i) {
         const int lineNo = i + 1;
         const QStringList fields = splitImportLine(lines[i], options.delimiter);
-        if (fields.size() >= kMinFieldsPerLine) {
+        if (fields.size() >= kMinFieldsPerLine && !allEmpty(fields)) {
             const CompetitorRecord rec = recordFromLine(fields, options.mapping, lineNo);
+            const auto earlier = numberLines.constFind(rec.competitorId);
+            if (earlier != numberLines.constEnd())
+                throw ImportError(lineNo, QStringLiteral("the Number ") + QString::number(rec.competitorId) +
+                                              QStringLiteral(" is on line ") + QString::number(*earlier) +
+                                              QStringLiteral(" too."));
+            numberLines.insert(rec.competitorId, lineNo);
             try {
                 saveCompetitor(db, competitionId, rec, SaveMode::Replace);
             } catch (const DbError &e) {
@@ -225,6 +326,7 @@ ImportResult importCompetitors(Database &db, int competitionId, const QStringLis
             }
             ++result.loaded;
         } else if (!lines[i].trimmed().isEmpty()) {
+            // Too few fields, or only empty ones (spreadsheets end files with such rows).
             result.skippedLines << lineNo;
         }
         if (progress)

@@ -57,9 +57,11 @@ const QStringList &importHeadingNames();
 // file can't be read.
 bool readImportFile(const QString &path, QStringList &lines);
 
-// One line's fields: double quotes removed, then split at every occurrence
-// of the delimiter, letters in it matched without regard to case. Fields
-// are not trimmed. An empty delimiter leaves the line whole.
+// One line's fields, split at the delimiter (letters in it matched without
+// regard to case), as spreadsheets write them: a field that opens with a
+// double quote runs to its closing quote and may hold the delimiter, a
+// doubled quote inside standing for one ("Smith, Jr"). A quote elsewhere is
+// kept. Fields are not trimmed. An empty delimiter leaves the line whole.
 QStringList splitImportLine(const QString &line, const QString &delimiter);
 
 // One entry of a mapping list: its text and the zero-based file column it
@@ -84,7 +86,8 @@ SampleLine sampleLine(const QStringList &lines, const QString &delimiter);
 std::vector<FieldEntry> fileFieldEntries(const QStringList &lines, const QString &delimiter);
 
 // The mapping taken from the headings of line 0: one entry per import
-// position, the column whose heading names it (first one wins), with the
+// position, the column whose heading names it (first one wins; the postcode
+// is also found under "ZIP"), with the
 // text of that column in line 1; "<Blank>" where no heading matches.
 std::vector<FieldEntry> headingMapping(const QStringList &lines, const QString &delimiter);
 
@@ -110,15 +113,19 @@ struct ImportOptions {
 
 struct ImportResult {
     int loaded = 0;              // competitors written
-    QList<int> skippedLines;     // 1-based lines with content but too few fields
+    QList<int> skippedLines;     // 1-based lines with text but too few fields or none with a value
 };
 
 // Writes one competitor per line of `lines` into the competition, replacing
 // a competitor stored under the same number together with its events (its
-// desk registration stays). Lines with fewer than three fields are skipped.
-// The first faulty line (a number, age or fee that is not a number, a text
-// too long for its column, a statement the database refuses) throws
-// ImportError naming that line, and nothing of the import is stored. `progress` hears the number of lines done.
+// desk registration stays). Lines with fewer than three fields, or with only
+// empty ones, are skipped (and listed when they hold any text). The first
+// faulty line (a number that is not a whole number from -32768 to 32767 or
+// is on an earlier line too, an age that is not a whole number from 0 to
+// 32767, a fee that is not a number from 0 up, a text too long for its
+// column, an event code over 50 characters, a statement the database
+// refuses) throws ImportError naming that line and field, and nothing of the
+// import is stored. `progress` hears the number of lines done.
 ImportResult importCompetitors(Database &db, int competitionId, const QStringList &lines,
                                const ImportOptions &options,
                                const std::function<void(int)> &progress = {});

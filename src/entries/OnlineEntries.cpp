@@ -118,8 +118,23 @@ QString entriesFilePath(const QString &dataFolder, int registrationId) {
 
 // --- Fetching ---------------------------------------------------------------
 
-FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &dataFolder,
-                               const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks) {
+namespace {
+
+// The service's wait, in steps short enough for a cancel to end it soon.
+bool waitUnlessCancelled(int ms, const std::atomic<bool> *cancel) {
+    constexpr int kStep = 50;
+    for (int waited = 0; waited < ms; waited += kStep) {
+        if (cancel && cancel->load())
+            return false;
+        tr::pause(qMin(kStep, ms - waited), false);
+    }
+    return !(cancel && cancel->load());
+}
+
+} // namespace
+
+FetchResult fetchEntriesFile(const RegistrationSettings &settings, const QString &dataFolder,
+                             const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks) {
     auto progress = [&](int value) {
         if (callbacks.progress)
             callbacks.progress(value);
@@ -129,12 +144,25 @@ FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &d
         out.status = FetchStatus::ServiceNotSetUp;
         return out;
     }
-    const RegistrationSettings settings = registrationSettings(db, competitionId);
     out.registrationId = settings.id;
 
-    // Only the page is asked for; its answer is not read.
-    httpGet(entriesRequestUrl(service, settings.id), service.operationTimeoutMs);
-    tr::pause(kPrepareWaitMs, false);
+    // Only the page is asked for; its answer is not read, but a failure is
+    // told: without it the service has prepared no new file.
+    const HttpResponse answer =
+        httpGet(entriesRequestUrl(service, settings.id), service.operationTimeoutMs, callbacks.cancel);
+    if (answer.cancelled) {
+        out.status = FetchStatus::Cancelled;
+        return out;
+    }
+    if (settings.complete() && !answer.succeeded()) {
+        out.status = FetchStatus::RequestFailed;
+        out.requestError = answer.failure();
+        return out;
+    }
+    if (!waitUnlessCancelled(kPrepareWaitMs, callbacks.cancel)) {
+        out.status = FetchStatus::Cancelled;
+        return out;
+    }
     progress(1);
 
     if (!settings.complete()) {
@@ -152,11 +180,16 @@ FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &d
     ftp.setPort(service.ftpPort);
     ftp.setTimeouts(service.connectTimeoutMs, service.operationTimeoutMs);
     ftp.setFileTransferProgress(callbacks.transfer);
+    ftp.setCancelFlag(callbacks.cancel);
+    ftp.setMaxFileSize(kMaxEntriesFileBytes);
     if (ftp.OpenConnection(service.host, service.ftpUser, service.ftpPassword))
         ftp.SetFTPDirectory(QStringLiteral("/"));
-    QDir().mkpath(registrationsFolder(dataFolder));
-    out.downloaded = ftp.FTPDownloadFile(out.entriesPath, remote);
-    if (!out.downloaded && ftp.recordedFailures() > failuresBefore)
+    if (!ftp.cancelled()) {
+        QDir().mkpath(registrationsFolder(dataFolder));
+        out.downloaded = ftp.FTPDownloadFile(out.entriesPath, remote);
+    }
+    const bool cancelled = ftp.cancelled() || (callbacks.cancel && callbacks.cancel->load() && !out.downloaded);
+    if (!out.downloaded && !cancelled && ftp.recordedFailures() > failuresBefore)
         out.ftpError = ftp.GetLastErrorMessage();
     progress(9);
 
@@ -166,7 +199,20 @@ FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &d
         ftp.DeleteFTPFile(remote);
     ftp.CloseConnection();
     ftp.setFileTransferProgress({});
+    ftp.setCancelFlag(nullptr);
+    if (cancelled)
+        out.status = FetchStatus::Cancelled;
     return out;
+}
+
+FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &dataFolder,
+                               const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks) {
+    if (!service.configured()) {
+        FetchResult out;
+        out.status = FetchStatus::ServiceNotSetUp;
+        return out;
+    }
+    return fetchEntriesFile(registrationSettings(db, competitionId), dataFolder, service, ftp, callbacks);
 }
 
 // --- The entries file -----------------------------------------------------
@@ -279,8 +325,8 @@ CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QSt
     rec.competitorId = number;
     rec.forename = entry.firstname;
     rec.surname = entry.lastname;
-    QString country = entry.country;
-    country.replace(QStringLiteral("GB"), QStringLiteral("UK"));
+    // Only a country that is "GB" as a whole: "GBR" or "NGB" keep their letters.
+    const QString country = entry.country == QLatin1String("GB") ? QStringLiteral("UK") : entry.country;
     rec.town = entry.city + QStringLiteral(", ") + country;
     rec.age = entry.age;
     rec.fee = entry.fee;

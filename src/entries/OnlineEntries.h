@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -76,6 +77,8 @@ QString entriesFilePath(const QString &dataFolder, int registrationId);
 enum class FetchStatus {
     ServiceNotSetUp, // host, user or password missing on this computer; nothing sent
     NotSetUp,        // the competition lacks its id, key or e-mail ("Err 1")
+    RequestFailed,   // the service's page did not answer, or answered 400 or above
+    Cancelled,       // the cancel flag stopped it; nothing local or remote changed
     Done,            // the download step ran (see `downloaded`)
 };
 
@@ -84,21 +87,35 @@ struct FetchResult {
     int registrationId = 0;
     QString entriesPath;  // set when the download step ran
     bool downloaded = false;
+    // After a failed request: why ("HTTP status 500", "Timeout was reached").
+    QString requestError;
     // After a failed transfer: the failure recorded by it, or empty when
     // none was (for example no file on the server).
     QString ftpError;
 };
 
+// An entries file larger than this is refused before it replaces anything.
+inline constexpr qint64 kMaxEntriesFileBytes = 20 * 1024 * 1024;
+
 struct FetchCallbacks {
     std::function<void(int)> progress;        // the window's progress values
     Ftp::ProgressHandler transfer;            // during the transfer
+    // While set, the request, the wait and the transfer stop at the next
+    // chance. May be set from another thread.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 // The request with the competition's registration id (0 when it has none),
 // a wait while the service writes the file, then, when the competition's
-// settings are complete, the download into the Registrations folder through
-// `ftp` (set up by the caller: mode and transfer type) and the deletion of the
-// server's copy once it has been received whole.
+// settings are complete and the service answered with a status below 400,
+// the download into the Registrations folder through `ftp` (set up by the
+// caller: mode and transfer type) and the deletion of the server's copy once
+// it has been received whole. Touches no database: it may run on a thread
+// of its own, with the callbacks called on that thread.
+FetchResult fetchEntriesFile(const RegistrationSettings &settings, const QString &dataFolder,
+                             const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks = {});
+
+// registrationSettings, then fetchEntriesFile.
 FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &dataFolder,
                                const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks = {});
 
@@ -161,7 +178,8 @@ qlonglong proposedNumber(Database &db, int competitionId);
 // every single space, so two spaces in a row give an empty code.
 QStringList entryEventCodes(const QString &events);
 
-// The competitor an entry becomes: town "City, Country" with "GB" made "UK",
+// The competitor an entry becomes: town "City, Country" with a country of
+// "GB" made "UK" (the whole value only: "GBR" stays),
 // event codes upper-cased in group_id1.. (empty text in unused places).
 // Throws LoadError when the entry has more than eight event codes.
 CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QString &dateReceived);

@@ -36,22 +36,44 @@ void needFields(const BackupRecord &r, int atLeast) {
                     .arg(r.fieldCount()));
 }
 
+// How wide a whole-number column is. Ids and numbers the windows read as
+// 16-bit values (competitor numbers, dance ids, ages) are Small; the others
+// hold what a 32-bit whole number holds. Number columns take any finite value.
+enum class Width { Real, Whole, Small };
+
 // Field n of a number column: `ifEmpty` when empty, else the number (a whole
-// one for whole-number columns). Anything else is refused.
-QVariant number(const BackupRecord &r, int n, bool whole, const QVariant &ifEmpty = QVariant()) {
+// one within the column's range for whole-number columns). Anything else is
+// refused: converting a value past the range would store some other number.
+QVariant number(const BackupRecord &r, int n, Width width, const QVariant &ifEmpty = QVariant()) {
     bool ok = false;
     const QVariant v = r.number(n, &ok);
     if (!ok)
         fail(r, QStringLiteral("%1 \"%2\" is not a number").arg(columnName(r, n), r.field(n)));
     if (v.isNull())
         return ifEmpty;
-    if (whole && v.typeId() == QMetaType::Double) {
+    if (width == Width::Real) {
+        if (v.typeId() == QMetaType::Double && !std::isfinite(v.toDouble()))
+            fail(r, QStringLiteral("%1 \"%2\" is not a number").arg(columnName(r, n), r.field(n)));
+        return v;
+    }
+    const qlonglong low = width == Width::Small ? -32768 : -2147483648LL;
+    const qlonglong high = width == Width::Small ? 32767 : 2147483647LL;
+    bool outside = false;
+    if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (d != std::floor(d))
             fail(r, QStringLiteral("%1 \"%2\" is not a whole number").arg(columnName(r, n), r.field(n)));
-        return QVariant(qlonglong(d));
+        // Tested before the conversion: a double past the range has no whole-number value.
+        outside = d < double(low) || d > double(high);
+    } else {
+        outside = v.toLongLong() < low || v.toLongLong() > high;
     }
-    return v;
+    if (outside)
+        fail(r, QStringLiteral("%1 \"%2\" is outside the range %3 to %4")
+                    .arg(columnName(r, n), r.field(n))
+                    .arg(low)
+                    .arg(high));
+    return QVariant(v.typeId() == QMetaType::Double ? qlonglong(v.toDouble()) : v.toLongLong());
 }
 
 QString textOr(const QString &text, const char *ifEmpty) {
@@ -118,7 +140,7 @@ struct Maps {
 void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps) {
     if (r.type == RecDance) {
         needFields(r, 3);
-        const QVariant fileId = number(r, 1, true);
+        const QVariant fileId = number(r, 1, Width::Small);
         const QString sql = q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id");
         std::optional<qlonglong> ours = lastId(db, sql, {r.field(2)});
         if (!ours) {
@@ -130,7 +152,7 @@ void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps
         return;
     }
     needFields(r, 4);
-    const QVariant fileId = number(r, 1, true);
+    const QVariant fileId = number(r, 1, Width::Whole);
     const QString sql =
         q("SELECT judge_id FROM judges WHERE competition_id = ? AND surname = ? AND forename = ? ORDER BY judge_id");
     std::optional<qlonglong> ours = lastId(db, sql, {id, r.field(2), r.field(3)});
@@ -157,9 +179,9 @@ void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
     QVariant orderby;
     QString incTFling = QStringLiteral("Y");
     if (n >= 15) {
-        noOverallPrizes = number(r, 11, true, 1);
+        noOverallPrizes = number(r, 11, Width::Whole, 1);
         dancerOrder = r.field(12);
-        orderby = number(r, 13, true);
+        orderby = number(r, 13, Width::Whole);
         incTFling = textOr(r.field(14), "Y");
     }
     if (splitAges.isEmpty())
@@ -168,7 +190,7 @@ void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
               "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
               "no_overall_prizes, dancer_order, orderby, inc_t_fling) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.field(2), r.field(3), r.field(4), id, number(r, 5, true), r.field(6), splitAges, parent, title, type,
+            {r.field(2), r.field(3), r.field(4), id, number(r, 5, Width::Whole), r.field(6), splitAges, parent, title, type,
              noOverallPrizes, dancerOrder, orderby, incTFling});
 }
 
@@ -177,14 +199,14 @@ void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
     needFields(r, 16);
     if (n == 17 || n == 19)
         fail(r, QStringLiteral("a competitor line can't have %1 fields").arg(n));
-    const QVariant competitorId = number(r, 1, true);
+    const QVariant competitorId = number(r, 1, Width::Small);
     for (int f = 8; f <= 15; ++f)
         if (!r.isEmpty(f))
             db.exec(q("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) VALUES (?, ?, ?)"),
                     {id, competitorId, r.field(f)});
     auto from = [&](int f, int needs) { return n >= needs ? r.field(f) : QString(); };
-    tr::Params values{id, competitorId, r.field(2), r.field(3), r.field(4), number(r, 5, true),
-                      number(r, 6, false), r.field(7)};
+    tr::Params values{id, competitorId, r.field(2), r.field(3), r.field(4), number(r, 5, Width::Small),
+                      number(r, 6, Width::Real), r.field(7)};
     for (int f = 8; f <= 15; ++f)
         values.push_back(r.field(f));
     values.push_back(from(16, 18));
@@ -215,7 +237,7 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
     case RecCategoryDance:
         needFields(r, 3);
         db.exec(q("INSERT INTO category_dances(category_id, dance_id, competition_id, orderby) VALUES (?, ?, ?, ?)"),
-                {r.field(1), mapped(maps.dances, number(r, 2, true)), id, number(r, 3, false)});
+                {r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), id, number(r, 3, Width::Real)});
         break;
     case RecAgeGroup:
         insertAgeGroup(db, r, id);
@@ -227,27 +249,27 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
         needFields(r, 5);
         db.exec(q("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, judge_id) "
                   "VALUES (?, ?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true),
-                 mapped(maps.judges, number(r, 4, true))});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Whole),
+                 mapped(maps.judges, number(r, 4, Width::Whole))});
         break;
     case RecJudgesResult:
         needFields(r, 7);
         db.exec(q("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
                   "points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true), number(r, 4, false),
-                 number(r, 5, false), number(r, 6, false)});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Small), number(r, 4, Width::Real),
+                 number(r, 5, Width::Real), number(r, 6, Width::Real)});
         break;
     case RecCompJudgesResult:
         needFields(r, 5);
         db.exec(q("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
                   "points_awarded1) VALUES (?, ?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true),
-                 number(r, 4, false, 0)});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Small),
+                 number(r, 4, Width::Real, 0)});
         break;
     case RecDanceNoPrizes:
         needFields(r, 4);
         db.exec(q("INSERT INTO dance_no_prizes(competition_id, group_id, dance_id, no_prizes) VALUES (?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, true)), number(r, 3, true)});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Whole)});
         break;
     case RecTrophy:
         needFields(r, 3);

@@ -1,6 +1,9 @@
 #include "platform/Ftp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -56,37 +59,80 @@ struct Ftp::Request {
     QByteArray url;
     bool nobody = true;
     bool binary = true;
+    bool upload = false;
+    bool listOnly = false;
     QByteArrayList quote;
     // Download target and counters.
     QSaveFile *file = nullptr;
     qint64 expected = 0;
     qint64 received = 0;
+    qint64 limit = 0; // 0: none
     bool writeFailed = false;
+    bool tooLarge = false;
+    // Upload source and counter.
+    QFile *source = nullptr;
+    qint64 sent = 0;
+    bool readFailed = false;
+    // A directory listing.
+    QByteArray *listing = nullptr;
     const ProgressHandler *progress = nullptr;
+    const std::atomic<bool> *cancel = nullptr;
     // The server's last reply line during this operation.
     QByteArray lastReply;
     QByteArray partialReply;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    // One report per full block, as a block-wise transfer would give them.
+    void reportBlocks(qint64 before, qint64 now) const {
+        if (!progress || !*progress)
+            return;
+        const qint64 lastFull = (expected / kBlock) * kBlock;
+        for (qint64 mark = (before / kBlock + 1) * kBlock; mark <= now && mark <= lastFull; mark += kBlock)
+            (*progress)(mark, expected);
+    }
+
     static size_t write(char *data, size_t size, size_t count, void *user) {
         auto *r = static_cast<Request *>(user);
         const qint64 n = qint64(size * count);
+        if (r->listing) {
+            r->listing->append(data, qsizetype(n));
+            return size * count;
+        }
         // Without a transfer libcurl passes the file's facts here as header text.
         if (r->nobody)
             return size * count;
+        // A server sending more than it announced, or more than we take, is cut off.
+        if (r->limit > 0 && r->received + n > r->limit) {
+            r->tooLarge = true;
+            return 0;
+        }
         if (!r->file || r->file->write(data, n) != n) {
             r->writeFailed = true;
             return 0;
         }
         const qint64 before = r->received;
         r->received += n;
-        // One report per full block, as a block-wise reader would give them.
-        if (r->progress && *r->progress) {
-            const qint64 lastFull = (r->expected / kBlock) * kBlock;
-            for (qint64 mark = (before / kBlock + 1) * kBlock; mark <= r->received && mark <= lastFull; mark += kBlock)
-                (*r->progress)(mark, r->expected);
-        }
+        r->reportBlocks(before, r->received);
         return size * count;
+    }
+
+    static size_t read(char *buffer, size_t size, size_t count, void *user) {
+        auto *r = static_cast<Request *>(user);
+        const qint64 got = r->source ? r->source->read(buffer, qint64(size * count)) : -1;
+        if (got < 0) {
+            r->readFailed = true;
+            return CURL_READFUNC_ABORT;
+        }
+        const qint64 before = r->sent;
+        r->sent += got;
+        r->reportBlocks(before, r->sent);
+        return size_t(got);
+    }
+
+    // Asked by libcurl at least once a second, also while nothing arrives.
+    static int xferinfo(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        const auto *r = static_cast<const Request *>(user);
+        return r->cancel && r->cancel->load() ? 1 : 0;
     }
 
     // Only the server's replies are kept; what we send (the password among
@@ -129,16 +175,20 @@ void Ftp::recordFailure(const char *operation, int code, const QString &detail) 
 }
 
 // A command the server refused is told by its own reply line; anything else
-// by our code and libcurl's message.
+// by our code and libcurl's words for it. The error buffer is not used: libcurl
+// keeps the first message of a transfer there, which may be an earlier,
+// harmless one rather than the cause of the failure.
 void Ftp::recordFailure(const char *operation, int code, const Request &r) {
+    if (cancelled_) {
+        recordFailure(operation, code, QStringLiteral("Cancelled"));
+        return;
+    }
     if (r.serverRefused()) {
         ++failures_;
         lastError_ = QString::fromUtf8(r.lastReply);
         return;
     }
-    recordFailure(operation, code,
-                  r.errorBuffer[0] ? QString::fromUtf8(r.errorBuffer)
-                                   : QString::fromLatin1(curl_easy_strerror(CURLcode(code))));
+    recordFailure(operation, code, QString::fromLatin1(curl_easy_strerror(CURLcode(code))));
 }
 
 QString Ftp::remotePath(const QString &name) const {
@@ -160,12 +210,21 @@ QByteArray Ftp::urlFor(const QString &path, bool directory) const {
 
 int Ftp::perform(Request &r) {
     CURL *c = handle(curl_);
+    r.cancel = cancel_;
     curl_easy_setopt(c, CURLOPT_URL, r.url.constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, r.nobody ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, r.binary ? 0L : 1L);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, r.upload ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, r.listOnly ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(r.source ? r.source->size() : -1));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, r.errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Request::write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &Request::read);
+    curl_easy_setopt(c, CURLOPT_READDATA, &r);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Request::xferinfo);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &r);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &Request::debug);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &r);
     curl_slist *quote = nullptr;
@@ -173,10 +232,17 @@ int Ftp::perform(Request &r) {
         quote = curl_slist_append(quote, q.constData());
     curl_easy_setopt(c, CURLOPT_QUOTE, quote);
     const CURLcode rc = curl_easy_perform(c);
+    cancelled_ = rc == CURLE_ABORTED_BY_CALLBACK && cancel_ && cancel_->load();
     curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
     curl_slist_free_all(quote);
     return int(rc);
+}
+
+bool Ftp::usableName(const QString &name) const {
+    return connected_ && !name.isEmpty() && !hasControlCharacters(name);
 }
 
 bool Ftp::OpenConnection(const QString &server, const QString &user, const QString &password) {
@@ -199,7 +265,6 @@ bool Ftp::OpenConnection(const QString &server, const QString &user, const QStri
     curl_ = c;
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L); // feeds the reply collector only
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Tallyreel");
     const QByteArray u = user.toUtf8(), p = password.toUtf8();
@@ -247,15 +312,60 @@ bool Ftp::SetFTPDirectory(const QString &directory) {
         recordFailure("FtpSetCurrentDirectory", rc, r);
         return false;
     }
-    directory_ = target.isEmpty() ? directory_ : target;
+    // "a/../b" and the like are kept as the plain path the server walked to.
+    directory_ = target.isEmpty() ? directory_ : QDir::cleanPath(target);
     return true;
 }
 
-qint64 Ftp::GetFTPFileSize(const QString &remote) {
-    if (!connected_ || remote.trimmed().isEmpty() || hasControlCharacters(remote))
-        return -2;
+QString Ftp::GetFTPDirectory() const { return connected_ ? directory_ : QString(); }
+
+// The first name in the remote file's directory that matches it with every
+// blank standing for any one character; empty when none does, a null text
+// when the directory can't be listed (recorded).
+QString Ftp::matchRemoteName(const QString &remote) {
+    const QString path = remotePath(remote);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : path.left(slash + 1);
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    QString pattern;
+    for (QChar ch : name)
+        pattern += ch == QLatin1Char(' ') ? QStringLiteral(".") : QRegularExpression::escape(QString(ch));
+    const QRegularExpression matcher(QRegularExpression::anchoredPattern(pattern));
+
+    QByteArray listing;
     Request r;
-    r.url = urlFor(remotePath(remote), false);
+    r.url = urlFor(folder.isEmpty() ? QStringLiteral("/") : folder, true);
+    r.nobody = false;
+    r.listOnly = true;
+    r.listing = &listing;
+    const int rc = perform(r);
+    if (rc != CURLE_OK) {
+        recordFailure("FtpFindFirstFile", rc, r);
+        return QString();
+    }
+    for (const QByteArray &line : listing.split('\n')) {
+        QString entry = QString::fromUtf8(line.trimmed());
+        entry = entry.mid(entry.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!entry.isEmpty() && matcher.match(entry).hasMatch())
+            return folder + entry;
+    }
+    return QStringLiteral(""); // listed, nothing matched
+}
+
+qint64 Ftp::GetFTPFileSize(const QString &remote) {
+    if (!usableName(remote) || remote.trimmed().isEmpty())
+        return -2;
+    QString path = remotePath(remote);
+    if (remote.contains(QLatin1Char(' '))) {
+        const int failures = failures_;
+        path = matchRemoteName(remote);
+        if (failures_ != failures)
+            return -2;
+        if (path.isEmpty())
+            return -1;
+    }
+    Request r;
+    r.url = urlFor(path, false);
     r.binary = true; // the size in bytes, whatever the transfer type
     const int rc = perform(r);
     if (rc == CURLE_REMOTE_FILE_NOT_FOUND)
@@ -273,19 +383,25 @@ qint64 Ftp::GetFTPFileSize(const QString &remote) {
     return qint64(size);
 }
 
-bool Ftp::FTPDownloadFile(const QString &local, const QString &remote) {
-    const QString localName = local.trimmed();
-    const QString remoteName = remote.trimmed();
-    if (localName.isEmpty() || remoteName.isEmpty() || !connected_)
+bool Ftp::download(const char *openOperation, const QString &localName, const QString &remoteName, bool blocks) {
+    const char *readOperation = blocks ? "InternetReadFile" : openOperation;
+    const char *tailOperation = blocks ? "InternetReadFile2" : openOperation;
+    qint64 size = -1;
+    if (blocks) {
+        size = GetFTPFileSize(remoteName);
+        if (size <= 0)
+            return false;
+    }
+    if (maxFileSize_ > 0 && size > maxFileSize_) {
+        recordFailure(openOperation, CURLE_FILESIZE_EXCEEDED,
+                      QStringLiteral("The file is larger than %1 bytes").arg(maxFileSize_));
         return false;
-    const qint64 size = GetFTPFileSize(remoteName);
-    if (size <= 0)
-        return false;
+    }
 
     // The older copy is replaced only by a complete file.
     QSaveFile file(localName);
     if (!file.open(QIODevice::WriteOnly)) {
-        recordFailure("FtpOpenFile:GetFile", 0, QStringLiteral("Unable to write ") + localName);
+        recordFailure(openOperation, 0, QStringLiteral("Unable to write ") + localName);
         return false;
     }
     Request r;
@@ -294,43 +410,146 @@ bool Ftp::FTPDownloadFile(const QString &local, const QString &remote) {
     r.binary = binary_;
     r.file = &file;
     r.expected = size;
-    r.progress = &progress_;
+    r.limit = maxFileSize_;
+    if (blocks)
+        r.progress = &progress_;
     const int rc = perform(r);
-    if (rc != CURLE_OK || r.writeFailed) {
+    if (rc != CURLE_OK || r.writeFailed || r.tooLarge) {
         file.cancelWriting();
-        if (r.writeFailed)
-            recordFailure("InternetReadFile", rc, QStringLiteral("Unable to write ") + localName);
+        if (r.tooLarge)
+            recordFailure(openOperation, CURLE_FILESIZE_EXCEEDED,
+                          QStringLiteral("The file is larger than %1 bytes").arg(maxFileSize_));
+        else if (r.writeFailed)
+            recordFailure(readOperation, rc, QStringLiteral("Unable to write ") + localName);
+        else if (cancelled_)
+            recordFailure(readOperation, rc, r);
         else if (rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_FTP_COULDNT_RETR_FILE ||
                  rc == CURLE_REMOTE_ACCESS_DENIED)
-            recordFailure("FtpOpenFile:GetFile", rc, r);
+            recordFailure(openOperation, rc, r);
+        else if (r.received == 0 && r.serverRefused())
+            recordFailure(readOperation, rc, r);
         else
-            recordFailure("InternetReadFile", rc, r);
+            // Once data flowed, the transfer's own result says what broke it
+            // (partial file, timeout); a closing reply may or may not have come.
+            recordFailure(readOperation, rc, QString::fromLatin1(curl_easy_strerror(CURLcode(rc))));
         return false;
     }
-    if (r.received == 0 || !file.commit()) {
-        recordFailure("InternetReadFile2", 0,
-                      r.received == 0 ? QStringLiteral("No data was received") : QStringLiteral("Unable to write ") +
-                                                                                      localName);
+    // A byte-for-byte transfer that ended short (or long) of the size is not the file.
+    if (blocks && binary_ && r.received != size) {
+        file.cancelWriting();
+        recordFailure(tailOperation, CURLE_PARTIAL_FILE,
+                      QString::fromLatin1(curl_easy_strerror(CURLE_PARTIAL_FILE)) +
+                          QStringLiteral(": %1 of %2 bytes").arg(r.received).arg(size));
         return false;
     }
-    if (progress_)
+    if ((blocks && r.received == 0) || !file.commit()) {
+        recordFailure(tailOperation, 0,
+                      r.received == 0 ? QStringLiteral("No data was received")
+                                      : QStringLiteral("Unable to write ") + localName);
+        return false;
+    }
+    if (blocks && progress_)
         progress_(r.received, r.received);
+    return true;
+}
+
+bool Ftp::FTPDownloadFile(const QString &local, const QString &remote) {
+    const QString localName = local.trimmed();
+    const QString remoteName = remote.trimmed();
+    if (localName.isEmpty() || remoteName.isEmpty() || !connected_)
+        return false;
+    return download("FtpOpenFile:GetFile", localName, remoteName, true);
+}
+
+bool Ftp::SimpleFTPGetFile(const QString &local, const QString &remote) {
+    if (local.isEmpty() || !usableName(remote))
+        return false;
+    return download("SimpleFtpGetFile", local, remote, false);
+}
+
+bool Ftp::upload(const char *openOperation, const char *writeOperation, const QString &local,
+                 const QString &remote, bool blocks) {
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly)) {
+        recordFailure(openOperation, CURLE_READ_ERROR, QStringLiteral("Unable to read ") + local);
+        return false;
+    }
+    Request r;
+    r.url = urlFor(remotePath(remote), false);
+    r.nobody = false;
+    r.upload = true;
+    r.binary = binary_;
+    r.source = &file;
+    r.expected = file.size();
+    if (blocks)
+        r.progress = &progress_;
+    const int rc = perform(r);
+    if (rc != CURLE_OK || r.readFailed) {
+        if (r.readFailed)
+            recordFailure(writeOperation, CURLE_READ_ERROR, QStringLiteral("Unable to read ") + local);
+        else if (r.sent == 0 && !cancelled_ &&
+                 (r.serverRefused() || rc == CURLE_REMOTE_ACCESS_DENIED || rc == CURLE_UPLOAD_FAILED))
+            recordFailure(openOperation, rc, r);
+        else
+            recordFailure(writeOperation, rc, r);
+        return false;
+    }
+    if (blocks && progress_)
+        progress_(r.sent, r.sent);
+    return true;
+}
+
+bool Ftp::FTPUploadFile(const QString &local, const QString &remote) {
+    const QString localName = local.trimmed();
+    const QString remoteName = remote.trimmed();
+    if (localName.isEmpty() || remoteName.isEmpty() || !usableName(remoteName))
+        return false;
+    return upload("FtpOpenFile:PutFile", "InternetWriteFile", localName, remoteName, true);
+}
+
+bool Ftp::SimpleFTPPutFile(const QString &local, const QString &remote) {
+    if (local.isEmpty() || !usableName(remote))
+        return false;
+    return upload("SimpleFtpPutFile", "SimpleFtpPutFile", local, remote, false);
+}
+
+// Commands sent on their own, without a transfer.
+bool Ftp::simpleCommand(const char *operation, const QByteArrayList &commands) {
+    Request r;
+    r.url = urlFor(QString(), true);
+    r.quote = commands;
+    const int rc = perform(r);
+    if (rc != CURLE_OK) {
+        recordFailure(operation, rc, r);
+        return false;
+    }
     return true;
 }
 
 bool Ftp::DeleteFTPFile(const QString &remote) {
     const QString name = remote.trimmed();
-    if (!connected_ || name.isEmpty() || hasControlCharacters(name))
+    if (!usableName(name))
         return false;
-    Request r;
-    r.url = urlFor(QString(), true);
-    r.quote << "DELE " + remotePath(name).toUtf8();
-    const int rc = perform(r);
-    if (rc != CURLE_OK) {
-        recordFailure("DeleteFTPFile", rc, r);
+    return simpleCommand("DeleteFTPFile", {"DELE " + remotePath(name).toUtf8()});
+}
+
+bool Ftp::RenameFTPFile(const QString &existing, const QString &newName) {
+    if (!usableName(existing) || !usableName(newName))
         return false;
-    }
-    return true;
+    return simpleCommand("RenameFTPFile",
+                         {"RNFR " + remotePath(existing).toUtf8(), "RNTO " + remotePath(newName).toUtf8()});
+}
+
+bool Ftp::CreateFTPDirectory(const QString &directory) {
+    if (!usableName(directory))
+        return false;
+    return simpleCommand("CreateFTPDirectory", {"MKD " + remotePath(directory).toUtf8()});
+}
+
+bool Ftp::RemoveFTPDirectory(const QString &directory) {
+    if (!usableName(directory))
+        return false;
+    return simpleCommand("RemoveFTPDirectory", {"RMD " + remotePath(directory).toUtf8()});
 }
 
 } // namespace tr

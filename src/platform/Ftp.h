@@ -1,12 +1,14 @@
 #pragma once
-// A small FTP client over libcurl with the operations the online entries
-// download needs: log in, change directory, size test, download, delete.
+// A small FTP client over libcurl: log in, directories (current, change,
+// create, remove), size test, whole-file and block-wise transfers both ways,
+// rename and delete.
 // Operations report failure through their results and never throw; the text
 // of the last recorded failure is kept for the caller to show. The password
 // is handed to libcurl only, never put into a URL, a log or a failure text.
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 namespace tr {
@@ -38,7 +40,9 @@ public:
     // "FtpSetCurrentDirectory" when the server has no such directory.
     bool SetFTPDirectory(const QString &directory);
     // Size in bytes; -1 when there is no such file, -2 on any other failure
-    // (recorded as "FtpFindFirstFile").
+    // (recorded as "FtpFindFirstFile"). A blank in the name matches any one
+    // character, so "my file.csv" also finds "my_file.csv"; the first name of
+    // the directory's listing that matches is taken.
     qint64 GetFTPFileSize(const QString &remote);
     // Fetches the whole remote file into `local`, replacing an older copy only
     // when the transfer is complete. False (and no local file written) when
@@ -47,6 +51,27 @@ public:
     bool FTPDownloadFile(const QString &local, const QString &remote);
     // Records "DeleteFTPFile" on failure.
     bool DeleteFTPFile(const QString &remote);
+
+    // The whole local file to the remote name in one go, replacing a remote
+    // file of that name. Records "SimpleFtpPutFile" on failure.
+    bool SimpleFTPPutFile(const QString &local, const QString &remote);
+    // The whole remote file to the local name in one go; an existing local
+    // file is replaced only by a complete copy. Records "SimpleFtpGetFile".
+    bool SimpleFTPGetFile(const QString &local, const QString &remote);
+    // The local file sent in 255-byte blocks with progress reports, as the
+    // download does. Names are trimmed; an empty one gives false with nothing
+    // recorded. Records "FtpOpenFile:PutFile" when the remote file can't be
+    // written or the local one read, "InternetWriteFile" when the transfer
+    // breaks off.
+    bool FTPUploadFile(const QString &local, const QString &remote);
+    // Records "RenameFTPFile" on failure.
+    bool RenameFTPFile(const QString &existing, const QString &newName);
+    // Record "CreateFTPDirectory" and "RemoveFTPDirectory" on failure.
+    bool CreateFTPDirectory(const QString &directory);
+    bool RemoveFTPDirectory(const QString &directory);
+    // The remote directory relative names are taken in; empty when not
+    // connected.
+    QString GetFTPDirectory() const;
 
     void SetTransferASCII() { binary_ = false; }
     void SetTransferBinary() { binary_ = true; }
@@ -60,7 +85,18 @@ public:
     void setPort(int port) { port_ = port; }
     void setTimeouts(int connectMs, int operationMs);
 
-    // Raised during a download after every 255-byte block with the bytes
+    // Downloads of remote files larger than this (0: no limit) are refused
+    // before anything local is touched ("FtpOpenFile:GetFile", code 63).
+    void setMaxFileSize(qint64 bytes) { maxFileSize_ = bytes; }
+    // While set, the operation under way stops as soon as libcurl next asks
+    // (at least once a second, also while waiting for a silent server) and
+    // fails with "Cancelled"; nothing local is replaced. The flag is read
+    // from the thread the operation runs in.
+    void setCancelFlag(const std::atomic<bool> *flag) { cancel_ = flag; }
+    // True when the last failure was a cancel.
+    bool cancelled() const { return cancelled_; }
+
+    // Raised during a transfer after every 255-byte block with the bytes
     // received so far and the file's size, and once more at the end with
     // (size, size).
     using ProgressHandler = std::function<void(qint64 current, qint64 total)>;
@@ -73,6 +109,12 @@ private:
     QString remotePath(const QString &name) const;
     QByteArray urlFor(const QString &path, bool directory) const;
     int perform(Request &request);
+    bool usableName(const QString &name) const;
+    bool simpleCommand(const char *operation, const QByteArrayList &commands);
+    QString matchRemoteName(const QString &remote);
+    bool download(const char *openOperation, const QString &local, const QString &remote, bool blocks);
+    bool upload(const char *openOperation, const char *writeOperation, const QString &local, const QString &remote,
+                bool blocks);
 
     void *curl_ = nullptr; // CURL*, alive while connected
     bool connected_ = false;
@@ -85,6 +127,9 @@ private:
     QString directory_; // empty: the login directory
     QString lastError_;
     int failures_ = 0;
+    qint64 maxFileSize_ = 0;
+    const std::atomic<bool> *cancel_ = nullptr;
+    bool cancelled_ = false;
     ProgressHandler progress_;
 };
 

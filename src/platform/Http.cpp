@@ -16,9 +16,24 @@ size_t collect(char *data, size_t size, size_t count, void *user) {
     return size * count;
 }
 
+int stopWhenCancelled(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto *cancel = static_cast<const std::atomic<bool> *>(flag);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
 } // namespace
 
-HttpResponse httpGet(const QUrl &url, int timeoutMs) {
+QString HttpResponse::failure() const {
+    if (cancelled)
+        return QStringLiteral("Cancelled");
+    if (!ok)
+        return error;
+    if (status >= 400)
+        return QStringLiteral("HTTP status %1").arg(status);
+    return QString();
+}
+
+HttpResponse httpGet(const QUrl &url, int timeoutMs, const std::atomic<bool> *cancel) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -34,7 +49,6 @@ HttpResponse httpGet(const QUrl &url, int timeoutMs) {
         return out;
     }
     const QByteArray address = url.toEncoded();
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -44,15 +58,20 @@ HttpResponse httpGet(const QUrl &url, int timeoutMs) {
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeoutMs));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Tallyreel");
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &out.body);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &stopWhenCancelled);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(cancel));
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK) {
         out.ok = true;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
     } else {
-        out.error = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromLatin1(curl_easy_strerror(rc));
+        out.cancelled = rc == CURLE_ABORTED_BY_CALLBACK && cancel && cancel->load();
+        // libcurl's words for this result: its error buffer keeps the first
+        // message of the transfer, which may be an earlier, harmless one.
+        out.error = QString::fromLatin1(curl_easy_strerror(rc));
     }
     curl_easy_cleanup(c);
     return out;

@@ -203,7 +203,7 @@ TEST_F(FrmImportWindow, ImportStoresTheMappedCompetitorsAndCountsThem) {
     control("Command1")->click();
     ASSERT_NE(messages_.last(), nullptr);
     EXPECT_EQ(messages_.last()->text, QStringLiteral("2 rows were successfully loaded. \r\n"
-                                                     "Lines skipped (fewer than three fields): 3"));
+                                                     "Lines skipped (fewer than three fields, or none with a value): 3"));
     EXPECT_EQ(messages_.last()->title, QStringLiteral("Tallyreel"));
     EXPECT_FALSE(control<QWidget>("ProgressBar1")->isVisibleTo(window_.get()));
     EXPECT_EQ(count("SELECT count(*) FROM competitors WHERE competition_id = ? AND "
@@ -216,7 +216,7 @@ TEST_F(FrmImportWindow, ImportStoresTheMappedCompetitorsAndCountsThem) {
     messages_.clear();
     control("CmdImport")->click();
     EXPECT_TRUE(messages_.sawText(QStringLiteral("2 rows were successfully loaded. \r\n"
-                                                 "Lines skipped (fewer than three fields): 3")));
+                                                 "Lines skipped (fewer than three fields, or none with a value): 3")));
     EXPECT_EQ(count("SELECT count(*) FROM competitors"), 2);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -64,13 +66,20 @@ protected:
     }
 
     // Starts both servers and points this computer's settings at them.
-    bool startService(const QString &password = kPassword) {
-        if (!ftp_.startFtp(ftpDir_, kUser, kPassword)) {
-            skipReason_ = ftp_.error();
+    bool startService(const QString &password = kPassword, trtest::Fault webFault = trtest::Fault::None,
+                      trtest::Fault ftpFault = trtest::Fault::None) {
+        QDir().mkpath(webDir_ + QStringLiteral("/tallyreel/onlinereg"));
+        QFile page(webDir_ + QStringLiteral("/tallyreel/onlinereg/online_entries.php"));
+        if (!page.open(QIODevice::WriteOnly))
+            return false;
+        page.write("ok");
+        page.close();
+        if (!ftp_.startFtp(ftpDir_, kUser, kPassword, ftpFault)) {
+            startError_ = ftp_.error();
             return false;
         }
-        if (!web_.startHttp(webDir_)) {
-            skipReason_ = web_.error();
+        if (!web_.startHttp(webDir_, webFault)) {
+            startError_ = web_.error();
             return false;
         }
         QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
@@ -137,7 +146,7 @@ protected:
     }
 
     int comp = 0;
-    QString ftpDir_, webDir_, skipReason_;
+    QString ftpDir_, webDir_, startError_;
     trtest::LocalServer ftp_, web_;
     tr::gui::ScriptedMessages boxes;
     std::unique_ptr<frmonlinereg> w;
@@ -157,8 +166,7 @@ TEST_F(FrmOnlineRegTest, OpensWithOnlyStepOneShown) {
 }
 
 TEST_F(FrmOnlineRegTest, CheckPreviewsNewEntriesAndLoadStoresThem) {
-    if (!startService())
-        GTEST_SKIP() << skipReason_.toStdString();
+    ASSERT_TRUE(startService()) << startError_.toStdString();
     addCompetitor(120, QStringLiteral("Jane"), QStringLiteral("Smith"), QStringLiteral("T1"));
     addCompetitor(110, QStringLiteral("ANNE"), QStringLiteral("Young"), QVariant());
     serve("heading\n" + entry(QStringLiteral("Someone"), QStringLiteral("Else"), QStringLiteral("T1")) +
@@ -221,8 +229,7 @@ TEST_F(FrmOnlineRegTest, MissingSettingsAreToldAndNothingIsFetched) {
 }
 
 TEST_F(FrmOnlineRegTest, FailedTransferIsToldThenOlderCopyOrNothingIsShown) {
-    if (!startService(QStringLiteral("wrong")))
-        GTEST_SKIP() << skipReason_.toStdString();
+    ASSERT_TRUE(startService(QStringLiteral("wrong"))) << startError_.toStdString();
     serve("heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1")));
     open();
     click("cmd_check");
@@ -250,8 +257,7 @@ TEST_F(FrmOnlineRegTest, FailedTransferIsToldThenOlderCopyOrNothingIsShown) {
 }
 
 TEST_F(FrmOnlineRegTest, AFailedLoadStoresNothingAndKeepsThePreview) {
-    if (!startService())
-        GTEST_SKIP() << skipReason_.toStdString();
+    ASSERT_TRUE(startService()) << startError_.toStdString();
     serve("heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1")) +
           entry(QStringLiteral("bea"), QStringLiteral("Bell"), QStringLiteral("T2"), QString()) +
           "too\tshort\n");
@@ -280,6 +286,80 @@ TEST_F(FrmOnlineRegTest, AFailedLoadStoresNothingAndKeepsThePreview) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.last()->text.startsWith(kLoadError));
     EXPECT_EQ(count("competitors"), 0);
+}
+
+TEST_F(FrmOnlineRegTest, AServiceErrorIsToldWithItsStatusAndNothingIsFetched) {
+    ASSERT_TRUE(startService(kPassword, trtest::Fault::Status500)) << startError_.toStdString();
+    serve("heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1")));
+    open();
+    click("cmd_check");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text,
+              QStringLiteral("The online entries service could not prepare the entries: HTTP status 500"));
+    EXPECT_TRUE(stepTwoHidden());
+    EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+    EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
+    EXPECT_TRUE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("Registrations/42.csv")));
+}
+
+// The check runs off the window's thread: a stalled server leaves the window
+// working, the transfer's progress shows, and Cancel ends the check with both
+// copies of the file unchanged.
+TEST_F(FrmOnlineRegTest, CancelEndsAStalledCheckAndChangesNothing) {
+    const struct {
+        const char *what;
+        trtest::Fault web, ftp;
+    } cases[] = {
+        {"stalled page", trtest::Fault::Stall, trtest::Fault::None},
+        {"stalled transfer", trtest::Fault::None, trtest::Fault::Stall},
+    };
+    QByteArray served = "heading\n";
+    for (int i = 0; i < 40; ++i)
+        served += entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T%1").arg(i));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startService(kPassword, c.web, c.ftp)) << startError_.toStdString();
+        serve(served);
+        QDir().mkpath(folder() + QStringLiteral("Registrations"));
+        QFile old(folder() + QStringLiteral("Registrations/42.csv"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("heading\nolder\n");
+        old.close();
+        open();
+        EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
+        // Cancel once the page stalls (at once) or the transfer shows it has begun.
+        bool cancelShown = false, checkDisabled = false, progressShown = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, w.get(), [&] {
+            progressShown = label("lbl_check").startsWith(QStringLiteral("Received "));
+            if (clock.elapsed() < 300 || (c.ftp == trtest::Fault::Stall && !progressShown && clock.elapsed() < 15000))
+                return;
+            watch.stop();
+            cancelShown = control<QPushButton>("cmd_cancel")->isVisible();
+            checkDisabled = !control<QPushButton>("cmd_check")->isEnabled();
+            click("cmd_cancel");
+        });
+        watch.start(20);
+        click("cmd_check");
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_TRUE(cancelShown);
+        EXPECT_TRUE(checkDisabled);
+        EXPECT_EQ(progressShown, c.ftp == trtest::Fault::Stall);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
+        EXPECT_EQ(label("lbl_check"), QStringLiteral("Check cancelled"));
+        EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
+        EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
+        EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+        EXPECT_TRUE(stepTwoHidden());
+        QFile server(ftpDir_ + QStringLiteral("/42.csv")), local(folder() + QStringLiteral("Registrations/42.csv"));
+        ASSERT_TRUE(server.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+        EXPECT_EQ(server.readAll(), served);
+        EXPECT_EQ(local.readAll(), QByteArray("heading\nolder\n"));
+    }
 }
 
 } // namespace

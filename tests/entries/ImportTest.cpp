@@ -52,7 +52,7 @@ std::vector<int> identity(int n) {
 
 // --- Lines and fields ------------------------------------------------------
 
-TEST(ImportLines, SplitRemovesQuotesKeepsBlanksAndMatchesLettersWithoutCase) {
+TEST(ImportLines, SplitReadsQuotedFieldsKeepsBlanksAndMatchesLettersWithoutCase) {
     struct Case {
         const char *line;
         const char *delimiter;
@@ -60,9 +60,14 @@ TEST(ImportLines, SplitRemovesQuotesKeepsBlanksAndMatchesLettersWithoutCase) {
     } cases[] = {
         {"12,Anne,Smith", ",", {"12", "Anne", "Smith"}},
         {" 12 , Anne ,", ",", {" 12 ", " Anne ", ""}},
-        // A delimiter between double quotes still separates fields.
-        {"7,\"Smith, Anne\",x", ",", {"7", "Smith", " Anne", "x"}},
+        // A quoted field holds the delimiter; a doubled quote inside stands for one.
+        {"7,\"Smith, Anne\",x", ",", {"7", "Smith, Anne", "x"}},
         {"O'Neil,\"Kate\"", ",", {"O'Neil", "Kate"}},
+        {"1,\"Smith, Jr\",\"say \"\"hi\"\"\",", ",", {"1", "Smith, Jr", "say \"hi\"", ""}},
+        {"\"\",\"a\tb\"\t\"c\"", "\t", {",\"a", "b\"", "c"}},
+        {"2,5'6\" tall,\"open", ",", {"2", "5'6\" tall", "open"}},
+        {"\"a\"b,c", ",", {"ab", "c"}},
+        {"\"x,y\"SEP\"z\"", "sep", {"x,y", "z"}},
         {"1\t2\t\t3", "\t", {"1", "2", "", "3"}},
         {"1x2X3", "x", {"1", "2", "3"}},
         {"aSEPbsepc", "sep", {"a", "b", "c"}},
@@ -228,10 +233,10 @@ TEST_F(ImportDb, EveryFieldReachesItsColumnThroughTheMapping) {
 
 TEST_F(ImportDb, QuotesAreDroppedAndApostrophesKept) {
     run({QStringLiteral("\"5\",\"Kate\",\"O'Neil\""), QStringLiteral("6,\"Smith, Anne\",x")}, {0, 1, 2});
-    // The comma inside the quotes separates too: Smith becomes the forename.
+    // The comma inside the quotes is part of the forename.
     EXPECT_EQ(rows(db(), QStringLiteral("SELECT competitor_id, forename, surname FROM competitors "
                                         "ORDER BY competitor_id")),
-              (Rows{"5|'Kate'|'O'Neil'", "6|'Smith'|' Anne'"}));
+              (Rows{"5|'Kate'|'O'Neil'", "6|'Smith, Anne'|'x'"}));
 }
 
 TEST_F(ImportDb, ImportingTwiceReplacesEachCompetitorAndItsEvents) {
@@ -308,9 +313,73 @@ TEST_F(ImportDb, ABadLineStopsTheImportNamingItAndStoresNothing) {
     }
 }
 
-TEST_F(ImportDb, NumbersMayCarryBlanksAndFractionsRound) {
-    run({QStringLiteral(" 7 ,A,B, 12.4 ,,,,, 3.50 ")});
+TEST_F(ImportDb, NumbersMayCarryBlanks) {
+    run({QStringLiteral(" 7 ,A,B, 12 ,,,,, 3.50 ")});
     EXPECT_EQ(rows(db(), QStringLiteral("SELECT competitor_id, age, fee FROM competitors")), (Rows{"7|12|3.5"}));
+}
+
+// Values that would change other data, or that no column holds, refuse the
+// file naming the line and field; nothing is stored. "1.4" used to round to 1
+// and replace competitor 1 while two rows were counted.
+TEST_F(ImportDb, ValuesOutsideTheirColumnsRefuseTheFile) {
+    db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname) "
+                             "VALUES (?, 1, 'Stored', 'One')"),
+              {comp});
+    const Rows before = competitors();
+    const QString code51(51, QLatin1Char('E'));
+    const struct {
+        QString line;
+        const char *reasonPart;
+    } cases[] = {
+        {QStringLiteral("1.4,Ann,Lee"), "Number \"1.4\""},
+        {QStringLiteral("1.0,Ann,Lee"), "Number \"1.0\""},
+        {QStringLiteral("1e0,Ann,Lee"), "Number \"1e0\""},
+        {QStringLiteral("99999999999999999999,Ann,Lee"), "Number"},
+        {QStringLiteral("-40000,Ann,Lee"), "Number"},
+        {QStringLiteral("(5),Ann,Lee"), "Number"},
+        {QStringLiteral("5,Ann,Lee,12.4"), "Age \"12.4\""},
+        {QStringLiteral("5,Ann,Lee,-3"), "Age \"-3\""},
+        {QStringLiteral("5,Ann,Lee,40000"), "Age \"40000\""},
+        {QStringLiteral("5,Ann,Lee,9,,,,,-5"), "Fee Paid \"-5\""},
+        {QStringLiteral("5,Ann,Lee,9,,,,,1e400"), "Fee Paid \"1e400\""},
+        {QStringLiteral("5,Ann,Lee,9,,,,,nan"), "Fee Paid \"nan\""},
+        {QStringLiteral("5,Ann,Lee,9,,,,,,,,,U12,") + code51, "Event2 value is longer than 50"},
+        {QStringLiteral("5,Ann,Lee,,,,,,,,\"Kerr, ") + QString(100, QLatin1Char('x')) + QStringLiteral("\""), "Teacher"},
+        {QStringLiteral("5,Ann,Lee,,\"") + QString(101, QLatin1Char(',')) + QStringLiteral("\""), "Address1"},
+        {QStringLiteral("2,Same,Number"), "Number 2 is on line 1 too"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.left(60).toStdString());
+        try {
+            run({QStringLiteral("2,Ok,Line"), c.line, QStringLiteral("3,Never,Reached")});
+            ADD_FAILURE() << "imported";
+        } catch (const ImportError &e) {
+            EXPECT_EQ(e.line(), 2);
+            EXPECT_TRUE(e.reason().contains(QString::fromUtf8(c.reasonPart))) << e.reason().toStdString();
+        }
+        EXPECT_EQ(competitors(), before);
+    }
+}
+
+// What spreadsheets write: rows of empty fields at the end, quoted fields
+// holding the delimiter or doubled quotes, "ZIP" for the postcode.
+TEST_F(ImportDb, SpreadsheetFilesImportAndTheSummaryCountsWhatWasStored) {
+    const QStringList lines = {QStringLiteral("Number,Firstname,Lastname,ZIP,Notes"),
+                               QStringLiteral("1,\"Smith, Jr\",Lee,PA1 1AA,\"say \"\"hi\"\"\""),
+                               QStringLiteral("2,Ann,\"O'Neil\",,"),
+                               QStringLiteral(",,,,"),
+                               QStringLiteral(" , ,  ,"),
+                               QStringLiteral("")};
+    std::vector<int> mapping;
+    for (const FieldEntry &e : tr::entries::headingMapping(lines, QStringLiteral(",")))
+        mapping.push_back(e.column);
+    EXPECT_EQ(mapping[7], 3) << "ZIP names the postcode";
+    const ImportResult r = run(lines, mapping, true);
+    EXPECT_EQ(r.loaded, 2);
+    EXPECT_EQ(r.skippedLines, (QList<int>{4, 5}));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT competitor_id, forename, surname, postcode, notes FROM competitors "
+                                        "ORDER BY competitor_id")),
+              (Rows{"1|'Smith, Jr'|'Lee'|'PA1 1AA'|'say \"hi\"'", "2|'Ann'|'O'Neil'|''|''"}));
 }
 
 TEST_F(ImportDb, MappingEntriesBeyondTheLineOrBlankGiveEmptyValues) {

@@ -6,10 +6,15 @@
 #include "TestDb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -135,6 +140,10 @@ TEST(OnlineEntriesFile, TownJoinsCityAndCountryWithGbAsUk) {
         {"Glasgow", "GB", "Glasgow, UK"},
         {"", "US", ", US"},
         {"Perth", "gb", "Perth, gb"}, // only the upper-case code is replaced
+        // Only a whole value of GB: the letters inside other codes stay.
+        {"Leeds", "GBR", "Leeds, GBR"},
+        {"Lagos", "NGB", "Lagos, NGB"},
+        {"Oban", "GB GB", "Oban, GB GB"},
     };
     for (const auto &c : cases) {
         OnlineEntry e;
@@ -306,10 +315,7 @@ protected:
         dataDir_ = folder() + QStringLiteral("data/");
         for (const QString &d : {webDir_, ftpDir_, dataDir_})
             QDir().mkpath(d);
-        if (!ftpServer_.startFtp(ftpDir_, QStringLiteral("club"), QStringLiteral("club-pw")))
-            GTEST_SKIP() << ftpServer_.error().toStdString();
-        if (!webServer_.startHttp(webDir_))
-            GTEST_SKIP() << webServer_.error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(startServers());
         service_.host = QStringLiteral("127.0.0.1");
         service_.webPort = webServer_.port();
         service_.ftpPort = ftpServer_.port();
@@ -320,6 +326,19 @@ protected:
         ftp_.SetModeActive();
         ftp_.SetTransferBinary();
         setRegistration(QStringLiteral("42"), QStringLiteral("key"), QStringLiteral("club@example.org"));
+    }
+    // The service's page (answered 200) and its file server, misbehaving as asked.
+    void startServers(trtest::Fault webFault = trtest::Fault::None, trtest::Fault ftpFault = trtest::Fault::None) {
+        QDir().mkpath(webDir_ + QStringLiteral("/tallyreel/onlinereg"));
+        QFile page(webDir_ + QStringLiteral("/tallyreel/onlinereg/online_entries.php"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("ok");
+        page.close();
+        ASSERT_TRUE(ftpServer_.startFtp(ftpDir_, QStringLiteral("club"), QStringLiteral("club-pw"), ftpFault))
+            << ftpServer_.error().toStdString();
+        ASSERT_TRUE(webServer_.startHttp(webDir_, webFault)) << webServer_.error().toStdString();
+        service_.webPort = webServer_.port();
+        service_.ftpPort = ftpServer_.port();
     }
     void serve(const QString &name, const QByteArray &bytes) {
         QFile f(ftpDir_ + QLatin1Char('/') + name);
@@ -405,6 +424,141 @@ TEST_F(OnlineFetch, FailedTransfersTellWhyAndWriteNothing) {
     EXPECT_FALSE(r.downloaded);
     EXPECT_TRUE(r.ftpError.isEmpty()) << r.ftpError.toStdString();
     EXPECT_EQ(count("competitors"), 0);
+}
+
+// The service's page failing: a status of 400 or above, or no answer in
+// time, is a failure with its cause, and the file server is not asked.
+TEST_F(OnlineFetch, AFailedRequestIsToldWithItsCauseAndNothingIsFetched) {
+    const struct {
+        trtest::Fault fault;
+        const char *error;
+    } cases[] = {
+        {trtest::Fault::Status500, "HTTP status 500"},
+        {trtest::Fault::Stall, "Timeout was reached"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        ASSERT_NO_FATAL_FAILURE(startServers(c.fault));
+        serve(QStringLiteral("42.csv"), file({entry("ann", "Reid", "T1")}));
+        service_.operationTimeoutMs = 1000;
+        const FetchResult r = fetch();
+        EXPECT_EQ(r.status, FetchStatus::RequestFailed);
+        EXPECT_EQ(r.requestError, QLatin1String(c.error));
+        EXPECT_FALSE(r.downloaded);
+        EXPECT_FALSE(ftpServer_.log().contains(QStringLiteral("USER")));
+        EXPECT_TRUE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+        EXPECT_FALSE(QFile::exists(dataDir_ + QStringLiteral("Registrations/42.csv")));
+    }
+}
+
+class OnlineFetchFaults : public OnlineFetch {
+protected:
+    // An earlier copy in the Registrations folder and a new file on the server.
+    void SetUp() override {
+        OnlineFetch::SetUp();
+        QDir().mkpath(dataDir_ + QStringLiteral("Registrations"));
+        QFile old(localCopy());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(oldBytes);
+    }
+    QString localCopy() const { return dataDir_ + QStringLiteral("Registrations/42.csv"); }
+    QByteArray bytesOf(const QString &path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // A file large enough that half of it is a transfer of its own.
+    QByteArray bigFile() const {
+        QByteArray b = "heading\n";
+        while (b.size() < 200000)
+            b += entry("ann", "Reid", "T1") + '\n';
+        return b;
+    }
+    void expectBothCopiesAsTheyWere(const QByteArray &served) {
+        EXPECT_EQ(bytesOf(localCopy()), oldBytes);
+        EXPECT_EQ(bytesOf(ftpDir_ + QStringLiteral("/42.csv")), served);
+        EXPECT_EQ(QDir(dataDir_ + QStringLiteral("Registrations")).entryList(QDir::Files), QStringList{"42.csv"});
+    }
+    const QByteArray oldBytes = "heading\nolder copy\n";
+};
+
+// A transfer that breaks off or stalls half-way is told by its real cause;
+// the older local copy and the server's file stay as they were.
+TEST_F(OnlineFetchFaults, ABrokenOrStalledTransferKeepsBothCopiesAndTellsItsCause) {
+    const struct {
+        trtest::Fault fault;
+        const char *error;
+    } cases[] = {
+        {trtest::Fault::DropMidTransfer, "InternetReadFile error code: 18 Message: Transferred a partial file"},
+        {trtest::Fault::Stall, "InternetReadFile error code: 28 Message: Timeout was reached"},
+    };
+    const QByteArray served = bigFile();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        ASSERT_NO_FATAL_FAILURE(startServers(trtest::Fault::None, c.fault));
+        serve(QStringLiteral("42.csv"), served);
+        service_.operationTimeoutMs = 1500;
+        const FetchResult r = fetch();
+        EXPECT_EQ(r.status, FetchStatus::Done);
+        EXPECT_FALSE(r.downloaded);
+        EXPECT_TRUE(r.ftpError.startsWith(QLatin1String(c.error))) << r.ftpError.toStdString();
+        EXPECT_FALSE(r.ftpError.contains(QStringLiteral("inet_ntop")));
+        expectBothCopiesAsTheyWere(served);
+    }
+}
+
+TEST_F(OnlineFetchFaults, AFileOverTheLimitIsRefusedBeforeItReplacesAnything) {
+    QFile big(ftpDir_ + QStringLiteral("/42.csv"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(kMaxEntriesFileBytes + 1)); // sparse: no 20 MB written
+    big.close();
+    const FetchResult r = fetch();
+    EXPECT_FALSE(r.downloaded);
+    EXPECT_TRUE(r.ftpError.startsWith(QStringLiteral("FtpOpenFile:GetFile error code: 63 Message: The file is larger")))
+        << r.ftpError.toStdString();
+    EXPECT_FALSE(ftpServer_.log().contains(QStringLiteral("RETR")));
+    EXPECT_EQ(bytesOf(localCopy()), oldBytes);
+    EXPECT_EQ(QFileInfo(ftpDir_ + QStringLiteral("/42.csv")).size(), kMaxEntriesFileBytes + 1);
+}
+
+// Cancel ends a stalled request or transfer at once (the time limits are long
+// here), and leaves the server's file and the local copy as they were.
+TEST_F(OnlineFetchFaults, CancelEndsAStalledRequestOrTransferChangingNothing) {
+    const struct {
+        const char *what;
+        trtest::Fault web, ftp;
+    } cases[] = {
+        {"stalled page", trtest::Fault::Stall, trtest::Fault::None},
+        {"stalled transfer", trtest::Fault::None, trtest::Fault::Stall},
+    };
+    const QByteArray served = bigFile();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(startServers(c.web, c.ftp));
+        serve(QStringLiteral("42.csv"), served);
+        service_.operationTimeoutMs = 60000;
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> transferring{false};
+        FetchCallbacks callbacks;
+        callbacks.cancel = &cancel;
+        callbacks.transfer = [&](qint64, qint64) { transferring = true; };
+        std::thread canceller([&] {
+            // The page stalls at once; the transfer once half the file is in.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (c.ftp == trtest::Fault::Stall && !transferring && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancel = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_, callbacks);
+        canceller.join();
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(r.status, FetchStatus::Cancelled);
+        EXPECT_FALSE(r.downloaded);
+        EXPECT_TRUE(r.ftpError.isEmpty()) << r.ftpError.toStdString();
+        expectBothCopiesAsTheyWere(served);
+    }
 }
 
 } // namespace

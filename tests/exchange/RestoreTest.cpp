@@ -266,6 +266,49 @@ TEST_F(Restore, BadLineStoresNothingAndNamesTheLine) {
     EXPECT_THROW(competitionRecord(records({QStringLiteral(""), QStringLiteral("3\t1\tFling")})), RestoreError);
 }
 
+// Numbers no column can hold refuse the file: a cast past the range would
+// store some other number (1e300 came back as the smallest 64-bit one).
+TEST_F(Restore, OutOfRangeNumbersRefuseTheFileNamingTheLine) {
+    const QString competition = QStringLiteral("1\t0\tNew\td");
+    const struct {
+        QString line;
+        const char *column;
+    } cases[] = {
+        {QStringLiteral("7\t1e300\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t"), "competitor_id"},
+        {QStringLiteral("7\t-1e300\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t"), "competitor_id"},
+        {QStringLiteral("7\t32768\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t"), "competitor_id"},
+        {QStringLiteral("7\t9223372036854775807\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t"), "competitor_id"},
+        {QStringLiteral("7\t1\tA\tB\tT\t40000\t\t\t\t\t\t\t\t\t\t"), "age"},
+        {QStringLiteral("7\t1\tA\tB\tT\t9\t1e400\t\t\t\t\t\t\t\t\t"), "fee"},
+        {QStringLiteral("9\tP1\t1\t12\tinf\t\t"), "points_awarded1"},
+        {QStringLiteral("9\tP1\t1\t12\tnan\t\t"), "points_awarded1"},
+        {QStringLiteral("10\tP1\t99999\t12\t80"), "dance_id"},
+        {QStringLiteral("11\tP1\t1\t2147483648"), "no_prizes"},
+        {QStringLiteral("8\tP1\t1\t1e19\t7"), "result_no"},
+        {QStringLiteral("5\t1\tG1\tU10\tG\t-2147483649\tN"), "no_prizes"},
+        {QStringLiteral("6\t1e300\tSmith\tJo"), "judge_id"},
+        {QStringLiteral("3\t-32769\tFling"), "dance_id"},
+    };
+    const QStringList before = snapshot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const auto recs = records({competition, QStringLiteral("2\tC\tCat"), c.line});
+        try {
+            Restore_Competition(db(), recs, 0);
+            ADD_FAILURE() << "restored";
+        } catch (const RestoreError &e) {
+            EXPECT_EQ(e.lineNo(), 3) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.column))) << e.message().toStdString();
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+    // The edges of the ranges are kept as they are.
+    restore({competition, QStringLiteral("7\t-32768\tA\tB\tT\t32767\t1e300\t\t\t\t\t\t\t\t\t"),
+             QStringLiteral("11\tP1\t1\t2147483647")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, age FROM competitors")), QStringList{"-32768|32767"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT no_prizes FROM dance_no_prizes")), QStringList{"2147483647"});
+}
+
 // A backup restored over its own competition: same id and competitions row;
 // old set-up, entries, marks, results and trophies gone; dance names kept.
 TEST_F(Restore, MatchedCompetitionIsClearedAndRefilled) {

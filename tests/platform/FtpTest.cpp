@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,8 +27,7 @@ protected:
         localDir_ = dir_.path() + QStringLiteral("/local");
         QDir().mkpath(serverDir_);
         QDir().mkpath(localDir_);
-        if (!server_.startFtp(serverDir_, kUser, kPassword))
-            GTEST_SKIP() << server_.error().toStdString();
+        ASSERT_TRUE(server_.startFtp(serverDir_, kUser, kPassword)) << server_.error().toStdString();
         ftp_.setPort(server_.port());
         ftp_.setTimeouts(5000, 10000);
         ftp_.SetTransferBinary();
@@ -133,8 +134,8 @@ TEST_F(FtpClient, ConnectionFailuresRecordTheirTextWithoutThePassword) {
     other.setPort(trtest::freePort());
     other.setTimeouts(2000, 2000);
     EXPECT_FALSE(other.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword));
-    EXPECT_TRUE(other.GetLastErrorMessage().startsWith(QStringLiteral("InternetConnect error code: 7 Message: ")))
-        << other.GetLastErrorMessage().toStdString();
+    // libcurl's words for the result itself, not an earlier message of the transfer.
+    EXPECT_EQ(other.GetLastErrorMessage(), QStringLiteral("InternetConnect error code: 7 Message: Couldn't connect to server"));
     for (const QString &text : {connectText, other.GetLastErrorMessage(), server_.log()})
         EXPECT_FALSE(text.contains(kPassword));
 }
@@ -150,6 +151,106 @@ TEST_F(FtpClient, ModeChangeTakesEffectAtNextConnection) {
     ASSERT_TRUE(connect());
     ASSERT_TRUE(ftp_.FTPDownloadFile(local("a.csv"), QStringLiteral("a.csv")));
     EXPECT_TRUE(server_.waitForLog(QStringLiteral("<- EPSV")));
+}
+
+TEST_F(FtpClient, UploadsRenamesAndKeepsDirectories) {
+    using Steps = std::vector<std::pair<qint64, qint64>>;
+    const QByteArray bytes = pattern(600);
+    QFile up(local("up.csv"));
+    ASSERT_TRUE(up.open(QIODevice::WriteOnly));
+    up.write(bytes);
+    up.close();
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(ftp_.GetFTPDirectory(), QStringLiteral("/"));
+
+    Steps seen;
+    ftp_.setFileTransferProgress([&](qint64 cur, qint64 total) { seen.emplace_back(cur, total); });
+    EXPECT_TRUE(ftp_.FTPUploadFile(QStringLiteral(" ") + local("up.csv"), QStringLiteral("up.csv ")))
+        << ftp_.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(contents(serverDir_ + QStringLiteral("/up.csv")), bytes);
+    EXPECT_EQ(seen, (Steps{{255, 600}, {510, 600}, {600, 600}}));
+
+    seen.clear();
+    EXPECT_TRUE(ftp_.SimpleFTPPutFile(local("up.csv"), QStringLiteral("simple.csv")));
+    EXPECT_EQ(contents(serverDir_ + QStringLiteral("/simple.csv")), bytes);
+    QFile longer(local("got.csv"));
+    ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+    longer.write(QByteArray(2000, 'x'));
+    longer.close();
+    EXPECT_TRUE(ftp_.SimpleFTPGetFile(local("got.csv"), QStringLiteral("simple.csv")));
+    EXPECT_EQ(contents(local("got.csv")), bytes);
+    EXPECT_TRUE(seen.empty()) << "the simple transfers report no progress";
+
+    EXPECT_TRUE(ftp_.CreateFTPDirectory(QStringLiteral("sub")));
+    EXPECT_TRUE(QFileInfo(serverDir_ + QStringLiteral("/sub")).isDir());
+    EXPECT_TRUE(ftp_.RenameFTPFile(QStringLiteral("simple.csv"), QStringLiteral("sub/moved.csv")));
+    EXPECT_TRUE(QFile::exists(serverDir_ + QStringLiteral("/sub/moved.csv")));
+    EXPECT_FALSE(QFile::exists(serverDir_ + QStringLiteral("/simple.csv")));
+    EXPECT_TRUE(ftp_.SetFTPDirectory(QStringLiteral("sub")));
+    EXPECT_EQ(ftp_.GetFTPDirectory(), QStringLiteral("/sub"));
+    EXPECT_EQ(ftp_.GetFTPFileSize(QStringLiteral("moved.csv")), 600);
+    EXPECT_TRUE(ftp_.SetFTPDirectory(QStringLiteral("..")));
+    EXPECT_EQ(ftp_.GetFTPDirectory(), QStringLiteral("/"));
+    // A directory with a file in it stays; an empty one goes.
+    EXPECT_FALSE(ftp_.RemoveFTPDirectory(QStringLiteral("sub")));
+    EXPECT_TRUE(ftp_.GetLastErrorMessage().startsWith(QStringLiteral("550"))) << ftp_.GetLastErrorMessage().toStdString();
+    EXPECT_TRUE(ftp_.DeleteFTPFile(QStringLiteral("sub/moved.csv")));
+    EXPECT_TRUE(ftp_.RemoveFTPDirectory(QStringLiteral("sub")));
+    EXPECT_FALSE(QFileInfo::exists(serverDir_ + QStringLiteral("/sub")));
+    ftp_.CloseConnection();
+    EXPECT_TRUE(ftp_.GetFTPDirectory().isEmpty());
+}
+
+TEST_F(FtpClient, FailuresOfEachOperationNameItOrGiveTheServersReply) {
+    putOnServer(QStringLiteral("there.csv"), "x");
+    ASSERT_TRUE(QDir().mkpath(serverDir_ + QStringLiteral("/dir")));
+    ASSERT_TRUE(connect());
+    const struct {
+        const char *what;
+        std::function<bool()> run;
+        const char *start;
+    } cases[] = {
+        {"get missing", [&] { return ftp_.SimpleFTPGetFile(local("m.csv"), QStringLiteral("missing.csv")); }, "550"},
+        {"upload unreadable", [&] { return ftp_.FTPUploadFile(local("none.csv"), QStringLiteral("n.csv")); },
+         "FtpOpenFile:PutFile error code: 26 Message: Unable to read "},
+        {"put unreadable", [&] { return ftp_.SimpleFTPPutFile(local("none.csv"), QStringLiteral("n.csv")); },
+         "SimpleFtpPutFile error code: 26 Message: Unable to read "},
+        {"put into a missing folder", [&] { return ftp_.FTPUploadFile(local("src.csv"), QStringLiteral("no/n.csv")); },
+         "550"},
+        {"rename missing", [&] { return ftp_.RenameFTPFile(QStringLiteral("missing.csv"), QStringLiteral("b.csv")); },
+         "550"},
+        {"create existing", [&] { return ftp_.CreateFTPDirectory(QStringLiteral("dir")); }, "550"},
+        {"remove missing", [&] { return ftp_.RemoveFTPDirectory(QStringLiteral("nodir")); }, "550"},
+    };
+    QFile src(local("src.csv"));
+    ASSERT_TRUE(src.open(QIODevice::WriteOnly));
+    src.write("abc");
+    src.close();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int failures = ftp_.recordedFailures();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(ftp_.recordedFailures(), failures + 1);
+        EXPECT_TRUE(ftp_.GetLastErrorMessage().startsWith(QLatin1String(c.start)))
+            << ftp_.GetLastErrorMessage().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(local("m.csv")));
+    EXPECT_TRUE(QFile::exists(serverDir_ + QStringLiteral("/there.csv")));
+}
+
+TEST_F(FtpClient, SizeQueryTakesEachBlankForAnyOneCharacter) {
+    putOnServer(QStringLiteral("my_file.csv"), QByteArray(10, 'a'));
+    putOnServer(QStringLiteral("two words.csv"), QByteArray(5, 'b'));
+    ASSERT_TRUE(connect());
+    const struct {
+        const char *name;
+        qint64 size;
+    } cases[] = {
+        {"my file.csv", 10}, {"my_file.csv", 10}, {"two words.csv", 5}, {"two?words.csv", -1},
+        {"no file.csv", -1}, {"my  file.csv", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ftp_.GetFTPFileSize(QLatin1String(c.name)), c.size) << c.name;
 }
 
 TEST(FtpClientOffline, CloseWithoutConnectionIsHarmless) {

@@ -14,20 +14,75 @@ namespace trtest {
 
 namespace {
 
-// pyftpdlib with one account; a failed login is refused without its usual delay.
+// pyftpdlib with one account; a failed login is refused without its usual
+// delay. With a fault, files are read for downloads through a reader that
+// gives the first half and then stalls or fails (which pyftpdlib answers 426).
 const char *kFtpScript = R"(
-import sys, logging
+import sys, os, time, logging
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
-port, user, password, root = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+from pyftpdlib.filesystems import AbstractedFS
+port, user, password, root, fault = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 logging.basicConfig(level=logging.DEBUG, stream=sys.stderr)
+
+class HalfReader:
+    def __init__(self, f):
+        self.f, self.sent, self.half = f, 0, os.fstat(f.fileno()).st_size // 2
+    def read(self, n):
+        if self.sent >= self.half:
+            if fault == "stall":
+                time.sleep(60)
+            raise IOError("dropped half-way")
+        data = self.f.read(min(n, self.half - self.sent))
+        self.sent += len(data)
+        return data
+    def __getattr__(self, name):
+        return getattr(self.f, name)
+
+class FaultyFS(AbstractedFS):
+    def open(self, filename, mode):
+        f = AbstractedFS.open(self, filename, mode)
+        return HalfReader(f) if "r" in mode and fault != "none" else f
+
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm="elradfmwMT")
 FTPHandler.authorizer = authorizer
 FTPHandler.auth_failed_timeout = 0
+FTPHandler.abstracted_fs = FaultyFS
+FTPHandler.use_sendfile = False
 FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()
 )";
+
+// http.server's file serving, or a fault: status 500, or no answer at all.
+const char *kHttpScript = R"(
+import sys, time, functools, http.server
+port, root, fault = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if fault == "status500":
+            self.send_error(500)
+        elif fault == "stall":
+            self.log_message('"%s" stalled', self.requestline)
+            time.sleep(60)
+        else:
+            super().do_GET()
+http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=root)).serve_forever()
+)";
+
+const char *faultName(Fault fault) {
+    switch (fault) {
+    case Fault::None:
+        return "none";
+    case Fault::Status500:
+        return "status500";
+    case Fault::Stall:
+        return "stall";
+    case Fault::DropMidTransfer:
+        return "drop";
+    }
+    return "none";
+}
 
 sockaddr_in loopback(int port) {
     sockaddr_in a{};
@@ -117,25 +172,24 @@ bool LocalServer::start(const QString &python, const QStringList &args) {
     return true;
 }
 
-bool LocalServer::startFtp(const QString &dir, const QString &user, const QString &password) {
+bool LocalServer::startFtp(const QString &dir, const QString &user, const QString &password, Fault fault) {
     const QString python = findPython(QStringLiteral("pyftpdlib"));
     if (python.isEmpty()) {
         error_ = QStringLiteral("python3 with pyftpdlib (Debian package python3-pyftpdlib) is not installed");
         return false;
     }
     return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kFtpScript),
-                          QStringLiteral("{port}"), user, password, dir});
+                          QStringLiteral("{port}"), user, password, dir, QLatin1String(faultName(fault))});
 }
 
-bool LocalServer::startHttp(const QString &dir) {
+bool LocalServer::startHttp(const QString &dir, Fault fault) {
     const QString python = findPython();
     if (python.isEmpty()) {
         error_ = QStringLiteral("python3 is not installed");
         return false;
     }
-    return start(python, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                          QStringLiteral("{port}"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                          QStringLiteral("--directory"), dir});
+    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kHttpScript),
+                          QStringLiteral("{port}"), dir, QLatin1String(faultName(fault))});
 }
 
 void LocalServer::stop() {

@@ -1,7 +1,8 @@
 #pragma once
 // Throwaway FTP and HTTP servers on 127.0.0.1 for tests of the network code,
-// run as Python child processes on a free port. A test skips when Python (or
-// pyftpdlib for FTP) is missing.
+// run as Python child processes on a free port, optionally misbehaving. A
+// test fails when Python (or pyftpdlib for FTP) is missing: `make test`
+// installs them.
 
 #include <QProcess>
 #include <QString>
@@ -18,6 +19,14 @@ int freePort();
 // True once something accepts connections on 127.0.0.1:port.
 bool waitForPort(int port, int timeoutMs = 10000);
 
+// How a server misbehaves.
+enum class Fault {
+    None,
+    Status500,       // HTTP: every request is answered with status 500
+    Stall,           // HTTP: no answer for a minute; FTP: a download stops half-way for a minute
+    DropMidTransfer, // FTP: a download breaks off half-way ("426")
+};
+
 class LocalServer {
 public:
     LocalServer() = default;
@@ -27,13 +36,13 @@ public:
 
     // Serves `dir` by FTP to one account, with write rights, and logs every
     // command it receives (see log()). Failed logins are answered at once.
-    bool startFtp(const QString &dir, const QString &user, const QString &password);
+    bool startFtp(const QString &dir, const QString &user, const QString &password, Fault fault = Fault::None);
     // Serves `dir` by HTTP and logs every request line.
-    bool startHttp(const QString &dir);
+    bool startHttp(const QString &dir, Fault fault = Fault::None);
     void stop();
 
     int port() const { return port_; }
-    // Why the server is not running (for GTEST_SKIP).
+    // Why the server is not running.
     const QString &error() const { return error_; }
     // What the server has logged so far.
     QString log();

@@ -345,7 +345,7 @@ void FrmImport::CmdImport_Click() {
         QStringList numbers;
         for (int n : result.skippedLines)
             numbers << QString::number(n);
-        text += QStringLiteral("\r\nLines skipped (fewer than three fields): ") + numbers.join(QStringLiteral(", "));
+        text += QStringLiteral("\r\nLines skipped (fewer than three fields, or none with a value): ") + numbers.join(QStringLiteral(", "));
     }
     gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
     ProgressBar1_->setVisible(false);

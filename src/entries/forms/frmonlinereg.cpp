@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -18,6 +19,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <future>
 
 namespace tr::entries {
 
@@ -26,6 +30,8 @@ namespace {
 const char *kNotSetUp = "Err 1: Online registration is not setup for this event";
 const char *kNoRegistrations = "No Registrations";
 const char *kLoadError = "There was en error with the load. Please try again later!";
+const char *kRequestFailed = "The online entries service could not prepare the entries: ";
+const char *kCancelled = "Check cancelled";
 const char *kStepTwoStart = "Step 2. Enter next competitor number to use";
 const char *kStepTwoEnd = "and then click Load ";
 constexpr int kGapSpaces = 19;
@@ -82,6 +88,12 @@ frmonlinereg::frmonlinereg(QWidget *parent) : tr::ui::ChildWindow(parent) {
     cmd_load = button("cmd_load", QStringLiteral("Load"), QStringLiteral("Click to load new registrations"), this);
     cmd_load->setGeometry(16 + labelWidth + 8, 82, 90, 28);
 
+    // Shown while a check runs; the transfer runs off the window's thread.
+    cmd_cancel = button("cmd_cancel", QStringLiteral("Cancel"), QStringLiteral("Stop checking for registrations"),
+                        this);
+    cmd_cancel->setGeometry(415, 14, 80, 28);
+    cmd_cancel->hide();
+
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(16, 120, 535, 20);
@@ -106,6 +118,7 @@ frmonlinereg::frmonlinereg(QWidget *parent) : tr::ui::ChildWindow(parent) {
 
     connect(cmd_check, &QPushButton::clicked, this, &frmonlinereg::cmd_check_Click);
     connect(cmd_load, &QPushButton::clicked, this, &frmonlinereg::cmd_load_Click);
+    connect(cmd_cancel, &QPushButton::clicked, this, &frmonlinereg::cmd_cancel_Click);
 }
 
 frmonlinereg::~frmonlinereg() = default;
@@ -162,6 +175,8 @@ void frmonlinereg::cmd_check_Click() {
     cmd_check->setEnabled(true);
 }
 
+void frmonlinereg::cmd_cancel_Click() { cancel_ = true; }
+
 bool frmonlinereg::Fetch_Online_Entries() {
     ProgressBar1->setRange(0, 10);
     ProgressBar1->setValue(0);
@@ -177,11 +192,49 @@ bool frmonlinereg::Fetch_Online_Entries() {
     entriesPath_.clear();
     shown_.clear();
 
+    // The database is read here; the request, the wait and the transfer run
+    // on a thread of their own while this one keeps the window alive and
+    // shows how far they are.
+    const OnlineService service = readOnlineService();
+    const RegistrationSettings settings = registrationSettings(db(), competitionId_);
+    std::atomic<int> step{0};
+    std::atomic<qint64> received{-1}, total{0};
+    cancel_ = false;
     FetchCallbacks callbacks;
-    callbacks.progress = [this](int value) { ProgressBar1->setValue(value); };
-    callbacks.transfer = [](qint64, qint64) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    const FetchResult result =
-        fetchOnlineEntries(db(), competitionId_, app::Data_Folder, readOnlineService(), *mFTP, callbacks);
+    callbacks.progress = [&step](int value) { step = value; };
+    callbacks.transfer = [&received, &total](qint64 current, qint64 size) {
+        received = current;
+        total = size;
+    };
+    callbacks.cancel = &cancel_;
+    const QString dataFolder = app::Data_Folder;
+    Ftp &ftp = *mFTP;
+    std::future<FetchResult> running = std::async(std::launch::async, [&] {
+        return fetchEntriesFile(settings, dataFolder, service, ftp, callbacks);
+    });
+    cmd_cancel->setEnabled(true);
+    cmd_cancel->show();
+    QEventLoop loop;
+    QTimer poll;
+    auto showProgress = [&] {
+        if (step > 0)
+            ProgressBar1->setValue(step);
+        if (received >= 0)
+            lbl_check->setText(QStringLiteral("Received %1 of %2 bytes").arg(received.load()).arg(total.load()));
+        if (running.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            loop.quit();
+    };
+    connect(&poll, &QTimer::timeout, &loop, showProgress);
+    poll.start(20);
+    showProgress();
+    if (running.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        loop.exec();
+    poll.stop();
+    cmd_cancel->hide();
+    const FetchResult result = running.get();
+    if (step > 0)
+        ProgressBar1->setValue(step);
+
     switch (result.status) {
     case FetchStatus::ServiceNotSetUp:
         say(serviceNotSetUpMessage(), this);
@@ -189,6 +242,14 @@ bool frmonlinereg::Fetch_Online_Entries() {
         return false;
     case FetchStatus::NotSetUp:
         say(QLatin1String(kNotSetUp), this);
+        ProgressBar1->hide();
+        return false;
+    case FetchStatus::RequestFailed:
+        say(QLatin1String(kRequestFailed) + result.requestError, this);
+        ProgressBar1->hide();
+        return false;
+    case FetchStatus::Cancelled:
+        lbl_check->setText(QLatin1String(kCancelled));
         ProgressBar1->hide();
         return false;
     case FetchStatus::Done:

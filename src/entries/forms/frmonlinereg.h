@@ -7,6 +7,7 @@
 #include "platform/Ftp.h"
 #include "ui/forms/ChildWindow.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     void cmd_check_Click();
     void cmd_load_Click();
+    // Stops a check under way; the server's file and the local copy stay as they were.
+    void cmd_cancel_Click();
 
     // The entries shown in the preview, in its row order.
     const std::vector<OnlineEntry> &previewEntries() const { return shown_; }
@@ -50,6 +53,7 @@ private:
     QLabel *Label3;
     QLineEdit *comp_no;
     QPushButton *cmd_load;
+    QPushButton *cmd_cancel;
     QProgressBar *ProgressBar1;
     QGroupBox *frm_preview;
     QTableWidget *MSFlexGrid1;
@@ -61,6 +65,8 @@ private:
     QString entriesPath_;
     std::vector<OnlineEntry> shown_;
     bool busy_ = false;
+    // Set by Cancel, read by the transfer's thread.
+    std::atomic<bool> cancel_{false};
 };
 
 } // namespace tr::entries
