@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tr::scrut::premiership {
 
@@ -86,36 +87,51 @@ std::vector<MarksRow> Load_Marks_Rows(Database &db, int competitionId, const QSt
 void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
     Transaction tx(db);
     const Params event{competitionId, eventCode};
-    // Entrants without any row of the event: the list is read before the
-    // first insert, since a dancer with a row in any dance gets none.
-    const auto missing = db.query(QStringLiteral("SELECT DISTINCT cg.competitor_id FROM competitor_groups cg "
-                                                 "WHERE cg.competition_id = ? AND cg.group_id = ? "
-                                                 "AND cg.competitor_id IS NOT NULL AND NOT EXISTS ("
-                                                 "SELECT 1 FROM judges_results j WHERE j.competition_id = "
-                                                 "cg.competition_id AND j.group_id = cg.group_id "
-                                                 "AND j.competitor_id = cg.competitor_id)"),
-                                  event);
-    if (!missing.empty()) {
-        Statement insert(db, QStringLiteral("INSERT INTO judges_results(competition_id, group_id, dance_id, "
-                                            "competitor_id) VALUES (?, ?, ?, ?)"));
-        for (const Row &r : missing)
-            for (int dance : danceIds) {
-                insert.reset();
-                insert.bindAll({competitionId, eventCode, dance, r[0]}).run();
-            }
+    // The two sets are compared here rather than by correlated sub-queries,
+    // which would walk the event's entries once for every marks row.
+    std::set<qint64> entered, marked;
+    for (const Row &r : db.query(QStringLiteral("SELECT competitor_id FROM competitor_groups "
+                                                "WHERE competition_id = ? AND group_id = ? "
+                                                "AND competitor_id IS NOT NULL"),
+                                 event))
+        entered.insert(r[0].toLongLong());
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT competitor_id FROM judges_results "
+                                                "WHERE competition_id = ? AND group_id = ? AND competitor_id IS NOT NULL"),
+                                 event))
+        marked.insert(r[0].toLongLong());
+
+    // Entrants without any row of the event get one in each dance; a dancer
+    // with a row in any dance gets none.
+    Statement insert(db, QStringLiteral("INSERT INTO judges_results(competition_id, group_id, dance_id, "
+                                        "competitor_id) VALUES (?, ?, ?, ?)"));
+    for (qint64 competitor : entered) {
+        if (marked.count(competitor))
+            continue;
+        for (int dance : danceIds) {
+            insert.reset();
+            insert.bindAll({competitionId, eventCode, dance, competitor}).run();
+        }
     }
-    // Withdrawn from the event (NOT EXISTS, so an entry with no number can't
-    // empty the comparison the way NOT IN would).
-    db.exec(QStringLiteral("DELETE FROM judges_results WHERE competition_id = ? AND group_id = ? AND NOT EXISTS ("
-                           "SELECT 1 FROM competitor_groups cg WHERE cg.competition_id = judges_results.competition_id "
-                           "AND cg.group_id = judges_results.group_id "
-                           "AND cg.competitor_id = judges_results.competitor_id)"),
-            event);
-    // No longer in the competition at all.
-    db.exec(QStringLiteral("DELETE FROM judges_results WHERE competition_id = ? AND group_id = ? AND NOT EXISTS ("
-                           "SELECT 1 FROM competitors c WHERE c.competition_id = judges_results.competition_id "
-                           "AND c.competitor_id = judges_results.competitor_id)"),
-            event);
+
+    // Rows of dancers withdrawn from the event, and of dancers no longer in
+    // the competition at all; only this event's rows go.
+    std::set<qint64> gone;
+    for (qint64 competitor : marked)
+        if (!entered.count(competitor))
+            gone.insert(competitor);
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT j.competitor_id FROM judges_results j "
+                                                "LEFT JOIN competitors c ON c.competition_id = j.competition_id "
+                                                "AND c.competitor_id = j.competitor_id "
+                                                "WHERE j.competition_id = ? AND j.group_id = ? "
+                                                "AND j.competitor_id IS NOT NULL AND c.competitor_id IS NULL"),
+                                 event))
+        gone.insert(r[0].toLongLong());
+    Statement remove(db, QStringLiteral("DELETE FROM judges_results WHERE competition_id = ? AND group_id = ? "
+                                        "AND competitor_id = ?"));
+    for (qint64 competitor : gone) {
+        remove.reset();
+        remove.bindAll({competitionId, eventCode, competitor}).run();
+    }
     tx.commit();
 }
 
