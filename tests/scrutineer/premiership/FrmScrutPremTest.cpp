@@ -292,7 +292,7 @@ TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
         db().exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)"),
                   {comp, f, s});
     app::Setting_Judges_Order = true;
-    openWindow();
+    openShown();
     choose(0);
     auto *list2 = control<QComboBox>("LstJudge2");
     EXPECT_EQ(list2->currentIndex(), -1);
@@ -312,6 +312,13 @@ TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
     EXPECT_EQ(list2->currentIndex(), -1);
     EXPECT_EQ(window_->marks()->judgeHeading(1), QStringLiteral("Judge 1"));
     EXPECT_EQ(window_->marks()->judgeHeading(3), QStringLiteral("Alan Brown"));
+
+    // Enter in a judge list goes to judge 1's first mark.
+    ge()->setCurrent(4, 6);
+    control<QComboBox>("LstJudge3")->setFocus();
+    key(control<QComboBox>("LstJudge3"), Qt::Key_Return);
+    EXPECT_EQ(std::pair(ge()->row(), ge()->col()), std::pair(1, 4));
+    EXPECT_TRUE(grid()->hasFocus());
 }
 
 TEST_F(PremWindow, ScrutineerWritesTheCrossCheckFileNamedAfterTheListText) {
