@@ -199,7 +199,8 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
     for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
                            "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg", "mnubackup",
-                           "mnurestore", "mnutrophy", "mnustewards", "mnuteachers", "mnuoverall", "mnuCompetition"})
+                           "mnurestore", "mnutrophy", "mnustewards", "mnuteachers", "mnuoverall", "mnuCompetition",
+                           "mnuScrutineerPrem"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
     m->setWindowFactory("frmwizardtrophies", {});
     for (const char *off : {"mnutrophy"})

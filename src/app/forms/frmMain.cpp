@@ -28,6 +28,7 @@
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
 #include "scrutineer/graded/forms/FrmScrutComp.h"
+#include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -95,6 +96,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
              return nullptr;
          }},
         {QStringLiteral("FrmScrutComp"), [] { return new tr::scrut::graded::FrmScrutComp; }},
+        {QStringLiteral("FrmScrutPrem"), [] { return new tr::scrut::premiership::FrmScrutPrem; }},
     };
 }
 
