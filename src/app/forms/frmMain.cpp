@@ -12,6 +12,8 @@
 #include "entries/forms/FrmImport.h"
 #include "exchange/forms/FrmBackup.h"
 #include "exchange/forms/FrmRestore.h"
+#include "publishing/forms/FrmHTML2.h"
+#include "publishing/forms/frmBirlwick.h"
 #include "entries/forms/frmCompetitors.h"
 #include "entries/forms/frmRegistration.h"
 #include "entries/forms/frmonlinereg.h"
@@ -79,6 +81,8 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("frmonlinereg"), [] { return new tr::entries::frmonlinereg; }},
         {QStringLiteral("FrmBackup"), [] { return new tr::exchange::FrmBackup; }},
         {QStringLiteral("FrmRestore"), [] { return new tr::exchange::FrmRestore; }},
+        {QStringLiteral("FrmHTML2"), [] { return new tr::publishing::FrmHTML2; }},
+        {QStringLiteral("frmBirlwick"), [] { return new tr::publishing::frmBirlwick; }},
     };
 }
 
