@@ -448,3 +448,28 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
     EXPECT_GE(opened, 12);
     exitMain(*m);
 }
+
+namespace {
+
+// Generate HTML opens the results pages window through the gate and stamps;
+// the web-site export stays hidden and disabled although its window exists.
+TEST_F(MainWindowTest, GenerateHtmlOpensItsWindowAndTheSiteExportStaysHidden) {
+    const int comp = trtest::addCompetition(db(), "Cowal Games", "2026");
+    tr::app::Current_Competition_Id = qint16(comp);
+    tr::app::Current_Competition_Name = "Cowal Games";
+    ScriptedMessages msgs;
+    auto m = makeMain();
+    QAction *html = m->menuItem("mnuHTML");
+    EXPECT_TRUE(html->isEnabled());
+    EXPECT_EQ(html->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
+    trigger(*m, "mnuHTML");
+    QApplication::processEvents();
+    EXPECT_TRUE(m->openWindow("FrmHTML2"));
+    EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00");
+    EXPECT_FALSE(m->menuItem("mnuBirlwick")->isVisible());
+    EXPECT_FALSE(m->menuItem("mnuBirlwick")->isEnabled());
+    EXPECT_TRUE(msgs.shown().empty());
+    exitMain(*m);
+}
+
+} // namespace
