@@ -29,12 +29,15 @@ struct Queries {
               "AND d.points > 0 AND d.dance_id = da.dance_id "
               // The numeric placing, not the text of the same name; the number settles ties.
               "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id")),
+          // The judges of the event are read apart and looked up: joined, the
+          // unindexed judge table would be scanned once per placing.
           judgesPlacings(db, QStringLiteral(
-              "SELECT d.competitor_id, d.placing, d.dance_id, d.result_no, j.judge_id FROM dance_results AS d "
-              "LEFT JOIN judges_results_judges AS j ON d.result_no = j.result_no AND d.dance_id = j.dance_id "
-              "AND d.group_id = j.group_id AND d.competition_id = j.competition_id "
+              "SELECT d.competitor_id, d.placing, d.dance_id, d.result_no FROM dance_results AS d "
               "WHERE d.competition_id = ? AND d.group_id = ? "
               "ORDER BY d.dance_id, d.result_no, d.placing, d.competitor_id")),
+          assignedJudges(db, QStringLiteral(
+              "SELECT dance_id, result_no, judge_id FROM judges_results_judges WHERE competition_id = ? "
+              "AND group_id = ? ORDER BY dance_id, result_no")),
           placedCompetitors(db, QStringLiteral(
               "SELECT DISTINCT c.competitor_id, c.forename, c.surname FROM competitors c, dance_results o "
               "WHERE o.competition_id = ? AND c.competition_id = o.competition_id "
@@ -58,6 +61,7 @@ struct Queries {
     tr::Statement placings[3];
     tr::Statement danceResults;
     tr::Statement judgesPlacings;
+    tr::Statement assignedJudges;
     tr::Statement placedCompetitors;
 };
 
@@ -175,12 +179,16 @@ QString groupPageText(Queries &q, const Lookups &lookups, const Competition &com
             const auto it = lookups.dances.find(id);
             return it == lookups.dances.end() ? QString() : it->second;
         };
+        std::map<std::pair<qint64, qint64>, QVariant> assigned; // (dance, judge number) -> judge id
+        for (const tr::Row &r : rowsOf(q.assignedJudges, comp.id, e.code))
+            assigned.try_emplace({r[0].toLongLong(), r[1].toLongLong()}, r[2]);
         const auto rows = rowsOf(q.judgesPlacings, comp.id, e.code);
         std::optional<qint64> prevDance, prevJudgeNo;
         for (const tr::Row &r : rows) {
             const qint64 dance = r[2].toLongLong();
             const qint64 judgeNo = r[3].toLongLong();
-            const auto judge = judgeName(r[4]);
+            const auto found = assigned.find({dance, judgeNo});
+            const auto judge = judgeName(found == assigned.end() ? QVariant() : found->second);
             if (prevDance != dance) {
                 t += prevDance ? QStringLiteral("</table></table></td>")
                                : QStringLiteral("<br><B>Judges Results</B><table width=950 border=0 cellspacing=1 "

@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace tr::publishing {
 
@@ -67,13 +70,24 @@ bool Is_Plain_File_Name(const QString &code) {
 }
 
 void Write_Page(const QString &path, const QString &text) {
-    // Written beside the old page and renamed over it: a reader never sees half a page.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the old page and renamed over it, so a browser never
+    // reads half a page. Not synced to disk: a run writes hundreds of pages
+    // and any of them can be written again.
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw PublishError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = tr::encodeWindows1252(text + QStringLiteral("\r\n"));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw PublishError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
+    if (!written || error) {
+        QFile::remove(temporary);
+        throw PublishError(QStringLiteral("Unable to write %1: %2")
+                               .arg(path, written ? QString::fromStdString(error.message()) : file.errorString()));
+    }
 }
 
 } // namespace tr::publishing

@@ -218,11 +218,7 @@ public:
         for (const tr::Row &r : placedRows(code))
             placed.insert(r[0].toLongLong());
         const QString link = L("<a href=\"") + c + L(".htm\">");
-        for (const tr::Row &r : q(QStringLiteral(
-                 "SELECT c.competitor_id, c.forename, c.surname, c.town FROM competitors c WHERE c.competition_id = ?1 "
-                 "AND (c.group_id1 = ?2 OR c.group_id2 = ?2 OR c.group_id3 = ?2 OR c.group_id4 = ?2 "
-                 "OR c.group_id5 = ?2 OR c.group_id6 = ?2 OR c.group_id7 = ?2 OR c.group_id8 = ?2) "
-                 "ORDER BY c.competitor_id"), code)) {
+        for (const tr::Row &r : entriesOf(code)) {
             const QString number = v(r, 0), dancer = nameWithHiddenBlanks(r[1], r[2]), town = v(r, 3);
             if (placed.count(r[0].toLongLong()))
                 t += L("<TR class=bg2 vAlign=top><TD>") + link + number + L("</a>") + hidden() + L("</TD><TD>") + link +
@@ -238,7 +234,48 @@ public:
     }
 
 private:
-    std::vector<tr::Row> q(const QString &sql, const QString &code) { return db_.query(sql, {comp_.id, code}); }
+    std::vector<tr::Row> q(const QString &sql, const QString &code) { return rows(sql, {comp_.id, code}); }
+
+    // Each statement is prepared once for the run and bound per event.
+    std::vector<tr::Row> rows(const QString &sql, const tr::Params &params) {
+        tr::Statement &s = statements_.try_emplace(sql, db_, sql).first->second;
+        s.reset();
+        s.bindAll(params);
+        std::vector<tr::Row> out;
+        while (s.next())
+            out.push_back(s.row());
+        return out;
+    }
+
+    // Codes compare as the database compares them: without regard to ASCII case.
+    static QString codeKey(const QString &code) {
+        QString key = code;
+        for (QChar &c : key)
+            if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+                c = QChar(c.unicode() + ('a' - 'A'));
+        return key;
+    }
+
+    // The competitors entered in an event (any of their eight event columns),
+    // by number. Every entry is read once for the run: asked per event, the
+    // whole competitor list would be scanned for each one.
+    const std::vector<tr::Row> &entriesOf(const QString &code) {
+        if (!entriesRead_) {
+            for (const tr::Row &r : db_.query(QStringLiteral(
+                     "SELECT competitor_id, forename, surname, town, group_id1, group_id2, group_id3, group_id4, "
+                     "group_id5, group_id6, group_id7, group_id8 FROM competitors WHERE competition_id = ? "
+                     "ORDER BY competitor_id"), {comp_.id})) {
+                std::set<QString> seen;
+                for (int g = 4; g < 12; ++g)
+                    if (!r.isNull(g) && seen.insert(codeKey(r[g].toString())).second)
+                        entries_[codeKey(r[g].toString())].push_back(r);
+            }
+            entriesRead_ = true;
+        }
+        static const std::vector<tr::Row> none;
+        const auto it = entries_.find(codeKey(code));
+        return it == entries_.end() ? none : it->second;
+    }
 
     QString hidden() { return Hidden_Span(QString(letters_())); }
 
@@ -296,7 +333,7 @@ private:
     }
 
     std::vector<tr::Row> danceRows(const QString &code) {
-        return db_.query(QStringLiteral(
+        return rows(QStringLiteral(
             "SELECT c.competitor_id, c.forename, c.surname, d.placing, d.tie, d.dance_id, da.dance "
             "FROM overall_dance_results d, competitors c, dances da WHERE c.competition_id = ?1 AND d.group_id = ?2 "
             "AND d.competition_id = ?1 AND c.competitor_id = d.competitor_id AND d.points > 0 "
@@ -315,7 +352,7 @@ private:
     // The judges' names and placings of two dances, a cell per dance and judge.
     void judgesPart(QString &t, const QString &code, int first, int second) {
         // A judge deleted after being assigned keeps the column, shown as no judge.
-        for (const tr::Row &r : db_.query(QStringLiteral(
+        for (const tr::Row &r : rows(QStringLiteral(
                  "SELECT j.forename, j.surname, j.judge_id FROM judges_results_judges jr LEFT JOIN judges j "
                  "ON j.judge_id = jr.judge_id AND j.competition_id = jr.competition_id "
                  "WHERE jr.competition_id = ? AND jr.group_id = ? AND (jr.dance_id = ? OR jr.dance_id = ?) "
@@ -327,7 +364,7 @@ private:
         }
         t += L("</TR><TR class=bg2 vAlign=top align=left>");
         std::optional<std::pair<qint64, qint64>> previous;
-        for (const tr::Row &r : db_.query(QStringLiteral(
+        for (const tr::Row &r : rows(QStringLiteral(
                  "SELECT competitor_id, placing, dance_id, result_no FROM dance_results WHERE group_id = ? "
                  "AND competition_id = ? AND (dance_id = ? OR dance_id = ?) "
                  "ORDER BY dance_id, result_no, placing, competitor_id"), {code, comp_.id, first, second})) {
@@ -344,6 +381,9 @@ private:
     QString folder_;
     const LetterSource &letters_;
     QString header_, name_, date_;
+    std::map<QString, tr::Statement> statements_;
+    std::map<QString, std::vector<tr::Row>> entries_;
+    bool entriesRead_ = false;
 };
 
 } // namespace
