@@ -25,8 +25,8 @@ QString v(const tr::Row &r, const char *name) { return Html_Value(r[QLatin1Strin
 
 class Site {
 public:
-    Site(tr::Database &db, const Competition &comp, const QString &folder, const LetterSource &letters)
-        : db_(db), comp_(comp), folder_(folder), letters_(letters), header_(Page_Header(comp)),
+    Site(tr::Database &db, const Competition &comp, const LetterSource &letters)
+        : db_(db), comp_(comp), letters_(letters), header_(Page_Header(comp)),
           name_(Html_Escape(comp.name)), date_(Html_Escape(comp.date)) {}
 
     // The texts of the two index pages, as far as the chosen events go.
@@ -378,7 +378,6 @@ private:
 
     tr::Database &db_;
     const Competition &comp_;
-    QString folder_;
     const LetterSource &letters_;
     QString header_, name_, date_;
     std::map<QString, tr::Statement> statements_;
@@ -457,7 +456,7 @@ ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const
     };
     page(QStringLiteral("default.css"), [] { return Default_Css(); });
 
-    Site site(db, comp, report.folder, letters);
+    Site site(db, comp, letters);
     site.Start_Indexes();
     const std::vector<EventChoice> events = Load_Events(db, comp.id, EventLabel::NameOnly);
     const int n = int(events.size());

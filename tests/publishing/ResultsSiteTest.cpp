@@ -216,10 +216,47 @@ TEST_F(ResultsSite, AJudgeDeletedAfterAssignmentKeepsItsColumnAsNoJudge) {
     EXPECT_EQ(file("C1.htm"), page(championshipPage("<TD class=scorerow> - </TD>")));
 }
 
-TEST_F(ResultsSite, APremiershipGetsAResultsPageAndListingButNoStatistics) {
+const std::string kDanceResultsHeading =
+    R"(<TABLE cellSpacing=1 cellPadding=2 width="100%" border=0><TBODY><TR class=lnbg vAlign=top><TD colspan=4><FONT class=bg0font><B>DANCE RESULTS</B></FONT></TD></TR><TR>)";
+const std::string kGroupFoot = kPlacedHeading + "</TD></TR></TBODY></TABLE>" + kRail +
+                               R"(<a href="competitors.htm">Competitors Index</a><br></BODY></HTML>)";
+
+TEST_F(ResultsSite, APremiershipGetsAGroupResultsPageAndListingButNoStatistics) {
     const auto report = run({"P1"});
     EXPECT_EQ(report.written, QStringList({"default.css", "P1.htm", "P1c.htm", "index.htm", "competitors.htm"}));
-    EXPECT_TRUE(file("P1.htm").contains("<B>HIGHLAND RESULT</B>"));
+    EXPECT_EQ(file("P1.htm"),
+              page(kHeader + winnerBox("Open Premier", "Beth Ross ", "Crieff", "5", "HIGHLAND RESULT") +
+                   "<TR class=bg2 vAlign=center align=left><TD class=scorerow>1</TD><TD class=scorerow><A "
+                   "HREF=P1s.htm>Beth Ross </A></TD><TD class=scorerow>Crieff</TD><TD class=scorerow>5</TD><TD "
+                   "class=scorerow>5</TD></TR>"
+                   "<TR class=bg2 vAlign=center align=left><TD class=scorerow>2</TD><TD class=scorerow><A "
+                   "HREF=P1s.htm>Amy Reid </A></TD><TD class=scorerow>Perth</TD><TD class=scorerow>3</TD><TD "
+                   "class=scorerow>3</TD></TR>"
+                   "</TBODY></TABLE><DIV class=spacer10>&nbsp;</DIV>" +
+                   kDanceResultsHeading + "</table></TR></TBODY></TABLE>" + kGroupFoot));
+}
+
+TEST_F(ResultsSite, UnsplitGradedPageHasNoEventResultButItsDances) {
+    run({"G1"});
+    const std::string dance = "<td width=25% class=scorerow valign=top><table border = 0><tr><td class=columnrow colspan=2><B>";
+    EXPECT_EQ(file("G1.htm"),
+              page(kHeader + "</TBODY></TABLE><DIV class=spacer10>&nbsp;</DIV>" + kDanceResultsHeading +
+                   dance + "Highland" + h + "Fling</B></td></tr>\r"
+                   "<td class=scorerow>1 </td><td>" + h + "Amy" + h + "Reid" + h + "</td></tr>\r"
+                   "<td class=scorerow>2 </td><td>" + h + "Beth" + h + "Ross" + h + "</td></tr>\r"
+                   "</table></td>" + dance + "Sword" + h + "Dance</B></td></tr>\r"
+                   "<td class=scorerow>1 </td><td>" + h + "Beth" + h + "Ross" + h + "</td></tr>\r"
+                   "<td class=scorerow>2 </td><td>" + h + "Amy" + h + "Reid" + h + "</td></tr>\r"
+                   "</table></TR></TBODY></TABLE>" + kGroupFoot));
+}
+
+TEST_F(ResultsSite, DanceTablesGoFourToARow) {
+    for (int dance : {3, 4, 6, 7, 9, 10, 11})
+        danceResult("G1", dance, 1, 1, 3);
+    run({"G1"});
+    // Nine dances: four, four and one.
+    EXPECT_EQ(file("G1.htm").count("</table></td></tr><tr><td width=25%"), 2);
+    EXPECT_EQ(file("G1.htm").count("<td width=25% class=scorerow valign=top>"), 9);
 }
 
 TEST_F(ResultsSite, PlacingsOutsideTheLabelTableHaveNoLabel) {
