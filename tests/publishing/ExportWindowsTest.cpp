@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -189,6 +190,24 @@ TEST_F(ExportWindows, AWindowOfACompetitionWithoutEventsStillRuns) {
     button(w.get(), "CmdSel")->click();
     button(w.get(), "CmdRun")->click();
     EXPECT_EQ(files(siteFolder(QStringLiteral("Empty Games"))), QStringList({"competitors.htm", "default.css", "index.htm"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportWindows, TheScrollBarMovesTheEventPanel) {
+    for (int i = 0; i < 60; ++i)
+        event(QStringLiteral("E%1").arg(i).toLatin1().constData(), "Extra", "G", "N", QVariant());
+    auto w = open<FrmHTML2>();
+    w->resize(600, 300);
+    auto *bar = w->findChild<QScrollBar *>(QStringLiteral("VScroll"));
+    auto *panel = w->findChild<QWidget *>(QStringLiteral("PicBox"));
+    ASSERT_GT(bar->maximum(), 100);
+    const int top = panel->y();
+    bar->setValue(100);
+    EXPECT_EQ(panel->y(), top - 100);
+    EXPECT_EQ(bar->x() + bar->width(), w->width()) << "the bar stands at the right edge";
 }
 
 } // namespace
