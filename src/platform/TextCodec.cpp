@@ -27,10 +27,22 @@ char encodeOne(char32_t c) {
 } // namespace
 
 QByteArray encodeWindows1252(const QString &text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4())
-        out.append(encodeOne(c));
+    // Written in place: pages of several hundred kilobytes pass through here.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
+    const char16_t *from = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *end = from + text.size();
+    while (from != end) {
+        const char16_t c = *from++;
+        // A surrogate pair is one character outside the code page: one "?".
+        if (QChar::isHighSurrogate(c) && from != end && QChar::isLowSurrogate(*from)) {
+            ++from;
+            *to++ = '?';
+        } else {
+            *to++ = encodeOne(c);
+        }
+    }
+    out.truncate(to - out.data());
     return out;
 }
 

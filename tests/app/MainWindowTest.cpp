@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
                            "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg", "mnubackup",
                            "mnurestore", "mnutrophy", "mnustewards", "mnuteachers", "mnuoverall", "mnuCompetition",
-                           "mnuScrutineerPrem"})
+                           "mnuScrutineerPrem", "mnuHTML"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
     m->setWindowFactory("frmwizardtrophies", {});
     for (const char *off : {"mnutrophy"})
@@ -547,5 +547,26 @@ TEST_F(MainWindowTest, NoControlCoversAnotherInAnyWindowAtItsSizeOrMaximised) {
         ++checked;
     }
     EXPECT_GE(checked, 15);
+    exitMain(*m);
+}
+
+// Generate HTML opens the results pages window through the gate and stamps;
+// the web-site export stays hidden and disabled although its window exists.
+TEST_F(MainWindowTest, GenerateHtmlOpensItsWindowAndTheSiteExportStaysHidden) {
+    const int comp = trtest::addCompetition(db(), "Cowal Games", "2026");
+    tr::app::Current_Competition_Id = qint16(comp);
+    tr::app::Current_Competition_Name = "Cowal Games";
+    ScriptedMessages msgs;
+    auto m = makeMain();
+    QAction *html = m->menuItem("mnuHTML");
+    EXPECT_TRUE(html->isEnabled());
+    EXPECT_EQ(html->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
+    trigger(*m, "mnuHTML");
+    QApplication::processEvents();
+    EXPECT_TRUE(m->openWindow("FrmHTML2"));
+    EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00");
+    EXPECT_FALSE(m->menuItem("mnuBirlwick")->isVisible());
+    EXPECT_FALSE(m->menuItem("mnuBirlwick")->isEnabled());
+    EXPECT_TRUE(msgs.shown().empty());
     exitMain(*m);
 }

@@ -17,6 +17,8 @@
 #include "publishing/forms/TeachersTrophy.h"
 #include "publishing/forms/frmtrophies.h"
 #include "publishing/forms/frmwizardtrophies.h"
+#include "publishing/forms/FrmHTML2.h"
+#include "publishing/forms/frmBirlwick.h"
 #include "entries/forms/frmCompetitors.h"
 #include "entries/forms/frmRegistration.h"
 #include "entries/forms/frmonlinereg.h"
@@ -97,6 +99,8 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
          }},
         {QStringLiteral("FrmScrutComp"), [] { return new tr::scrut::graded::FrmScrutComp; }},
         {QStringLiteral("FrmScrutPrem"), [] { return new tr::scrut::premiership::FrmScrutPrem; }},
+        {QStringLiteral("FrmHTML2"), [] { return new tr::publishing::FrmHTML2; }},
+        {QStringLiteral("frmBirlwick"), [] { return new tr::publishing::frmBirlwick; }},
     };
 }
 

@@ -1,0 +1,93 @@
+#include "publishing/Publishing.h"
+
+#include "app/Helpers.h"
+#include "platform/Folders.h"
+#include "platform/NumberFormat.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tr::publishing {
+
+std::vector<EventChoice> Load_Events(tr::Database &db, int competitionId, EventLabel label) {
+    // Built with ifnull: an event without a championship title still has a
+    // label, starting with the blank, and sorts first.
+    const QString sql = label == EventLabel::TitleAndName
+        ? QStringLiteral("SELECT competition_group_id, ifnull(championship_title, '') || ' ' || ifnull(age_group, '') "
+                         "AS label, category FROM age_groups WHERE competition_id = ? "
+                         "ORDER BY label COLLATE NOCASE, group_id")
+        : QStringLiteral("SELECT competition_group_id, ifnull(age_group, '') AS label, category FROM age_groups "
+                         "WHERE competition_id = ? ORDER BY age_group, group_id");
+    std::vector<EventChoice> out;
+    for (const tr::Row &r : db.query(sql, {competitionId}))
+        out.push_back({r[0].toString(), r[1].toString(), r[2].toString()});
+    return out;
+}
+
+QChar Random_Letter() { return QChar(char16_t(tr::app::Random_Int(122, 97))); }
+
+QString Hidden_Span(const QString &text) {
+    return QStringLiteral("<SPAN class=no>") + text + QStringLiteral("</SPAN>");
+}
+
+QString Html_Escape(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString Html_Value(const QVariant &value) { return Html_Escape(tr::formatValue(value)); }
+
+QString Competition_Folder(const QString &htmlFolder, const QString &competitionName) {
+    const QString name = tr::safeFileName(competitionName);
+    if (name.trimmed().isEmpty())
+        throw PublishError(QStringLiteral("The competition name \"%1\" can't be used as a folder name.")
+                               .arg(competitionName));
+    const QString folder = QDir::cleanPath(tr::joinPath(htmlFolder, name));
+    // The cleaned name can't climb out of the Html folder; checked all the same.
+    if (QFileInfo(folder).path() != QDir::cleanPath(htmlFolder))
+        throw PublishError(QStringLiteral("The competition name \"%1\" can't be used as a folder name.")
+                               .arg(competitionName));
+    return folder;
+}
+
+bool Is_Plain_File_Name(const QString &code) {
+    return !code.trimmed().isEmpty() && tr::safeFileName(code) == code;
+}
+
+void Write_Page(const QString &path, const QString &text) {
+    // Written beside the old page and renamed over it, so a browser never
+    // reads half a page. Not synced to disk: a run writes hundreds of pages
+    // and any of them can be written again.
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw PublishError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = tr::encodeWindows1252(text + QStringLiteral("\r\n"));
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
+    if (!written || error) {
+        QFile::remove(temporary);
+        throw PublishError(QStringLiteral("Unable to write %1: %2")
+                               .arg(path, written ? QString::fromStdString(error.message()) : file.errorString()));
+    }
+}
+
+} // namespace tr::publishing

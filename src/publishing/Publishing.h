@@ -1,0 +1,87 @@
+#pragma once
+// What the two results exporters share: the events a user can tick, the
+// hidden letters, escaping, the folder and file-name rules and the writing
+// of one page.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace tr::publishing {
+
+// The competition the pages are about.
+struct Competition {
+    int id = 0;
+    QString name;
+    QString date;
+};
+
+// One event of the tick list: its code, the text of its check box and its
+// category ("C" championship, "PS" premiership, else graded).
+struct EventChoice {
+    QString code;
+    QString label;
+    QString category;
+};
+
+// The events of a competition in the order of their labels. The results
+// pages label an event by its championship title, a blank and its name; the
+// web site by its name alone.
+enum class EventLabel { TitleAndName, NameOnly };
+std::vector<EventChoice> Load_Events(tr::Database &db, int competitionId, EventLabel label);
+
+// The hidden letters: one lower-case letter a to z per call. Tests fix it.
+using LetterSource = std::function<QChar()>;
+QChar Random_Letter();
+
+// "<SPAN class=no>" text "</SPAN>".
+QString Hidden_Span(const QString &text);
+
+// A database value made safe inside a page: & < > and " become entities.
+// Entries come from files and an online service, so no value is trusted.
+QString Html_Escape(const QString &text);
+// A stored value as a page shows it, escaped; NULL is the empty text.
+QString Html_Value(const QVariant &value);
+
+// A page or folder that could not be written; what() says why.
+class PublishError : public std::runtime_error {
+public:
+    explicit PublishError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The competition's folder under `htmlFolder` (the "Html" folder): the
+// competition name without / \ : * ? < > | & and control characters.
+// Throws PublishError when nothing usable is left of the name.
+QString Competition_Folder(const QString &htmlFolder, const QString &competitionName);
+
+// True when an event code can name its pages: nothing the cleaning of names
+// would drop, and not empty.
+bool Is_Plain_File_Name(const QString &code);
+
+// Writes one page: the whole text and CR LF, in Windows-1252. Throws
+// PublishError naming the file when it can't be written.
+void Write_Page(const QString &path, const QString &text);
+
+// One page that failed while the others were written.
+struct PageFailure {
+    QString page;   // the file name, or the event code
+    QString reason;
+};
+
+// What a run wrote and what it could not.
+struct ExportReport {
+    QString folder;          // the competition folder
+    QStringList written;     // file names, in writing order
+    std::vector<PageFailure> failures;
+};
+
+// Called with i = 1 to n as the events of the list are passed.
+using Progress = std::function<void(int i, int n)>;
+
+} // namespace tr::publishing

@@ -1,0 +1,213 @@
+// The two export windows driven offscreen by their control names.
+#include "HtmlFixture.h"
+
+#include "platform/gui/MessageBox.h"
+#include "publishing/forms/FrmHTML2.h"
+#include "publishing/forms/frmBirlwick.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace pubtest;
+using tr::publishing::FrmHTML2;
+using tr::publishing::frmBirlwick;
+
+class ExportWindows : public pubtest::Competition {
+protected:
+    void SetUp() override {
+        Competition::SetUp();
+        FrmHTML2::Html_Base_Folder.clear();
+    }
+    void TearDown() override {
+        FrmHTML2::Html_Base_Folder.clear();
+        Competition::TearDown();
+    }
+    template <class W> std::unique_ptr<W> open() {
+        auto w = std::make_unique<W>();
+        w->setLetterSource(fixedLetter);
+        EXPECT_TRUE(w->Load());
+        w->show();
+        return w;
+    }
+    static QAbstractButton *button(QWidget *w, const char *name) {
+        auto *b = w->findChild<QAbstractButton *>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    static QStringList captions(const tr::publishing::EventCheckList &w) {
+        QStringList out;
+        for (int i = 1; i <= w.eventCount(); ++i)
+            out << w.arrayText(i)->text();
+        return out;
+    }
+    static void tick(const tr::publishing::EventCheckList &w, const QString &caption) {
+        for (int i = 1; i <= w.eventCount(); ++i)
+            if (w.arrayText(i)->text() == caption) {
+                w.arrayText(i)->click();
+                return;
+            }
+        ADD_FAILURE() << "no event " << caption.toStdString();
+    }
+    static QStringList files(const QString &dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+    tr::gui::ScriptedMessages messages_;
+};
+
+TEST_F(ExportWindows, HtmlWindowListsEveryEventUntickedInLabelOrder) {
+    auto w = open<FrmHTML2>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Generate HTML Reports"));
+    EXPECT_EQ(captions(*w), QStringList({" Under 12", " Under 8", "Premier Open", "Scottish Adult"}));
+    for (int i = 1; i <= w->eventCount(); ++i) {
+        EXPECT_FALSE(w->arrayText(i)->isChecked());
+        EXPECT_EQ(w->arrayText(i)->objectName(), QStringLiteral("arrayText"));
+    }
+    EXPECT_FALSE(w->arrayText(0)->isVisible()) << "element 0 is the template";
+    EXPECT_FALSE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
+    EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Select All"));
+    EXPECT_TRUE(w->Selected_Codes().isEmpty());
+}
+
+TEST_F(ExportWindows, SelectAllTicksEverythingAndTheCaptionAloneHoldsItsState) {
+    auto w = open<FrmHTML2>();
+    button(w.get(), "CmdSel")->click();
+    EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Unselect All"));
+    EXPECT_EQ(w->Selected_Codes(), QStringList({"G2", "G1", "P1", "C1"}));
+    w->arrayText(2)->click(); // unticking one leaves the caption alone
+    EXPECT_EQ(w->Selected_Codes(), QStringList({"G2", "P1", "C1"}));
+    EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Unselect All"));
+    button(w.get(), "CmdSel")->click();
+    EXPECT_TRUE(w->Selected_Codes().isEmpty());
+    EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Select All"));
+}
+
+TEST_F(ExportWindows, HtmlGoWritesExactlyTheTickedEventsThenReportsAndCloses) {
+    auto w = open<FrmHTML2>();
+    tick(*w, QStringLiteral(" Under 8"));
+    tick(*w, QStringLiteral("Scottish Adult"));
+    button(w.get(), "CmdRun")->click();
+    EXPECT_EQ(files(siteFolder()), QStringList({"C1.htm", "G1.htm", "index.htm", "main.css"}));
+    ASSERT_NE(messages_.last(), nullptr);
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("HTML files created in directory: ") + folder() +
+                                          QStringLiteral("Html/Test Games"));
+    EXPECT_EQ(messages_.last()->title, QStringLiteral("Tallyreel"));
+    EXPECT_EQ(messages_.shown().size(), 1u);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ExportWindows, NoEventTickedWritesTheStyleSheetAndAnEmptyIndex) {
+    auto w = open<FrmHTML2>();
+    button(w.get(), "CmdRun")->click();
+    EXPECT_EQ(files(siteFolder()), QStringList({"index.htm", "main.css"}));
+}
+
+TEST_F(ExportWindows, TheChosenLocationIsKeptForLaterOpeningsUntilCancelled) {
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.path();
+    QStringList starts;
+    QString answer = chosen;
+    const auto picker = [&](const QString &start, QWidget *, const QString &title) {
+        starts << start;
+        EXPECT_EQ(title, QStringLiteral("&Select a location:"));
+        return answer;
+    };
+    {
+        auto w = open<FrmHTML2>();
+        w->setFolderPicker(picker);
+        button(w.get(), "CmdBrowse")->click();
+        w->closeWindow();
+    }
+    auto w = open<FrmHTML2>();
+    tick(*w, QStringLiteral(" Under 8"));
+    button(w.get(), "CmdRun")->click();
+    EXPECT_EQ(files(chosen + QStringLiteral("/Html/Test Games")), QStringList({"G1.htm", "index.htm", "main.css"}));
+    EXPECT_FALSE(QDir(folder() + QStringLiteral("Html")).exists());
+
+    // Browse starts at the kept location; cancelling goes back to the data folder.
+    auto again = open<FrmHTML2>();
+    again->setFolderPicker(picker);
+    answer.clear();
+    button(again.get(), "CmdBrowse")->click();
+    EXPECT_EQ(starts, QStringList({QString(), chosen}));
+    EXPECT_TRUE(FrmHTML2::Html_Base_Folder.isEmpty());
+    button(again.get(), "CmdRun")->click();
+    EXPECT_EQ(files(siteFolder()), QStringList({"index.htm", "main.css"}));
+}
+
+TEST_F(ExportWindows, ARefusedFolderNameIsToldAndTheWindowStaysOpen) {
+    tr::app::Current_Competition_Name = QStringLiteral("..");
+    auto w = open<FrmHTML2>();
+    tick(*w, QStringLiteral(" Under 8"));
+    button(w.get(), "CmdRun")->click();
+    ASSERT_NE(messages_.last(), nullptr);
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("The competition name \"..\" can't be used as a folder name."));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
+    EXPECT_FALSE(QDir(folder() + QStringLiteral("Html")).exists());
+}
+
+TEST_F(ExportWindows, EachFailedPageIsReportedAndTheRunGoesOn) {
+    ASSERT_TRUE(QDir().mkpath(siteFolder() + QStringLiteral("C1.htm")));
+    auto w = open<FrmHTML2>();
+    button(w.get(), "CmdSel")->click();
+    button(w.get(), "CmdRun")->click();
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("There was an error during HTML creation"));
+    EXPECT_TRUE(messages_.shown()[1].text.startsWith(QStringLiteral("HTML files created in directory: ")));
+    EXPECT_EQ(files(siteFolder()), QStringList({"G1.htm", "G2.htm", "P1.htm", "index.htm", "main.css"}));
+}
+
+TEST_F(ExportWindows, SiteWindowListsNamesAndGoWritesExactlyTheTickedEvents) {
+    auto w = open<frmBirlwick>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Generate Birlwick"));
+    EXPECT_EQ(captions(*w), QStringList({"Adult", "Open", "Under 12", "Under 8"}));
+    tick(*w, QStringLiteral("Adult"));
+    tick(*w, QStringLiteral("Under 8"));
+    tick(*w, QStringLiteral("Open"));
+    tick(*w, QStringLiteral("Open")); // and unticked again
+    button(w.get(), "CmdRun")->click();
+    EXPECT_EQ(files(siteFolder()), QStringList({"C1.htm", "C1c.htm", "C1s.htm", "G1.htm", "G1c.htm",
+                                                "competitors.htm", "default.css", "index.htm"}));
+    ASSERT_NE(messages_.last(), nullptr);
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("HTML files created in directory: ") + folder() +
+                                          QStringLiteral("Html/Test Games"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ExportWindows, AWindowOfACompetitionWithoutEventsStillRuns) {
+    id_ = trtest::addCompetition(db(), QStringLiteral("Empty Games"));
+    tr::app::Current_Competition_Id = qint16(id_);
+    tr::app::Current_Competition_Name = QStringLiteral("Empty Games");
+    auto w = open<frmBirlwick>();
+    EXPECT_EQ(w->eventCount(), 0);
+    button(w.get(), "CmdSel")->click();
+    button(w.get(), "CmdRun")->click();
+    EXPECT_EQ(files(siteFolder(QStringLiteral("Empty Games"))), QStringList({"competitors.htm", "default.css", "index.htm"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportWindows, TheScrollBarMovesTheEventPanel) {
+    for (int i = 0; i < 60; ++i)
+        event(QStringLiteral("E%1").arg(i).toLatin1().constData(), "Extra", "G", "N", QVariant());
+    auto w = open<FrmHTML2>();
+    w->resize(600, 300);
+    auto *bar = w->findChild<QScrollBar *>(QStringLiteral("VScroll"));
+    auto *panel = w->findChild<QWidget *>(QStringLiteral("PicBox"));
+    ASSERT_GT(bar->maximum(), 100);
+    const int top = panel->y();
+    bar->setValue(100);
+    EXPECT_EQ(panel->y(), top - 100);
+    EXPECT_EQ(bar->x() + bar->width(), w->width()) << "the bar stands at the right edge";
+}
+
+} // namespace
