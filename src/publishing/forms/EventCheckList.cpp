@@ -50,6 +50,7 @@ EventCheckList::EventCheckList(const char *name, const QString &caption, EventLa
     PicBox_ = tr::ui::placed<QWidget>(this, "PicBox", QString(), QRect(px(30), px(675), px(10635), px(30000)));
     VScroll_ = tr::ui::placed<QScrollBar>(this, "VScroll", QString(), QRect(px(5640), px(720), px(300), px(10305)));
     VScroll_->setOrientation(Qt::Vertical);
+    Frame1_->raise(); // the scrolled panel passes under the tool band
     lblFiller_ = tr::ui::label(PicBox_, "lblFiller", QString(), QRect(0, 0, px(300), px(300)));
 
     // Element 0: the template of the array, never ticked or shown.
@@ -154,9 +155,11 @@ void EventCheckList::CmdRun_Click() {
 }
 
 void EventCheckList::Scroll_Group_List() {
-    VScroll_->setGeometry(width() - VScroll_->width(), px(500), VScroll_->width(),
-                          std::max(0, height() - lblFiller_->height() - px(500)));
-    PicBox_->setGeometry(0, px(500) - VScroll_->value(), width() - VScroll_->width(), PicBox_->height());
+    // The panel and its bar start below the tool band, never under it.
+    const int top = Frame1_->geometry().bottom() + 1 + px(60);
+    VScroll_->setGeometry(width() - VScroll_->width(), top, VScroll_->width(),
+                          std::max(0, height() - lblFiller_->height() - top));
+    PicBox_->setGeometry(0, top - VScroll_->value(), width() - VScroll_->width(), PicBox_->height());
     lblFiller_->move(lblFiller_->x(), VScroll_->value() + VScroll_->height() - px(30));
 }
 
