@@ -23,6 +23,7 @@
 #include "setup/forms/frmgroups.h"
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
+#include "scrutineer/graded/forms/FrmScrutComp.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -80,6 +81,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("frmonlinereg"), [] { return new tr::entries::frmonlinereg; }},
         {QStringLiteral("FrmBackup"), [] { return new tr::exchange::FrmBackup; }},
         {QStringLiteral("FrmRestore"), [] { return new tr::exchange::FrmRestore; }},
+        {QStringLiteral("FrmScrutComp"), [] { return new tr::scrut::graded::FrmScrutComp; }},
     };
 }
 
