@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -191,17 +192,20 @@ TEST_F(ReportRender, PrintGoesThroughTheDialogAndACancelPrintsNothing) {
     r.setCaption(QStringLiteral("Grower"), QStringLiteral("Printed copy"));
     const QString out = pdf(QStringLiteral("printed.pdf"));
     int asked = 0;
-    setPrintDialogHook([&](QPrinter &) { ++asked; return false; });
-    EXPECT_FALSE(printReport(r, nullptr));
-    EXPECT_FALSE(QFileInfo::exists(out));
-    setPrintDialogHook([&](QPrinter &printer) {
-        ++asked;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(out);
-        return true;
-    });
-    EXPECT_TRUE(printReport(r, nullptr));
-    setPrintDialogHook({});
+    {
+        ScriptedPrintDialog cancel([&](QPrinter &) { ++asked; return false; });
+        EXPECT_FALSE(printReport(r, nullptr));
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+    {
+        ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            return true;
+        });
+        EXPECT_TRUE(printReport(r, nullptr));
+    }
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("Printed copy")));
 }
@@ -210,7 +214,7 @@ TEST_F(ReportRender, ShowOrPrintReportsAFailedFillAndSendsNothingOut) {
     tr::gui::ScriptedMessages boxes;
     Report r(bandedLayout());
     int asked = 0;
-    setPrintDialogHook([&](QPrinter &) { ++asked; return false; });
+    ScriptedPrintDialog cancel([&](QPrinter &) { ++asked; return false; });
     const auto failing = [](Report &rep) {
         rep.reset();
         rep.setCaption(QStringLiteral("NoSuchLabel"), QStringLiteral("x"));
@@ -228,7 +232,6 @@ TEST_F(ReportRender, ShowOrPrintReportsAFailedFillAndSendsNothingOut) {
     };
     EXPECT_EQ(showOrPrint(r, filling, true, nullptr), ReportOutcome::PrintCancelled);
     EXPECT_EQ(asked, 1);
-    setPrintDialogHook({});
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
@@ -258,14 +261,74 @@ TEST_F(ReportRender, PreviewIsNotModalAndPagesZoomsAndPrints) {
     EXPECT_NEAR(view->pixmap().width(), 2 * width, 2);
 
     const QString out = pdf(QStringLiteral("from-preview.pdf"));
-    setPrintDialogHook([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(out);
-        return true;
-    });
-    preview->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
-    setPrintDialogHook({});
+    {
+        ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            return true;
+        });
+        preview->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    }
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("Dancer 150")));
     preview->close();
     QApplication::processEvents();
+}
+
+TEST_F(ReportRender, LinesBoxesBordersAndImagesArePlacedAndPainted) {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString logoPath = pdf(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(logoPath));
+    Layout l;
+    l.title = QStringLiteral("Shapes");
+    Section s{QStringLiteral("Section4"), SectionKind::ReportHeader, 2000, true, {}};
+    s.controls.push_back(box(QStringLiteral("Frame"), 100, 100, 3000, 1500, 0x0000FF));
+    s.controls.push_back(image(QStringLiteral("Logo"), 200, 200, 1200, 600, logoPath));
+    s.controls.push_back(image(QStringLiteral("NoLogo"), 1500, 200, 600, 600, pdf(QStringLiteral("missing.png"))));
+    Control framed = label(QStringLiteral("Framed"), 200, 900, 2000, 300, QStringLiteral("In a frame"));
+    framed.border = true;
+    s.controls.push_back(framed);
+    l.sections = {s};
+    Report r(l);
+    const auto pages = paginate(r);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(only(pages[0], QStringLiteral("Frame")).rect, QRectF(900, 900, 3000, 1500));
+    EXPECT_EQ(only(pages[0], QStringLiteral("Logo")).rect, QRectF(1000, 1000, 1200, 600));
+    EXPECT_TRUE(only(pages[0], QStringLiteral("Framed")).border);
+
+    const QString out = pdf(QStringLiteral("shapes.pdf"));
+    renderPdf(r, out); // a missing image draws nothing
+    EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("In a frame")));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(rows.size(), 3); // two heading lines and the one image
+}
+
+TEST_F(ReportRender, SideBySideListsRunOnOverPagesInStep) {
+    Layout l;
+    l.title = QStringLiteral("Lists");
+    Section s{QStringLiteral("Section2"), SectionKind::ReportHeader, 585, true, {}};
+    s.controls = {label(QStringLiteral("compid"), 0, 0, 570, 315, lines(150, {}), font(12), Align::Left, true),
+                  label(QStringLiteral("compname"), 567, 0, 5669, 345, lines(150, QStringLiteral("Dancer ")), font(12),
+                        Align::Left, true)};
+    Section pf{QStringLiteral("Section3"), SectionKind::PageFooter, 375, true, {}};
+    pf.controls = {label(QStringLiteral("Footer"), 0, 0, 8700, 285, QStringLiteral("Footer"), font(8.25))};
+    l.sections = {s, pf};
+    const auto pages = paginate(Report(l));
+    ASSERT_GE(pages.size(), 3u);
+    qsizetype total = 0;
+    for (const Page &p : pages) {
+        const auto ids = p.find(QStringLiteral("compid"));
+        const auto names = p.find(QStringLiteral("compname"));
+        ASSERT_EQ(ids.size(), 1u);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_DOUBLE_EQ(ids[0]->rect.top(), names[0]->rect.top());
+        ASSERT_EQ(ids[0]->lines.size(), names[0]->lines.size());
+        for (qsizetype i = 0; i < ids[0]->lines.size(); ++i)
+            EXPECT_EQ(QStringLiteral("Dancer ") + ids[0]->lines[i], names[0]->lines[i]);
+        total += ids[0]->lines.size();
+    }
+    EXPECT_EQ(total, 150);
 }

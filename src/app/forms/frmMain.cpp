@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
 #include "entries/forms/FrmImport.h"
+#include "exchange/forms/CheckResults.h"
 #include "exchange/forms/FrmBackup.h"
 #include "exchange/forms/FrmRestore.h"
 #include "publishing/forms/FrmReports.h"
@@ -185,6 +186,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     buildMenus();
     restorePosition();
     tr::ui::WindowHost::setInstance(this);
+    tr::exchange::installCrossCheckServices();
 }
 
 frmMain::~frmMain() = default;
