@@ -6,7 +6,9 @@
 #include "platform/Pause.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/graded/GradedPlacing.h"
+#include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/premiership/ThreeJudgeMarks.h"
 
 #include <QTemporaryDir>
 
@@ -149,6 +151,24 @@ void BM_ThreeJudgeRecalculateEvent(benchmark::State &state) {
         tr::scrut::premiership::Recalculate_Event(*big->db, big->id, big->threeJudge.front());
 }
 BENCHMARK(BM_ThreeJudgeRecalculateEvent)->Unit(benchmark::kMillisecond);
+
+// Choosing a premiership of 150 dancers in its window, without the fixed
+// pause: the four-dance rule, the marks rows synced, the four dances placed
+// with three judges, the total with its tie-break, and the grids' rows read.
+void BM_PremiershipChooseEvent(benchmark::State &state) {
+    namespace prem = tr::scrut::premiership;
+    tr::Database &db = *big->db;
+    // The three-judge events alternate championship, premiership.
+    const QString code = big->threeJudge.at(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prem::Event_Dance_Count(db, big->id, code));
+        const prem::LoadedEvent e = prem::Load_Event(db, big->id, code, noProgress);
+        benchmark::DoNotOptimize(prem::Load_Marks_Rows(db, big->id, code, e.dances.front().id, false));
+        benchmark::DoNotOptimize(prem::Overall_Result_Rows(db, big->id, code));
+        benchmark::DoNotOptimize(prem::Dance_Result_Rows(db, big->id, code, e.dances.front().id));
+    }
+}
+BENCHMARK(BM_PremiershipChooseEvent)->Unit(benchmark::kMillisecond);
 
 void BM_RecalculateCompetition(benchmark::State &state) {
     for (auto _ : state)

@@ -22,6 +22,7 @@
 #include "setup/forms/frmgroups.h"
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
+#include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,6 +80,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("frmonlinereg"), [] { return new tr::entries::frmonlinereg; }},
         {QStringLiteral("FrmBackup"), [] { return new tr::exchange::FrmBackup; }},
         {QStringLiteral("FrmRestore"), [] { return new tr::exchange::FrmRestore; }},
+        {QStringLiteral("FrmScrutPrem"), [] { return new tr::scrut::premiership::FrmScrutPrem; }},
     };
 }
 

@@ -490,6 +490,8 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
                     return true;
             }
         }
+        if (hooks_.keyFirst && hooks_.keyFirst(e, true))
+            return true;
         return editorKey(e);
     }
     if (watched == edit_ && event->type() == QEvent::FocusOut) {
@@ -501,8 +503,12 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (watched == grid_) {
-        if (event->type() == QEvent::KeyPress)
-            return gridKey(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::KeyPress) {
+            auto *e = static_cast<QKeyEvent *>(event);
+            if (e->key() != Qt::Key_Escape && hooks_.keyFirst && hooks_.keyFirst(e, false))
+                return true;
+            return gridKey(e);
+        }
         if (event->type() == QEvent::FocusIn && !refocus_ && !busy_)
             Commit_Edit();
         return false;

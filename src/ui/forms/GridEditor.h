@@ -39,6 +39,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 class QTableWidget;
 
@@ -74,6 +75,10 @@ struct GridHooks {
     // Empty optional: accepted. May throw: the failure message is shown.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
     GridMessage failure{QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit")};
+    // Called before the grid's and the editor's own key tables (after the
+    // window's Escape); true when it used the key. A grid with a key table of
+    // its own (the marks grids) answers every key it knows here.
+    std::function<bool(QKeyEvent *e, bool inEditor)> keyFirst;
     // Called after the grid's and the editor's own key handling (F2 lists...).
     std::function<void(int key, Qt::KeyboardModifiers mods, bool inEditor)> extraKey;
     std::function<void(int row, int col)> editorPlaced;

@@ -1,0 +1,57 @@
+#include "scrutineer/forms/SavePrologue.h"
+
+#include "app/CompareFile.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+
+namespace tr::scrut {
+
+namespace {
+
+void writeFile(const PrologueContext &c) {
+    if (c.checkMode != 1)
+        return;
+    if (c.writeCompare)
+        c.writeCompare(c.compareMode, c.eventText);
+    else
+        tr::app::Write_Compare_File(c.compareMode, c.eventText);
+}
+
+} // namespace
+
+PrologueContext Prologue_Context(bool changed, int compareMode, const QString &eventText,
+                                 std::function<bool()> save, QWidget *parent) {
+    PrologueContext c;
+    c.changed = changed;
+    c.autoSave = tr::app::Setting_Auto_Save;
+    c.checkMode = tr::app::Setting_Check_Mode;
+    c.compareMode = compareMode;
+    c.eventText = eventText;
+    c.save = std::move(save);
+    c.parent = parent;
+    return c;
+}
+
+PrologueOutcome Save_Prologue(const PrologueVariant &variant, const PrologueContext &c) {
+    const auto save = [&c] { return c.save ? c.save() : true; };
+    if (variant.asking == Asking::AlwaysSaves) {
+        const bool saved = save();
+        if (variant.crossCheckWrite)
+            writeFile(c);
+        return saved ? PrologueOutcome::Saved : PrologueOutcome::SaveFailed;
+    }
+    if (!c.changed)
+        return PrologueOutcome::Unchanged;
+    const bool silent = variant.asking == Asking::HonoursAutoSave && c.autoSave;
+    if (!silent &&
+        tr::gui::message(QString::fromLatin1(kSaveQuestion), QString::fromLatin1(kSaveQuestionTitle),
+                         tr::gui::Icon::None, tr::gui::Buttons::YesNo, c.parent) != tr::gui::Answer::Yes)
+        return PrologueOutcome::Declined;
+    if (!save())
+        return PrologueOutcome::SaveFailed;
+    if (variant.crossCheckWrite)
+        writeFile(c);
+    return PrologueOutcome::Saved;
+}
+
+} // namespace tr::scrut

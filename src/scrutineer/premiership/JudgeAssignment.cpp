@@ -1,0 +1,58 @@
+#include "scrutineer/premiership/JudgeAssignment.h"
+
+#include "platform/NumberFormat.h"
+
+#include <stdexcept>
+
+namespace tr::scrut::premiership {
+
+namespace {
+
+QString fullName(const QVariant &forename, const QVariant &surname) {
+    return formatValue(forename) + QLatin1Char(' ') + formatValue(surname);
+}
+
+} // namespace
+
+std::vector<JudgeEntry> Judge_List(Database &db, int competitionId, bool surnameFirst) {
+    std::vector<JudgeEntry> out;
+    for (const Row &r : db.query(QStringLiteral("SELECT forename, surname, judge_id FROM judges "
+                                                "WHERE competition_id = ? ORDER BY surname, forename"),
+                                 {competitionId}))
+        out.push_back({surnameFirst ? fullName(r[1], r[0]) : fullName(r[0], r[1]), int(r[2].toLongLong())});
+    return out;
+}
+
+QString Assign_Judge(Database &db, int competitionId, const QString &eventCode, int danceId, int place,
+                     int judgeId) {
+    if (place < 1 || place > 3)
+        throw std::invalid_argument("judge place out of range");
+    Transaction tx(db);
+    const auto judge = db.queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE judge_id = ?"),
+                                   {judgeId});
+    const Params slot{competitionId, eventCode, danceId, place};
+    db.exec(QStringLiteral("DELETE FROM judges_results_judges WHERE competition_id = ? AND group_id = ? "
+                           "AND dance_id = ? AND result_no = ?"),
+            slot);
+    db.exec(QStringLiteral("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, "
+                           "judge_id) VALUES (?, ?, ?, ?, ?)"),
+            {competitionId, eventCode, danceId, place, judgeId});
+    tx.commit();
+    return judge ? fullName((*judge)[0], (*judge)[1]) : QString();
+}
+
+std::array<QString, 3> Assigned_Judge_Names(Database &db, int competitionId, const QString &eventCode,
+                                            int danceId) {
+    std::array<QString, 3> names;
+    for (const Row &r : db.query(QStringLiteral("SELECT r.result_no, j.forename, j.surname "
+                                                "FROM judges j, judges_results_judges r "
+                                                "WHERE j.competition_id = r.competition_id "
+                                                "AND j.judge_id = r.judge_id AND r.group_id = ? "
+                                                "AND r.dance_id = ? AND r.competition_id = ? "
+                                                "AND r.result_no BETWEEN 1 AND 3 ORDER BY r.result_no, r.rowid"),
+                                 {eventCode, danceId, competitionId}))
+        names[size_t(r[0].toInt() - 1)] = fullName(r[1], r[2]);
+    return names;
+}
+
+} // namespace tr::scrut::premiership

@@ -1,0 +1,98 @@
+#include "scrutineer/premiership/PremiershipEvent.h"
+
+#include "platform/NumberFormat.h"
+#include "scrutineer/graded/Prizes.h"
+#include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/premiership/ThreeJudgeMarks.h"
+
+namespace tr::scrut::premiership {
+
+namespace {
+
+// NULLs join as empty texts.
+QString joined(const QVariant &a, const QString &between, const QVariant &b) {
+    return formatValue(a) + between + formatValue(b);
+}
+
+} // namespace
+
+std::vector<PremiershipEvent> Premiership_Events(Database &db, int competitionId) {
+    std::vector<PremiershipEvent> out;
+    for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, championship_title "
+                                                "FROM age_groups WHERE competition_id = ? AND category = 'PS' "
+                                                "ORDER BY orderby, championship_title, age_group"),
+                                 {competitionId}))
+        out.push_back({r[0].toString(), joined(r[1], QStringLiteral(" "), r[2])});
+    return out;
+}
+
+int Event_Dance_Count(Database &db, int competitionId, const QString &eventCode) {
+    return db.scalar(QStringLiteral("SELECT count(DISTINCT d.dance_id) FROM category_dances cd, dances d, "
+                                    "age_groups a WHERE cd.competition_id = ? AND a.competition_group_id = ? "
+                                    "AND cd.competition_id = a.competition_id AND cd.dance_id = d.dance_id "
+                                    "AND a.category = cd.category_id"),
+                     {competitionId, eventCode})
+        .toInt();
+}
+
+std::vector<EventDance> Event_Dance_List(Database &db, int competitionId, const QString &eventCode) {
+    std::vector<EventDance> out;
+    for (const Row &r : db.query(QStringLiteral("SELECT d.dance_id, d.dance FROM category_dances cd, dances d, "
+                                                "age_groups a WHERE cd.competition_id = ? "
+                                                "AND a.competition_group_id = ? "
+                                                "AND cd.competition_id = a.competition_id "
+                                                "AND cd.dance_id = d.dance_id AND a.category = cd.category_id "
+                                                "ORDER BY cd.orderby, d.dance_id"),
+                                 {competitionId, eventCode}))
+        out.push_back({int(r[0].toLongLong()), r[1].toString()});
+    return out;
+}
+
+LoadedEvent Load_Event(Database &db, int competitionId, const QString &eventCode, Progress &progress) {
+    LoadedEvent e;
+    e.dances = Event_Dance_List(db, competitionId, eventCode);
+    std::vector<int> ids;
+    for (const EventDance &d : e.dances)
+        ids.push_back(d.id);
+    {
+        Transaction tx(db);
+        Sync_Marks_Rows(db, competitionId, eventCode, ids);
+        graded::Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, ids);
+        tx.commit();
+    }
+    e.noOverallPrizes = db.scalar(QStringLiteral("SELECT no_overall_prizes FROM age_groups WHERE competition_id = ? "
+                                                 "AND competition_group_id = ?"),
+                                  {competitionId, eventCode})
+                            .toInt();
+    // The display runs before the transaction of the calculation.
+    Recalculate_Event(db, competitionId, eventCode, ids, progress);
+    return e;
+}
+
+std::vector<QStringList> Overall_Result_Rows(Database &db, int competitionId, const QString &eventCode) {
+    std::vector<QStringList> out;
+    for (const Row &r : db.query(QStringLiteral("SELECT h.placing, h.tie, h.competitor_id, h.dance_points, "
+                                                "c.forename, c.surname FROM highland_results h, competitors c "
+                                                "WHERE h.competition_id = ? AND c.competition_id = h.competition_id "
+                                                "AND h.group_id = ? AND c.competitor_id = h.competitor_id "
+                                                "ORDER BY h.placing, h.competitor_id"),
+                                 {competitionId, eventCode}))
+        out.push_back({joined(r[0], QString(), r[1]), formatValue(r[2]), formatValue(r[3]),
+                       joined(r[4], QStringLiteral(" "), r[5])});
+    return out;
+}
+
+std::vector<QStringList> Dance_Result_Rows(Database &db, int competitionId, const QString &eventCode, int danceId) {
+    std::vector<QStringList> out;
+    for (const Row &r : db.query(QStringLiteral("SELECT o.placing, o.tie, o.competitor_id, c.forename, c.surname "
+                                                "FROM overall_dance_results o, competitors c "
+                                                "WHERE o.competition_id = ? AND c.competition_id = o.competition_id "
+                                                "AND o.group_id = ? AND o.dance_id = ? AND o.points > 0 "
+                                                "AND o.competitor_id = c.competitor_id "
+                                                "ORDER BY o.placing, o.competitor_id"),
+                                 {competitionId, eventCode, danceId}))
+        out.push_back({joined(r[0], QString(), r[1]), formatValue(r[2]), joined(r[3], QStringLiteral(" "), r[4])});
+    return out;
+}
+
+} // namespace tr::scrut::premiership

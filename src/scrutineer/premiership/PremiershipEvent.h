@@ -1,0 +1,55 @@
+#pragma once
+// What the premiership window reads and writes when an event is listed and
+// chosen, and the rows of its result grids. Logic only.
+
+#include "platform/Database.h"
+#include "scrutineer/Progress.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tr::scrut::premiership {
+
+// A premiership holds exactly this many dances.
+inline constexpr int kPremiershipDances = 4;
+inline const char *const kFourDancesMessage = "Premierships require 4 dances in dance categories!";
+
+struct PremiershipEvent {
+    QString code; // competition_group_id
+    QString text; // as listed: age group, a blank, championship title; also the cross-check file's name
+};
+
+// The competition's premierships (category "PS") by orderby, title, age group.
+std::vector<PremiershipEvent> Premiership_Events(tr::Database &db, int competitionId);
+
+// Distinct dances of the event's dance category that exist in `dances`.
+int Event_Dance_Count(tr::Database &db, int competitionId, const QString &eventCode);
+
+struct EventDance {
+    int id = 0;
+    QString name;
+};
+
+// The event's dances in category order, with their names.
+std::vector<EventDance> Event_Dance_List(tr::Database &db, int competitionId, const QString &eventCode);
+
+struct LoadedEvent {
+    std::vector<EventDance> dances;
+    int noOverallPrizes = 0;
+};
+
+// Choosing an event, once it has passed the four-dance rule: its marks rows
+// follow its entries, a small event's own dances are listed as not counting
+// for trophies, and its own dances are placed and the event totalled (the
+// progress display before the totals). Each step is one transaction.
+LoadedEvent Load_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress);
+
+// The overall grid: Place (placing and tie), Num, Pts, Name, in placing order.
+std::vector<QStringList> Overall_Result_Rows(tr::Database &db, int competitionId, const QString &eventCode);
+// The dance grid: Place, Num, Name of the dance's placed competitors (points above 0).
+std::vector<QStringList> Dance_Result_Rows(tr::Database &db, int competitionId, const QString &eventCode,
+                                           int danceId);
+
+} // namespace tr::scrut::premiership

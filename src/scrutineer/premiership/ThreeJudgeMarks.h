@@ -1,0 +1,99 @@
+#pragma once
+// The three judges' marks of one dance as the marks grid edits them: what a
+// mark cell may hold, the rows the grid shows, keeping an event's marks rows
+// in step with its entries, and writing the grid back. Logic only; the
+// premiership and championship windows call it with their own event and dances.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace tr::scrut::premiership {
+
+// Stored for a disqualified dancer, shown as "D".
+inline constexpr int kDisqualified = -1;
+inline constexpr int kLowestMark = 0;
+inline constexpr int kHighestMark = 100;
+
+inline const char *const kInvalidEntryMessage = "Invalid Entry! Re-enter or Hit <Escape> to exit";
+inline const char *const kMarkRangeMessage =
+    "Nunber must be between 0 and 100 or D for disqualify! Re-enter or Hit <Escape> to exit";
+inline const char *const kWriteBackMessage = "There was an error during the update!";
+inline const char *const kValidationTitle = "Validation Error";
+
+// A mark cell's text, read the way the editor reads it.
+struct MarkCheck {
+    enum Result { Empty, Disqualified, Mark, NotANumber, OutOfRange };
+    Result result = Empty;
+    int value = 0; // the whole number a Mark was accepted as (halves to the even one)
+
+    bool accepted() const { return result == Empty || result == Disqualified || result == Mark; }
+    // The refusal's message; empty for an accepted text.
+    QString message() const;
+};
+
+// Empty, "D" or "d", or a number (in the user's locale, fraction rounded to
+// the nearest whole, halves to even) that is a 16-bit whole number from 0 to 100.
+MarkCheck Check_Mark(const QString &text);
+
+// A stored mark as its cell shows it: NULL empty, -1 as "D".
+QString Mark_Text(const QVariant &stored);
+
+// One row of the marks grid: the key it was loaded with and its three marks.
+struct MarksRow {
+    int competitorId = 0;
+    int competitionId = 0;
+    QString groupId;
+    int danceId = 0;
+    std::array<QVariant, 3> marks;
+
+    // The grid's cells: Num, competition, event, dance, judges 1 to 3, each
+    // as shown (every "-1" as "D").
+    QStringList cells() const;
+};
+
+// Number of columns of the marks grid and where the judges' marks start.
+inline constexpr int kMarksColumns = 7;
+inline constexpr int kFirstMarkColumn = 4;
+
+// The dance's marks rows in competitor-number order; `registeredOnly` leaves
+// out competitors whose `registered` is NULL.
+std::vector<MarksRow> Load_Marks_Rows(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
+                                      bool registeredOnly);
+
+// Brings the event's `judges_results` rows in line with its entries, in one
+// transaction: a competitor entered without any row of the event gets a row
+// in each of `danceIds` (marks NULL); rows of competitors no longer entered,
+// and of competitors no longer in the competition, are deleted. Other events
+// are never touched.
+void Sync_Marks_Rows(tr::Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds);
+
+// One grid row to write back: the row's loaded key and its three mark texts.
+struct MarksEdit {
+    int competitorId = 0;
+    std::array<QString, 3> marks;
+};
+
+struct WriteBackFailure {
+    int index = -1;  // 0-based row
+    int column = -1; // grid column 4 to 6; -1 when the database refused the row
+    QString detail;  // the engine's message, when it refused
+};
+
+// Writes the three marks of each row back by its key, all in one
+// transaction: empty as NULL, "D"/"d" as -1, a number as the whole number
+// Check_Mark accepted it as. A text Check_Mark refuses, or any database
+// error, stores nothing and names the row (and column).
+std::optional<WriteBackFailure> Write_Marks(tr::Database &db, int competitionId, const QString &eventCode,
+                                            int danceId, const std::vector<MarksEdit> &rows);
+
+// The first row (0-based) whose number text is exactly `text`; -1 when none.
+int Find_Number(const QStringList &numbers, const QString &text);
+
+} // namespace tr::scrut::premiership

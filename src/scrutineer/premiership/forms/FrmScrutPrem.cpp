@@ -1,0 +1,695 @@
+#include "scrutineer/premiership/forms/FrmScrutPrem.h"
+
+#include "app/CompareFile.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+#include "scrutineer/graded/Prizes.h"
+#include "scrutineer/premiership/DanceNames.h"
+#include "scrutineer/premiership/RandomOrder.h"
+#include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/premiership/forms/ThreeJudgeLists.h"
+#include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/GridEditor.h"
+#include "ui/forms/ScrutineerLayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tr::scrut::premiership {
+
+using namespace tr::app;
+using tr::ui::px;
+
+namespace {
+
+constexpr int kNoDance = -99;
+const char *const kUpdateError = "There has been an error udating this result. Please retry!";
+const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
+const char *const kValidationError = "Validation Error";
+const std::array<const char *, 4> kDesignTips = {"Display Highland Fling", "Display Sword Dance",
+                                                 "Display Sean Truibhas", "Display Reel"};
+
+void setBold(QPushButton *b, bool bold) {
+    QFont f = b->font();
+    f.setBold(bold);
+    b->setFont(f);
+}
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const QRect &at) {
+    auto *f = new QGroupBox(caption, parent);
+    f->setObjectName(QLatin1String(name));
+    f->setGeometry(at);
+    return f;
+}
+
+QTableWidget *resultGrid(QWidget *frame, const char *name) {
+    auto *g = new QTableWidget(frame);
+    g->setObjectName(QLatin1String(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    auto *lay = new QVBoxLayout(frame);
+    lay->setContentsMargins(6, 16, 6, 6);
+    lay->addWidget(g);
+    return g;
+}
+
+} // namespace
+
+// The progress display over the window's bar. Its pauses let window events
+// through, so the window holds off the user's input while it runs.
+class FrmScrutPrem::WindowProgress final : public Progress {
+public:
+    explicit WindowProgress(FrmScrutPrem *w) : w_(w) {}
+    void start(int maximum) override {
+        w_->busy_ = true;
+        w_->ProgressBar1->setRange(0, maximum);
+        w_->ProgressBar1->setValue(0);
+        w_->ProgressBar1->show();
+        w_->Label_progress->show();
+    }
+    void step(int value) override { w_->ProgressBar1->setValue(value); }
+    void finish() override {
+        w_->ProgressBar1->setValue(w_->ProgressBar1->maximum());
+        w_->ProgressBar1->hide();
+        w_->Label_progress->hide();
+        w_->busy_ = false;
+    }
+
+private:
+    FrmScrutPrem *w_;
+};
+
+FrmScrutPrem::FrmScrutPrem(QWidget *parent) : ChildWindow(parent) {
+    setObjectName(QStringLiteral("FrmScrutPrem"));
+    progress_ = std::make_unique<WindowProgress>(this);
+    buildControls();
+    // Installed after the grid's own filter, so F3 reaches the window first.
+    qApp->installEventFilter(this);
+}
+
+FrmScrutPrem::~FrmScrutPrem() { qApp->removeEventFilter(this); }
+
+void FrmScrutPrem::buildControls() {
+    using tr::ui::textButton;
+    resize(px(11655), px(9000));
+
+    Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {5, 5, 250, 170});
+    LstGroup = new QListWidget(Frame7);
+    LstGroup->setObjectName(QStringLiteral("LstGroup"));
+    LstGroup->setToolTip(QStringLiteral("Select event"));
+    (new QVBoxLayout(Frame7))->addWidget(LstGroup);
+
+    Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), {260, 5, 250, 170});
+    for (int k = 0; k < 4; ++k) {
+        Cmd[size_t(k)] = textButton(Frame1, QStringLiteral("Cmd%1").arg(k + 1).toLatin1().constData(),
+                                    QStringLiteral("Dance%1").arg(k + 1), QString::fromLatin1(kDesignTips[size_t(k)]),
+                                    {10, 22 + k * 36, 180, 30});
+        cmd_edit[size_t(k)] = tr::ui::pictureButton(Frame1, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
+                                                    QStringLiteral("Edit dance names"),
+                                                    QStyle::SP_FileDialogDetailedView);
+        cmd_edit[size_t(k)]->setGeometry(196, 22 + k * 36, 34, 30);
+        connect(Cmd[size_t(k)], &QPushButton::clicked, this, [this, k] { danceClick(k + 1); });
+        connect(cmd_edit[size_t(k)], &QToolButton::clicked, this, [this] { Show_Dance_Names_Editor(); });
+    }
+
+    Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), {515, 5, 257, 125});
+    Cmd_Scrut = textButton(this, "Cmd_Scrut", QStringLiteral("Scrutineer"), QStringLiteral("Save changes and scrutineer"),
+                           {515, 138, 125, 34});
+    CmdRand = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
+                         QStringLiteral("Create a random draw for this event"), {647, 138, 125, 34});
+
+    Frame5 = frame(this, "Frame5", QStringLiteral("Judges Results"), {5, 180, 385, 320});
+    marks_ = new ThreeJudgeMarksEditor(Frame5, this);
+    marks_->searchFrame()->setGeometry(120, 300, 150, 56);
+    connect(marks_, &ThreeJudgeMarksEditor::edited, this, [this] { setChanged(true); });
+
+    judges_ = new ThreeJudgeLists(Frame3, marks_, [this] {
+        ThreeJudgeLists::Dance d;
+        if (isDatabaseOpen())
+            d.db = &db();
+        d.competitionId = Current_Competition_Id;
+        d.eventCode = Current_Group_Id;
+        d.danceId = Current_Dance_Id;
+        return d;
+    });
+    for (int k = 1; k <= 3; ++k)
+        judges_->list(k)->setGeometry(10, 20 + (k - 1) * 33, 237, 26);
+    connect(judges_, &ThreeJudgeLists::failed, this, [this](const QString &m) {
+        gui::message(m, QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+    });
+
+    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), {395, 180, 377, 155});
+    GrdODR = resultGrid(Frame4, "GrdODR");
+    Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), {395, 340, 377, 160});
+    GrdHR = resultGrid(Frame8, "GrdHR");
+
+    Frame9 = frame(this, "Frame9", QStringLiteral("Include in Trophies"), {5, 505, 130, 52});
+    lstnodancers = tr::ui::placed<QComboBox>(Frame9, "lstnodancers",
+                                             QStringLiteral("Did more than 6 dancers competet in this dance?"),
+                                             {8, 20, 114, 24});
+    lstnodancers->addItem(QStringLiteral("Yes"), 1);
+    lstnodancers->addItem(QStringLiteral("No"), 0);
+    connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this] { lstnodancers_Click(); });
+
+    Frame11 = frame(this, "Frame11", QStringLiteral("Filter Registered"), {140, 505, 130, 52});
+    lst_filter = tr::ui::placed<QComboBox>(Frame11, "lst_filter", QStringLiteral("Filter on registered competitors"),
+                                           {8, 20, 114, 24});
+    lst_filter->addItem(QStringLiteral("No"), 0);
+    lst_filter->addItem(QStringLiteral("Yes"), 1);
+    connect(lst_filter, &QComboBox::currentIndexChanged, this, [this] {
+        if (filterReady_)
+            lst_filter_Click();
+    });
+
+    Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), {275, 505, 330, 90});
+    struct Report {
+        const char *show, *print, *caption, *what;
+        std::function<void(bool)> action;
+    };
+    const std::vector<Report> reports = {
+        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Results Return", [this](bool p) { showResultsReturn(p); }},
+        {"CmdJR", "CmdPRJR", "Judges", "Judges Results", [this](bool p) { showJudgesResults(p); }},
+        {"CmdHR", "CmdPRHR", "Overall", "Result Sheet", [this](bool p) { showResultSheet(p); }},
+        {"cmdCallback", "cmdPRCallback", "Callbacks", "Callback Report", [this](bool p) { showCallbackSheet(p); }},
+        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "Top Ten", [this](bool p) { showTopTen(p); }},
+    };
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const Report &r = reports[i];
+        const int x = 8 + int(i) * 64;
+        auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption),
+                                QStringLiteral("Display ") + QString::fromLatin1(r.what), {x, 20, 60, 30});
+        auto *print = tr::ui::pictureButton(Frame6, r.print, QStringLiteral("Print ") + QString::fromLatin1(r.what),
+                                            QStyle::SP_DialogSaveButton);
+        print->setGeometry(x, 54, 60, 30);
+        const bool callback = i == 3;
+        auto action = r.action;
+        connect(show, &QPushButton::clicked, this, [this, action, callback] {
+            reportClick([action] { action(false); }, kPrologueWithWrite, callback);
+        });
+        connect(print, &QToolButton::clicked, this, [this, action, callback] {
+            reportClick([action] { action(true); }, kPrologueWithWrite, callback);
+        });
+        reportButtons_.push_back(show);
+        reportButtons_.push_back(print);
+    }
+
+    Frame2 = frame(this, "Frame2", QStringLiteral("Result Checker"), {610, 505, 162, 90});
+    CmdPrepare = textButton(Frame2, "CmdPrepare", QStringLiteral("Create File"),
+                            QStringLiteral("Create a file of results for comparison"), {8, 20, 146, 30});
+    CmdCheck = textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
+                          QStringLiteral("Check results on remote computer"), {8, 54, 146, 30});
+    connect(CmdPrepare, &QPushButton::clicked, this,
+            [this] { reportClick([this] { createCompareFile(); }, kPrologueAlwaysAsks, true); });
+    connect(CmdCheck, &QPushButton::clicked, this,
+            [this] { reportClick([this] { checkResults(); }, kPrologueNoWrite, true); });
+
+    Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), {5, 560, 265, 36});
+    txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), {6, 12, 124, 20});
+    txt_checker2 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker2", QString(), {135, 12, 124, 20});
+
+    ProgressBar1 = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), {395, 150, 0, 0});
+    ProgressBar1->setGeometry(200, 270, 377, 24);
+    ProgressBar1->hide();
+    Label_progress = tr::ui::label(this, "Label_progress", QStringLiteral("Scrutineering in Progress"),
+                                   {200, 245, 377, 22});
+    Label_progress->hide();
+
+    frm_edit_dances = frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {260, 5, 300, 250});
+    auto editButtons = [this](const char *def, const char *save, const char *cancel, int y) {
+        auto *d = textButton(frm_edit_dances, def, QStringLiteral("Default"), QString(), {10, y, 85, 28});
+        auto *s = textButton(frm_edit_dances, save, QStringLiteral("Save"), QString(), {105, y, 85, 28});
+        auto *c = textButton(frm_edit_dances, cancel, QStringLiteral("Cancel"), QString(), {200, y, 85, 28});
+        connect(d, &QPushButton::clicked, this, [this] { Default_Dance_Names(); });
+        connect(s, &QPushButton::clicked, this, [this] { Save_Dance_Names(); });
+        connect(c, &QPushButton::clicked, this, [this] { Hide_Dance_Names_Editor(); });
+    };
+    editButtons("cmd_edit_default2", "Command2", "Command1", 20);
+    for (int k = 0; k < 4; ++k) {
+        tr::ui::label(frm_edit_dances, QStringLiteral("Label_dance%1").arg(k + 1).toLatin1().constData(),
+                      QStringLiteral("Dance %1").arg(k + 1), {10, 56 + k * 34, 60, 26});
+        edit_dance[size_t(k)] = tr::ui::placed<QLineEdit>(
+            frm_edit_dances, QStringLiteral("edit_dance%1").arg(k + 1).toLatin1().constData(),
+            QStringLiteral("Enter name of dance %1").arg(k + 1), {75, 56 + k * 34, 210, 26});
+        edit_dance[size_t(k)]->setMaxLength(kDanceNameLength);
+    }
+    editButtons("cmd_edit_default", "cmd_edit_save", "edit_cmd_cancel", 196);
+    frm_edit_dances->hide();
+
+    connect(Cmd_Scrut, &QPushButton::clicked, this, [this] { Cmd_Scrut_Click(); });
+    connect(CmdRand, &QPushButton::clicked, this, [this] { CmdRand_Click(); });
+    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (groupReady_)
+            LstGroup_Click(row);
+    });
+}
+
+bool FrmScrutPrem::guarded(const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        gui::message(QString::fromUtf8(e.what()), QStringLiteral("Data Error"), gui::Icon::Exclamation,
+                     gui::Buttons::Ok, this);
+        return false;
+    }
+}
+
+void FrmScrutPrem::setDataChanged(bool on) {
+    marks_->editor()->setChanged(on);
+    setChanged(on);
+}
+
+QString FrmScrutPrem::eventText() const {
+    const QListWidgetItem *it = LstGroup->currentItem();
+    return it ? it->text() : QString();
+}
+
+// ---- opening and closing
+
+void FrmScrutPrem::Form_Load() {
+    setWindowTitle(Current_Competition_Name + QStringLiteral(" - Scrutineer Premiership"));
+    dance_names_ = kDefaultDanceNames;
+    setDataChanged(false);
+    if (!Open_Database())
+        return;
+    Store_Control_Layout();
+    Maximise();
+    guarded([this] {
+        Load_Groups();
+        judges_->load(db(), Current_Competition_Id, Setting_Judges_Order);
+    });
+    Disable_Buttons();
+    setDataChanged(false);
+    Current_Dance_Id = kNoDance;
+    setBold(Cmd[0], true);
+    {
+        QSignalBlocker block(lst_filter);
+        lst_filter->setCurrentIndex(0);
+    }
+    filterReady_ = true;
+    guarded([this] { Show_Dance(); });
+}
+
+bool FrmScrutPrem::Form_Unload() {
+    if (busy_)
+        return false;
+    return ChildWindow::Form_Unload();
+}
+
+void FrmScrutPrem::Load_Groups() {
+    groupReady_ = false;
+    LstGroup->clear();
+    Group_Codes = Premiership_Events(db(), Current_Competition_Id);
+    for (const PremiershipEvent &e : Group_Codes)
+        LstGroup->addItem(e.text);
+    groupReady_ = true;
+}
+
+// ---- the save prologue
+
+bool FrmScrutPrem::savePrologue(const PrologueVariant &variant) {
+    return Prologue_Proceeds(Save_Prologue(variant, Prologue_Context(changed(), kCompareModeThreeJudge, eventText(),
+                                                                     [this] { return Save_And_Scrutineer(); },
+                                                                     this)));
+}
+
+// ---- choosing an event
+
+void FrmScrutPrem::LstGroup_Click(int index) {
+    if (index < 0 || index >= int(Group_Codes.size()))
+        return;
+    try {
+        if (!savePrologue(kPrologueAlwaysAsks))
+            return;
+    } catch (const std::exception &e) {
+        gui::message(QString::fromUtf8(e.what()), QStringLiteral("Data Error"), gui::Icon::Exclamation,
+                     gui::Buttons::Ok, this);
+        return;
+    }
+    setDataChanged(false);
+    Current_Group_Id = Group_Codes[size_t(index)].code;
+    Disable_Buttons();
+    const int previous = Current_Dance_Id;
+    guarded([&] {
+        if (Event_Dance_Count(db(), Current_Competition_Id, Current_Group_Id) != kPremiershipDances) {
+            gui::message(QString::fromLatin1(kFourDancesMessage), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+            return;
+        }
+        const LoadedEvent e = Load_Event(db(), Current_Competition_Id, Current_Group_Id, *progress_);
+        Load_Dances(e.dances, previous);
+        No_Overall_Prizes = e.noOverallPrizes;
+        Current_Dance_Id = qint16(previous == kNoDance ? Dance_Ids[1] : previous);
+        Show_Dance();
+        judges_->clearSelection();
+        lst_filter->setEnabled(true);
+    });
+}
+
+void FrmScrutPrem::Load_Dances(const std::vector<EventDance> &dances, int previousDance) {
+    Dance_Ids.fill(0);
+    for (size_t i = 0; i < dances.size() && i < 12; ++i) {
+        const int k = int(i) + 1;
+        Dance_Ids[size_t(k)] = dances[i].id;
+        if (k > 4)
+            continue;
+        QPushButton *b = Cmd[size_t(k - 1)];
+        b->setText(dances[i].name);
+        b->setEnabled(true);
+        b->setVisible(true);
+        setBold(b, dances[i].id == previousDance);
+        if (k == 1 || dances[i].id == previousDance)
+            Frame5->setTitle(b->text());
+    }
+}
+
+// ---- the dance buttons
+
+void FrmScrutPrem::Reset_Dance_Buttons() {
+    for (QPushButton *b : Cmd)
+        setBold(b, false);
+}
+
+void FrmScrutPrem::danceClick(int k) {
+    try {
+        if (!savePrologue(kPrologueWithWrite))
+            return;
+    } catch (const std::exception &e) {
+        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
+                     gui::Buttons::Ok, this);
+        return;
+    }
+    Reset_Dance_Buttons();
+    Current_Dance_Id = qint16(Dance_Ids[size_t(k)]);
+    QPushButton *b = Cmd[size_t(k - 1)];
+    setBold(b, true);
+    guarded([this] { Show_Dance(); });
+    Frame5->setTitle(QStringLiteral("Judges Results - ") + b->text());
+    Frame4->setTitle(b->text() + QStringLiteral(" Result"));
+    setDataChanged(false);
+    judges_->clearSelection();
+}
+
+// ---- showing a dance
+
+void FrmScrutPrem::Show_Dance() {
+    txt_checker1->clear();
+    txt_checker2->clear();
+    Load_Marks();
+    Show_Results();
+    Load_Dance_No_Dancers();
+    marks_->hideSearch();
+}
+
+void FrmScrutPrem::Load_Marks() {
+    const bool registeredOnly = lst_filter->currentIndex() == 1;
+    const auto rows =
+        Load_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, registeredOnly);
+    if (!marks_->load(rows)) {
+        Disable_Buttons();
+    } else {
+        Enable_Buttons();
+        judges_->showNames();
+    }
+    // No rows: no event or dance to list (an event without entries was listed when chosen).
+    if (!rows.empty() && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
+                                           graded::MarksTable::ThreeJudge))
+        lstnodancers->setEnabled(false);
+}
+
+void FrmScrutPrem::Load_Dance_No_Dancers() {
+    Dancers_List_Ready = false;
+    const bool counts =
+        graded::Dance_Counts_For_Trophies(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id);
+    lstnodancers->setCurrentIndex(counts ? 0 : 1);
+    Dancers_List_Ready = true;
+}
+
+void FrmScrutPrem::lstnodancers_Click() {
+    if (!Dancers_List_Ready)
+        return;
+    guarded([this] {
+        graded::Set_Dance_Counts_For_Trophies(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
+                                              lstnodancers->currentData().toInt() == 1);
+    });
+}
+
+void FrmScrutPrem::lst_filter_Click() {
+    try {
+        if (!savePrologue(kPrologueWithWrite))
+            return;
+    } catch (const std::exception &e) {
+        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
+                     gui::Buttons::Ok, this);
+        return;
+    }
+    setDataChanged(false);
+    guarded([this] { Show_Dance(); });
+}
+
+void FrmScrutPrem::fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows,
+                                  const QStringList &headings, const QList<int> &widths) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QTableWidgetItem *it = grid->item(r, c))
+                it->setText(QString());
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    if (rows.empty())
+        return;
+    grid->setColumnCount(int(headings.size()));
+    grid->setRowCount(int(rows.size()));
+    grid->setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(headings.size()); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, px(widths[c]));
+}
+
+void FrmScrutPrem::Show_Results() {
+    fillResultGrid(GrdHR, Overall_Result_Rows(db(), Current_Competition_Id, Current_Group_Id),
+                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
+                   {600, 500, 500, 2500});
+    fillResultGrid(GrdODR, Dance_Result_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
+                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
+}
+
+// ---- saving and scrutineering
+
+bool FrmScrutPrem::Save_And_Scrutineer() {
+    marks_->hideSearch();
+    if (!marks_->writeBack(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id))
+        return false;
+    try {
+        Scrutineer_Dance(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, *progress_);
+        Show_Results();
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
+                     gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        return false;
+    }
+    return true;
+}
+
+void FrmScrutPrem::Cmd_Scrut_Click() {
+    try {
+        // Saves whatever the flag says; the file is written even after a failed save.
+        savePrologue(kPrologueScrutineer);
+        setDataChanged(false);
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
+                     gui::Buttons::Ok, this);
+    }
+}
+
+void FrmScrutPrem::reportClick(const std::function<void()> &action, const PrologueVariant &variant,
+                               bool hideSearch) {
+    try {
+        if (hideSearch)
+            marks_->hideSearch();
+        if (!savePrologue(variant))
+            return;
+        action();
+        setDataChanged(false);
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
+                     gui::Buttons::Ok, this);
+    }
+}
+
+// ---- enabling
+
+void FrmScrutPrem::Enable_Buttons() {
+    for (QPushButton *b : Cmd)
+        b->setEnabled(true);
+    marks_->grid()->setEnabled(true);
+    Cmd_Scrut->setEnabled(true);
+    for (QWidget *b : reportButtons_)
+        b->setEnabled(true);
+    judges_->setEnabled(true);
+    lstnodancers->setEnabled(true);
+    CmdPrepare->setEnabled(true);
+    CmdCheck->setEnabled(true);
+    lst_filter->setEnabled(true);
+}
+
+void FrmScrutPrem::Disable_Buttons() {
+    for (QPushButton *b : Cmd)
+        b->setEnabled(false);
+    marks_->grid()->setEnabled(false);
+    marks_->clear();
+    fillResultGrid(GrdODR, {}, {}, {});
+    fillResultGrid(GrdHR, {}, {}, {});
+    Cmd_Scrut->setEnabled(false);
+    for (QWidget *b : reportButtons_)
+        b->setEnabled(false);
+    judges_->setEnabled(false);
+    lstnodancers->setEnabled(false);
+    CmdPrepare->setEnabled(false);
+    CmdCheck->setEnabled(false);
+}
+
+// ---- the random dancing order
+
+void FrmScrutPrem::CmdRand_Click() {
+    // Nothing shown, nothing to number.
+    if (marks_->rowCount() == 0)
+        return;
+    const std::vector<int> dances(Dance_Ids.begin() + 1, Dance_Ids.begin() + 1 + kPremiershipDances);
+    const int limit = Random_Order_Limit(kPremiershipDances);
+    if (marks_->rowCount() > limit) {
+        gui::message(QStringLiteral("The random draw can number at most %1 dancers; this dance lists %2.")
+                         .arg(limit)
+                         .arg(marks_->rowCount()),
+                     QStringLiteral("Random Draw"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        return;
+    }
+    gui::message(QString::number(marks_->rowCount() + 1), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+    std::vector<int> competitors;
+    for (const QString &n : marks_->numbers())
+        competitors.push_back(n.toInt());
+    guarded([&] {
+        Draw_Random_Order(db(), Current_Competition_Id, Current_Group_Id, dances, competitors);
+        const bool was = changed();
+        const auto rows =
+            Load_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, lst_filter->currentIndex() == 1);
+        if (marks_->load(rows))
+            judges_->showNames();
+        setDataChanged(was);
+    });
+}
+
+// ---- the dance names editor
+
+void FrmScrutPrem::Show_Dance_Names_Editor() {
+    marks_->hideSearch();
+    for (int k = 0; k < 4; ++k)
+        edit_dance[size_t(k)]->setText(Cmd[size_t(k)]->text());
+    frm_edit_dances->show();
+    frm_edit_dances->raise();
+}
+
+void FrmScrutPrem::Save_Dance_Names() {
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = edit_dance[size_t(n - 1)]->text();
+        try {
+            if (Save_Dance_Name(db(), Current_Competition_Id, Current_Group_Id, n, name)) {
+                QPushButton *b = Cmd[size_t(n - 1)];
+                b->setText(name);
+                dance_names_[size_t(n - 1)] = name;
+                b->setToolTip(QStringLiteral("Display ") + name);
+            }
+        } catch (const std::exception &) {
+            gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+            return;
+        }
+    }
+    frm_edit_dances->hide();
+}
+
+void FrmScrutPrem::Default_Dance_Names() {
+    try {
+        tr::scrut::premiership::Default_Dance_Names(db(), Current_Competition_Id, Current_Group_Id);
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+        return;
+    }
+    for (int n = 0; n < 4; ++n) {
+        dance_names_[size_t(n)] = kDefaultDanceNames[size_t(n)];
+        Cmd[size_t(n)]->setText(kDefaultDanceNames[size_t(n)]);
+        Cmd[size_t(n)]->setToolTip(QStringLiteral("Display ") + kDefaultDanceNames[size_t(n)]);
+    }
+    frm_edit_dances->hide();
+}
+
+void FrmScrutPrem::Hide_Dance_Names_Editor() { frm_edit_dances->hide(); }
+
+void FrmScrutPrem::Load_Dance_Names() {
+    try {
+        dance_names_ = tr::scrut::premiership::Load_Dance_Names(db(), Current_Competition_Id, Current_Group_Id);
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+        return;
+    }
+    for (int n = 0; n < 4; ++n)
+        Cmd[size_t(n)]->setText(dance_names_[size_t(n)]);
+}
+
+// ---- layout and keys
+
+unsigned FrmScrutPrem::keepFor(const QWidget *control) const {
+    static const tr::ui::ScrutLayoutRules rules{
+        {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter"}};
+    return tr::ui::Scrut_Keep_For(control, rules);
+}
+
+void FrmScrutPrem::resizeEvent(QResizeEvent *event) {
+    ChildWindow::resizeEvent(event);
+    if (marks_)
+        marks_->fitMarkColumns();
+}
+
+bool FrmScrutPrem::eventFilter(QObject *watched, QEvent *event) {
+    if (busy_ && watched->isWidgetType() && (watched == this || isAncestorOf(static_cast<QWidget *>(watched)))) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
+        // Escape in the open editor: the grid closes the window first, and
+        // abandons the edit only when the window stays open.
+        if (watched == marks_->txtEdit() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if ((w == this || isAncestorOf(w)) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+            marks_->toggleSearch();
+            return true;
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace tr::scrut::premiership

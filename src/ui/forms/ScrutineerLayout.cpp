@@ -1,0 +1,30 @@
+#include "ui/forms/ScrutineerLayout.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace tr::ui {
+
+ScrutControlKind Scrut_Kind_Of(const QWidget *w) {
+    if (qobject_cast<const QComboBox *>(w))
+        return ScrutControlKind::ComboBox;
+    if (qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QCheckBox *>(w) &&
+        !qobject_cast<const QRadioButton *>(w))
+        return ScrutControlKind::CommandButton;
+    if (w->property(kPictureBoxProperty).toBool())
+        return ScrutControlKind::PictureBox;
+    if (w->property(kImageProperty).toBool())
+        return ScrutControlKind::Image;
+    if (const auto *l = qobject_cast<const QLabel *>(w); l && !l->pixmap().isNull())
+        return ScrutControlKind::Image;
+    return ScrutControlKind::Other;
+}
+
+unsigned Scrut_Keep_For(const QWidget *w, const ScrutLayoutRules &rules) {
+    return Scrut_Keep(Scrut_Kind_Of(w), w->objectName(), rules);
+}
+
+} // namespace tr::ui

@@ -1,0 +1,508 @@
+// The premiership scrutineering window, driven offscreen by its controls.
+#include "scrutineer/premiership/forms/FrmScrutPrem.h"
+
+#include "../../setup/SetupFixtures.h"
+
+#include "app/CompareFile.h"
+#include "app/State.h"
+#include "platform/NumberFormat.h"
+#include "scrutineer/premiership/DanceNames.h"
+#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <set>
+
+namespace {
+
+using tr::gui::Answer;
+using namespace tr::scrut::premiership;
+namespace app = tr::app;
+
+const QString kSaveQuestion = QStringLiteral("Do you want to save your changes? ");
+
+class PremWindow : public trtest::WindowFixture<FrmScrutPrem> {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        comp = openCompetition(QStringLiteral("Cowal"), false);
+        app::Compare_Base_Folder = folder();
+        for (int d = 1; d <= 4; ++d)
+            db().exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
+                                     "VALUES (?, 'PS', ?, ?)"),
+                      {comp, d, d});
+    }
+
+    void event(const QString &code, const QString &age, const QString &title, int order,
+               const QString &category = QStringLiteral("PS")) {
+        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                                 "championship_title, orderby, no_overall_prizes) VALUES (?, ?, ?, ?, ?, ?, 6)"),
+                  {comp, age, code, category, title, order});
+    }
+    // Dancers `from` to `to`, entered in `code`, each with the same three marks in every dance.
+    void dancers(const QString &code, int from, int to, bool withMarks = true) {
+        for (int n = from; n <= to; ++n) {
+            db().exec(QStringLiteral("INSERT OR IGNORE INTO competitors (competition_id, competitor_id, forename, "
+                                     "surname, registered) VALUES (?, ?, 'Ann', ?, 1)"),
+                      {comp, n, QStringLiteral("No%1").arg(n)});
+            db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                     "VALUES (?, ?, ?)"),
+                      {comp, n, code});
+            if (withMarks)
+                for (int d = 1; d <= 4; ++d)
+                    db().exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, "
+                                             "competitor_id, points_awarded1, points_awarded2, points_awarded3) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                              {comp, code, d, n, 100 - n, 100 - n, 100 - n});
+        }
+    }
+    QStringList query(const QString &sql, const tr::Params &p = {}) {
+        return trtest::queryRows(db(), sql, p, [](const QVariant &v) { return tr::formatValue(v); });
+    }
+    void choose(int row) { control<QListWidget>("LstGroup")->setCurrentRow(row); }
+    QTableWidget *grid() { return window_->marks()->grid(); }
+    QLineEdit *editor() { return window_->marks()->txtEdit(); }
+    tr::ui::GridEditor *ge() { return window_->marks()->editor(); }
+    QStringList gridColumn(QTableWidget *g, int col) {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << (g->item(r, col) ? g->item(r, col)->text() : QString());
+        return out;
+    }
+    // One key to the widget that has it, as the user would press it.
+    void key(QWidget *w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+        QApplication::sendEvent(w, &release);
+    }
+    void type(QWidget *w, const QString &text) {
+        for (QChar c : text)
+            key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    }
+    FrmScrutPrem &openShown() {
+        auto &w = openWindow();
+        w.show();
+        w.activateWindow();
+        return w;
+    }
+    int comp = 0;
+};
+
+TEST_F(PremWindow, ListsEventsInOrderAndRefusesAnEventWithoutFourDancesWritingNothing) {
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Premiership"), 2);
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    event(QStringLiteral("X"), QStringLiteral("8 years"), QStringLiteral("Odd"), 3);
+    event(QStringLiteral("G"), QStringLiteral("7 years"), QStringLiteral("Graded"), 0, QStringLiteral("G"));
+    dancers(QStringLiteral("A"), 1, 3);
+
+    auto &w = openWindow();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Cowal - Scrutineer Premiership"));
+    EXPECT_EQ(trtest::listTexts(control<QListWidget>("LstGroup")),
+              (QStringList{"10 years Premiership", "12 years Premiership", "8 years Odd"}));
+    EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
+    EXPECT_TRUE(control("Cmd1")->font().bold());
+    EXPECT_EQ(control("Cmd1")->text(), QStringLiteral("Dance1"));
+
+    // The premiership category loses a dance: three are refused, and so are five.
+    db().exec(QStringLiteral("DELETE FROM category_dances WHERE dance_id = 4"));
+    const QStringList marks = query(QStringLiteral("SELECT * FROM judges_results ORDER BY 1, 2, 3, 4"));
+    choose(2);
+    ASSERT_TRUE(messages_.last());
+    EXPECT_EQ(messages_.last()->text, QString::fromLatin1(kFourDancesMessage));
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("X"));
+    EXPECT_EQ(query(QStringLiteral("SELECT * FROM judges_results ORDER BY 1, 2, 3, 4")), marks);
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM highland_results")).isEmpty());
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM dance_no_dancers")).isEmpty());
+    EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
+    EXPECT_FALSE(control("Cmd1")->isEnabled());
+
+    db().exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
+                             "VALUES (?, 'PS', 4, 4), (?, 'PS', 6, 5)"),
+              {comp, comp});
+    messages_.clear();
+    choose(0);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(kFourDancesMessage));
+    EXPECT_EQ(query(QStringLiteral("SELECT * FROM judges_results ORDER BY 1, 2, 3, 4")), marks);
+}
+
+TEST_F(PremWindow, ChoosingAnEventSyncsPlacesAndTotalsFromStoredMarks) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 7);
+    dancers(QStringLiteral("A"), 8, 8, false); // entered late: no marks rows yet
+    auto &w = openWindow();
+    choose(0);
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
+    EXPECT_EQ(app::Current_Dance_Id, 1);
+    EXPECT_EQ(w.noOverallPrizes(), 6);
+    EXPECT_EQ(control("Cmd1")->text(), QStringLiteral("Highland Fling"));
+    EXPECT_EQ(control("Cmd4")->text(), QStringLiteral("Reel"));
+    EXPECT_FALSE(control("Cmd1")->font().bold());
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Highland Fling"));
+    EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
+    EXPECT_EQ(gridColumn(grid(), 0), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(gridColumn(grid(), 4).first(), QStringLiteral("99"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM judges_results WHERE competitor_id = 8")),
+              QStringList{"4"});
+    auto *hr = control<QTableWidget>("GrdHR");
+    EXPECT_EQ(gridColumn(hr, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(gridColumn(hr, 1), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(hr->item(0, 3)->text(), QStringLiteral("Ann No1"));
+    EXPECT_EQ(gridColumn(control<QTableWidget>("GrdODR"), 0), (QStringList{"1 ", "2 ", "3 ", "4 ", "5 ", "6 "}));
+    // Each judge places six: the seventh dancer gets no dance place.
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM overall_dance_results WHERE dance_id = 4")),
+              QStringList{"6"});
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM dance_no_dancers")).isEmpty());
+}
+
+TEST_F(PremWindow, SavePrologueVariantsAskOrSaveAsEachHandlerSays) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Premiership"), 2);
+    dancers(QStringLiteral("A"), 1, 6);
+    dancers(QStringLiteral("B"), 11, 16);
+    openShown();
+    choose(0);
+    auto edit = [&](const QString &text) {
+        grid()->setFocus();
+        ge()->setCurrent(1, 4);
+        type(grid(), text.left(1));
+        type(editor(), text.mid(1));
+        EXPECT_TRUE(window_->dataChanged());
+    };
+    auto stored = [&] {
+        return query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE group_id = 'A' AND dance_id = 1 "
+                                    "AND competitor_id = 1"))
+            .value(0);
+    };
+
+    // A dance button without auto-save asks; No drops the marks and clears the flag.
+    messages_.clear();
+    edit(QStringLiteral("50"));
+    messages_.answer(Answer::No);
+    control("Cmd2")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
+    EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Save Changes Confirmation"));
+    EXPECT_EQ(stored(), QStringLiteral("99"));
+    EXPECT_FALSE(window_->dataChanged());
+    EXPECT_EQ(app::Current_Dance_Id, 2);
+    EXPECT_TRUE(control("Cmd2")->font().bold());
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Sword Dance Result"));
+
+    // With auto-save on the dance buttons save without asking, and with the
+    // cross-check setting on the file is written.
+    app::Setting_Auto_Save = true;
+    app::Setting_Check_Mode = 1;
+    control("Cmd1")->click();
+    messages_.clear();
+    edit(QStringLiteral("50"));
+    control("Cmd3")->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(stored(), QStringLiteral("50"));
+    EXPECT_TRUE(QFile::exists(app::Compare_File_Path(folder(), QStringLiteral("10 years Premiership"))));
+
+    // Choosing an event always asks; a failed save keeps the event.
+    control("Cmd1")->click();
+    messages_.clear();
+    grid()->setFocus();
+    ge()->setCurrent(1, 4);
+    ge()->setText(1, 4, QStringLiteral("x"));
+    window_->setDataChanged(true);
+    messages_.answer(Answer::Yes);
+    choose(1);
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
+    EXPECT_EQ(messages_.shown()[1].text, QString::fromLatin1(kWriteBackMessage));
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
+    EXPECT_TRUE(window_->dataChanged());
+    EXPECT_EQ(stored(), QStringLiteral("50"));
+
+    // No loads the new event.
+    messages_.clear();
+    messages_.answer(Answer::No);
+    choose(0);
+    choose(1);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("B"));
+    EXPECT_FALSE(window_->dataChanged());
+
+    // The scrutineer button never asks and clears the flag even when the save fails.
+    messages_.clear();
+    ge()->setText(1, 4, QStringLiteral("x"));
+    window_->setDataChanged(true);
+    control("Cmd_Scrut")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(kWriteBackMessage));
+    EXPECT_FALSE(window_->dataChanged());
+
+    // Closing asks whatever the auto-save setting; a failed save keeps the window open.
+    messages_.clear();
+    window_->setDataChanged(true);
+    messages_.answer(Answer::Yes);
+    EXPECT_FALSE(window_->close());
+    EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
+    ge()->setText(1, 4, QStringLiteral("d"));
+    messages_.answer(Answer::Yes);
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE group_id = 'B' AND "
+                                   "dance_id = 1 AND competitor_id = 11")),
+              QStringList{"-1"});
+}
+
+TEST_F(PremWindow, ReportButtonsRunThePrologueAndCreateFileAlwaysAsks) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    openWindow();
+    choose(0);
+    for (const char *name : {"CmdSOBHD", "cmdprSOBHD", "CmdJR", "CmdPRJR", "CmdHR", "CmdPRHR", "cmdCallback",
+                             "cmdPRCallback", "Cmd_Top_10", "Cmd_Top_10_Print", "CmdPrepare", "CmdCheck"})
+        EXPECT_TRUE(control(name)->isEnabled()) << name;
+    EXPECT_EQ(control("CmdHR")->text(), QStringLiteral("Overall"));
+    EXPECT_EQ(control("CmdPrepare")->text(), QStringLiteral("Create File"));
+    app::Setting_Auto_Save = true;
+    window_->setDataChanged(true);
+    control("CmdHR")->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_FALSE(window_->dataChanged());
+    window_->setDataChanged(true);
+    messages_.answer(Answer::No);
+    control("CmdPrepare")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
+    EXPECT_FALSE(window_->dataChanged());
+}
+
+TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    for (auto [f, s] : {std::pair{"Mary", "Young"}, {"Alan", "Brown"}})
+        db().exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)"),
+                  {comp, f, s});
+    app::Setting_Judges_Order = true;
+    openWindow();
+    choose(0);
+    auto *list2 = control<QComboBox>("LstJudge2");
+    EXPECT_EQ(list2->currentIndex(), -1);
+    EXPECT_EQ(list2->itemText(0), QStringLiteral("Brown Alan"));
+    EXPECT_EQ(window_->marks()->judgeHeading(2), QStringLiteral("Judge 2"));
+    list2->setCurrentIndex(1);
+    list2->setCurrentIndex(0);
+    control<QComboBox>("LstJudge3")->setCurrentIndex(0);
+    EXPECT_EQ(query(QStringLiteral("SELECT dance_id, result_no, judge_id FROM judges_results_judges "
+                                   "ORDER BY result_no")),
+              (QStringList{"1|2|2", "1|3|2"}));
+    EXPECT_EQ(window_->marks()->judgeHeading(2), QStringLiteral("Alan Brown"));
+    EXPECT_FALSE(window_->dataChanged());
+    control("Cmd2")->click();
+    EXPECT_EQ(window_->marks()->judgeHeading(2), QStringLiteral("Judge 2"));
+    control("Cmd1")->click();
+    EXPECT_EQ(list2->currentIndex(), -1);
+    EXPECT_EQ(window_->marks()->judgeHeading(1), QStringLiteral("Judge 1"));
+    EXPECT_EQ(window_->marks()->judgeHeading(3), QStringLiteral("Alan Brown"));
+}
+
+TEST_F(PremWindow, ScrutineerWritesTheCrossCheckFileNamedAfterTheListText) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Prem: Open"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    app::Setting_Check_Mode = 1;
+    openWindow();
+    choose(0);
+    control("Cmd_Scrut")->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_TRUE(QFile::exists(app::Compare_File_Path(folder(), QStringLiteral("10 years Prem: Open"))));
+}
+
+TEST_F(PremWindow, MarksKeysEditMoveAndSearchAsTheSecretaryTypes) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 3);
+    dancers(QStringLiteral("A"), 7, 7);
+    dancers(QStringLiteral("A"), 17, 17);
+    openShown();
+    choose(0);
+    grid()->setFocus();
+    ge()->setCurrent(1, 4);
+
+    // Typing opens the editor over the cell; Enter goes down the column.
+    type(grid(), QStringLiteral("5"));
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->text(), QStringLiteral("5"));
+    EXPECT_EQ(editor()->cursorPosition(), 1);
+    type(editor(), QStringLiteral("5"));
+    key(editor(), Qt::Key_Return);
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_EQ(ge()->text(1, 4), QStringLiteral("55"));
+    EXPECT_EQ(ge()->row(), 2);
+    EXPECT_EQ(ge()->col(), 4);
+
+    // A refused mark keeps the editor open with its message.
+    type(grid(), QStringLiteral("x"));
+    messages_.clear();
+    key(editor(), Qt::Key_Return);
+    ASSERT_TRUE(messages_.last());
+    EXPECT_EQ(messages_.last()->text, QString::fromLatin1(kInvalidEntryMessage));
+    EXPECT_TRUE(editor()->isVisible());
+    editor()->setText(QStringLiteral("101"));
+    key(editor(), Qt::Key_Tab);
+    EXPECT_EQ(messages_.last()->text, QString::fromLatin1(kMarkRangeMessage));
+    editor()->setText(QStringLiteral("d"));
+    key(editor(), Qt::Key_Tab);
+    EXPECT_EQ(ge()->text(2, 4), QStringLiteral("d"));
+    EXPECT_EQ(ge()->row(), 3);
+
+    // Enter on the last row moves to the next judge's first row; in the last column it stays.
+    ge()->setCurrent(5, 4);
+    key(grid(), Qt::Key_Return);
+    EXPECT_EQ(std::pair(ge()->row(), ge()->col()), std::pair(1, 5));
+    ge()->setCurrent(5, 6);
+    key(grid(), Qt::Key_Return);
+    EXPECT_EQ(std::pair(ge()->row(), ge()->col()), std::pair(1, 6));
+    key(grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(ge()->row(), 1);
+    key(grid(), Qt::Key_Tab);
+    EXPECT_EQ(ge()->row(), 2);
+
+    // The cursor never rests on the number or the hidden key columns.
+    ge()->setCurrent(2, 2);
+    EXPECT_EQ(ge()->col(), 4);
+    key(grid(), Qt::Key_Left);
+    EXPECT_EQ(ge()->col(), 4);
+
+    // Shift with a letter starts nothing; Ctrl+X empties a cell and marks the window changed.
+    window_->setDataChanged(false);
+    key(grid(), Qt::Key_D, Qt::ShiftModifier, QStringLiteral("D"));
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_FALSE(window_->dataChanged());
+    ge()->setCurrent(3, 5);
+    key(grid(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ge()->text(3, 5), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("97"));
+    EXPECT_TRUE(window_->dataChanged());
+    key(grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor()->text(), QStringLiteral("97"));
+    EXPECT_EQ(editor()->cursorPosition(), 2);
+    key(editor(), Qt::Key_Up);
+    EXPECT_EQ(ge()->text(3, 5), QStringLiteral("97"));
+    key(grid(), Qt::Key_Delete);
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->text(), QString());
+    key(editor(), Qt::Key_Down);
+    key(grid(), Qt::Key_F2);
+    EXPECT_EQ(editor()->selectedText(), ge()->text(3, 5));
+    key(editor(), Qt::Key_Down);
+
+    // The number search: F3 and Shift+8 toggle the box; a search matches the whole number.
+    auto *box = window_->marks()->searchFrame();
+    auto *search = window_->marks()->searchBox();
+    key(grid(), Qt::Key_F3);
+    EXPECT_TRUE(box->isVisible());
+    search->setText(QStringLiteral("x"));
+    key(grid(), Qt::Key_F3);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(search->text(), QString());
+    key(grid(), Qt::Key_Asterisk, Qt::ShiftModifier, QStringLiteral("*"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(editor()->isVisible());
+    search->setText(QStringLiteral("7"));
+    key(search, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(std::pair(ge()->row(), ge()->col()), std::pair(4, 4));
+    EXPECT_EQ(search->text(), QStringLiteral("7"));
+    key(grid(), Qt::Key_F3);
+    search->setText(QStringLiteral("07"));
+    key(search, Qt::Key_Return);
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(ge()->row(), 4);
+}
+
+TEST_F(PremWindow, RandomDrawNumbersTheShownDancersAndDoesNothingWithoutMarks) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 10);
+    db().exec(QStringLiteral("UPDATE competitors SET registered = NULL WHERE competitor_id = 10"));
+    openWindow();
+    const QStringList before = query(QStringLiteral("SELECT * FROM judges_results ORDER BY 1, 2, 3, 4"));
+    control("CmdRand")->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(query(QStringLiteral("SELECT * FROM judges_results ORDER BY 1, 2, 3, 4")), before);
+
+    choose(0);
+    control<QComboBox>("lst_filter")->setCurrentIndex(1);
+    EXPECT_EQ(window_->marks()->rowCount(), 9);
+    window_->marks()->editor()->setText(1, 4, QStringLiteral("12"));
+    control("CmdRand")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("10"));
+    const QStringList orders = query(QStringLiteral("SELECT orderby FROM judges_results WHERE competitor_id < 10"));
+    EXPECT_EQ(std::set<QString>(orders.begin(), orders.end()).size(), 36u);
+    EXPECT_EQ(query(QStringLiteral("SELECT orderby FROM judges_results WHERE competitor_id = 10 AND orderby IS NULL")).size(),
+              4);
+    EXPECT_EQ(window_->marks()->editor()->text(1, 4), QStringLiteral("99"));
+}
+
+TEST_F(PremWindow, DanceNameEditorSavesDefaultsAndKeepsTheOldNameOnAFailure) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    openWindow();
+    choose(0);
+    control("cmd_edit2")->click();
+    auto *frame = control<QGroupBox>("frm_edit_dances");
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_EQ(control<QLineEdit>("edit_dance1")->text(), QStringLiteral("Highland Fling"));
+    control<QLineEdit>("edit_dance1")->setText(QStringLiteral("Fling"));
+    control<QLineEdit>("edit_dance2")->setText(QStringLiteral("Gillie Callum's"));
+    control("Command2")->click();
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_EQ(control("Cmd1")->text(), QStringLiteral("Highland Fling"));
+    EXPECT_EQ(control("Cmd2")->text(), QStringLiteral("Gillie Callum's"));
+    EXPECT_EQ(control("Cmd2")->toolTip(), QStringLiteral("Display Gillie Callum's"));
+    EXPECT_EQ(query(QStringLiteral("SELECT dance_id, name FROM championship_dance_names ORDER BY dance_id")),
+              QStringList{"2|Gillie Callum's"});
+
+    db().execScript(QStringLiteral("CREATE TRIGGER no_names BEFORE INSERT ON championship_dance_names "
+                                   "WHEN NEW.dance_id = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    control("cmd_edit1")->click();
+    control<QLineEdit>("edit_dance2")->setText(QStringLiteral("Broadswords"));
+    control("cmd_edit_save")->click();
+    ASSERT_TRUE(messages_.last());
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("an error occurred"));
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_EQ(query(QStringLiteral("SELECT name FROM championship_dance_names WHERE dance_id = 2")),
+              QStringList{"Gillie Callum's"});
+
+    control("cmd_edit_default")->click();
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_EQ(control("Cmd1")->text(), QStringLiteral("Fling"));
+    EXPECT_EQ(control("Cmd1")->toolTip(), QStringLiteral("Display Fling"));
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM championship_dance_names")).isEmpty());
+}
+
+TEST_F(PremWindow, EscapeClosesAfterTheQuestionAndTheMenuItemOpensTheWindow) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    openShown();
+    choose(0);
+    grid()->setFocus();
+    ge()->setCurrent(1, 4);
+    type(grid(), QStringLiteral("4"));
+    messages_.answer(Answer::No);
+    key(editor(), Qt::Key_Escape);
+    ASSERT_TRUE(messages_.last());
+    EXPECT_EQ(messages_.last()->text, kSaveQuestion);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE competitor_id = 1 AND "
+                                   "dance_id = 1")),
+              QStringList{"99"});
+}
+
+} // namespace
