@@ -6,7 +6,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev libgl-dev \
 	libsqlcipher-dev sqlcipher libcurl4-openssl-dev \
 	libgtest-dev libgmock-dev googletest libbenchmark-dev \
-	poppler-utils python3 python3-pyftpdlib
+	poppler-utils fonts-liberation python3 python3-pyftpdlib
 
 DATA_DIR := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/Birlwick/Tallyreel2017
 

@@ -1,0 +1,116 @@
+#include "platform/gui/ReportPreview.h"
+
+#include "platform/gui/MessageBox.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tr::report {
+
+namespace {
+constexpr double kScreenDpi = 96.0;
+const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0};
+} // namespace
+
+ReportPreview::ReportPreview(Report report, QWidget *parent)
+    : QWidget(parent, Qt::Window), report_(std::move(report)), pages_(paginate(report_)) {
+    setObjectName(QStringLiteral("ReportPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(report_.title());
+
+    auto *bar = new QHBoxLayout;
+    auto button = [&](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        bar->addWidget(b);
+        return b;
+    };
+    first_ = button("cmdFirst", QStringLiteral("|<"));
+    prev_ = button("cmdPrevious", QStringLiteral("<"));
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setObjectName(QStringLiteral("lblPage"));
+    bar->addWidget(pageLabel_);
+    next_ = button("cmdNext", QStringLiteral(">"));
+    last_ = button("cmdLast", QStringLiteral(">|"));
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    for (double z : kZooms)
+        zoomBox_->addItem(QStringLiteral("%1%").arg(int(std::lround(z * 100))), z);
+    zoomBox_->setCurrentIndex(2);
+    bar->addWidget(zoomBox_);
+    QPushButton *print = button("cmdPrint", QStringLiteral("&Print..."));
+    bar->addStretch();
+
+    view_ = new QLabel(this);
+    view_->setObjectName(QStringLiteral("pageView"));
+    view_->setAlignment(Qt::AlignCenter);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(view_);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+
+    connect(first_, &QPushButton::clicked, this, [this] { setPage(0); });
+    connect(prev_, &QPushButton::clicked, this, [this] { setPage(current_ - 1); });
+    connect(next_, &QPushButton::clicked, this, [this] { setPage(current_ + 1); });
+    connect(last_, &QPushButton::clicked, this, [this] { setPage(pageCount() - 1); });
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    connect(print, &QPushButton::clicked, this, [this] {
+        try {
+            printReport(report_, this);
+        } catch (const std::exception &) {
+            gui::message(QString::fromLatin1(kReportErrorText), QString::fromLatin1(kReportErrorTitle),
+                         gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        }
+    });
+
+    resize(900, 1000);
+    refresh();
+}
+
+void ReportPreview::setPage(int index) {
+    current_ = std::clamp(index, 0, std::max(0, pageCount() - 1));
+    refresh();
+}
+
+void ReportPreview::setZoom(double zoom) {
+    zoom_ = std::clamp(zoom, 0.1, 4.0);
+    refresh();
+}
+
+void ReportPreview::refresh() {
+    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(current_ + 1).arg(pageCount()));
+    first_->setEnabled(current_ > 0);
+    prev_->setEnabled(current_ > 0);
+    next_->setEnabled(current_ + 1 < pageCount());
+    last_->setEnabled(current_ + 1 < pageCount());
+    if (pages_.empty()) {
+        view_->clear();
+        return;
+    }
+    const double scale = zoom_ * kScreenDpi / 1440.0;
+    QImage image(int(std::ceil(kA4Twips.width() * scale)), int(std::ceil(kA4Twips.height() * scale)),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintPage(painter, pages_[size_t(current_)]);
+    painter.end();
+    view_->setPixmap(QPixmap::fromImage(image));
+}
+
+} // namespace tr::report

@@ -1,0 +1,13 @@
+#pragma once
+// The text of a PDF file as pdftotext reads it, pages separated by form feeds.
+#include <QString>
+#include <QStringList>
+
+namespace trtest {
+
+// Fails the calling test (and returns an empty text) when pdftotext can't read the file.
+QString pdfText(const QString &path);
+// The text of each page.
+QStringList pdfPages(const QString &path);
+
+} // namespace trtest
