@@ -22,6 +22,7 @@
 #include "setup/forms/frmgroups.h"
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
+#include "scrutineer/championship/forms/FrmScrutChamp.h"
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include <QAction>
@@ -81,6 +82,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("FrmBackup"), [] { return new tr::exchange::FrmBackup; }},
         {QStringLiteral("FrmRestore"), [] { return new tr::exchange::FrmRestore; }},
         {QStringLiteral("FrmScrutPrem"), [] { return new tr::scrut::premiership::FrmScrutPrem; }},
+        {QStringLiteral("FrmScrutChamp"), [] { return new tr::scrut::championship::FrmScrutChamp; }},
     };
 }
 

@@ -10,6 +10,7 @@
 #include "scrutineer/premiership/ThreeJudgeMarks.h"
 #include "scrutineer/premiership/forms/ThreeJudgeLists.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
+#include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -56,47 +57,12 @@ QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, cons
     return f;
 }
 
-QTableWidget *resultGrid(QWidget *frame, const char *name) {
-    auto *g = new QTableWidget(frame);
-    g->setObjectName(QLatin1String(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    auto *lay = new QVBoxLayout(frame);
-    lay->setContentsMargins(6, 16, 6, 6);
-    lay->addWidget(g);
-    return g;
-}
-
 } // namespace
-
-// The progress display over the window's bar. Its pauses let window events
-// through, so the window holds off the user's input while it runs.
-class FrmScrutPrem::WindowProgress final : public Progress {
-public:
-    explicit WindowProgress(FrmScrutPrem *w) : w_(w) {}
-    void start(int maximum) override {
-        w_->busy_ = true;
-        w_->ProgressBar1->setRange(0, maximum);
-        w_->ProgressBar1->setValue(0);
-        w_->ProgressBar1->show();
-        w_->Label_progress->show();
-    }
-    void step(int value) override { w_->ProgressBar1->setValue(value); }
-    void finish() override {
-        w_->ProgressBar1->setValue(w_->ProgressBar1->maximum());
-        w_->ProgressBar1->hide();
-        w_->Label_progress->hide();
-        w_->busy_ = false;
-    }
-
-private:
-    FrmScrutPrem *w_;
-};
 
 FrmScrutPrem::FrmScrutPrem(QWidget *parent) : ChildWindow(parent) {
     setObjectName(QStringLiteral("FrmScrutPrem"));
-    progress_ = std::make_unique<WindowProgress>(this);
     buildControls();
+    progress_ = std::make_unique<BarProgress>(ProgressBar1, Label_progress, [this](bool on) { busy_ = on; });
     // Installed after the grid's own filter, so F3 reaches the window first.
     qApp->installEventFilter(this);
 }
@@ -153,9 +119,9 @@ void FrmScrutPrem::buildControls() {
     });
 
     Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), {395, 180, 377, 155});
-    GrdODR = resultGrid(Frame4, "GrdODR");
+    GrdODR = Result_Grid(Frame4, "GrdODR");
     Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), {395, 340, 377, 160});
-    GrdHR = resultGrid(Frame8, "GrdHR");
+    GrdHR = Result_Grid(Frame8, "GrdHR");
 
     Frame9 = frame(this, "Frame9", QStringLiteral("Include in Trophies"), {5, 505, 130, 52});
     lstnodancers = tr::ui::placed<QComboBox>(Frame9, "lstnodancers",
@@ -460,31 +426,11 @@ void FrmScrutPrem::lst_filter_Click() {
     guarded([this] { Show_Dance(); });
 }
 
-void FrmScrutPrem::fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows,
-                                  const QStringList &headings, const QList<int> &widths) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem *it = grid->item(r, c))
-                it->setText(QString());
-    for (int c = 0; c < grid->columnCount(); ++c)
-        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
-    if (rows.empty())
-        return;
-    grid->setColumnCount(int(headings.size()));
-    grid->setRowCount(int(rows.size()));
-    grid->setHorizontalHeaderLabels(headings);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(headings.size()); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, px(widths[c]));
-}
-
 void FrmScrutPrem::Show_Results() {
-    fillResultGrid(GrdHR, Overall_Result_Rows(db(), Current_Competition_Id, Current_Group_Id),
+    Fill_Result_Grid(GrdHR, Overall_Result_Rows(db(), Current_Competition_Id, Current_Group_Id),
                    {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
                    {600, 500, 500, 2500});
-    fillResultGrid(GrdODR, Dance_Result_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
+    Fill_Result_Grid(GrdODR, Dance_Result_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
                    {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
 }
 
@@ -552,8 +498,8 @@ void FrmScrutPrem::Disable_Buttons() {
         b->setEnabled(false);
     marks_->grid()->setEnabled(false);
     marks_->clear();
-    fillResultGrid(GrdODR, {}, {}, {});
-    fillResultGrid(GrdHR, {}, {}, {});
+    Fill_Result_Grid(GrdODR, {}, {}, {});
+    Fill_Result_Grid(GrdHR, {}, {}, {});
     Cmd_Scrut->setEnabled(false);
     for (QWidget *b : reportButtons_)
         b->setEnabled(false);
@@ -664,31 +610,8 @@ void FrmScrutPrem::resizeEvent(QResizeEvent *event) {
 }
 
 bool FrmScrutPrem::eventFilter(QObject *watched, QEvent *event) {
-    if (busy_ && watched->isWidgetType() && (watched == this || isAncestorOf(static_cast<QWidget *>(watched)))) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            break;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
-        // Escape in the open editor: the grid closes the window first, and
-        // abandons the edit only when the window stays open.
-        if (watched == marks_->txtEdit() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            return false;
-        auto *w = static_cast<QWidget *>(watched);
-        if ((w == this || isAncestorOf(w)) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-            marks_->toggleSearch();
-            return true;
-        }
-    }
+    if (const auto answer = Three_Judge_Window_Event(this, marks_, busy_, watched, event))
+        return *answer;
     return ChildWindow::eventFilter(watched, event);
 }
 

@@ -77,8 +77,6 @@ protected:
     virtual void checkResults() {}
 
 private:
-    class WindowProgress;
-
     // The shared save prologue in this window's form: cross-check mode 2,
     // the event list's text. False when the handler must stop.
     bool savePrologue(const PrologueVariant &variant);
@@ -104,8 +102,6 @@ private:
     void Save_Dance_Names();
     void Default_Dance_Names();
     void Hide_Dance_Names_Editor();
-    void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                        const QList<int> &widths);
     QString eventText() const;
     // Runs `step`; a failure is shown and the window stays usable. False on failure.
     bool guarded(const std::function<void()> &step);
@@ -137,7 +133,7 @@ private:
     bool filterReady_ = false;
     bool groupReady_ = false;
     bool busy_ = false; // the progress display is up
-    std::unique_ptr<WindowProgress> progress_;
+    std::unique_ptr<Progress> progress_;
 };
 
 } // namespace tr::scrut::premiership
