@@ -455,30 +455,34 @@ void FrmScrutChamp::reportClick(Sheet sheet, bool print, bool hideSearch, bool c
         return;
     if (clearBeforeFilling)
         setDataChanged(false);
-    const ReportEvent e = reportEvent();
-    tr::Database &d = db();
     bool produced = false;
-    switch (sheet) {
-    case Sheet::ResultSheet:
-        produced = Produce_Sheet(Result_Sheet_Report(), [&](tr::report::Report &r) { championship::Fill_Championship_Report(r, d, e); },
-                                 print, this);
-        break;
-    case Sheet::Judges:
-        produced = Produce_Sheet(Judges_Results_Report(), [&](tr::report::Report &r) { championship::Fill_Judges_Report(r, d, e); },
-                                 print, this);
-        break;
-    case Sheet::ReturnForm:
-        produced = Produce_Sheet(Return_Form_Report(), [&](tr::report::Report &r) { Fill_SOBHD_Report(r, d, e); },
-                                 print, this);
-        break;
-    case Sheet::Callbacks:
-        produced = Produce_Callback_Sheet(d, e, print, this);
-        break;
-    case Sheet::TopTen:
-        produced = Produce_Sheet(Top_Ten_Report(), [&](tr::report::Report &r) { Fill_Top_Ten_Report(r, d, e); },
-                                 print, this);
-        break;
-    }
+    guarded([&] {
+        const ReportEvent e = reportEvent();
+        tr::Database &d = db();
+        switch (sheet) {
+        case Sheet::ResultSheet:
+            produced = Produce_Sheet(
+                Result_Sheet_Report(), [&](tr::report::Report &r) { championship::Fill_Championship_Report(r, d, e); },
+                print, this);
+            break;
+        case Sheet::Judges:
+            produced = Produce_Sheet(
+                Judges_Results_Report(), [&](tr::report::Report &r) { championship::Fill_Judges_Report(r, d, e); },
+                print, this);
+            break;
+        case Sheet::ReturnForm:
+            produced = Produce_Sheet(Return_Form_Report(), [&](tr::report::Report &r) { Fill_SOBHD_Report(r, d, e); },
+                                     print, this);
+            break;
+        case Sheet::Callbacks:
+            produced = Produce_Callback_Sheet(d, e, print, this);
+            break;
+        case Sheet::TopTen:
+            produced = Produce_Sheet(Top_Ten_Report(), [&](tr::report::Report &r) { Fill_Top_Ten_Report(r, d, e); },
+                                     print, this);
+            break;
+        }
+    });
     if (produced && !clearBeforeFilling)
         setDataChanged(false);
 }
