@@ -70,10 +70,9 @@ QString Compare_File_Path(const QString &baseFolder, const QString &name) {
     return path;
 }
 
-QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines) {
-    const QString path = Compare_File_Path(baseFolder, name);
-    if (!QDir().mkpath(compareFolder(baseFolder)))
-        throw std::runtime_error(("Unable to create the folder " + compareFolder(baseFolder)).toStdString());
+namespace {
+
+void writeFile(const QString &path, const QStringList &lines) {
     // Written beside the old file and renamed over it: a failed write leaves the old file whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -81,6 +80,27 @@ QString Write_Compare_Lines(const QString &baseFolder, const QString &name, cons
     const QByteArray bytes = encodeLines(lines);
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(("Unable to write " + path + ": " + file.errorString()).toStdString());
+}
+
+} // namespace
+
+QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines) {
+    const QString path = Compare_File_Path(baseFolder, name);
+    if (!QDir().mkpath(compareFolder(baseFolder)))
+        throw std::runtime_error(("Unable to create the folder " + compareFolder(baseFolder)).toStdString());
+    writeFile(path, lines);
+    return path;
+}
+
+QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines) {
+    const QString safe = safeFileName(name);
+    if (safe.trimmed().isEmpty())
+        throw std::invalid_argument("The event has no name that can be used for a cross-check file");
+    const QString dir = QDir::cleanPath(folder);
+    const QString path = QDir::cleanPath(dir + QLatin1Char('/') + safe + QStringLiteral(".cmp"));
+    if (QFileInfo(path).path() != dir)
+        throw std::invalid_argument("The event's name would place its cross-check file outside its folder");
+    writeFile(path, lines);
     return path;
 }
 

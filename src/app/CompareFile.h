@@ -29,6 +29,10 @@ QString Compare_File_Path(const QString &baseFolder, const QString &name);
 // Returns the path written.
 QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines);
 
+// Writes `lines` the same way to `folder`/`name`.cmp, a folder the user chose
+// (it must exist). The name is made safe as above. Returns the path written.
+QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines);
+
 // Opens its own connection to `baseFolder`'s database, writes the event's file
 // and closes the connection. Failures throw (DbError, std::runtime_error).
 QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,

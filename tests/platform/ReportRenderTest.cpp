@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -268,4 +269,36 @@ TEST_F(ReportRender, PreviewIsNotModalAndPagesZoomsAndPrints) {
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("Dancer 150")));
     preview->close();
     QApplication::processEvents();
+}
+
+TEST_F(ReportRender, LinesBoxesBordersAndImagesArePlacedAndPainted) {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString logoPath = pdf(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(logoPath));
+    Layout l;
+    l.title = QStringLiteral("Shapes");
+    Section s{QStringLiteral("Section4"), SectionKind::ReportHeader, 2000, true, {}};
+    s.controls.push_back(box(QStringLiteral("Frame"), 100, 100, 3000, 1500, 0x0000FF));
+    s.controls.push_back(image(QStringLiteral("Logo"), 200, 200, 1200, 600, logoPath));
+    s.controls.push_back(image(QStringLiteral("NoLogo"), 1500, 200, 600, 600, pdf(QStringLiteral("missing.png"))));
+    Control framed = label(QStringLiteral("Framed"), 200, 900, 2000, 300, QStringLiteral("In a frame"));
+    framed.border = true;
+    s.controls.push_back(framed);
+    l.sections = {s};
+    Report r(l);
+    const auto pages = paginate(r);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(only(pages[0], QStringLiteral("Frame")).rect, QRectF(900, 900, 3000, 1500));
+    EXPECT_EQ(only(pages[0], QStringLiteral("Logo")).rect, QRectF(1000, 1000, 1200, 600));
+    EXPECT_TRUE(only(pages[0], QStringLiteral("Framed")).border);
+
+    const QString out = pdf(QStringLiteral("shapes.pdf"));
+    renderPdf(r, out); // a missing image draws nothing
+    EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("In a frame")));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(rows.size(), 3); // two heading lines and the one image
 }

@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
 #include "entries/forms/FrmImport.h"
+#include "exchange/forms/CheckResults.h"
 #include "exchange/forms/FrmBackup.h"
 #include "exchange/forms/FrmRestore.h"
 #include "entries/forms/frmCompetitors.h"
@@ -165,6 +166,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     buildMenus();
     restorePosition();
     tr::ui::WindowHost::setInstance(this);
+    tr::exchange::installCrossCheckServices();
 }
 
 frmMain::~frmMain() = default;

@@ -1,0 +1,64 @@
+#include "exchange/forms/CheckResults.h"
+
+#include "app/Helpers.h"
+#include "app/State.h"
+#include "exchange/CompareResults.h"
+#include "exchange/forms/FrmCreateCompare.h"
+#include "platform/Database.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportRender.h"
+#include "ui/forms/CrossCheck.h"
+
+namespace tr::exchange {
+
+CheckOutcome Check_Results(const QString &eventText, const QString &kind, QWidget *parent) {
+    namespace app = tr::app;
+    const bool threeJudge = kind == QLatin1String("Champ");
+    try {
+        Database db = Database::open(app::Database_Path(), app::Db_Password);
+        const QString peer = Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, eventText);
+        const CompareResult result = Compare_Results(db, app::Current_Competition_Id, app::Current_Group_Id, peer, kind);
+        switch (result.outcome) {
+        case CompareResult::Outcome::NoPeerFile:
+            gui::message(QStringLiteral("The directory selected has no compare files for this group!"), {},
+                         gui::Icon::None, gui::Buttons::Ok, parent);
+            return CheckOutcome::NoPeerFile;
+        case CompareResult::Outcome::Match:
+            if (threeJudge) {
+                app::Compare_Local_Text.clear();
+                app::Compare_Remote_Text.clear();
+            }
+            gui::message(QStringLiteral("!!! Results Match !!!"), QStringLiteral("Confirmation"),
+                         gui::Icon::Information, gui::Buttons::Ok, parent);
+            return CheckOutcome::Match;
+        case CompareResult::Outcome::Differ:
+            break;
+        }
+        report::Report &sheet = Differences_Report();
+        Fill_Differences_Report(db, sheet, result,
+                                {app::Current_Competition_Id, app::Current_Competition_Name, eventText,
+                                 app::Get_Machine_Name()});
+        if (threeJudge) {
+            app::Compare_Local_Text = Compare_Side_Text(QStringLiteral("This Computer"), result.local);
+            app::Compare_Remote_Text = Compare_Side_Text(QStringLiteral("Remote Computer"), result.remote);
+            gui::message(QStringLiteral("!!! NO MATCH !!!"), QStringLiteral("ERROR"), gui::Icon::Critical,
+                         gui::Buttons::Ok, parent);
+        } else {
+            report::showPreviewModal(sheet, parent);
+        }
+        return CheckOutcome::Differ;
+    } catch (const std::exception &) {
+        gui::message(QStringLiteral("There was an error during the result check!"), {}, gui::Icon::None,
+                     gui::Buttons::Ok, parent);
+        return CheckOutcome::Failed;
+    }
+}
+
+void installCrossCheckServices() {
+    tr::ui::setCrossCheckServices({[](QWidget *caller) { FrmCreateCompare::Show(caller); },
+                                   [](const QString &eventText, const QString &kind, QWidget *parent) {
+                                       Check_Results(eventText, kind, parent);
+                                   }});
+}
+
+} // namespace tr::exchange

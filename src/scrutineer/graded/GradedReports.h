@@ -1,0 +1,50 @@
+#pragma once
+// The graded event's printed sheets: the competition report (dance results,
+// overall winners, call-backs) and the call-back sheet, which the premiership
+// and championship windows fill too. The fillers read stored results only and
+// set every caption on each fill, so nothing of an earlier event is printed.
+
+#include "platform/Database.h"
+#include "platform/Report.h"
+
+#include <QString>
+
+namespace tr::scrut::graded {
+
+// The competition report ------------------------------------------------
+
+struct CompetitionReportInputs {
+    int competitionId = 0;
+    QString groupId;          // the event code
+    QString competitionName;  // as the window had it when it opened
+    QString eventName;        // the event's text in the window's list
+    QString splitOveralls;    // the event's split_overalls: "Y" adds Highland and National winners
+    int locale = 0;           // Setting_Locale: how winners' placings are written
+    QString machineName;      // for the footer line
+};
+
+tr::report::Layout Competition_Report_Layout();
+// The one report object the windows fill and show.
+tr::report::Report &Competition_Report();
+
+void Fill_Competition_Report(tr::Database &db, tr::report::Report &report, const CompetitionReportInputs &in);
+
+// The call-back sheet ---------------------------------------------------
+
+struct CallbackInputs {
+    int competitionId = 0;
+    QString groupId;
+    QString competitionName;  // Current_Competition_Name
+    QString eventText;        // the event list's current text
+    // Premierships and championships call back their first six of each dance
+    // only; graded events call back everyone placed in any dance.
+    bool placedSixOrBetterOnly = false;
+    QString machineName;
+};
+
+tr::report::Layout Callback_Report_Layout();
+tr::report::Report &Callback_Report();
+
+void Fill_Callback_Report(tr::Database &db, tr::report::Report &report, const CallbackInputs &in);
+
+} // namespace tr::scrut::graded
