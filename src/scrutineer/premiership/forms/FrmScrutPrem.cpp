@@ -1,6 +1,7 @@
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include "app/CompareFile.h"
+#include "app/Helpers.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/graded/Prizes.h"
@@ -10,6 +11,7 @@
 #include "scrutineer/premiership/ThreeJudgeMarks.h"
 #include "scrutineer/premiership/forms/ThreeJudgeLists.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
+#include "scrutineer/premiership/forms/ThreeJudgeSheets.h"
 #include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
@@ -142,16 +144,24 @@ void FrmScrutPrem::buildControls() {
     });
 
     Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), {275, 505, 330, 90});
+    // Which buttons hide the number search, and which clear the changed flag
+    // before filling rather than after a good output.
     struct Report {
         const char *show, *print, *caption, *what;
-        std::function<void(bool)> action;
+        std::function<bool(bool)> action;
+        bool showHides, printHides, clearBefore;
     };
     const std::vector<Report> reports = {
-        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Results Return", [this](bool p) { showResultsReturn(p); }},
-        {"CmdJR", "CmdPRJR", "Judges", "Judges Results", [this](bool p) { showJudgesResults(p); }},
-        {"CmdHR", "CmdPRHR", "Overall", "Result Sheet", [this](bool p) { showResultSheet(p); }},
-        {"cmdCallback", "cmdPRCallback", "Callbacks", "Callback Report", [this](bool p) { showCallbackSheet(p); }},
-        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "Top Ten", [this](bool p) { showTopTen(p); }},
+        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Results Return", [this](bool p) { return showResultsReturn(p); }, false,
+         true, true},
+        {"CmdJR", "CmdPRJR", "Judges", "Judges Results", [this](bool p) { return showJudgesResults(p); }, true, true,
+         false},
+        {"CmdHR", "CmdPRHR", "Overall", "Result Sheet", [this](bool p) { return showResultSheet(p); }, true, true,
+         false},
+        {"cmdCallback", "cmdPRCallback", "Callbacks", "Callback Report",
+         [this](bool p) { return showCallbackSheet(p); }, true, true, false},
+        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "Top Ten", [this](bool p) { return showTopTen(p); }, false,
+         false, true},
     };
     for (size_t i = 0; i < reports.size(); ++i) {
         const Report &r = reports[i];
@@ -161,13 +171,11 @@ void FrmScrutPrem::buildControls() {
         auto *print = tr::ui::pictureButton(Frame6, r.print, QStringLiteral("Print ") + QString::fromLatin1(r.what),
                                             QStyle::SP_DialogSaveButton);
         print->setGeometry(x, 54, 60, 30);
-        const bool callback = i == 3;
-        auto action = r.action;
-        connect(show, &QPushButton::clicked, this, [this, action, callback] {
-            reportClick([action] { action(false); }, kPrologueWithWrite, callback);
+        connect(show, &QPushButton::clicked, this, [this, r] {
+            reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides, r.clearBefore);
         });
-        connect(print, &QToolButton::clicked, this, [this, action, callback] {
-            reportClick([action] { action(true); }, kPrologueWithWrite, callback);
+        connect(print, &QToolButton::clicked, this, [this, r] {
+            reportClick([r] { return r.action(true); }, kPrologueWithWrite, r.printHides, r.clearBefore);
         });
         reportButtons_.push_back(show);
         reportButtons_.push_back(print);
@@ -179,9 +187,9 @@ void FrmScrutPrem::buildControls() {
     CmdCheck = textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
                           QStringLiteral("Check results on remote computer"), {8, 54, 146, 30});
     connect(CmdPrepare, &QPushButton::clicked, this,
-            [this] { reportClick([this] { createCompareFile(); }, kPrologueAlwaysAsks, true); });
+            [this] { reportClick([this] { return createCompareFile(); }, kPrologueAlwaysAsks, true, false); });
     connect(CmdCheck, &QPushButton::clicked, this,
-            [this] { reportClick([this] { checkResults(); }, kPrologueNoWrite, true); });
+            [this] { reportClick([this] { return checkResults(); }, kPrologueNoWrite, true, false); });
 
     Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), {5, 560, 265, 36});
     txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), {6, 12, 124, 20});
@@ -462,19 +470,79 @@ void FrmScrutPrem::Cmd_Scrut_Click() {
     }
 }
 
-void FrmScrutPrem::reportClick(const std::function<void()> &action, const PrologueVariant &variant,
-                               bool hideSearch) {
+void FrmScrutPrem::reportClick(const std::function<bool()> &action, const PrologueVariant &variant,
+                               bool hideSearch, bool clearBefore) {
     try {
         if (hideSearch)
             marks_->hideSearch();
         if (!savePrologue(variant))
             return;
-        action();
-        setDataChanged(false);
+        if (clearBefore)
+            setDataChanged(false);
+        if (action())
+            setDataChanged(false);
     } catch (const std::exception &) {
         gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
                      gui::Buttons::Ok, this);
     }
+}
+
+// ---- the sheets and the cross-check
+
+ReportEvent FrmScrutPrem::reportEvent() const {
+    ReportEvent e;
+    e.competitionId = Current_Competition_Id;
+    e.competitionName = Current_Competition_Name;
+    e.eventCode = Current_Group_Id;
+    e.eventText = eventText();
+    for (int k = 0; k < 4; ++k) {
+        e.danceIds[size_t(k)] = Dance_Ids[size_t(k + 1)];
+        e.danceNames[size_t(k)] = Cmd[size_t(k)]->text();
+    }
+    e.overallPrizes = No_Overall_Prizes;
+    e.judgesPoints = Setting_Judges_Points;
+    e.showAddress = Setting_Show_Address;
+    e.locale = Setting_Locale;
+    e.machineName = Get_Machine_Name();
+    return e;
+}
+
+bool FrmScrutPrem::showResultsReturn(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Return_Form_Report(), [&](tr::report::Report &r) { Fill_SOBHD_Report(r, db(), e); }, print,
+                         this);
+}
+
+bool FrmScrutPrem::showJudgesResults(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Judges_Results_Report(), [&](tr::report::Report &r) { Fill_Judges_Report(r, db(), e); },
+                         print, this);
+}
+
+bool FrmScrutPrem::showResultSheet(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Result_Sheet_Report(),
+                         [&](tr::report::Report &r) { Fill_Championship_Report(r, db(), e); }, print, this);
+}
+
+bool FrmScrutPrem::showCallbackSheet(bool print) { return Produce_Callback_Sheet(db(), reportEvent(), print, this); }
+
+bool FrmScrutPrem::showTopTen(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Top_Ten_Report(), [&](tr::report::Report &r) { Fill_Top_Ten_Report(r, db(), e); }, print,
+                         this);
+}
+
+bool FrmScrutPrem::createCompareFile() {
+    Write_Compare_File(kCompareModeThreeJudge, eventText());
+    return true;
+}
+
+bool FrmScrutPrem::checkResults() {
+    Check_Three_Judge_Results(eventText(), this);
+    txt_checker1->setText(Compare_Local_Text);
+    txt_checker2->setText(Compare_Remote_Text);
+    return true;
 }
 
 // ---- enabling

@@ -1,8 +1,8 @@
 #include "scrutineer/premiership/forms/ThreeJudgeSheets.h"
 
 #include "platform/gui/ReportRender.h"
-
-#include <stdexcept>
+#include "scrutineer/graded/GradedReports.h"
+#include "ui/forms/CrossCheck.h"
 
 namespace tr::scrut::premiership {
 
@@ -12,12 +12,21 @@ bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::repo
     return outcome == tr::report::ReportOutcome::Shown || outcome == tr::report::ReportOutcome::Printed;
 }
 
-bool Produce_Callback_Sheet(tr::Database &, const ReportEvent &, bool, QWidget *) {
-    throw std::logic_error("The call-back sheet is not available");
+bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent) {
+    graded::CallbackInputs in;
+    in.competitionId = event.competitionId;
+    in.groupId = event.eventCode;
+    in.competitionName = event.competitionName;
+    in.eventText = event.eventText;
+    in.placedSixOrBetterOnly = true;
+    in.machineName = event.machineName;
+    return Produce_Sheet(
+        graded::Callback_Report(), [&](tr::report::Report &r) { graded::Fill_Callback_Report(db, r, in); }, print,
+        parent);
 }
 
-void Check_Three_Judge_Results(const QString &, QWidget *) {
-    throw std::logic_error("The cross-check comparison is not available");
+void Check_Three_Judge_Results(const QString &eventText, QWidget *parent) {
+    tr::ui::Check_Results(eventText, QStringLiteral("Champ"), parent);
 }
 
 } // namespace tr::scrut::premiership
