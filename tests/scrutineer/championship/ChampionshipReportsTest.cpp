@@ -3,8 +3,12 @@
 // points (8th to 10th, in number order of place), disqualifications per judge,
 // a judge never chosen, and the event's own dance names.
 #include "../premiership/ThreeJudgeFixture.h"
+#include "PdfText.h"
 
+#include "platform/gui/ReportRender.h"
 #include "scrutineer/championship/ChampionshipReports.h"
+
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -194,6 +198,24 @@ TEST_F(ChampionshipReports, JudgesReportPerDanceAndJudge) {
     champ::Fill_Judges_Report(r, db(), chosen(other));
     EXPECT_EQ(r.captions(), fresh.captions());
     EXPECT_EQ(r.caption(QStringLiteral("Flingd1")), QString());
+}
+
+TEST_F(ChampionshipReports, BothSheetsPrintToPdf) {
+    QTemporaryDir out;
+    Report sheet(prem::Result_Sheet_Layout());
+    champ::Fill_Championship_Report(sheet, db(), chosen(event));
+    tr::report::renderPdf(sheet, out.path() + "/result.pdf");
+    const QString sheetText = trtest::pdfText(out.path() + "/result.pdf").simplified();
+    for (const char *want : {"Championship/ Premiership Result", "CH years Open Championship", "Strathspey",
+                             "1 101 Ava Lamb, Troon", "---- Championship Points ----", "Callbacks: 101"})
+        EXPECT_TRUE(sheetText.contains(QLatin1String(want))) << want << "\n" << sheetText.toStdString();
+
+    Report judges(prem::Judges_Report_Layout());
+    champ::Fill_Judges_Report(judges, db(), chosen(event));
+    tr::report::renderPdf(judges, out.path() + "/judges.pdf");
+    const QString judgesText = trtest::pdfText(out.path() + "/judges.pdf").simplified();
+    for (const char *want : {"Judges Results", "Fling", "102 137", "Disq: 106", "101 Ava Lamb"})
+        EXPECT_TRUE(judgesText.contains(QLatin1String(want))) << want << "\n" << judgesText.toStdString();
 }
 
 } // namespace

@@ -2,10 +2,15 @@
 // first (one winner without an address), a three-way tie at fourth, a long
 // name, judges over the slots their dances sit in; then a smaller event filled
 // into the same reports.
+#include "PdfText.h"
 #include "ThreeJudgeFixture.h"
 
 #include "app/Helpers.h"
+#include "platform/gui/ReportRender.h"
+#include "scrutineer/graded/GradedReports.h"
 #include "scrutineer/premiership/PremiershipReports.h"
+
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -412,6 +417,50 @@ TEST_F(PremiershipReports, TopTenKeepsEveryoneTiedWithTheTenth) {
     EXPECT_TRUE(r.caption(QStringLiteral("compid")).startsWith("11 Amy Ross, Perth" + N));
     expectSecondFillLikeFresh(Top_Ten_Layout(),
                               [&](Report &rep, const ReportEvent &e) { Fill_Top_Ten_Report(rep, db(), e); });
+}
+
+// Each sheet as a PDF: its heading and a winner come out in the text.
+TEST_F(PremiershipReports, EachSheetPrintsToAPdfWithItsHeadingAndAWinner) {
+    QTemporaryDir out;
+    ReportEvent e = bigEvent();
+    e.showAddress = true;
+    struct Sheet {
+        const char *file;
+        tr::report::Layout layout;
+        std::function<void(Report &)> fill;
+        std::vector<const char *> want;
+    };
+    const std::vector<Sheet> sheets = {
+        {"result.pdf", Result_Sheet_Layout(), [&](Report &r) { Fill_Championship_Report(r, db(), e); },
+         {"Championship/ Premiership Result", "Test Games", "1= 11 Amy Ross, Perth", "Callbacks: 11 12 13 14",
+          "Printed: "}},
+        {"return.pdf", Return_Form_Layout(), [&](Report &r) { Fill_SOBHD_Report(r, db(), e); },
+         {"ORGANISERS'/JUDGES' CHAMPIONSHIP REPORT", "1= Amy Ross", "2 Tay St", "1. Ann Fox", "(No entries: 8)"}},
+        {"judges.pdf", Judges_Report_Layout(), [&](Report &r) { Fill_Judges_Report(r, db(), e); },
+         {"Judges Results", "Sword Dance", "12 137", "Disq: 16", "Dancers with placings:", "11 Amy Ross"}},
+        {"topten.pdf", Top_Ten_Layout(), [&](Report &r) { Fill_Top_Ten_Report(r, db(), e); },
+         {"Top 10 Dancers", "11 Amy Ross, Perth", "Printed: "}},
+        {"callbacks.pdf", tr::scrut::graded::Callback_Report_Layout(),
+         [&](Report &r) {
+             tr::scrut::graded::Fill_Callback_Report(db(), r,
+                                                     {comp, big, e.competitionName, e.eventText, true, e.machineName});
+         },
+         {"Call-Back Sheet", "Amy Ross", "Perth"}},
+    };
+    for (const Sheet &s : sheets) {
+        SCOPED_TRACE(s.file);
+        Report r(s.layout);
+        s.fill(r);
+        const QString path = out.path() + QLatin1Char('/') + QString::fromLatin1(s.file);
+        tr::report::renderPdf(r, path);
+        const QString text = trtest::pdfText(path).simplified();
+        for (const char *want : s.want)
+            EXPECT_TRUE(text.contains(QString::fromLatin1(want).simplified())) << want << "\n" << text.toStdString();
+    }
+    // The call-back sheet of a premiership leaves out the dancer placed only seventh.
+    Report callbacks(tr::scrut::graded::Callback_Report_Layout());
+    tr::scrut::graded::Fill_Callback_Report(db(), callbacks, {comp, big, e.competitionName, e.eventText, true, {}});
+    EXPECT_FALSE(callbacks.caption(QStringLiteral("compname")).contains(QStringLiteral("Gail")));
 }
 
 } // namespace
