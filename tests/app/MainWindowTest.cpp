@@ -448,3 +448,16 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
     EXPECT_GE(opened, 12);
     exitMain(*m);
 }
+
+TEST_F(MainWindowTest, ChampionshipWindowOpensFromScrutineerChampionshipAndStamps) {
+    auto m = makeMain();
+    tr::app::Current_Competition_Id = qint16(trtest::addCompetition(db(), "Braemar"));
+    tr::app::Current_Competition_Name = QStringLiteral("Braemar");
+    ScriptedMessages msgs;
+    trigger(*m, "mnuScrutineer");
+    QWidget *w = m->openWindow("FrmScrutChamp");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Braemar - Scrutineer Championship"));
+    EXPECT_NE(lastUpdate(), QStringLiteral("2000-01-01 00:00:00"));
+    EXPECT_TRUE(msgs.shown().empty());
+}

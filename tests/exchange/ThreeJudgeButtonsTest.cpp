@@ -176,6 +176,48 @@ protected:
         EXPECT_TRUE(checker("txt_checker2").contains(QStringLiteral("Place: 3")));
     }
 
+    // The ten report buttons: which hide the number search, and whether the
+    // changed flag is cleared before filling or only after the output. A
+    // fill that fails shows the update error and leaves the window usable.
+    void prologueTable() {
+        struct Case {
+            const char *button;
+            bool hidesSearch;
+            bool clearsBeforeFilling;
+        };
+        const std::vector<Case> cases = {
+            {"CmdHR", true, false},          {"CmdPRHR", true, false},       {"CmdJR", true, false},
+            {"CmdPRJR", true, false},        {"CmdSOBHD", false, true},      {"cmdprSOBHD", true, true},
+            {"cmdCallback", true, false},    {"cmdPRCallback", true, false}, {"Cmd_Top_10", false, true},
+            {"Cmd_Top_10_Print", false, true},
+        };
+        EXPECT_EQ(this->template control("CmdHR")->toolTip(), QStringLiteral("Display championship report"));
+        EXPECT_EQ(this->template control("cmdprSOBHD")->toolTip(),
+                  QStringLiteral("Print Organiser SOBHD Championship Report"));
+        // Every filler fails: the sheets read tables that are gone.
+        for (const char *t : {"competitions", "overall_dance_results"})
+            this->db().exec(QStringLiteral("DROP TABLE ") + QString::fromLatin1(t));
+        auto *marks = this->window_->marks();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.button);
+            this->messages_.clear();
+            this->window_->setDataChanged(true);
+            if (!marks->searchShown())
+                marks->toggleSearch();
+            this->messages_.answer(Answer::No);
+            this->template control(c.button)->click();
+            ASSERT_EQ(this->messages_.shown().size(), 2u);
+            EXPECT_EQ(this->messages_.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
+            EXPECT_EQ(this->messages_.shown()[1].text,
+                      QStringLiteral("There has been an error udating this result. Please retry!"));
+            EXPECT_EQ(this->messages_.shown()[1].title, QStringLiteral("Validation Error"));
+            EXPECT_EQ(marks->searchShown(), !c.hidesSearch);
+            EXPECT_EQ(this->window_->dataChanged(), !c.clearsBeforeFilling);
+            EXPECT_TRUE(this->template control(c.button)->isEnabled());
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
+    }
+
     int comp = 0;
     QString pdf;
 };
@@ -185,6 +227,8 @@ using ChampButtons = ThreeJudgeButtons<tr::scrut::championship::FrmScrutChamp>;
 
 TEST_F(PremButtons, ReportButtonsRunTheSavePrologueFirst) { reportButtonsSaveFirst(); }
 TEST_F(ChampButtons, ReportButtonsRunTheSavePrologueFirst) { reportButtonsSaveFirst(); }
+TEST_F(PremButtons, ReportButtonsFollowTheirPrologueTable) { prologueTable(); }
+TEST_F(ChampButtons, ReportButtonsFollowTheirPrologueTable) { prologueTable(); }
 
 TEST_F(PremButtons, CreateFileAndCheckResults) {
     // Create File writes whatever the check setting, without a question when nothing changed.

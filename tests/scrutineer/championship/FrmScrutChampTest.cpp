@@ -27,8 +27,6 @@ using tr::gui::Answer;
 using namespace tr::scrut::championship;
 namespace app = tr::app;
 
-const QString kUpdateError = QStringLiteral("There has been an error udating this result. Please retry!");
-
 class ChampWindow : public trtest::WindowFixture<FrmScrutChamp> {
 protected:
     void SetUp() override {
@@ -303,49 +301,6 @@ TEST_F(ChampWindow, CrossCheckFileIsNamedAfterTheEventActuallyLoaded) {
     EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE group_id = 'A' AND "
                                    "dance_id = 1 AND competitor_id = 1")),
               QStringList{"55"});
-}
-
-// The ten report buttons: which hide the number search, and whether the
-// changed flag is cleared before filling or only after the output. A fill
-// that fails shows the update error and leaves the window usable.
-TEST_F(ChampWindow, ReportButtonsFollowTheirPrologueTable) {
-    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Closed"), 1);
-    dancers(QStringLiteral("A"), 1, 6);
-    openShown();
-    choose(0);
-    struct Case {
-        const char *button;
-        bool hidesSearch;
-        bool clearsBeforeFilling;
-    };
-    const std::vector<Case> cases = {
-        {"CmdHR", true, false},         {"CmdPRHR", true, false},      {"CmdJR", true, false},
-        {"CmdPRJR", true, false},       {"CmdSOBHD", false, true},     {"cmdprSOBHD", true, true},
-        {"cmdCallback", true, false},   {"cmdPRCallback", true, false}, {"Cmd_Top_10", false, true},
-        {"Cmd_Top_10_Print", false, true},
-    };
-    EXPECT_EQ(control("CmdHR")->toolTip(), QStringLiteral("Display championship report"));
-    EXPECT_EQ(control("cmdprSOBHD")->toolTip(), QStringLiteral("Print Organiser SOBHD Championship Report"));
-    EXPECT_EQ(control("CmdCheck")->text(), QStringLiteral("Check Results"));
-    // Every filler fails: the sheets read tables that are gone.
-    for (const char *t : {"competitions", "overall_dance_results"})
-        db().exec(QStringLiteral("DROP TABLE ") + QString::fromLatin1(t));
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.button);
-        messages_.clear();
-        window_->setDataChanged(true);
-        if (!window_->marks()->searchShown())
-            window_->marks()->toggleSearch();
-        messages_.answer(Answer::No);
-        control(c.button)->click();
-        ASSERT_EQ(messages_.shown().size(), 2u);
-        EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
-        EXPECT_EQ(messages_.shown()[1].text, kUpdateError);
-        EXPECT_EQ(messages_.shown()[1].title, QStringLiteral("Validation Error"));
-        EXPECT_EQ(window_->marks()->searchShown(), !c.hidesSearch);
-        EXPECT_EQ(window_->dataChanged(), !c.clearsBeforeFilling);
-        EXPECT_TRUE(control(c.button)->isEnabled());
-    }
 }
 
 } // namespace

@@ -147,29 +147,30 @@ void FrmScrutPrem::buildControls() {
     // Which buttons hide the number search, and which clear the changed flag
     // before filling rather than after a good output.
     struct Report {
-        const char *show, *print, *caption, *what;
+        const char *show, *print, *caption, *showTip, *printTip;
         std::function<bool(bool)> action;
         bool showHides, printHides, clearBefore;
     };
     const std::vector<Report> reports = {
-        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Results Return", [this](bool p) { return showResultsReturn(p); }, false,
-         true, true},
-        {"CmdJR", "CmdPRJR", "Judges", "Judges Results", [this](bool p) { return showJudgesResults(p); }, true, true,
-         false},
-        {"CmdHR", "CmdPRHR", "Overall", "Result Sheet", [this](bool p) { return showResultSheet(p); }, true, true,
-         false},
-        {"cmdCallback", "cmdPRCallback", "Callbacks", "Callback Report",
+        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Display Organiser SOBHD Championship Report",
+         "Print Organiser SOBHD Championship Report", [this](bool p) { return showResultsReturn(p); }, false, true,
+         true},
+        {"CmdJR", "CmdPRJR", "Judges", "Display judges report", "Print judges report",
+         [this](bool p) { return showJudgesResults(p); }, true, true, false},
+        {"CmdHR", "CmdPRHR", "Overall", "Display championship report", "Print championship report",
+         [this](bool p) { return showResultSheet(p); }, true, true, false},
+        {"cmdCallback", "cmdPRCallback", "Callbacks", "Display Callback Report", "Print Callback Report",
          [this](bool p) { return showCallbackSheet(p); }, true, true, false},
-        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "Top Ten", [this](bool p) { return showTopTen(p); }, false,
-         false, true},
+        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "", "", [this](bool p) { return showTopTen(p); }, false, false,
+         true},
     };
     for (size_t i = 0; i < reports.size(); ++i) {
         const Report &r = reports[i];
         const int x = 8 + int(i) * 64;
-        auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption),
-                                QStringLiteral("Display ") + QString::fromLatin1(r.what), {x, 20, 60, 30});
-        auto *print = tr::ui::pictureButton(Frame6, r.print, QStringLiteral("Print ") + QString::fromLatin1(r.what),
-                                            QStyle::SP_DialogSaveButton);
+        auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
+                                {x, 20, 60, 30});
+        auto *print =
+            tr::ui::pictureButton(Frame6, r.print, QString::fromLatin1(r.printTip), QStyle::SP_DialogSaveButton);
         print->setGeometry(x, 54, 60, 30);
         connect(show, &QPushButton::clicked, this, [this, r] {
             reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides, r.clearBefore);
