@@ -6,6 +6,7 @@
 #include "platform/Pause.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/graded/GradedPlacing.h"
+#include "scrutineer/graded/MarksEntry.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/ThreeJudge.h"
 #include "scrutineer/premiership/ThreeJudgeMarks.h"
@@ -145,6 +146,21 @@ void BM_GradedRecalculateEvent(benchmark::State &state) {
         tr::scrut::graded::Recalculate_Event(*big->db, big->id, big->graded.front(), noProgress);
 }
 BENCHMARK(BM_GradedRecalculateEvent)->Unit(benchmark::kMillisecond);
+
+// Choosing a graded event in the scrutineering window, less its fixed
+// progress pause: the marks rows synced with the entries, every dance placed,
+// the totals, then the rows of the marks grid and the four result grids.
+void BM_GradedChooseEvent(benchmark::State &state) {
+    tr::Database &db = *big->db;
+    const QString code = big->graded.front();
+    for (auto _ : state) {
+        const auto loaded = tr::scrut::graded::Load_Event(db, big->id, code, noProgress);
+        const int dance = loaded.dances.front().danceId;
+        benchmark::DoNotOptimize(tr::scrut::graded::Load_Marks(db, big->id, code, dance, false, false));
+        benchmark::DoNotOptimize(tr::scrut::graded::Event_Result_Rows(db, big->id, loaded.settings, dance));
+    }
+}
+BENCHMARK(BM_GradedChooseEvent)->Unit(benchmark::kMillisecond);
 
 void BM_ThreeJudgeRecalculateEvent(benchmark::State &state) {
     for (auto _ : state)

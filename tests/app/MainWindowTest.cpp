@@ -193,9 +193,9 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
     for (const char *on : {"mnuSelectCompetition", "mnusettings", "mnuHelpAbout", "mnuFileExit", "mnuevents",
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
                            "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg", "mnubackup",
-                           "mnurestore"})
+                           "mnurestore", "mnuCompetition", "mnuScrutineerPrem"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
-    for (const char *off : {"mnuCompetition", "mnutrophy", "mnustewards"})
+    for (const char *off : {"mnutrophy", "mnustewards"})
         EXPECT_FALSE(m->menuItem(off)->isEnabled()) << off;
     m->setWindowFactory("frmwizardtrophies", stub("frmwizardtrophies"));
     EXPECT_TRUE(m->menuItem("mnutrophy")->isEnabled());

@@ -24,6 +24,7 @@
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
 #include "scrutineer/championship/forms/FrmScrutChamp.h"
+#include "scrutineer/graded/forms/FrmScrutComp.h"
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("frmonlinereg"), [] { return new tr::entries::frmonlinereg; }},
         {QStringLiteral("FrmBackup"), [] { return new tr::exchange::FrmBackup; }},
         {QStringLiteral("FrmRestore"), [] { return new tr::exchange::FrmRestore; }},
+        {QStringLiteral("FrmScrutComp"), [] { return new tr::scrut::graded::FrmScrutComp; }},
         {QStringLiteral("FrmScrutPrem"), [] { return new tr::scrut::premiership::FrmScrutPrem; }},
         {QStringLiteral("FrmScrutChamp"), [] { return new tr::scrut::championship::FrmScrutChamp; }},
     };

@@ -365,7 +365,7 @@ void GridEditor::moveAfterEdit(int key, bool shift) {
     } else if (enter || key == Qt::Key_Down) {
         if (r < rows() - 1)
             setCurrent(r + 1, enter ? 1 : c);
-        else
+        else if (hooks_.addRowAtEnd)
             CmdAdd_Click();
     } else if (key == Qt::Key_Up) {
         if (r > hooks_.fixedRows)

@@ -71,6 +71,7 @@ struct GridHooks {
     bool singleColumn = false;        // Tab and Enter move down
     bool openMarksChanged = true;     // Start_Edit sets the changed flag
     bool liveCopy = false;            // the cell follows the editor's text while typing
+    bool addRowAtEnd = true;          // Enter or Down on the last row adds a row (marks grids: false)
     std::function<bool(int row)> rowEditable;  // default: every row
     // Empty optional: accepted. May throw: the failure message is shown.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -227,13 +228,13 @@ TEST_F(PremWindow, SavePrologueVariantsAskOrSaveAsEachHandlerSays) {
     EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
     EXPECT_EQ(messages_.shown()[1].text, QString::fromLatin1(kWriteBackMessage));
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
+    EXPECT_EQ(control<QListWidget>("LstGroup")->currentRow(), 0);
     EXPECT_TRUE(window_->dataChanged());
     EXPECT_EQ(stored(), QStringLiteral("50"));
 
     // No loads the new event.
     messages_.clear();
     messages_.answer(Answer::No);
-    choose(0);
     choose(1);
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("B"));
     EXPECT_FALSE(window_->dataChanged());
@@ -291,7 +292,7 @@ TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
         db().exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)"),
                   {comp, f, s});
     app::Setting_Judges_Order = true;
-    openWindow();
+    openShown();
     choose(0);
     auto *list2 = control<QComboBox>("LstJudge2");
     EXPECT_EQ(list2->currentIndex(), -1);
@@ -311,6 +312,13 @@ TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
     EXPECT_EQ(list2->currentIndex(), -1);
     EXPECT_EQ(window_->marks()->judgeHeading(1), QStringLiteral("Judge 1"));
     EXPECT_EQ(window_->marks()->judgeHeading(3), QStringLiteral("Alan Brown"));
+
+    // Enter in a judge list goes to judge 1's first mark.
+    ge()->setCurrent(4, 6);
+    control<QComboBox>("LstJudge3")->setFocus();
+    key(control<QComboBox>("LstJudge3"), Qt::Key_Return);
+    EXPECT_EQ(std::pair(ge()->row(), ge()->col()), std::pair(1, 4));
+    EXPECT_TRUE(grid()->hasFocus());
 }
 
 TEST_F(PremWindow, ScrutineerWritesTheCrossCheckFileNamedAfterTheListText) {
@@ -503,6 +511,71 @@ TEST_F(PremWindow, EscapeClosesAfterTheQuestionAndTheMenuItemOpensTheWindow) {
     EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE competitor_id = 1 AND "
                                    "dance_id = 1")),
               QStringList{"99"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PremWindow, ResizingScalesTheGridsButKeepsTheFixedControlsAndSplitsTheMarkColumns) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    auto &w = openShown();
+    choose(0);
+    const QSize designed = w.size();
+    std::map<QString, QRect> before;
+    for (const char *name : {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter",
+                             "Frame5", "Frame7", "Cmd_Scrut", "cmd_edit1", "LstJudge1"})
+        before[QLatin1String(name)] = control<QWidget>(name)->geometry();
+    w.resize(designed * 2);
+    QApplication::processEvents();
+    for (const char *name : {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter"})
+        EXPECT_EQ(control<QWidget>(name)->geometry(), before[QLatin1String(name)]) << name;
+    const QRect f5 = control<QWidget>("Frame5")->geometry(), was5 = before["Frame5"];
+    EXPECT_EQ(f5.width(), was5.width() * 2);
+    EXPECT_EQ(f5.top(), was5.top() * 2);
+    EXPECT_EQ(control<QWidget>("Cmd_Scrut")->size(), before["Cmd_Scrut"].size());
+    EXPECT_EQ(control<QWidget>("cmd_edit1")->size(), before["cmd_edit1"].size());
+    const QRect judge = control<QWidget>("LstJudge1")->geometry();
+    EXPECT_EQ(judge.height(), before["LstJudge1"].height());
+    EXPECT_EQ(judge.width(), before["LstJudge1"].width() * 2);
+    QApplication::processEvents();
+    const int each = qRound((grid()->width() * 15 - 1000) / 3.0);
+    for (int c = 4; c <= 6; ++c)
+        EXPECT_EQ(ge()->colWidth(c), each) << c;
+    w.resize(designed);
+    QApplication::processEvents();
+    EXPECT_EQ(control<QWidget>("Frame5")->geometry(), was5);
+}
+
+TEST_F(PremWindow, SmallDancesCountForNoTrophyAndFailuresKeepTheWindowUsable) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Premiership"), 2);
+    dancers(QStringLiteral("A"), 1, 5);
+    dancers(QStringLiteral("B"), 11, 16);
+    openWindow();
+    choose(0);
+    EXPECT_EQ(query(QStringLiteral("SELECT dance_id FROM dance_no_dancers WHERE group_id = 'A' ORDER BY 1")),
+              (QStringList{"1", "2", "3", "4"}));
+    auto *trophies = control<QComboBox>("lstnodancers");
+    EXPECT_EQ(trophies->currentText(), QStringLiteral("No"));
+    EXPECT_FALSE(trophies->isEnabled());
+
+    choose(1);
+    EXPECT_TRUE(trophies->isEnabled());
+    EXPECT_EQ(trophies->currentText(), QStringLiteral("Yes"));
+    trophies->setCurrentIndex(1);
+    EXPECT_EQ(query(QStringLiteral("SELECT dance_id FROM dance_no_dancers WHERE group_id = 'B'")), QStringList{"1"});
+    EXPECT_FALSE(window_->dataChanged());
+
+    // A calculation that fails is reported, and the window goes on.
+    db().exec(QStringLiteral("DROP TABLE tie_break"));
+    messages_.clear();
+    choose(0);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Data Error"));
+    EXPECT_TRUE(control<QListWidget>("LstGroup")->isEnabled());
+    EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
 }
 
 } // namespace

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tr::scrut::premiership {
 
 using namespace tr::app;
@@ -75,34 +77,36 @@ void FrmScrutPrem::buildControls() {
     using tr::ui::textButton;
     resize(px(11655), px(9000));
 
-    Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {5, 5, 250, 170});
+    Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {255, 5, 250, 130});
     LstGroup = new QListWidget(Frame7);
     LstGroup->setObjectName(QStringLiteral("LstGroup"));
     LstGroup->setToolTip(QStringLiteral("Select event"));
     (new QVBoxLayout(Frame7))->addWidget(LstGroup);
 
-    Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), {260, 5, 250, 170});
+    // The command column on the left keeps its place and size on resize
+    // (buttons and the fixed frames); the lists and grids on the right grow.
+    Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), {5, 5, 245, 170});
     for (int k = 0; k < 4; ++k) {
         Cmd[size_t(k)] = textButton(Frame1, QStringLiteral("Cmd%1").arg(k + 1).toLatin1().constData(),
                                     QStringLiteral("Dance%1").arg(k + 1), QString::fromLatin1(kDesignTips[size_t(k)]),
-                                    {10, 22 + k * 36, 180, 30});
+                                    {8, 22 + k * 36, 185, 30});
         cmd_edit[size_t(k)] = tr::ui::pictureButton(Frame1, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
                                                     QStringLiteral("Edit dance names"),
                                                     QStyle::SP_FileDialogDetailedView);
-        cmd_edit[size_t(k)]->setGeometry(196, 22 + k * 36, 34, 30);
+        cmd_edit[size_t(k)]->setGeometry(200, 22 + k * 36, 36, 30);
         connect(Cmd[size_t(k)], &QPushButton::clicked, this, [this, k] { danceClick(k + 1); });
         connect(cmd_edit[size_t(k)], &QToolButton::clicked, this, [this] { Show_Dance_Names_Editor(); });
     }
 
-    Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), {515, 5, 257, 125});
+    Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), {510, 5, 262, 130});
     Cmd_Scrut = textButton(this, "Cmd_Scrut", QStringLiteral("Scrutineer"), QStringLiteral("Save changes and scrutineer"),
-                           {515, 138, 125, 34});
+                           {5, 477, 120, 34});
     CmdRand = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
-                         QStringLiteral("Create a random draw for this event"), {647, 138, 125, 34});
+                         QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
 
-    Frame5 = frame(this, "Frame5", QStringLiteral("Judges Results"), {5, 180, 385, 320});
+    Frame5 = frame(this, "Frame5", QStringLiteral("Judges Results"), {255, 140, 260, 455});
     marks_ = new ThreeJudgeMarksEditor(Frame5, this);
-    marks_->searchFrame()->setGeometry(120, 300, 150, 56);
+    marks_->searchFrame()->setGeometry(300, 300, 150, 56);
     connect(marks_, &ThreeJudgeMarksEditor::edited, this, [this] { setChanged(true); });
 
     judges_ = new ThreeJudgeLists(Frame3, marks_, [this] {
@@ -115,27 +119,27 @@ void FrmScrutPrem::buildControls() {
         return d;
     });
     for (int k = 1; k <= 3; ++k)
-        judges_->list(k)->setGeometry(10, 20 + (k - 1) * 33, 237, 26);
+        judges_->list(k)->setGeometry(10, 22 + (k - 1) * 34, 242, 26);
     connect(judges_, &ThreeJudgeLists::failed, this, [this](const QString &m) {
         gui::message(m, QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
     });
 
-    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), {395, 180, 377, 155});
+    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), {520, 140, 252, 220});
     GrdODR = Result_Grid(Frame4, "GrdODR");
-    Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), {395, 340, 377, 160});
+    Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), {520, 365, 252, 230});
     GrdHR = Result_Grid(Frame8, "GrdHR");
 
-    Frame9 = frame(this, "Frame9", QStringLiteral("Include in Trophies"), {5, 505, 130, 52});
+    Frame9 = frame(this, "Frame9", QStringLiteral("Include in Trophies"), {5, 180, 120, 52});
     lstnodancers = tr::ui::placed<QComboBox>(Frame9, "lstnodancers",
                                              QStringLiteral("Did more than 6 dancers competet in this dance?"),
-                                             {8, 20, 114, 24});
+                                             {8, 20, 104, 24});
     lstnodancers->addItem(QStringLiteral("Yes"), 1);
     lstnodancers->addItem(QStringLiteral("No"), 0);
     connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this] { lstnodancers_Click(); });
 
-    Frame11 = frame(this, "Frame11", QStringLiteral("Filter Registered"), {140, 505, 130, 52});
+    Frame11 = frame(this, "Frame11", QStringLiteral("Filter Registered"), {130, 180, 120, 52});
     lst_filter = tr::ui::placed<QComboBox>(Frame11, "lst_filter", QStringLiteral("Filter on registered competitors"),
-                                           {8, 20, 114, 24});
+                                           {8, 20, 104, 24});
     lst_filter->addItem(QStringLiteral("No"), 0);
     lst_filter->addItem(QStringLiteral("Yes"), 1);
     connect(lst_filter, &QComboBox::currentIndexChanged, this, [this] {
@@ -143,7 +147,7 @@ void FrmScrutPrem::buildControls() {
             lst_filter_Click();
     });
 
-    Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), {275, 505, 330, 90});
+    Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), {5, 237, 245, 150});
     // Which buttons hide the number search, and which clear the changed flag
     // before filling rather than after a good output.
     struct Report {
@@ -166,12 +170,13 @@ void FrmScrutPrem::buildControls() {
     };
     for (size_t i = 0; i < reports.size(); ++i) {
         const Report &r = reports[i];
-        const int x = 8 + int(i) * 64;
+        const int y = 20 + int(i) * 25;
         auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
-                                {x, 20, 60, 30});
+                                {8, y, 150, 23});
         auto *print =
             tr::ui::pictureButton(Frame6, r.print, QString::fromLatin1(r.printTip), QStyle::SP_DialogSaveButton);
-        print->setGeometry(x, 54, 60, 30);
+        print->setGeometry(165, y, 72, 23);
+        print->setIconSize(QSize(16, 16));
         connect(show, &QPushButton::clicked, this, [this, r] {
             reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides, r.clearBefore);
         });
@@ -182,28 +187,28 @@ void FrmScrutPrem::buildControls() {
         reportButtons_.push_back(print);
     }
 
-    Frame2 = frame(this, "Frame2", QStringLiteral("Result Checker"), {610, 505, 162, 90});
+    Frame2 = frame(this, "Frame2", QStringLiteral("Result Checker"), {5, 392, 245, 80});
     CmdPrepare = textButton(Frame2, "CmdPrepare", QStringLiteral("Create File"),
-                            QStringLiteral("Create a file of results for comparison"), {8, 20, 146, 30});
+                            QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
     CmdCheck = textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
-                          QStringLiteral("Check results on remote computer"), {8, 54, 146, 30});
+                          QStringLiteral("Check results on remote computer"), {125, 22, 112, 30});
     connect(CmdPrepare, &QPushButton::clicked, this,
             [this] { reportClick([this] { return createCompareFile(); }, kPrologueAlwaysAsks, true, false); });
     connect(CmdCheck, &QPushButton::clicked, this,
             [this] { reportClick([this] { return checkResults(); }, kPrologueNoWrite, true, false); });
 
-    Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), {5, 560, 265, 36});
-    txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), {6, 12, 124, 20});
-    txt_checker2 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker2", QString(), {135, 12, 124, 20});
+    Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), {5, 516, 245, 78});
+    txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), {8, 20, 229, 24});
+    txt_checker2 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker2", QString(), {8, 48, 229, 24});
 
     ProgressBar1 = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), {395, 150, 0, 0});
-    ProgressBar1->setGeometry(200, 270, 377, 24);
+    ProgressBar1->setGeometry(300, 270, 377, 24);
     ProgressBar1->hide();
     Label_progress = tr::ui::label(this, "Label_progress", QStringLiteral("Scrutineering in Progress"),
-                                   {200, 245, 377, 22});
+                                   {300, 245, 377, 22});
     Label_progress->hide();
 
-    frm_edit_dances = frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {260, 5, 300, 250});
+    frm_edit_dances = frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {5, 5, 300, 250});
     auto editButtons = [this](const char *def, const char *save, const char *cancel, int y) {
         auto *d = textButton(frm_edit_dances, def, QStringLiteral("Default"), QString(), {10, y, 85, 28});
         auto *s = textButton(frm_edit_dances, save, QStringLiteral("Save"), QString(), {105, y, 85, 28});
@@ -307,15 +312,22 @@ bool FrmScrutPrem::savePrologue(const PrologueVariant &variant) {
 void FrmScrutPrem::LstGroup_Click(int index) {
     if (index < 0 || index >= int(Group_Codes.size()))
         return;
+    bool proceed = false;
     try {
-        if (!savePrologue(kPrologueAlwaysAsks))
-            return;
+        proceed = savePrologue(kPrologueAlwaysAsks);
     } catch (const std::exception &e) {
         gui::message(QString::fromUtf8(e.what()), QStringLiteral("Data Error"), gui::Icon::Exclamation,
                      gui::Buttons::Ok, this);
+    }
+    if (!proceed) {
+        // The event shown stays the chosen one, so its text names its files.
+        groupReady_ = false;
+        LstGroup->setCurrentRow(loadedRow_);
+        groupReady_ = true;
         return;
     }
     setDataChanged(false);
+    loadedRow_ = index;
     Current_Group_Id = Group_Codes[size_t(index)].code;
     Disable_Buttons();
     const int previous = Current_Dance_Id;
@@ -327,7 +339,10 @@ void FrmScrutPrem::LstGroup_Click(int index) {
         const LoadedEvent e = Load_Event(db(), Current_Competition_Id, Current_Group_Id, *progress_);
         Load_Dances(e.dances, previous);
         No_Overall_Prizes = e.noOverallPrizes;
-        Current_Dance_Id = qint16(previous == kNoDance ? Dance_Ids[1] : previous);
+        // A dance this event doesn't hold would leave every button disabled: its first dance instead.
+        const bool held = std::any_of(e.dances.begin(), e.dances.end(),
+                                      [previous](const EventDance &d) { return d.id == previous; });
+        Current_Dance_Id = qint16(held ? previous : Dance_Ids[1]);
         Show_Dance();
         judges_->clearSelection();
         lst_filter->setEnabled(true);

@@ -1,0 +1,258 @@
+#include "scrutineer/graded/MarksEntry.h"
+
+#include "platform/NumberFormat.h"
+#include "scrutineer/graded/Prizes.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace tr::scrut::graded {
+
+namespace {
+
+QString joinName(const QVariant &forename, const QVariant &surname) {
+    // Names join as the original did: a missing part is empty, not NULL.
+    return forename.toString() + QLatin1Char(' ') + surname.toString();
+}
+
+} // namespace
+
+std::vector<GradedEvent> Graded_Events(Database &db, int competitionId) {
+    std::vector<GradedEvent> events;
+    // A NULL category fails both comparisons, so such an event is not listed.
+    for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, category FROM age_groups "
+                                                "WHERE competition_id = ? AND category <> 'C' AND category <> 'PS' "
+                                                "ORDER BY orderby, age_group"),
+                                 {competitionId}))
+        events.push_back({r[0].toString(), r[1].toString(), r[2].toString()});
+    return events;
+}
+
+std::vector<JudgeEntry> Graded_Judges(Database &db, int competitionId) {
+    std::vector<JudgeEntry> judges;
+    for (const Row &r : db.query(QStringLiteral("SELECT surname, forename, judge_id FROM judges "
+                                                "WHERE competition_id = ? ORDER BY 1"),
+                                 {competitionId}))
+        judges.push_back({r[2].toInt(), joinName(r[1], r[0])});
+    return judges;
+}
+
+void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
+    Transaction tx(db);
+    const Params event{competitionId, eventCode};
+    // Read once and compared here: a correlated look-up per row and dance
+    // costs more than the whole event's rows.
+    std::set<int> entered, gone;
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT cg.competitor_id, c.competitor_id FROM "
+                                                "competitor_groups cg LEFT JOIN competitors c ON c.competition_id = "
+                                                "cg.competition_id AND c.competitor_id = cg.competitor_id WHERE "
+                                                "cg.competition_id = ? AND cg.group_id = ? AND cg.competitor_id IS "
+                                                "NOT NULL"),
+                                 event)) {
+        entered.insert(r[0].toInt());
+        if (r[1].isNull())
+            gone.insert(r[0].toInt()); // the dancer's record was deleted
+    }
+    std::set<std::pair<int, int>> present; // (dance, competitor)
+    std::set<int> marked;
+    for (const Row &r : db.query(QStringLiteral("SELECT dance_id, competitor_id FROM comp_judges_results "
+                                                "WHERE competition_id = ? AND group_id = ?"),
+                                 event)) {
+        present.insert({r[0].toInt(), r[1].toInt()});
+        marked.insert(r[1].toInt());
+    }
+    // Every entered dancer without a row for a dance gets an unmarked one.
+    Statement add(db, QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, "
+                                     "competitor_id) VALUES (?, ?, ?, ?)"));
+    for (int dance : danceIds)
+        for (int dancer : entered)
+            if (!gone.count(dancer) && present.insert({dance, dancer}).second) {
+                add.reset();
+                add.bindAll({competitionId, eventCode, dance, dancer});
+                add.run();
+            }
+    // A dancer taken out of the event, or whose record is gone, loses the
+    // rows of every dance, marks included; a gone dancer's entry goes too.
+    Statement drop(db, QStringLiteral("DELETE FROM comp_judges_results WHERE competition_id = ? AND group_id = ? "
+                                      "AND competitor_id = ?"));
+    for (int dancer : marked)
+        if (!entered.count(dancer)) {
+            drop.reset();
+            drop.bindAll({competitionId, eventCode, dancer});
+            drop.run();
+        }
+    for (int dancer : gone) {
+        drop.reset();
+        drop.bindAll({competitionId, eventCode, dancer});
+        drop.run();
+        db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND group_id = ? "
+                               "AND competitor_id = ?"),
+                {competitionId, eventCode, dancer});
+    }
+    tx.commit();
+}
+
+LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventCode) {
+    Transaction tx(db);
+    LoadedEvent e;
+    e.settings = Read_Event_Settings(db, competitionId, eventCode);
+    Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, e.settings.category);
+    e.dances = Event_Dances(db, competitionId, e.settings.category);
+    std::vector<int> ids;
+    for (const EventDance &d : e.dances)
+        ids.push_back(d.danceId);
+    // Before any placing: a dancer taken out of the event keeps no result.
+    Sync_Marks_Rows(db, competitionId, eventCode, ids);
+    tx.commit();
+    return e;
+}
+
+LoadedEvent Load_Event(Database &db, int competitionId, const QString &eventCode, Progress &progress) {
+    LoadedEvent e = Prepare_Event(db, competitionId, eventCode);
+    Recalculate_Event(db, competitionId, eventCode, progress);
+    return e;
+}
+
+std::vector<MarkRow> Load_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
+                                bool registeredOnly, bool descending) {
+    const QString order = descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const QString sql =
+        registeredOnly
+            ? QStringLiteral("SELECT j.competitor_id, j.points_awarded1 FROM comp_judges_results j, competitors c "
+                             "WHERE j.competition_id = ? AND j.group_id = ? AND j.dance_id = ? "
+                             "AND c.competition_id = j.competition_id AND c.competitor_id = j.competitor_id "
+                             "AND c.registered IS NOT NULL ORDER BY j.competitor_id %1")
+            : QStringLiteral("SELECT competitor_id, points_awarded1 FROM comp_judges_results "
+                             "WHERE competition_id = ? AND group_id = ? AND dance_id = ? ORDER BY competitor_id %1");
+    std::vector<MarkRow> rows;
+    for (const Row &r : db.query(sql.arg(order), {competitionId, eventCode, danceId}))
+        rows.push_back({r[0].toInt(), r[1]});
+    return rows;
+}
+
+std::optional<QString> Mark_Refusal(const QString &text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    // A whole number of 16 bits once rounded, as the mark column has always
+    // been read, then a mark from 0 to 100.
+    if (!ok || !std::isfinite(v) || std::nearbyint(v) < std::numeric_limits<qint16>::min() ||
+        std::nearbyint(v) > std::numeric_limits<qint16>::max())
+        return QString::fromLatin1(kInvalidNumber);
+    if (v < 0 || v > 100)
+        return QString::fromLatin1(kMarkOutOfRange);
+    return std::nullopt;
+}
+
+QVariant Mark_Value(const QString &text) {
+    if (const std::optional<QString> refusal = Mark_Refusal(text))
+        throw MarkRefused(*refusal);
+    if (text.isEmpty())
+        return QVariant();
+    bool ok = false;
+    const QString t = text.trimmed();
+    const double v = QLocale().toDouble(t, &ok);
+    return ok ? v : QLocale::c().toDouble(t);
+}
+
+void Save_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
+                const std::vector<MarkEdit> &marks) {
+    // Every mark is checked before anything is written.
+    std::vector<QVariant> values;
+    values.reserve(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        try {
+            values.push_back(Mark_Value(marks[i].text));
+        } catch (const MarkRefused &e) {
+            throw MarksNotSaved(int(i), QString::fromStdString(e.what()));
+        }
+    }
+    Transaction tx(db);
+    Statement update(db, QStringLiteral("UPDATE comp_judges_results SET points_awarded1 = ? WHERE competition_id = ? "
+                                        "AND group_id = ? AND dance_id = ? AND competitor_id = ?"));
+    for (size_t i = 0; i < marks.size(); ++i) {
+        update.reset();
+        update.bindAll({values[i], competitionId, eventCode, danceId, marks[i].competitorId});
+        try {
+            update.run();
+        } catch (const DbError &e) {
+            throw MarksNotSaved(int(i), e.message());
+        }
+        if (db.changes() == 0)
+            throw MarksNotSaved(int(i), QStringLiteral("The marks row of dancer %1 is no longer there")
+                                            .arg(marks[i].competitorId));
+    }
+    tx.commit();
+}
+
+QString Dance_Judge_Name(Database &db, int competitionId, const QString &eventCode, int danceId) {
+    QString name;
+    // The last row read wins, as the label has always shown it.
+    for (const Row &r : db.query(QStringLiteral("SELECT j.forename, j.surname FROM judges j, judges_results_judges r "
+                                                "WHERE j.competition_id = r.competition_id AND j.judge_id = r.judge_id "
+                                                "AND r.group_id = ? AND r.dance_id = ? AND r.competition_id = ?"),
+                                 {eventCode, danceId, competitionId}))
+        name = joinName(r[0], r[1]);
+    return name;
+}
+
+QString Set_Dance_Judge(Database &db, int competitionId, const QString &eventCode, int danceId, int judgeId) {
+    Transaction tx(db);
+    const std::optional<Row> judge =
+        db.queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE judge_id = ?"), {judgeId});
+    db.exec(QStringLiteral("DELETE FROM judges_results_judges WHERE competition_id = ? AND group_id = ? "
+                           "AND dance_id = ?"),
+            {competitionId, eventCode, danceId});
+    db.exec(QStringLiteral("INSERT INTO judges_results_judges (competition_id, group_id, dance_id, result_no, "
+                           "judge_id) VALUES (?, ?, ?, 0, ?)"),
+            {competitionId, eventCode, danceId, judgeId});
+    tx.commit();
+    return judge ? joinName(judge->at(0), judge->at(1)) : QString();
+}
+
+std::vector<ResultRow> Result_Rows(Database &db, int competitionId, const QString &eventCode, ResultTable table,
+                                   int danceId) {
+    QString from;
+    switch (table) {
+    case ResultTable::Overall: from = QStringLiteral("overall_results"); break;
+    case ResultTable::Highland: from = QStringLiteral("highland_results"); break;
+    case ResultTable::National: from = QStringLiteral("national_results"); break;
+    case ResultTable::Dance: from = QStringLiteral("overall_dance_results"); break;
+    }
+    Params params{competitionId, eventCode};
+    QString dance;
+    if (table == ResultTable::Dance) {
+        dance = QStringLiteral(" AND o.dance_id = ?");
+        params.push_back(danceId);
+    }
+    // Ordered by the numeric placing: the place text "10" would sort before "7".
+    const QString sql = QStringLiteral("SELECT o.competitor_id, o.placing, o.tie, c.forename, c.surname FROM %1 o, "
+                                       "competitors c WHERE o.competition_id = ? AND c.competition_id = "
+                                       "o.competition_id AND o.competitor_id = c.competitor_id AND o.group_id = ?%2 "
+                                       "ORDER BY o.placing, o.competitor_id")
+                            .arg(from, dance);
+    std::vector<ResultRow> rows;
+    for (const Row &r : db.query(sql, params))
+        rows.push_back({formatValue(r[0]), formatValue(r[1]) + r[2].toString(), joinName(r[3], r[4])});
+    return rows;
+}
+
+EventResultRows Event_Result_Rows(Database &db, int competitionId, const EventSettings &event, int danceId) {
+    EventResultRows out;
+    out.overall = Result_Rows(db, competitionId, event.code, ResultTable::Overall);
+    if (event.splits()) {
+        out.highland = Result_Rows(db, competitionId, event.code, ResultTable::Highland);
+        out.national = Result_Rows(db, competitionId, event.code, ResultTable::National);
+    }
+    out.dance = Result_Rows(db, competitionId, event.code, ResultTable::Dance, danceId);
+    return out;
+}
+
+} // namespace tr::scrut::graded
