@@ -302,3 +302,30 @@ TEST_F(ReportRender, LinesBoxesBordersAndImagesArePlacedAndPainted) {
     const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(rows.size(), 3); // two heading lines and the one image
 }
+
+TEST_F(ReportRender, SideBySideListsRunOnOverPagesInStep) {
+    Layout l;
+    l.title = QStringLiteral("Lists");
+    Section s{QStringLiteral("Section2"), SectionKind::ReportHeader, 585, true, {}};
+    s.controls = {label(QStringLiteral("compid"), 0, 0, 570, 315, lines(150, {}), font(12), Align::Left, true),
+                  label(QStringLiteral("compname"), 567, 0, 5669, 345, lines(150, QStringLiteral("Dancer ")), font(12),
+                        Align::Left, true)};
+    Section pf{QStringLiteral("Section3"), SectionKind::PageFooter, 375, true, {}};
+    pf.controls = {label(QStringLiteral("Footer"), 0, 0, 8700, 285, QStringLiteral("Footer"), font(8.25))};
+    l.sections = {s, pf};
+    const auto pages = paginate(Report(l));
+    ASSERT_GE(pages.size(), 3u);
+    qsizetype total = 0;
+    for (const Page &p : pages) {
+        const auto ids = p.find(QStringLiteral("compid"));
+        const auto names = p.find(QStringLiteral("compname"));
+        ASSERT_EQ(ids.size(), 1u);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_DOUBLE_EQ(ids[0]->rect.top(), names[0]->rect.top());
+        ASSERT_EQ(ids[0]->lines.size(), names[0]->lines.size());
+        for (qsizetype i = 0; i < ids[0]->lines.size(); ++i)
+            EXPECT_EQ(QStringLiteral("Dancer ") + ids[0]->lines[i], names[0]->lines[i]);
+        total += ids[0]->lines.size();
+    }
+    EXPECT_EQ(total, 150);
+}

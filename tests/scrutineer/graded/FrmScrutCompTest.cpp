@@ -639,3 +639,19 @@ TEST_F(FrmScrutCompWindow, JudgeFilterOrderAndSplitTotals) {
     EXPECT_EQ(storedMark("U12", 1, 7).toDouble(), 50.0);
     EXPECT_FALSE(w.changed());
 }
+
+TEST_F(FrmScrutCompWindow, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCurrent) {
+    auto &w = openWindow();
+    app::Current_Dance_Id = 2;
+    choose(QStringLiteral("Under 12"));
+    typeMark(1, QStringLiteral("44"));
+    // Another window opens another event meanwhile.
+    app::Current_Group_Id = QStringLiteral("AD");
+    app::Current_Dance_Id = -99;
+    control("CmdScrut")->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(storedMark("U12", 2, 1).toDouble(), 44.0);
+    EXPECT_FALSE(w.changed());
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("U12")) << "this window's event is current again";
+    EXPECT_EQ(app::Current_Dance_Id, 2);
+}

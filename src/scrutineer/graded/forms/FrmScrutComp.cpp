@@ -57,6 +57,7 @@ QTableWidget *resultGrid(QWidget *parent, const char *name, const QRect &at) {
     auto *g = tr::ui::placed<QTableWidget>(parent, name, QString(), at);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(px(300));
     g->setWordWrap(false);
     return g;
 }
@@ -186,6 +187,7 @@ void FrmScrutComp::buildControls() {
     editor_->setGeometry(tw(120, 600, 3000, 5650));
     MSFlexGrid1 = editor_->grid();
     MSFlexGrid1->setToolTip(QStringLiteral("Use arrow keys to navigate"));
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(px(300));
     tr::ui::GridHooks hooks;
     hooks.singleColumn = true;
     hooks.addRowAtEnd = false; // the rows are the entries: none is ever added here
@@ -266,6 +268,17 @@ QString FrmScrutComp::eventText() const {
     if (settings_)
         return Event_Name;
     return LstGroup->currentItem() ? LstGroup->currentItem()->text() : QString();
+}
+
+QString FrmScrutComp::currentGroup() const { return settings_ ? settings_->code : app::Current_Group_Id; }
+
+int FrmScrutComp::currentDance() const { return settings_ ? danceId_ : app::Current_Dance_Id; }
+
+void FrmScrutComp::makeCurrent() {
+    if (!settings_)
+        return;
+    app::Current_Group_Id = settings_->code;
+    app::Current_Dance_Id = qint16(danceId_);
 }
 
 void FrmScrutComp::setDataChanged(bool on) {
@@ -471,7 +484,8 @@ bool FrmScrutComp::Save_And_Scrutineer() {
         return false;
     const QString code = settings_->code;
     const int comp = app::Current_Competition_Id;
-    const int dance = app::Current_Dance_Id;
+    const int dance = currentDance();
+    makeCurrent();
     const auto writeFailed = [this](int row) {
         tr::gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationTitle),
                          tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
@@ -551,6 +565,7 @@ void FrmScrutComp::Reset_Dance_Buttons() {
 
 void FrmScrutComp::Load_Dances(const std::vector<EventDance> &dances) {
     const int remembered = app::Current_Dance_Id;
+    danceId_ = remembered; // an event without dances leaves the dance as it was
     int found = 0;
     int first = 0;
     Dance_Ids.clear();
@@ -577,7 +592,8 @@ void FrmScrutComp::Load_Dances(const std::vector<EventDance> &dances) {
         Dance_Ids.push_back(d.danceId);
     }
     if (!dances.empty()) {
-        app::Current_Dance_Id = qint16(found ? remembered : first);
+        danceId_ = found ? remembered : first;
+        app::Current_Dance_Id = qint16(danceId_);
         Load_Dance_No_Prizes();
         Load_Dance_No_Dancers();
         Prizes_List_Ready = false;
@@ -618,7 +634,8 @@ void FrmScrutComp::Cmd_Click(int k) {
         if (!Prologue_Proceeds(Save_Prologue(kPrologueWithWrite, c)))
             return;
         Reset_Dance_Buttons();
-        app::Current_Dance_Id = qint16(Dance_Ids[size_t(k - 1)]);
+        danceId_ = Dance_Ids[size_t(k - 1)];
+        app::Current_Dance_Id = qint16(danceId_);
         QPushButton *b = Cmd[size_t(k - 1)];
         setBold(b, true);
         Load_Dance_No_Prizes();
@@ -636,9 +653,9 @@ void FrmScrutComp::Cmd_Click(int k) {
 // ---- marks
 
 void FrmScrutComp::Load_Marks() {
-    const QString code = settings_ ? settings_->code : app::Current_Group_Id;
+    const QString code = currentGroup();
     const int comp = app::Current_Competition_Id;
-    const int dance = app::Current_Dance_Id;
+    const int dance = currentDance();
     marks_ = tr::scrut::graded::Load_Marks(db(), comp, code, dance, lst_filter->currentIndex() == 1,
                                            Dancer_Order == QLatin1String("DESC"));
     Read_Values();
@@ -715,7 +732,7 @@ void FrmScrutComp::LstJudge_Click() {
         return;
     try {
         txtJudge->setText(Set_Dance_Judge(db(), app::Current_Competition_Id, settings_->code,
-                                          app::Current_Dance_Id, LstJudge->itemData(i).toInt()));
+                                          currentDance(), LstJudge->itemData(i).toInt()));
     } catch (const std::exception &) {
         failed(kUpdateFailed);
     }
@@ -736,19 +753,17 @@ void FrmScrutComp::showPrizes(int prizes) {
 }
 
 void FrmScrutComp::Load_Dance_No_Prizes() {
-    const QString code = settings_ ? settings_->code : app::Current_Group_Id;
-    Dance_No_Prizes = tr::scrut::graded::Dance_No_Prizes(db(), app::Current_Competition_Id, code,
-                                                         app::Current_Dance_Id, Event_No_Prizes);
+    Dance_No_Prizes = tr::scrut::graded::Dance_No_Prizes(db(), app::Current_Competition_Id, currentGroup(),
+                                                         currentDance(), Event_No_Prizes);
     Prizes_List_Ready = false;
     showPrizes(Dance_No_Prizes);
     Prizes_List_Ready = true;
 }
 
 void FrmScrutComp::Load_Dance_No_Dancers() {
-    const QString code = settings_ ? settings_->code : app::Current_Group_Id;
     Dancers_List_Ready = false;
     lstnodancers->setCurrentIndex(
-        Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, code, app::Current_Dance_Id) ? 0 : 1);
+        Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, currentGroup(), currentDance()) ? 0 : 1);
     Dancers_List_Ready = true;
 }
 
@@ -759,7 +774,7 @@ void FrmScrutComp::LstNoPrizes_Click() {
     if (n < 1)
         return;
     try {
-        Set_Dance_No_Prizes(db(), app::Current_Competition_Id, settings_->code, app::Current_Dance_Id, n);
+        Set_Dance_No_Prizes(db(), app::Current_Competition_Id, settings_->code, currentDance(), n);
         Dance_No_Prizes = n;
         setDataChanged(true);
     } catch (const std::exception &) {
@@ -771,7 +786,7 @@ void FrmScrutComp::lstnodancers_Click() {
     if (!Dancers_List_Ready || !settings_ || calculating_)
         return;
     try {
-        Set_Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, settings_->code, app::Current_Dance_Id,
+        Set_Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, settings_->code, currentDance(),
                                       lstnodancers->currentData().toInt() == 1);
     } catch (const std::exception &) {
         failed(kUpdateFailed);
@@ -808,8 +823,8 @@ void FrmScrutComp::Show_Results() {
     if (settings_)
         s = *settings_;
     else
-        s.code = app::Current_Group_Id; // a leftover event: its settings are unknown, so no split grids
-    const EventResultRows r = Event_Result_Rows(db(), app::Current_Competition_Id, s, app::Current_Dance_Id);
+        s.code = currentGroup(); // a leftover event: its settings are unknown, so no split grids
+    const EventResultRows r = Event_Result_Rows(db(), app::Current_Competition_Id, s, currentDance());
     fillResults(GrdOR, r.overall);
     if (r.highland)
         fillResults(GrdHR, *r.highland);
@@ -835,6 +850,7 @@ void FrmScrutComp::reportClicked(bool callbacks, bool print) {
         };
         if (!Prologue_Proceeds(Save_Prologue(kPrologueWithWrite, c)))
             return;
+        makeCurrent();
         if (callbacks)
             showCallbacks(print);
         else
@@ -855,6 +871,7 @@ void FrmScrutComp::CmdCheck_Click() {
                                              Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
                                                               [this] { return Save_And_Scrutineer(); }, this))))
             return;
+        makeCurrent();
         checkResults();
         setDataChanged(false);
     } catch (const std::exception &) {
@@ -872,6 +889,7 @@ void FrmScrutComp::CmdPrepare_Click() {
                                              Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
                                                               [this] { return Save_And_Scrutineer(); }, this))))
             return;
+        makeCurrent();
         createCompareFile();
         setDataChanged(false);
     } catch (const std::exception &) {

@@ -65,6 +65,13 @@ private:
     friend class ScrutProgress;
 
     void buildControls();
+    // The event and dance this window works on. Another window may change
+    // the module-wide ones meanwhile; marks are never saved into its event.
+    QString currentGroup() const;
+    int currentDance() const;
+    // Makes this window's event and dance the module-wide current ones, for
+    // the reports and files that read them.
+    void makeCurrent();
     void setDataChanged(bool on);
     bool openEditPasses();
     void failed(const char *message);
@@ -154,6 +161,7 @@ private:
     QString Dancer_Order;
     // Every dance of the event in order; the first ten have buttons.
     std::vector<int> Dance_Ids;
+    int danceId_ = 0; // the current dance once an event is chosen
     int Dance_Count = 0;
     bool Prizes_List_Ready = false;
     bool Dancers_List_Ready = false;
