@@ -53,7 +53,6 @@ protected:
         messages_.clear();
     }
     void TearDown() override {
-        tr::report::setPrintDialogHook({});
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("ReportPreview"))
                 w->close();
@@ -91,7 +90,7 @@ TEST_F(FrmScrutCompReports, ReportButtonsShowAndPrintTheEventsSheets) {
 
     QTemporaryDir out;
     int printed = 0;
-    tr::report::setPrintDialogHook([&](QPrinter &printer) {
+    tr::report::ScriptedPrintDialog toPdf([&](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out.path() + QStringLiteral("/%1.pdf").arg(++printed));
         return true;
@@ -106,7 +105,7 @@ TEST_F(FrmScrutCompReports, ReportButtonsShowAndPrintTheEventsSheets) {
 
 TEST_F(FrmScrutCompReports, ACancelledPrintClearsTheChangedFlagAndAFailedFillPrintsNothing) {
     int asked = 0;
-    tr::report::setPrintDialogHook([&](QPrinter &) { ++asked; return false; });
+    tr::report::ScriptedPrintDialog cancel([&](QPrinter &) { ++asked; return false; });
     window_->setChanged(true);
     messages_.answer(Answer::No);
     control("CmdPRRpt")->click();

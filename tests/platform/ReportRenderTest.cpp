@@ -192,17 +192,20 @@ TEST_F(ReportRender, PrintGoesThroughTheDialogAndACancelPrintsNothing) {
     r.setCaption(QStringLiteral("Grower"), QStringLiteral("Printed copy"));
     const QString out = pdf(QStringLiteral("printed.pdf"));
     int asked = 0;
-    setPrintDialogHook([&](QPrinter &) { ++asked; return false; });
-    EXPECT_FALSE(printReport(r, nullptr));
-    EXPECT_FALSE(QFileInfo::exists(out));
-    setPrintDialogHook([&](QPrinter &printer) {
-        ++asked;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(out);
-        return true;
-    });
-    EXPECT_TRUE(printReport(r, nullptr));
-    setPrintDialogHook({});
+    {
+        ScriptedPrintDialog cancel([&](QPrinter &) { ++asked; return false; });
+        EXPECT_FALSE(printReport(r, nullptr));
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+    {
+        ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            return true;
+        });
+        EXPECT_TRUE(printReport(r, nullptr));
+    }
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("Printed copy")));
 }
@@ -211,7 +214,7 @@ TEST_F(ReportRender, ShowOrPrintReportsAFailedFillAndSendsNothingOut) {
     tr::gui::ScriptedMessages boxes;
     Report r(bandedLayout());
     int asked = 0;
-    setPrintDialogHook([&](QPrinter &) { ++asked; return false; });
+    ScriptedPrintDialog cancel([&](QPrinter &) { ++asked; return false; });
     const auto failing = [](Report &rep) {
         rep.reset();
         rep.setCaption(QStringLiteral("NoSuchLabel"), QStringLiteral("x"));
@@ -229,7 +232,6 @@ TEST_F(ReportRender, ShowOrPrintReportsAFailedFillAndSendsNothingOut) {
     };
     EXPECT_EQ(showOrPrint(r, filling, true, nullptr), ReportOutcome::PrintCancelled);
     EXPECT_EQ(asked, 1);
-    setPrintDialogHook({});
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
@@ -259,13 +261,14 @@ TEST_F(ReportRender, PreviewIsNotModalAndPagesZoomsAndPrints) {
     EXPECT_NEAR(view->pixmap().width(), 2 * width, 2);
 
     const QString out = pdf(QStringLiteral("from-preview.pdf"));
-    setPrintDialogHook([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(out);
-        return true;
-    });
-    preview->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
-    setPrintDialogHook({});
+    {
+        ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            return true;
+        });
+        preview->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    }
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("Dancer 150")));
     preview->close();
     QApplication::processEvents();

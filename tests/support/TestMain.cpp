@@ -1,6 +1,7 @@
 // One main for every test program: a QApplication (offscreen under ctest),
 // pauses off, and a private settings store and data home.
 #include "platform/Pause.h"
+#include "platform/gui/ReportRender.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -19,6 +20,8 @@ int main(int argc, char **argv) {
     QStandardPaths::setTestModeEnabled(false);
     QApplication app(argc, argv);
     tr::setPausesEnabled(false);
+    // No test waits on a real print dialog: unless a test answers it, printing is cancelled.
+    tr::report::setPrintDialogHook([](QPrinter &) { return false; });
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

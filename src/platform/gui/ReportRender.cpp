@@ -447,6 +447,12 @@ void renderPdf(const Report &report, const QString &path) {
 
 void setPrintDialogHook(PrintDialogHook hook) { printHook() = std::move(hook); }
 
+ScriptedPrintDialog::ScriptedPrintDialog(PrintDialogHook hook) : previous_(std::move(printHook())) {
+    printHook() = std::move(hook);
+}
+
+ScriptedPrintDialog::~ScriptedPrintDialog() { printHook() = std::move(previous_); }
+
 bool printReport(const Report &report, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title());

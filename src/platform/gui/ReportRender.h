@@ -67,6 +67,18 @@ bool printReport(const Report &report, QWidget *parent);
 using PrintDialogHook = std::function<bool(QPrinter &)>;
 void setPrintDialogHook(PrintDialogHook hook);
 
+// Installs a hook for as long as it lives, then puts back the one before.
+class ScriptedPrintDialog {
+public:
+    explicit ScriptedPrintDialog(PrintDialogHook hook);
+    ~ScriptedPrintDialog();
+    ScriptedPrintDialog(const ScriptedPrintDialog &) = delete;
+    ScriptedPrintDialog &operator=(const ScriptedPrintDialog &) = delete;
+
+private:
+    PrintDialogHook previous_;
+};
+
 class ReportPreview;
 // Opens the report in its own preview window, not modal, and returns at once.
 // The preview keeps a copy: a later fill doesn't change an open preview.

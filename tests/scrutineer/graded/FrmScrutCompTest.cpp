@@ -4,6 +4,7 @@
 #include "../../setup/SetupFixtures.h"
 #include "GradedFixture.h"
 
+#include "exchange/forms/CheckResults.h"
 #include "scrutineer/graded/MarksEntry.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
@@ -81,6 +82,7 @@ protected:
         WindowFixture::SetUp();
         comp = openCompetition(QStringLiteral("Cowal"), false);
         app::Compare_Base_Folder = folder();
+        tr::exchange::installCrossCheckServices(); // Create File and Check File
         tr::Database &d = db();
         addEvent(d, comp, {QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("G"), 2});
         addEvent(d, comp, {QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("G"), 1});
@@ -312,8 +314,9 @@ TEST_F(FrmScrutCompWindow, SavePrologueOfEveryHandler) {
         {"CmdPRRpt", false, Answer::No, false, false, false, {}, false},
         {"cmdCallback", true, {}, true, false, false, {}, true},
         {"CmdCheck", true, {}, false, true, false, {}, false},
-        {"CmdPrepare", true, Answer::Yes, false, true, false, {}, false},
-        {"CmdPrepare", true, Answer::No, false, false, false, {}, false},
+        // Create File writes the hand-made file into Compare, whatever the answer.
+        {"CmdPrepare", true, Answer::Yes, false, true, true, {}, false},
+        {"CmdPrepare", true, Answer::No, false, false, true, {}, false},
         {"LstGroup", true, Answer::Yes, false, true, false, true, false},
         {"LstGroup", false, Answer::No, false, false, false, true, false},
         {"LstGroup", true, Answer::Yes, true, false, false, false, true},
