@@ -61,7 +61,7 @@ protected:
                                 {comp, d, n, 90 - n, 90 - n, 90 - n});
         }
         pdf = this->folder() + QStringLiteral("printed.pdf");
-        tr::report::setPrintDialogHook([this](QPrinter &printer) {
+        printDialog = std::make_unique<tr::report::ScriptedPrintDialog>([this](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return true;
@@ -71,7 +71,7 @@ protected:
         this->template control<QListWidget>("LstGroup")->setCurrentRow(0);
     }
     void TearDown() override {
-        tr::report::setPrintDialogHook({});
+        printDialog.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("ReportPreview"))
                 w->close();
@@ -220,6 +220,7 @@ protected:
 
     int comp = 0;
     QString pdf;
+    std::unique_ptr<tr::report::ScriptedPrintDialog> printDialog;
 };
 
 using PremButtons = ThreeJudgeButtons<tr::scrut::premiership::FrmScrutPrem>;
