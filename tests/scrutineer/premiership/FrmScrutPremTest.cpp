@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -576,6 +577,30 @@ TEST_F(PremWindow, SmallDancesCountForNoTrophyAndFailuresKeepTheWindowUsable) {
     EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Data Error"));
     EXPECT_TRUE(control<QListWidget>("LstGroup")->isEnabled());
     EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PremWindow, InputAndClosingAreHeldOffWhileTheProgressDisplayRuns) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Premiership"), 2);
+    dancers(QStringLiteral("A"), 1, 6);
+    dancers(QStringLiteral("B"), 11, 16);
+    auto &w = openShown();
+    auto *list = control<QListWidget>("LstGroup");
+    // Delivered during the display's pauses: a key that would choose the
+    // next event, and the window's close.
+    QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    QCoreApplication::postEvent(&w, new QCloseEvent);
+    choose(0);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(control<QWidget>("ProgressBar1")->isVisible());
+    EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 } // namespace

@@ -88,6 +88,8 @@ TEST_F(PremiershipLogic, SyncAddsNewEntrantsRemovesWithdrawnAndUnknownDancersAnd
     enter(2);           // new: no rows yet
     enter(5);           // already has a row in one dance only: gets nothing more
     enter(4);           // entered, but no competitor row: its rows go again
+    enter(6);           // the same, with a row already
+    mark(kEvent, 3, 6, 40);
     mark(kEvent, 1, 1, 80);
     mark(kEvent, 2, 1, 81);
     mark(kEvent, 3, 1, 82);

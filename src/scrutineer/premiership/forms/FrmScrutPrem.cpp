@@ -377,7 +377,7 @@ void FrmScrutPrem::danceClick(int k) {
     try {
         if (!savePrologue(kPrologueWithWrite))
             return;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
                      gui::Buttons::Ok, this);
         return;
@@ -441,7 +441,7 @@ void FrmScrutPrem::lst_filter_Click() {
     try {
         if (!savePrologue(kPrologueWithWrite))
             return;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
                      gui::Buttons::Ok, this);
         return;
