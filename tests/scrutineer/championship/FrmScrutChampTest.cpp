@@ -161,7 +161,9 @@ TEST_F(ChampWindow, ListsChampionshipsAndChoosingOneBringsItsMarksRowsInLine) {
 TEST_F(ChampWindow, DanceNamesJudgesAndAnApostropheInTheEventCode) {
     const QString code = QStringLiteral("O'C");
     event(code, QStringLiteral("14 years"), QStringLiteral("Open"), 1);
+    event(QStringLiteral("Z"), QStringLiteral("15 years"), QStringLiteral("Open"), 2);
     dancers(code, 1, 6);
+    dancers(QStringLiteral("Z"), 31, 36);
     db().exec(QStringLiteral("INSERT INTO championship_dance_names (competition_id, group_id, dance_id, name) "
                              "VALUES (?, ?, 3, 'Strathspey'), (?, ?, 5, 'Lilt')"),
               {comp, code, comp, code});
@@ -194,6 +196,15 @@ TEST_F(ChampWindow, DanceNamesJudgesAndAnApostropheInTheEventCode) {
     list2->setCurrentIndex(1);
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM judges_results_judges")), QStringList{"1"});
     EXPECT_FALSE(w.dataChanged());
+
+    // Another event opens on the same dance, under its own (default) names.
+    choose(1);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("Z"));
+    EXPECT_EQ(app::Current_Dance_Id, 3);
+    EXPECT_TRUE(control("Cmd_ST")->font().bold());
+    EXPECT_EQ(control("Cmd_ST")->text(), QStringLiteral("Seann Truibhas"));
+    EXPECT_EQ(window_->marks()->rowCount(), 6);
+    EXPECT_EQ(window_->marks()->numbers().value(0), QStringLiteral("31"));
 }
 
 // From typed marks to the three result tables: a disqualified dancer is
