@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
                            "mnujudges", "mnudances", "mnusections", "mnuAgeGroup", "mnucompetitors", "mnusplit",
                            "mnuCompetitionWizard", "mnuImport", "mnuregistration", "mnuonlinereg", "mnubackup",
                            "mnurestore", "mnutrophy", "mnustewards", "mnuteachers", "mnuoverall", "mnuCompetition",
-                           "mnuScrutineerPrem", "mnuHTML"})
+                           "mnuScrutineerPrem", "mnuHTML", "mnuScrutineer"})
         EXPECT_TRUE(m->menuItem(on)->isEnabled()) << on;
     m->setWindowFactory("frmwizardtrophies", {});
     for (const char *off : {"mnutrophy"})
@@ -569,4 +569,17 @@ TEST_F(MainWindowTest, GenerateHtmlOpensItsWindowAndTheSiteExportStaysHidden) {
     EXPECT_FALSE(m->menuItem("mnuBirlwick")->isEnabled());
     EXPECT_TRUE(msgs.shown().empty());
     exitMain(*m);
+}
+
+TEST_F(MainWindowTest, ChampionshipWindowOpensFromScrutineerChampionshipAndStamps) {
+    auto m = makeMain();
+    tr::app::Current_Competition_Id = qint16(trtest::addCompetition(db(), "Braemar"));
+    tr::app::Current_Competition_Name = QStringLiteral("Braemar");
+    ScriptedMessages msgs;
+    trigger(*m, "mnuScrutineer");
+    QWidget *w = m->openWindow("FrmScrutChamp");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Braemar - Scrutineer Championship"));
+    EXPECT_NE(lastUpdate(), QStringLiteral("2000-01-01 00:00:00"));
+    EXPECT_TRUE(msgs.shown().empty());
 }

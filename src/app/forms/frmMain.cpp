@@ -30,6 +30,7 @@
 #include "setup/forms/frmgroups.h"
 #include "setup/forms/frmJudges.h"
 #include "setup/forms/frmdances.h"
+#include "scrutineer/championship/forms/FrmScrutChamp.h"
 #include "scrutineer/graded/forms/FrmScrutComp.h"
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
@@ -102,6 +103,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(frmMain *main) {
         {QStringLiteral("FrmScrutPrem"), [] { return new tr::scrut::premiership::FrmScrutPrem; }},
         {QStringLiteral("FrmHTML2"), [] { return new tr::publishing::FrmHTML2; }},
         {QStringLiteral("frmBirlwick"), [] { return new tr::publishing::frmBirlwick; }},
+        {QStringLiteral("FrmScrutChamp"), [] { return new tr::scrut::championship::FrmScrutChamp; }},
     };
 }
 

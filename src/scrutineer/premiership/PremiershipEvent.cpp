@@ -17,11 +17,15 @@ QString joined(const QVariant &a, const QString &between, const QVariant &b) {
 } // namespace
 
 std::vector<PremiershipEvent> Premiership_Events(Database &db, int competitionId) {
+    return Category_Events(db, competitionId, QStringLiteral("PS"));
+}
+
+std::vector<PremiershipEvent> Category_Events(Database &db, int competitionId, const QString &category) {
     std::vector<PremiershipEvent> out;
     for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, championship_title "
-                                                "FROM age_groups WHERE competition_id = ? AND category = 'PS' "
+                                                "FROM age_groups WHERE competition_id = ? AND category = ? "
                                                 "ORDER BY orderby, championship_title, age_group"),
-                                 {competitionId}))
+                                 {competitionId, category}))
         out.push_back({r[0].toString(), joined(r[1], QStringLiteral(" "), r[2])});
     return out;
 }

@@ -23,6 +23,8 @@ struct PremiershipEvent {
 
 // The competition's premierships (category "PS") by orderby, title, age group.
 std::vector<PremiershipEvent> Premiership_Events(tr::Database &db, int competitionId);
+// The same for the events of another category (championships: "C").
+std::vector<PremiershipEvent> Category_Events(tr::Database &db, int competitionId, const QString &category);
 
 // Distinct dances of the event's dance category that exist in `dances`.
 int Event_Dance_Count(tr::Database &db, int competitionId, const QString &eventCode);

@@ -3,6 +3,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -30,8 +31,12 @@ MarkCheck Check_Mark(const QString &text) {
         c.value = kDisqualified;
         return c;
     }
-    bool ok = false;
-    const double number = QLocale().toDouble(text, &ok);
+    // Plain decimal text only: no group separators, exponents or the
+    // user's locale deciding what "7,5" means.
+    static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString plain = text.trimmed();
+    bool ok = plainDecimal.match(plain).hasMatch();
+    const double number = ok ? QLocale::c().toDouble(plain, &ok) : 0;
     // A 16-bit whole number, the fraction rounded to the nearest, halves to even.
     const double whole = ok && std::isfinite(number) ? std::nearbyint(number) : 0;
     if (!ok || !std::isfinite(number) || whole < std::numeric_limits<qint16>::min() ||

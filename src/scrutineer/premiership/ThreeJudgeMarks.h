@@ -38,8 +38,9 @@ struct MarkCheck {
     QString message() const;
 };
 
-// Empty, "D" or "d", or a number (in the user's locale, fraction rounded to
-// the nearest whole, halves to even) that is a 16-bit whole number from 0 to 100.
+// Empty, "D" or "d", or a plain decimal number ("75", "99.5"; fraction
+// rounded to the nearest whole, halves to even) that is a 16-bit whole number
+// from 0 to 100.
 MarkCheck Check_Mark(const QString &text);
 
 // A stored mark as its cell shows it: NULL empty, -1 as "D".

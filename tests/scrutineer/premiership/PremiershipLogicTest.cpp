@@ -63,6 +63,10 @@ TEST(MarkCheck, AcceptsEmptyDisqualifiedAndWholeMarksFrom0To100) {
         {"100.5", R::Mark, 100},    {"99.5", R::Mark, 100},     {"100.6", R::OutOfRange, 101},
         {"-0.4", R::Mark, 0},       {"-1", R::OutOfRange, -1},  {"101", R::OutOfRange, 101},
         {"40000", R::NotANumber, 0}, {"-40000", R::NotANumber, 0}, {"inf", R::NotANumber, 0},
+        // Plain decimal text, halves to the even whole number.
+        {"2.5", R::Mark, 2},        {"3.5", R::Mark, 4},        {".5", R::Mark, 0},
+        {"7,5", R::NotANumber, 0},  {"1,000", R::NotANumber, 0}, {"1e2", R::NotANumber, 0},
+        {" 75 ", R::Mark, 75},  {"0x10", R::NotANumber, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

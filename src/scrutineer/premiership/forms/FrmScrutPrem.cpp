@@ -1,6 +1,7 @@
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include "app/CompareFile.h"
+#include "app/Helpers.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/graded/Prizes.h"
@@ -10,6 +11,8 @@
 #include "scrutineer/premiership/ThreeJudgeMarks.h"
 #include "scrutineer/premiership/forms/ThreeJudgeLists.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
+#include "scrutineer/premiership/forms/ThreeJudgeSheets.h"
+#include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -58,47 +61,12 @@ QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, cons
     return f;
 }
 
-QTableWidget *resultGrid(QWidget *frame, const char *name) {
-    auto *g = new QTableWidget(frame);
-    g->setObjectName(QLatin1String(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    auto *lay = new QVBoxLayout(frame);
-    lay->setContentsMargins(6, 16, 6, 6);
-    lay->addWidget(g);
-    return g;
-}
-
 } // namespace
-
-// The progress display over the window's bar. Its pauses let window events
-// through, so the window holds off the user's input while it runs.
-class FrmScrutPrem::WindowProgress final : public Progress {
-public:
-    explicit WindowProgress(FrmScrutPrem *w) : w_(w) {}
-    void start(int maximum) override {
-        w_->busy_ = true;
-        w_->ProgressBar1->setRange(0, maximum);
-        w_->ProgressBar1->setValue(0);
-        w_->ProgressBar1->show();
-        w_->Label_progress->show();
-    }
-    void step(int value) override { w_->ProgressBar1->setValue(value); }
-    void finish() override {
-        w_->ProgressBar1->setValue(w_->ProgressBar1->maximum());
-        w_->ProgressBar1->hide();
-        w_->Label_progress->hide();
-        w_->busy_ = false;
-    }
-
-private:
-    FrmScrutPrem *w_;
-};
 
 FrmScrutPrem::FrmScrutPrem(QWidget *parent) : ChildWindow(parent) {
     setObjectName(QStringLiteral("FrmScrutPrem"));
-    progress_ = std::make_unique<WindowProgress>(this);
     buildControls();
+    progress_ = std::make_unique<BarProgress>(ProgressBar1, Label_progress, [this](bool on) { busy_ = on; });
     // Installed after the grid's own filter, so F3 reaches the window first.
     qApp->installEventFilter(this);
 }
@@ -157,9 +125,9 @@ void FrmScrutPrem::buildControls() {
     });
 
     Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), {520, 140, 252, 220});
-    GrdODR = resultGrid(Frame4, "GrdODR");
+    GrdODR = Result_Grid(Frame4, "GrdODR");
     Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), {520, 365, 252, 230});
-    GrdHR = resultGrid(Frame8, "GrdHR");
+    GrdHR = Result_Grid(Frame8, "GrdHR");
 
     Frame9 = frame(this, "Frame9", QStringLiteral("Include in Trophies"), {5, 180, 120, 52});
     lstnodancers = tr::ui::placed<QComboBox>(Frame9, "lstnodancers",
@@ -180,33 +148,40 @@ void FrmScrutPrem::buildControls() {
     });
 
     Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), {5, 237, 245, 150});
+    // Which buttons hide the number search, and which clear the changed flag
+    // before filling rather than after a good output.
     struct Report {
-        const char *show, *print, *caption, *what;
-        std::function<void(bool)> action;
+        const char *show, *print, *caption, *showTip, *printTip;
+        std::function<bool(bool)> action;
+        bool showHides, printHides, clearBefore;
     };
     const std::vector<Report> reports = {
-        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Results Return", [this](bool p) { showResultsReturn(p); }},
-        {"CmdJR", "CmdPRJR", "Judges", "Judges Results", [this](bool p) { showJudgesResults(p); }},
-        {"CmdHR", "CmdPRHR", "Overall", "Result Sheet", [this](bool p) { showResultSheet(p); }},
-        {"cmdCallback", "cmdPRCallback", "Callbacks", "Callback Report", [this](bool p) { showCallbackSheet(p); }},
-        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "Top Ten", [this](bool p) { showTopTen(p); }},
+        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Display Organiser SOBHD Championship Report",
+         "Print Organiser SOBHD Championship Report", [this](bool p) { return showResultsReturn(p); }, false, true,
+         true},
+        {"CmdJR", "CmdPRJR", "Judges", "Display judges report", "Print judges report",
+         [this](bool p) { return showJudgesResults(p); }, true, true, false},
+        {"CmdHR", "CmdPRHR", "Overall", "Display championship report", "Print championship report",
+         [this](bool p) { return showResultSheet(p); }, true, true, false},
+        {"cmdCallback", "cmdPRCallback", "Callbacks", "Display Callback Report", "Print Callback Report",
+         [this](bool p) { return showCallbackSheet(p); }, true, true, false},
+        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "", "", [this](bool p) { return showTopTen(p); }, false, false,
+         true},
     };
     for (size_t i = 0; i < reports.size(); ++i) {
         const Report &r = reports[i];
         const int y = 20 + int(i) * 25;
-        auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption),
-                                QStringLiteral("Display ") + QString::fromLatin1(r.what), {8, y, 150, 23});
-        auto *print = tr::ui::pictureButton(Frame6, r.print, QStringLiteral("Print ") + QString::fromLatin1(r.what),
-                                            QStyle::SP_DialogSaveButton);
+        auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
+                                {8, y, 150, 23});
+        auto *print =
+            tr::ui::pictureButton(Frame6, r.print, QString::fromLatin1(r.printTip), QStyle::SP_DialogSaveButton);
         print->setGeometry(165, y, 72, 23);
         print->setIconSize(QSize(16, 16));
-        const bool callback = i == 3;
-        auto action = r.action;
-        connect(show, &QPushButton::clicked, this, [this, action, callback] {
-            reportClick([action] { action(false); }, kPrologueWithWrite, callback);
+        connect(show, &QPushButton::clicked, this, [this, r] {
+            reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides, r.clearBefore);
         });
-        connect(print, &QToolButton::clicked, this, [this, action, callback] {
-            reportClick([action] { action(true); }, kPrologueWithWrite, callback);
+        connect(print, &QToolButton::clicked, this, [this, r] {
+            reportClick([r] { return r.action(true); }, kPrologueWithWrite, r.printHides, r.clearBefore);
         });
         reportButtons_.push_back(show);
         reportButtons_.push_back(print);
@@ -218,9 +193,9 @@ void FrmScrutPrem::buildControls() {
     CmdCheck = textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
                           QStringLiteral("Check results on remote computer"), {125, 22, 112, 30});
     connect(CmdPrepare, &QPushButton::clicked, this,
-            [this] { reportClick([this] { createCompareFile(); }, kPrologueAlwaysAsks, true); });
+            [this] { reportClick([this] { return createCompareFile(); }, kPrologueAlwaysAsks, true, false); });
     connect(CmdCheck, &QPushButton::clicked, this,
-            [this] { reportClick([this] { checkResults(); }, kPrologueNoWrite, true); });
+            [this] { reportClick([this] { return checkResults(); }, kPrologueNoWrite, true, false); });
 
     Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), {5, 516, 245, 78});
     txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), {8, 20, 229, 24});
@@ -475,31 +450,11 @@ void FrmScrutPrem::lst_filter_Click() {
     guarded([this] { Show_Dance(); });
 }
 
-void FrmScrutPrem::fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows,
-                                  const QStringList &headings, const QList<int> &widths) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem *it = grid->item(r, c))
-                it->setText(QString());
-    for (int c = 0; c < grid->columnCount(); ++c)
-        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
-    if (rows.empty())
-        return;
-    grid->setColumnCount(int(headings.size()));
-    grid->setRowCount(int(rows.size()));
-    grid->setHorizontalHeaderLabels(headings);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(headings.size()); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, px(widths[c]));
-}
-
 void FrmScrutPrem::Show_Results() {
-    fillResultGrid(GrdHR, Overall_Result_Rows(db(), Current_Competition_Id, Current_Group_Id),
+    Fill_Result_Grid(GrdHR, Overall_Result_Rows(db(), Current_Competition_Id, Current_Group_Id),
                    {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
                    {600, 500, 500, 2500});
-    fillResultGrid(GrdODR, Dance_Result_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
+    Fill_Result_Grid(GrdODR, Dance_Result_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
                    {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
 }
 
@@ -531,19 +486,79 @@ void FrmScrutPrem::Cmd_Scrut_Click() {
     }
 }
 
-void FrmScrutPrem::reportClick(const std::function<void()> &action, const PrologueVariant &variant,
-                               bool hideSearch) {
+void FrmScrutPrem::reportClick(const std::function<bool()> &action, const PrologueVariant &variant,
+                               bool hideSearch, bool clearBefore) {
     try {
         if (hideSearch)
             marks_->hideSearch();
         if (!savePrologue(variant))
             return;
-        action();
-        setDataChanged(false);
+        if (clearBefore)
+            setDataChanged(false);
+        if (action())
+            setDataChanged(false);
     } catch (const std::exception &) {
         gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
                      gui::Buttons::Ok, this);
     }
+}
+
+// ---- the sheets and the cross-check
+
+ReportEvent FrmScrutPrem::reportEvent() const {
+    ReportEvent e;
+    e.competitionId = Current_Competition_Id;
+    e.competitionName = Current_Competition_Name;
+    e.eventCode = Current_Group_Id;
+    e.eventText = eventText();
+    for (int k = 0; k < 4; ++k) {
+        e.danceIds[size_t(k)] = Dance_Ids[size_t(k + 1)];
+        e.danceNames[size_t(k)] = Cmd[size_t(k)]->text();
+    }
+    e.overallPrizes = No_Overall_Prizes;
+    e.judgesPoints = Setting_Judges_Points;
+    e.showAddress = Setting_Show_Address;
+    e.locale = Setting_Locale;
+    e.machineName = Get_Machine_Name();
+    return e;
+}
+
+bool FrmScrutPrem::showResultsReturn(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Return_Form_Report(), [&](tr::report::Report &r) { Fill_SOBHD_Report(r, db(), e); }, print,
+                         this);
+}
+
+bool FrmScrutPrem::showJudgesResults(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Judges_Results_Report(), [&](tr::report::Report &r) { Fill_Judges_Report(r, db(), e); },
+                         print, this);
+}
+
+bool FrmScrutPrem::showResultSheet(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Result_Sheet_Report(),
+                         [&](tr::report::Report &r) { Fill_Championship_Report(r, db(), e); }, print, this);
+}
+
+bool FrmScrutPrem::showCallbackSheet(bool print) { return Produce_Callback_Sheet(db(), reportEvent(), print, this); }
+
+bool FrmScrutPrem::showTopTen(bool print) {
+    const ReportEvent e = reportEvent();
+    return Produce_Sheet(Top_Ten_Report(), [&](tr::report::Report &r) { Fill_Top_Ten_Report(r, db(), e); }, print,
+                         this);
+}
+
+bool FrmScrutPrem::createCompareFile() {
+    Write_Compare_File(kCompareModeThreeJudge, eventText());
+    return true;
+}
+
+bool FrmScrutPrem::checkResults() {
+    Check_Three_Judge_Results(eventText(), this);
+    txt_checker1->setText(Compare_Local_Text);
+    txt_checker2->setText(Compare_Remote_Text);
+    return true;
 }
 
 // ---- enabling
@@ -567,8 +582,8 @@ void FrmScrutPrem::Disable_Buttons() {
         b->setEnabled(false);
     marks_->grid()->setEnabled(false);
     marks_->clear();
-    fillResultGrid(GrdODR, {}, {}, {});
-    fillResultGrid(GrdHR, {}, {}, {});
+    Fill_Result_Grid(GrdODR, {}, {}, {});
+    Fill_Result_Grid(GrdHR, {}, {}, {});
     Cmd_Scrut->setEnabled(false);
     for (QWidget *b : reportButtons_)
         b->setEnabled(false);
@@ -679,31 +694,8 @@ void FrmScrutPrem::resizeEvent(QResizeEvent *event) {
 }
 
 bool FrmScrutPrem::eventFilter(QObject *watched, QEvent *event) {
-    if (busy_ && watched->isWidgetType() && (watched == this || isAncestorOf(static_cast<QWidget *>(watched)))) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            break;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
-        // Escape in the open editor: the grid closes the window first, and
-        // abandons the edit only when the window stays open.
-        if (watched == marks_->txtEdit() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            return false;
-        auto *w = static_cast<QWidget *>(watched);
-        if ((w == this || isAncestorOf(w)) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-            marks_->toggleSearch();
-            return true;
-        }
-    }
+    if (const auto answer = Three_Judge_Window_Event(this, marks_, busy_, watched, event))
+        return *answer;
     return ChildWindow::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include "scrutineer/Progress.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
+#include "scrutineer/premiership/PremiershipReports.h"
 #include "ui/forms/ChildWindow.h"
 
 #include <QString>
@@ -60,25 +61,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The report and cross-check buttons' actions, run after the save prologue.
-    // Fills and shows (or prints) the results return form.
-    virtual void showResultsReturn(bool print) { Q_UNUSED(print); }
-    // Fills and shows (or prints) the judges' results.
-    virtual void showJudgesResults(bool print) { Q_UNUSED(print); }
-    // Fills and shows (or prints) the premiership result sheet.
-    virtual void showResultSheet(bool print) { Q_UNUSED(print); }
-    // Fills and shows (or prints) the call-back sheet.
-    virtual void showCallbackSheet(bool print) { Q_UNUSED(print); }
-    // Fills and shows (or prints) the top ten.
-    virtual void showTopTen(bool print) { Q_UNUSED(print); }
+    // The report and cross-check buttons' actions, run after the save
+    // prologue. A sheet is filled and shown (or printed); false when the fill
+    // or the output failed (the user has been told).
+    bool showResultsReturn(bool print);
+    bool showJudgesResults(bool print);
+    bool showResultSheet(bool print);
+    bool showCallbackSheet(bool print);
+    bool showTopTen(bool print);
     // Writes this computer's cross-check file of the event, whatever the setting.
-    virtual void createCompareFile() {}
+    bool createCompareFile();
     // Compares the event's placings with the other computer's file and fills txt_checker1 and 2.
-    virtual void checkResults() {}
+    bool checkResults();
+
+public:
+    // The sheets as the report buttons fill them.
+    ReportEvent reportEvent() const;
+
+protected:
 
 private:
-    class WindowProgress;
-
     // The shared save prologue in this window's form: cross-check mode 2,
     // the event list's text. False when the handler must stop.
     bool savePrologue(const PrologueVariant &variant);
@@ -99,13 +101,15 @@ private:
     void lst_filter_Click();
     void lstnodancers_Click();
     void CmdRand_Click();
-    void reportClick(const std::function<void()> &action, const PrologueVariant &variant, bool hideSearch);
+    // Hides the number search when asked, runs the prologue, then the
+    // action; the changed flag is cleared before the action or, when
+    // `clearBefore` is off, only after it succeeded.
+    void reportClick(const std::function<bool()> &action, const PrologueVariant &variant, bool hideSearch,
+                     bool clearBefore);
     void Show_Dance_Names_Editor();
     void Save_Dance_Names();
     void Default_Dance_Names();
     void Hide_Dance_Names_Editor();
-    void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                        const QList<int> &widths);
     QString eventText() const;
     // Runs `step`; a failure is shown and the window stays usable. False on failure.
     bool guarded(const std::function<void()> &step);
@@ -138,7 +142,7 @@ private:
     bool groupReady_ = false;
     int loadedRow_ = -1; // the LstGroup entry whose event is loaded
     bool busy_ = false; // the progress display is up
-    std::unique_ptr<WindowProgress> progress_;
+    std::unique_ptr<Progress> progress_;
 };
 
 } // namespace tr::scrut::premiership

@@ -1,0 +1,34 @@
+#pragma once
+// What the report and check buttons of the premiership and championship
+// windows do once their save prologue has passed: fill a sheet and show or
+// print it, or compare the event's placings with the other computer's file.
+// A failure shows "There has been an error udating this result. Please
+// retry!" ("Validation Error") and nothing is shown or printed.
+
+#include "platform/Database.h"
+#include "platform/Report.h"
+#include "scrutineer/premiership/PremiershipReports.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tr::scrut::premiership {
+
+// Fills `report` (from its layout) with `fill`, then shows or prints it.
+// False when the fill or the output failed, or the print was cancelled.
+bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::report::Report &)> &fill, bool print,
+                   QWidget *parent);
+
+// The call-back sheet of a three-judge event: the dancers placed first to
+// sixth in at least one dance.
+bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent);
+
+// Compares the event's stored placings with the other computer's file named
+// by `eventText` ("Champ": judges' and dances' placings); the outcome is
+// shown and left in Compare_Local_Text and Compare_Remote_Text.
+void Check_Three_Judge_Results(const QString &eventText, QWidget *parent);
+
+} // namespace tr::scrut::premiership

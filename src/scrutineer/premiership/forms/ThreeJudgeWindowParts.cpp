@@ -1,0 +1,100 @@
+#include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
+
+#include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/Controls.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tr::scrut::premiership {
+
+BarProgress::BarProgress(QProgressBar *bar, QLabel *label, std::function<void(bool)> busy)
+    : bar_(bar), label_(label), busy_(std::move(busy)) {}
+
+void BarProgress::start(int maximum) {
+    busy_(true);
+    bar_->setRange(0, maximum);
+    bar_->setValue(0);
+    bar_->show();
+    label_->show();
+}
+
+void BarProgress::step(int value) { bar_->setValue(value); }
+
+void BarProgress::finish() {
+    bar_->setValue(bar_->maximum());
+    bar_->hide();
+    label_->hide();
+    busy_(false);
+}
+
+QTableWidget *Result_Grid(QWidget *frame, const char *name) {
+    auto *g = new QTableWidget(frame);
+    g->setObjectName(QLatin1String(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    auto *lay = new QVBoxLayout(frame);
+    lay->setContentsMargins(6, 16, 6, 6);
+    lay->addWidget(g);
+    return g;
+}
+
+void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
+                      const QList<int> &widths) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QTableWidgetItem *it = grid->item(r, c))
+                it->setText(QString());
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    if (rows.empty())
+        return;
+    grid->setColumnCount(int(headings.size()));
+    grid->setRowCount(int(rows.size()));
+    grid->setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(headings.size()); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, tr::ui::px(widths[c]));
+}
+
+std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEditor *marks, bool busy,
+                                             QObject *watched, QEvent *event) {
+    const auto inWindow = [window](QObject *o) {
+        auto *w = static_cast<QWidget *>(o);
+        return w == window || window->isAncestorOf(w);
+    };
+    if (busy && watched->isWidgetType() && inWindow(watched)) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && window->isVisible()) {
+        // Escape in the open editor: the grid closes the window first, and
+        // abandons the edit only when the window stays open.
+        if (watched == marks->txtEdit() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return false;
+        if (inWindow(watched) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+            marks->toggleSearch();
+            return true;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tr::scrut::premiership

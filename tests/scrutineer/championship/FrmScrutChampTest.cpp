@@ -1,0 +1,317 @@
+// The championship scrutineering window, driven offscreen by its controls.
+#include "scrutineer/championship/forms/FrmScrutChamp.h"
+
+#include "../../setup/SetupFixtures.h"
+
+#include "app/CompareFile.h"
+#include "app/State.h"
+#include "platform/NumberFormat.h"
+#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+using tr::gui::Answer;
+using namespace tr::scrut::championship;
+namespace app = tr::app;
+
+class ChampWindow : public trtest::WindowFixture<FrmScrutChamp> {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        comp = openCompetition(QStringLiteral("Braemar"), false);
+        app::Compare_Base_Folder = folder();
+    }
+
+    void event(const QString &code, const QString &age, const QString &title, int order,
+               const QString &category = QStringLiteral("C")) {
+        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                                 "championship_title, orderby, no_overall_prizes) VALUES (?, ?, ?, ?, ?, ?, 6)"),
+                  {comp, age, code, category, title, order});
+    }
+    // Dancers `from` to `to` entered in `code`; with marks, each has the same
+    // three marks in dances 1 to 4.
+    void dancers(const QString &code, int from, int to, bool withMarks = true) {
+        for (int n = from; n <= to; ++n) {
+            db().exec(QStringLiteral("INSERT OR IGNORE INTO competitors (competition_id, competitor_id, forename, "
+                                     "surname, registered) VALUES (?, ?, 'Ann', ?, 1)"),
+                      {comp, n, QStringLiteral("No%1").arg(n)});
+            db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                     "VALUES (?, ?, ?)"),
+                      {comp, n, code});
+            if (withMarks)
+                for (int d = 1; d <= 4; ++d)
+                    marksRow(code, d, n, 100 - n);
+        }
+    }
+    void marksRow(const QString &code, int dance, int competitor, const QVariant &m) {
+        db().exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, competitor_id, "
+                                 "points_awarded1, points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {comp, code, dance, competitor, m, m, m});
+    }
+    QStringList query(const QString &sql, const tr::Params &p = {}) {
+        return trtest::queryRows(db(), sql, p, [](const QVariant &v) { return tr::formatValue(v); });
+    }
+    void choose(int row) { control<QListWidget>("LstGroup")->setCurrentRow(row); }
+    QTableWidget *grid() { return window_->marks()->grid(); }
+    tr::ui::GridEditor *ge() { return window_->marks()->editor(); }
+    QStringList column(int col) {
+        QStringList out;
+        for (int r = 1; r <= window_->marks()->rowCount(); ++r)
+            out << ge()->text(r, col);
+        return out;
+    }
+    void key(QWidget *w, int k, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &release);
+    }
+    // Types a mark into a cell as the user would, ending with Enter.
+    void typeMark(int row, int col, const QString &text) {
+        grid()->setFocus();
+        ge()->setCurrent(row, col);
+        QWidget *target = grid();
+        for (QChar c : text) {
+            key(target, c.toUpper().unicode(), QString(c));
+            target = window_->marks()->txtEdit();
+        }
+        key(target, Qt::Key_Return, QStringLiteral("\r"));
+    }
+    QString comparePath(const QString &name) { return app::Compare_File_Path(folder(), name); }
+    QStringList compareFiles() {
+        return QDir(folder() + QStringLiteral("Compare")).entryList(QDir::Files, QDir::Name);
+    }
+    FrmScrutChamp &openShown() {
+        auto &w = openWindow();
+        w.show();
+        w.activateWindow();
+        return w;
+    }
+    int comp = 0;
+};
+
+TEST_F(ChampWindow, ListsChampionshipsAndChoosingOneBringsItsMarksRowsInLine) {
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Open"), 2);
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Closed"), 1);
+    event(QStringLiteral("P"), QStringLiteral("9 years"), QStringLiteral("Premiership"), 0, QStringLiteral("PS"));
+    event(QStringLiteral("G"), QStringLiteral("8 years"), QStringLiteral("Graded"), 0, QStringLiteral("G"));
+    // Five entered in A: 1 already has a row (dance 2 only); 9 has rows but
+    // withdrew; 99 has rows here and in B but is no longer a competitor.
+    dancers(QStringLiteral("A"), 1, 5, false);
+    marksRow(QStringLiteral("A"), 2, 1, 80);
+    db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname) "
+                             "VALUES (?, 9, 'Wy', 'Drawn')"),
+              {comp});
+    marksRow(QStringLiteral("A"), 1, 9, 70);
+    marksRow(QStringLiteral("A"), 1, 99, 60);
+    marksRow(QStringLiteral("B"), 1, 99, 60);
+    dancers(QStringLiteral("B"), 11, 16);
+
+    auto &w = openWindow();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Braemar - Scrutineer Championship"));
+    EXPECT_EQ(trtest::listTexts(control<QListWidget>("LstGroup")), (QStringList{"10 years Closed", "12 years Open"}));
+    EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
+    EXPECT_TRUE(control("Cmd_Fling")->font().bold());
+    EXPECT_EQ(control("Cmd_Fling")->text(), QStringLiteral("Fling"));
+    EXPECT_EQ(control("Cmd_ST")->toolTip(), QStringLiteral("Display Sean Truibhas"));
+
+    choose(0);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
+    EXPECT_EQ(w.loadedEventText(), QStringLiteral("10 years Closed"));
+    // Exactly the missing rows: 2 to 5 in every dance, 1 keeps its one row.
+    QStringList expected{"1|2"};
+    for (int c = 2; c <= 5; ++c)
+        for (int d = 1; d <= 4; ++d)
+            expected << QStringLiteral("%1|%2").arg(c).arg(d);
+    EXPECT_EQ(query(QStringLiteral("SELECT competitor_id, dance_id FROM judges_results WHERE group_id = 'A' "
+                                   "ORDER BY competitor_id, dance_id")),
+              expected);
+    EXPECT_EQ(query(QStringLiteral("SELECT competitor_id FROM judges_results WHERE group_id = 'B' AND dance_id = 1 "
+                                   "ORDER BY 1")),
+              (QStringList{"11", "12", "13", "14", "15", "16", "99"}));
+    // Five entries: none of the four dances counts for trophies.
+    EXPECT_EQ(query(QStringLiteral("SELECT group_id, dance_id FROM dance_no_dancers ORDER BY 1, 2")),
+              (QStringList{"A|1", "A|2", "A|3", "A|4"}));
+    EXPECT_FALSE(control<QComboBox>("lstnodancers")->isEnabled());
+    EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
+
+    // Six entries write nothing; the rows of A stay.
+    choose(1);
+    EXPECT_EQ(query(QStringLiteral("SELECT group_id, dance_id FROM dance_no_dancers ORDER BY 1, 2")),
+              (QStringList{"A|1", "A|2", "A|3", "A|4"}));
+    EXPECT_EQ(w.noOverallPrizes(), 6);
+    EXPECT_EQ(window_->marks()->rowCount(), 6);
+    // Dance 1 of B is placed and the event totalled on the choice.
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM highland_results WHERE group_id = 'B'")), QStringList{"6"});
+}
+
+TEST_F(ChampWindow, DanceNamesJudgesAndAnApostropheInTheEventCode) {
+    const QString code = QStringLiteral("O'C");
+    event(code, QStringLiteral("14 years"), QStringLiteral("Open"), 1);
+    event(QStringLiteral("Z"), QStringLiteral("15 years"), QStringLiteral("Open"), 2);
+    dancers(code, 1, 6);
+    dancers(QStringLiteral("Z"), 31, 36);
+    db().exec(QStringLiteral("INSERT INTO championship_dance_names (competition_id, group_id, dance_id, name) "
+                             "VALUES (?, ?, 3, 'Strathspey'), (?, ?, 5, 'Lilt')"),
+              {comp, code, comp, code});
+    for (auto [f, s] : {std::pair{"Mary", "Young"}, {"Alan", "Brown"}})
+        db().exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)"),
+                  {comp, f, s});
+    auto &w = openWindow();
+    choose(0);
+    EXPECT_EQ(w.loadedEventText(), QStringLiteral("14 years Open"));
+    EXPECT_EQ(control("Cmd_ST")->text(), QStringLiteral("Strathspey"));
+    EXPECT_EQ(control("Cmd_Reel")->text(), QStringLiteral("Reel"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM judges_results WHERE group_id = ?"), {code}),
+              QStringList{"24"});
+
+    control("Cmd_ST")->click();
+    EXPECT_EQ(app::Current_Dance_Id, 3);
+    EXPECT_TRUE(control("Cmd_ST")->font().bold());
+    EXPECT_FALSE(control("Cmd_Fling")->font().bold());
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Judges Results - Strathspey"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Strathspey Result"));
+
+    auto *list2 = control<QComboBox>("LstJudge2");
+    EXPECT_EQ(list2->currentIndex(), -1);
+    EXPECT_EQ(list2->itemText(0), QStringLiteral("Alan Brown"));
+    list2->setCurrentIndex(0);
+    EXPECT_EQ(query(QStringLiteral("SELECT group_id, dance_id, result_no, j.surname FROM judges_results_judges r "
+                                   "JOIN judges j ON j.judge_id = r.judge_id")),
+              QStringList{"O'C|3|2|Brown"});
+    EXPECT_EQ(window_->marks()->judgeHeading(2), QStringLiteral("Alan Brown"));
+    list2->setCurrentIndex(1);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM judges_results_judges")), QStringList{"1"});
+    EXPECT_FALSE(w.dataChanged());
+
+    // Another event opens on the same dance, under its own (default) names.
+    choose(1);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("Z"));
+    EXPECT_EQ(app::Current_Dance_Id, 3);
+    EXPECT_TRUE(control("Cmd_ST")->font().bold());
+    EXPECT_EQ(control("Cmd_ST")->text(), QStringLiteral("Seann Truibhas"));
+    EXPECT_EQ(window_->marks()->rowCount(), 6);
+    EXPECT_EQ(window_->marks()->numbers().value(0), QStringLiteral("31"));
+}
+
+// From typed marks to the three result tables: a disqualified dancer is
+// placed nowhere, a half rounds to even, a refused store keeps every earlier
+// mark, and the registered filter leaves the hidden dancers' marks alone.
+TEST_F(ChampWindow, TypedMarksReachTheResultTables) {
+    event(QStringLiteral("CH"), QStringLiteral("16 years"), QStringLiteral("Open"), 1);
+    dancers(QStringLiteral("CH"), 1, 6, false);
+    db().exec(QStringLiteral("UPDATE competitors SET registered = NULL WHERE competitor_id = 6"));
+    openShown();
+    choose(0);
+    ASSERT_EQ(window_->marks()->rowCount(), 6);
+    const std::vector<std::array<const char *, 3>> marks = {
+        {"90.5", "90", "90"}, {"80", "80", "80"}, {"70", "70", "70"},
+        {"D", "60", "60"},    {"d", "D", "d"},    {"50", "50", "50"}};
+    for (int r = 0; r < 6; ++r)
+        for (int j = 0; j < 3; ++j)
+            typeMark(r + 1, 4 + j, QString::fromLatin1(marks[size_t(r)][size_t(j)]));
+    EXPECT_TRUE(window_->dataChanged());
+    control("Cmd_Scrut")->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_FALSE(window_->dataChanged());
+
+    EXPECT_EQ(query(QStringLiteral("SELECT competitor_id, points_awarded1, points_awarded2, points_awarded3 FROM "
+                                   "judges_results WHERE dance_id = 1 ORDER BY 1")),
+              (QStringList{"1|90|90|90", "2|80|80|80", "3|70|70|70", "4|-1|60|60", "5|-1|-1|-1", "6|50|50|50"}));
+    // Reloaded, the stored marks show as whole numbers and "D".
+    control("Cmd_Fling")->click();
+    EXPECT_EQ(column(4), (QStringList{"90", "80", "70", "D", "D", "50"}));
+    // Judge 1 places 1, 2, 3, 6; judges 2 and 3 place 4 above 6.
+    EXPECT_EQ(query(QStringLiteral("SELECT result_no, competitor_id, points FROM dance_results WHERE dance_id = 1 "
+                                   "ORDER BY 1, 3 DESC")),
+              (QStringList{"1|1|137", "1|2|91", "1|3|71", "1|6|53", "2|1|137", "2|2|91", "2|3|71", "2|4|53", "2|6|37",
+                           "3|1|137", "3|2|91", "3|3|71", "3|4|53", "3|6|37"}));
+    EXPECT_EQ(query(QStringLiteral("SELECT competitor_id, total_dance_points, placing, points FROM "
+                                   "overall_dance_results WHERE dance_id = 1 ORDER BY placing")),
+              (QStringList{"1|411|1|137", "2|273|2|91", "3|213|3|71", "6|127|4|53", "4|106|5|37"}));
+    EXPECT_EQ(query(QStringLiteral("SELECT competitor_id, placing, dance_points FROM highland_results ORDER BY "
+                                   "placing")),
+              (QStringList{"1|1|137", "2|2|91", "3|3|71", "6|4|53", "4|5|37"}));
+
+    // A refused store keeps every mark stored before.
+    const QStringList before = query(QStringLiteral("SELECT * FROM judges_results ORDER BY competitor_id, dance_id"));
+    ge()->setText(6, 4, QStringLiteral("x"));
+    ge()->setText(1, 4, QStringLiteral("10"));
+    window_->setDataChanged(true);
+    messages_.clear();
+    control("Cmd_Scrut")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::premiership::kWriteBackMessage));
+    EXPECT_EQ(query(QStringLiteral("SELECT * FROM judges_results ORDER BY competitor_id, dance_id")), before);
+
+    // The registered filter hides 6; storing the shown rows leaves 6's marks.
+    control("Cmd_Swords")->click();
+    messages_.clear();
+    db().exec(QStringLiteral("UPDATE judges_results SET points_awarded1 = 44, points_awarded2 = 44, "
+                             "points_awarded3 = 44 WHERE dance_id = 2 AND competitor_id = 6"));
+    control<QComboBox>("lst_filter")->setCurrentIndex(1);
+    EXPECT_EQ(window_->marks()->rowCount(), 5);
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 4; c <= 6; ++c)
+            ge()->setText(r, c, QString::number(90 - r));
+    window_->setDataChanged(true);
+    control("Cmd_Scrut")->click();
+    EXPECT_EQ(query(QStringLiteral("SELECT competitor_id, points_awarded1 FROM judges_results WHERE dance_id = 2 "
+                                   "ORDER BY 1")),
+              (QStringList{"1|89", "2|88", "3|87", "4|86", "5|85", "6|44"}));
+}
+
+TEST_F(ChampWindow, CrossCheckFileIsNamedAfterTheEventActuallyLoaded) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Closed"), 1);
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Open"), 2);
+    event(QStringLiteral("P"), QStringLiteral("9 years"), QStringLiteral("Premiership"), 0, QStringLiteral("PS"));
+    dancers(QStringLiteral("A"), 1, 6);
+    dancers(QStringLiteral("B"), 11, 16);
+    dancers(QStringLiteral("P"), 21, 26);
+    app::Setting_Check_Mode = 1;
+
+    // A premiership left current by an earlier window: its marks show, but no
+    // championship is loaded, so Scrutineer writes no file (none named ".cmp").
+    app::Current_Group_Id = QStringLiteral("P");
+    auto &w = openShown();
+    EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
+    EXPECT_TRUE(w.loadedEventText().isEmpty());
+    control("Cmd_Scrut")->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_TRUE(compareFiles().isEmpty());
+
+    choose(0);
+    control("Cmd_Scrut")->click();
+    EXPECT_EQ(compareFiles(), QStringList{"10 years Closed.cmp"});
+
+    // Choosing B with a save that fails keeps A, its marks and its file name.
+    QFile::remove(comparePath(QStringLiteral("10 years Closed")));
+    ge()->setText(1, 4, QStringLiteral("x"));
+    window_->setDataChanged(true);
+    messages_.answer(Answer::Yes);
+    choose(1);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
+    EXPECT_EQ(w.loadedEventText(), QStringLiteral("10 years Closed"));
+    EXPECT_TRUE(w.dataChanged());
+    ge()->setText(1, 4, QStringLiteral("55"));
+    control("Cmd_Scrut")->click();
+    EXPECT_EQ(compareFiles(), QStringList{"10 years Closed.cmp"});
+    EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE group_id = 'A' AND "
+                                   "dance_id = 1 AND competitor_id = 1")),
+              QStringList{"55"});
+}
+
+} // namespace
