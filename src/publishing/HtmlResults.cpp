@@ -1,9 +1,5 @@
 #include "publishing/HtmlResults.h"
 
-#include "platform/Folders.h"
-
-#include <QDir>
-
 #include <map>
 #include <optional>
 
@@ -237,19 +233,9 @@ QString Main_Css() {
 
 ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const QStringList &chosenCodes,
                                 const QString &baseFolder, const LetterSource &letters, const Progress &progress) {
-    ExportReport report;
-    const QString htmlFolder = tr::joinPath(baseFolder, QStringLiteral("Html"));
-    report.folder = Competition_Folder(htmlFolder, comp.name);
-    if (!QDir().mkpath(report.folder))
-        throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
-
+    ExportReport report = Start_Export(baseFolder, comp.name);
     const auto write = [&report](const QString &file, const QString &text) {
-        try {
-            Write_Page(tr::joinPath(report.folder, file), text);
-            report.written << file;
-        } catch (const PublishError &e) {
-            report.failures.push_back({file, e.message()});
-        }
+        Write_Export_Page(report, file, [&text] { return text; });
     };
     write(QStringLiteral("main.css"), Main_Css());
 

@@ -90,4 +90,23 @@ void Write_Page(const QString &path, const QString &text) {
     }
 }
 
+ExportReport Start_Export(const QString &baseFolder, const QString &competitionName) {
+    ExportReport report;
+    report.folder = Competition_Folder(tr::joinPath(baseFolder, QStringLiteral("Html")), competitionName);
+    if (!QDir().mkpath(report.folder))
+        throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
+    return report;
+}
+
+void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build) {
+    try {
+        Write_Page(tr::joinPath(report.folder, file), build());
+        report.written << file;
+    } catch (const PublishError &e) {
+        report.failures.push_back({file, e.message()});
+    } catch (const tr::DbError &e) {
+        report.failures.push_back({file, e.message()});
+    }
+}
+
 } // namespace tr::publishing

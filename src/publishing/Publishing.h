@@ -81,6 +81,14 @@ struct ExportReport {
     std::vector<PageFailure> failures;
 };
 
+// Starts a run: the competition's folder under baseFolder's "Html" folder,
+// made when missing. Throws PublishError when it can't be made or named.
+ExportReport Start_Export(const QString &baseFolder, const QString &competitionName);
+
+// Builds one page and writes it into the run's folder. A page that can't be
+// built or written goes into the failures, and the run goes on.
+void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build);
+
 // Called with i = 1 to n as the events of the list are passed.
 using Progress = std::function<void(int i, int n)>;
 

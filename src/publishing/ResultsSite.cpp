@@ -1,9 +1,5 @@
 #include "publishing/ResultsSite.h"
 
-#include "platform/Folders.h"
-
-#include <QDir>
-
 #include <map>
 #include <optional>
 #include <set>
@@ -438,21 +434,9 @@ QString Page_Header(const Competition &comp) {
 
 ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const QStringList &chosenCodes,
                                 const QString &dataFolder, const LetterSource &letters, const Progress &progress) {
-    ExportReport report;
-    report.folder = Competition_Folder(tr::joinPath(dataFolder, QStringLiteral("Html")), comp.name);
-    if (!QDir().mkpath(report.folder))
-        throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
-
-    // Builds one page and writes it; a failure is reported and the run goes on.
+    ExportReport report = Start_Export(dataFolder, comp.name);
     const auto page = [&report](const QString &file, const std::function<QString()> &build) {
-        try {
-            Write_Page(tr::joinPath(report.folder, file), build());
-            report.written << file;
-        } catch (const PublishError &e) {
-            report.failures.push_back({file, e.message()});
-        } catch (const tr::DbError &e) {
-            report.failures.push_back({file, e.message()});
-        }
+        Write_Export_Page(report, file, build);
     };
     page(QStringLiteral("default.css"), [] { return Default_Css(); });
 
