@@ -47,7 +47,7 @@ std::vector<report::DetailRow> lineupRows(Database &db, int competitionId, const
                                  {competitionId, eventCode})) {
         out.push_back({
             {QStringLiteral("competitor_id"), r[0].toString()},
-            {QStringLiteral("name"), r[1].toString() + QLatin1Char(' ') + r[2].toString()},
+            {QStringLiteral("name"), app::Full_Name(r[1], r[2])},
             {QStringLiteral("town"), r[3].toString()},
             {QStringLiteral("notes"), r[4].toString()},
             {QStringLiteral("reg"), registerText(r[5])},
