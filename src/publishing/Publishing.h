@@ -31,8 +31,9 @@ struct EventChoice {
 
 // The events of a competition in the order of their labels. The results
 // pages label an event by its championship title, a blank and its name; the
-// web site by its name alone.
-enum class EventLabel { TitleAndName, NameOnly };
+// web site by its name alone. The line-up sheets and the trophy wizard list
+// it by its name, a blank and its title, ordered by title, then name.
+enum class EventLabel { TitleAndName, NameOnly, NameAndTitle };
 std::vector<EventChoice> Load_Events(tr::Database &db, int competitionId, EventLabel label);
 
 // The hidden letters: one lower-case letter a to z per call. Tests fix it.
