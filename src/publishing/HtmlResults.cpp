@@ -18,13 +18,7 @@ struct Queries {
                   winnerQuery(db, "overall_results")},
           placings{placingQuery(db, "highland_results"), placingQuery(db, "national_results"),
                    placingQuery(db, "overall_results")},
-          danceResults(db, QStringLiteral(
-              "SELECT c.competitor_id, c.forename, c.surname, d.placing, d.tie, d.dance_id, da.dance "
-              "FROM overall_dance_results d, competitors c, dances da WHERE c.competition_id = ?1 "
-              "AND d.group_id = ?2 AND d.competition_id = ?1 AND c.competitor_id = d.competitor_id "
-              "AND d.points > 0 AND d.dance_id = da.dance_id "
-              // The numeric placing, not the text of the same name; the number settles ties.
-              "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id")),
+          danceResults(db, QString::fromLatin1(kDancePlacingsSql)),
           // The judges of the event are read apart and looked up: joined, the
           // unindexed judge table would be scanned once per placing.
           judgesPlacings(db, QStringLiteral(
@@ -34,10 +28,7 @@ struct Queries {
           assignedJudges(db, QStringLiteral(
               "SELECT dance_id, result_no, judge_id FROM judges_results_judges WHERE competition_id = ? "
               "AND group_id = ? ORDER BY dance_id, result_no")),
-          placedCompetitors(db, QStringLiteral(
-              "SELECT DISTINCT c.competitor_id, c.forename, c.surname FROM competitors c, dance_results o "
-              "WHERE o.competition_id = ? AND c.competition_id = o.competition_id "
-              "AND o.competitor_id = c.competitor_id AND o.group_id = ? AND o.placing <= 6 ORDER BY 1")) {}
+          placedCompetitors(db, QString::fromLatin1(kPlacedCompetitorsSql)) {}
 
     static tr::Statement winnerQuery(tr::Database &db, const char *table) {
         return tr::Statement(db, QStringLiteral(

@@ -329,20 +329,11 @@ private:
     }
 
     std::vector<tr::Row> danceRows(const QString &code) {
-        return rows(QStringLiteral(
-            "SELECT c.competitor_id, c.forename, c.surname, d.placing, d.tie, d.dance_id, da.dance "
-            "FROM overall_dance_results d, competitors c, dances da WHERE c.competition_id = ?1 AND d.group_id = ?2 "
-            "AND d.competition_id = ?1 AND c.competitor_id = d.competitor_id AND d.points > 0 "
-            "AND d.dance_id = da.dance_id "
-            // The numeric placing, not a text of the same name; the number settles ties.
-            "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id"), {comp_.id, code});
+        return rows(QString::fromLatin1(kDancePlacingsSql), {comp_.id, code});
     }
 
     std::vector<tr::Row> placedRows(const QString &code) {
-        return q(QStringLiteral("SELECT DISTINCT c.competitor_id, c.forename, c.surname FROM competitors c, "
-                                "dance_results o WHERE o.competition_id = ? AND c.competition_id = o.competition_id "
-                                "AND o.competitor_id = c.competitor_id AND o.group_id = ? AND o.placing <= 6 ORDER BY 1"),
-                 code);
+        return q(QString::fromLatin1(kPlacedCompetitorsSql), code);
     }
 
     // The judges' names and placings of two dances, a cell per dance and judge.
