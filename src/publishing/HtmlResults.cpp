@@ -246,7 +246,7 @@ ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const
             const QString file = e.code + QStringLiteral(".htm");
             if (!Is_Plain_File_Name(e.code)) {
                 // No page can be named by this code, so the index doesn't link to one.
-                report.failures.push_back({e.code, QStringLiteral("The event code \"%1\" can't name a file.").arg(e.code)});
+                report.failures.push_back(Unusable_Code(e.code));
             } else {
                 try {
                     const QString code = Html_Escape(e.code);

@@ -98,6 +98,10 @@ void Write_Page(const QString &path, const QString &text) {
     }
 }
 
+PageFailure Unusable_Code(const QString &code) {
+    return {code, QStringLiteral("The event code \"%1\" can't name a file.").arg(code)};
+}
+
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName) {
     ExportReport report;
     report.folder = Competition_Folder(tr::joinPath(baseFolder, QStringLiteral("Html")), competitionName);

@@ -82,6 +82,9 @@ struct ExportReport {
     std::vector<PageFailure> failures;
 };
 
+// The failure of an event whose code can't name its pages.
+PageFailure Unusable_Code(const QString &code);
+
 // Starts a run: the competition's folder under baseFolder's "Html" folder,
 // made when missing. Throws PublishError when it can't be made or named.
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName);

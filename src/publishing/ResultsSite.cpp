@@ -440,7 +440,7 @@ ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const
         if (chosenCodes.contains(e.code)) {
             if (!Is_Plain_File_Name(e.code)) {
                 // No page can be named by this code, so the indexes don't link to one.
-                report.failures.push_back({e.code, QStringLiteral("The event code \"%1\" can't name a file.").arg(e.code)});
+                report.failures.push_back(Unusable_Code(e.code));
             } else {
                 try {
                     site.Add_Index_Rows(e.code);
