@@ -462,10 +462,7 @@ protected:
         old.write(oldBytes);
     }
     QString localCopy() const { return dataDir_ + QStringLiteral("Registrations/42.csv"); }
-    QByteArray bytesOf(const QString &path) const {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray bytesOf(const QString &path) const { return trtest::fileBytes(path); }
     // A file large enough that half of it is a transfer of its own.
     QByteArray bigFile() const {
         QByteArray b = "heading\n";

@@ -60,10 +60,7 @@ protected:
                 return static_cast<tr::report::ReportPreview *>(w);
         return nullptr;
     }
-    QByteArray read(const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString &path) { return trtest::fileBytes(path); }
     int comp = 0;
 };
 
