@@ -43,6 +43,10 @@ QVariant Empty_To_Default(const QVariant &value, const QVariant &def) {
     return value.toString().isEmpty() ? def : value;
 }
 
+QString Full_Name(const QVariant &forename, const QVariant &surname) {
+    return forename.toString() + QLatin1Char(' ') + surname.toString();
+}
+
 QString Format_Address_Lines(const QVariant &address1, const QVariant &address2, const QVariant &town,
                              const QVariant &postcode) {
     const QString a1 = textOf(address1), a2 = textOf(address2), t = textOf(town), pc = textOf(postcode);

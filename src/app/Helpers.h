@@ -30,6 +30,10 @@ QVariant Empty_To_Default(const QVariant &value, const QVariant &def);
 QString Format_Address_Lines(const QVariant &address1, const QVariant &address2, const QVariant &town,
                              const QVariant &postcode);
 
+// Forename, a blank and surname, as names are shown and printed; a NULL
+// part is empty.
+QString Full_Name(const QVariant &forename, const QVariant &surname);
+
 // A placing as printed: its number with the UK locale (0); otherwise "Win",
 // "1RU" to "18RU" for places 1 to 19 and an empty text beyond.
 QString Placing_Label(int placing, int locale);

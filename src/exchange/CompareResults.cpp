@@ -1,6 +1,7 @@
 #include "exchange/CompareResults.h"
 
 #include "app/CompareFile.h"
+#include "app/CompetitionChoice.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
@@ -231,11 +232,9 @@ void Fill_Differences_Report(Database &db, Report &report, const CompareResult &
     report.setCaption(QStringLiteral("Section4"), QStringLiteral("cname"), in.competitionName);
     report.setCaption(QStringLiteral("Section4"), QStringLiteral("aname"), in.eventText);
     // The competition's date, where the sheet has room for it.
-    QString date;
-    for (const Row &r : db.query(QStringLiteral("SELECT competition_date FROM competitions WHERE competition_id = ?"),
-                                 {in.competitionId}))
-        date = formatValue(r[0]);
-    report.setCaption(QStringLiteral("Section4"), QStringLiteral("compdate"), date);
+    const std::optional<tr::app::CompetitionInfo> competition = tr::app::Read_Competition(db, in.competitionId);
+    report.setCaption(QStringLiteral("Section4"), QStringLiteral("compdate"),
+                      competition ? competition->date : QString());
 
     const CompareSide none;
     const CompareSide &danceLocal = result.judgesRow ? none : result.local;

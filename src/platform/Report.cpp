@@ -95,24 +95,9 @@ std::vector<std::pair<QString, QString>> Report::captions() const {
     return out;
 }
 
-Control label(const QString &name, int left, int top, int width, int height, const QString &caption, Font font,
-              Align align, bool canGrow) {
-    Control c;
-    c.kind = Kind::Label;
-    c.name = name;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    c.caption = caption;
-    c.font = std::move(font);
-    c.align = align;
-    c.canGrow = canGrow;
-    return c;
-}
-
 namespace {
-Control shape(Kind kind, const QString &name, int left, int top, int width, int height, unsigned colour) {
+// A control of the kind at its place; the rest as a new control has it.
+Control placed(Kind kind, const QString &name, int left, int top, int width, int height) {
     Control c;
     c.kind = kind;
     c.name = name;
@@ -120,10 +105,25 @@ Control shape(Kind kind, const QString &name, int left, int top, int width, int 
     c.top = top;
     c.width = width;
     c.height = height;
+    return c;
+}
+
+Control shape(Kind kind, const QString &name, int left, int top, int width, int height, unsigned colour) {
+    Control c = placed(kind, name, left, top, width, height);
     c.colour = colour;
     return c;
 }
 } // namespace
+
+Control label(const QString &name, int left, int top, int width, int height, const QString &caption, Font font,
+              Align align, bool canGrow) {
+    Control c = placed(Kind::Label, name, left, top, width, height);
+    c.caption = caption;
+    c.font = std::move(font);
+    c.align = align;
+    c.canGrow = canGrow;
+    return c;
+}
 
 Control line(const QString &name, int left, int top, int width, int height, unsigned colour) {
     return shape(Kind::Line, name, left, top, width, height, colour);

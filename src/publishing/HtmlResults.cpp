@@ -1,9 +1,5 @@
 #include "publishing/HtmlResults.h"
 
-#include "platform/Folders.h"
-
-#include <QDir>
-
 #include <map>
 #include <optional>
 
@@ -22,13 +18,7 @@ struct Queries {
                   winnerQuery(db, "overall_results")},
           placings{placingQuery(db, "highland_results"), placingQuery(db, "national_results"),
                    placingQuery(db, "overall_results")},
-          danceResults(db, QStringLiteral(
-              "SELECT c.competitor_id, c.forename, c.surname, d.placing, d.tie, d.dance_id, da.dance "
-              "FROM overall_dance_results d, competitors c, dances da WHERE c.competition_id = ?1 "
-              "AND d.group_id = ?2 AND d.competition_id = ?1 AND c.competitor_id = d.competitor_id "
-              "AND d.points > 0 AND d.dance_id = da.dance_id "
-              // The numeric placing, not the text of the same name; the number settles ties.
-              "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id")),
+          danceResults(db, QString::fromLatin1(kDancePlacingsSql)),
           // The judges of the event are read apart and looked up: joined, the
           // unindexed judge table would be scanned once per placing.
           judgesPlacings(db, QStringLiteral(
@@ -38,10 +28,7 @@ struct Queries {
           assignedJudges(db, QStringLiteral(
               "SELECT dance_id, result_no, judge_id FROM judges_results_judges WHERE competition_id = ? "
               "AND group_id = ? ORDER BY dance_id, result_no")),
-          placedCompetitors(db, QStringLiteral(
-              "SELECT DISTINCT c.competitor_id, c.forename, c.surname FROM competitors c, dance_results o "
-              "WHERE o.competition_id = ? AND c.competition_id = o.competition_id "
-              "AND o.competitor_id = c.competitor_id AND o.group_id = ? AND o.placing <= 6 ORDER BY 1")) {}
+          placedCompetitors(db, QString::fromLatin1(kPlacedCompetitorsSql)) {}
 
     static tr::Statement winnerQuery(tr::Database &db, const char *table) {
         return tr::Statement(db, QStringLiteral(
@@ -237,19 +224,9 @@ QString Main_Css() {
 
 ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const QStringList &chosenCodes,
                                 const QString &baseFolder, const LetterSource &letters, const Progress &progress) {
-    ExportReport report;
-    const QString htmlFolder = tr::joinPath(baseFolder, QStringLiteral("Html"));
-    report.folder = Competition_Folder(htmlFolder, comp.name);
-    if (!QDir().mkpath(report.folder))
-        throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
-
+    ExportReport report = Start_Export(baseFolder, comp.name);
     const auto write = [&report](const QString &file, const QString &text) {
-        try {
-            Write_Page(tr::joinPath(report.folder, file), text);
-            report.written << file;
-        } catch (const PublishError &e) {
-            report.failures.push_back({file, e.message()});
-        }
+        Write_Export_Page(report, file, [&text] { return text; });
     };
     write(QStringLiteral("main.css"), Main_Css());
 
@@ -269,7 +246,7 @@ ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const
             const QString file = e.code + QStringLiteral(".htm");
             if (!Is_Plain_File_Name(e.code)) {
                 // No page can be named by this code, so the index doesn't link to one.
-                report.failures.push_back({e.code, QStringLiteral("The event code \"%1\" can't name a file.").arg(e.code)});
+                report.failures.push_back(Unusable_Code(e.code));
             } else {
                 try {
                     const QString code = Html_Escape(e.code);

@@ -1,6 +1,8 @@
 #include "publishing/LineupSheet.h"
 
+#include "app/CompetitionChoice.h"
 #include "app/Helpers.h"
+#include "publishing/Publishing.h"
 
 namespace tr::publishing {
 
@@ -25,11 +27,8 @@ QString registerText(const QVariant &registered) {
 
 std::vector<LineupEvent> lineupEvents(Database &db, int competitionId) {
     std::vector<LineupEvent> out;
-    for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, championship_title "
-                                                "FROM age_groups WHERE competition_id = ? "
-                                                "ORDER BY championship_title, age_group"),
-                                 {competitionId}))
-        out.push_back({r[0].toString(), r[1].toString() + QLatin1Char(' ') + r[2].toString()});
+    for (EventChoice &e : Load_Events(db, competitionId, EventLabel::NameAndTitle))
+        out.push_back({std::move(e.code), std::move(e.label)});
     return out;
 }
 
@@ -47,7 +46,7 @@ std::vector<report::DetailRow> lineupRows(Database &db, int competitionId, const
                                  {competitionId, eventCode})) {
         out.push_back({
             {QStringLiteral("competitor_id"), r[0].toString()},
-            {QStringLiteral("name"), r[1].toString() + QLatin1Char(' ') + r[2].toString()},
+            {QStringLiteral("name"), app::Full_Name(r[1], r[2])},
             {QStringLiteral("town"), r[3].toString()},
             {QStringLiteral("notes"), r[4].toString()},
             {QStringLiteral("reg"), registerText(r[5])},
@@ -93,14 +92,13 @@ report::Layout lineupSheetLayout() {
 
 void fillLineupSheet(report::Report &report, Database &db, int competitionId, const QString &competitionName,
                      const LineupEvent &event) {
-    const QVariant date =
-        db.scalar(QStringLiteral("SELECT competition_date FROM competitions WHERE competition_id = ?"),
-                  {competitionId});
+    const std::optional<app::CompetitionInfo> competition = app::Read_Competition(db, competitionId);
     std::vector<report::DetailRow> rows = lineupRows(db, competitionId, event.code);
     report.reset();
     report.setCaption(QStringLiteral("Section2"), QStringLiteral("cname"), competitionName);
     report.setCaption(QStringLiteral("Section2"), QStringLiteral("aname"), event.text);
-    report.setCaption(QStringLiteral("Section2"), QStringLiteral("compdate"), date.toString());
+    report.setCaption(QStringLiteral("Section2"), QStringLiteral("compdate"),
+                      competition ? competition->date : QString());
     report.setCaption(QStringLiteral("Section3"), QStringLiteral("Footer"),
                       report::printedLine(app::Get_Machine_Name()));
     for (report::DetailRow &row : rows)

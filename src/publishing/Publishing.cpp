@@ -15,6 +15,15 @@
 namespace tr::publishing {
 
 std::vector<EventChoice> Load_Events(tr::Database &db, int competitionId, EventLabel label) {
+    std::vector<EventChoice> out;
+    if (label == EventLabel::NameAndTitle) {
+        for (const tr::Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, championship_title, "
+                                                        "category FROM age_groups WHERE competition_id = ? "
+                                                        "ORDER BY championship_title, age_group"),
+                                         {competitionId}))
+            out.push_back({r[0].toString(), r[1].toString() + QLatin1Char(' ') + r[2].toString(), r[3].toString()});
+        return out;
+    }
     // Built with ifnull: an event without a championship title still has a
     // label, starting with the blank, and sorts first.
     const QString sql = label == EventLabel::TitleAndName
@@ -23,7 +32,6 @@ std::vector<EventChoice> Load_Events(tr::Database &db, int competitionId, EventL
                          "ORDER BY label COLLATE NOCASE, group_id")
         : QStringLiteral("SELECT competition_group_id, ifnull(age_group, '') AS label, category FROM age_groups "
                          "WHERE competition_id = ? ORDER BY age_group, group_id");
-    std::vector<EventChoice> out;
     for (const tr::Row &r : db.query(sql, {competitionId}))
         out.push_back({r[0].toString(), r[1].toString(), r[2].toString()});
     return out;
@@ -87,6 +95,29 @@ void Write_Page(const QString &path, const QString &text) {
         QFile::remove(temporary);
         throw PublishError(QStringLiteral("Unable to write %1: %2")
                                .arg(path, written ? QString::fromStdString(error.message()) : file.errorString()));
+    }
+}
+
+PageFailure Unusable_Code(const QString &code) {
+    return {code, QStringLiteral("The event code \"%1\" can't name a file.").arg(code)};
+}
+
+ExportReport Start_Export(const QString &baseFolder, const QString &competitionName) {
+    ExportReport report;
+    report.folder = Competition_Folder(tr::joinPath(baseFolder, QStringLiteral("Html")), competitionName);
+    if (!QDir().mkpath(report.folder))
+        throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
+    return report;
+}
+
+void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build) {
+    try {
+        Write_Page(tr::joinPath(report.folder, file), build());
+        report.written << file;
+    } catch (const PublishError &e) {
+        report.failures.push_back({file, e.message()});
+    } catch (const tr::DbError &e) {
+        report.failures.push_back({file, e.message()});
     }
 }
 

@@ -31,8 +31,9 @@ struct EventChoice {
 
 // The events of a competition in the order of their labels. The results
 // pages label an event by its championship title, a blank and its name; the
-// web site by its name alone.
-enum class EventLabel { TitleAndName, NameOnly };
+// web site by its name alone. The line-up sheets and the trophy wizard list
+// it by its name, a blank and its title, ordered by title, then name.
+enum class EventLabel { TitleAndName, NameOnly, NameAndTitle };
 std::vector<EventChoice> Load_Events(tr::Database &db, int competitionId, EventLabel label);
 
 // The hidden letters: one lower-case letter a to z per call. Tests fix it.
@@ -80,6 +81,35 @@ struct ExportReport {
     QStringList written;     // file names, in writing order
     std::vector<PageFailure> failures;
 };
+
+// The failure of an event whose code can't name its pages.
+PageFailure Unusable_Code(const QString &code);
+
+// Starts a run: the competition's folder under baseFolder's "Html" folder,
+// made when missing. Throws PublishError when it can't be made or named.
+ExportReport Start_Export(const QString &baseFolder, const QString &competitionName);
+
+// Builds one page and writes it into the run's folder. A page that can't be
+// built or written goes into the failures, and the run goes on.
+void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build);
+
+// Two queries both exporters run, bound with the competition id and the
+// event code.
+// The event's dance placings: competitor_id, forename, surname, placing,
+// tie, dance_id, dance; dance by dance, best first. The numeric placing, not
+// a text of the same name: the number settles ties.
+inline constexpr const char *kDancePlacingsSql =
+    "SELECT c.competitor_id, c.forename, c.surname, d.placing, d.tie, d.dance_id, da.dance "
+    "FROM overall_dance_results d, competitors c, dances da WHERE c.competition_id = ?1 AND d.group_id = ?2 "
+    "AND d.competition_id = ?1 AND c.competitor_id = d.competitor_id AND d.points > 0 "
+    "AND d.dance_id = da.dance_id "
+    "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id";
+// The event's dancers placed sixth or better in a judge's placings:
+// competitor_id, forename, surname, by number.
+inline constexpr const char *kPlacedCompetitorsSql =
+    "SELECT DISTINCT c.competitor_id, c.forename, c.surname FROM competitors c, dance_results o "
+    "WHERE o.competition_id = ? AND c.competition_id = o.competition_id "
+    "AND o.competitor_id = c.competitor_id AND o.group_id = ? AND o.placing <= 6 ORDER BY 1";
 
 // Called with i = 1 to n as the events of the list are passed.
 using Progress = std::function<void(int i, int n)>;

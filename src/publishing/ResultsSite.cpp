@@ -1,9 +1,5 @@
 #include "publishing/ResultsSite.h"
 
-#include "platform/Folders.h"
-
-#include <QDir>
-
 #include <map>
 #include <optional>
 #include <set>
@@ -333,20 +329,11 @@ private:
     }
 
     std::vector<tr::Row> danceRows(const QString &code) {
-        return rows(QStringLiteral(
-            "SELECT c.competitor_id, c.forename, c.surname, d.placing, d.tie, d.dance_id, da.dance "
-            "FROM overall_dance_results d, competitors c, dances da WHERE c.competition_id = ?1 AND d.group_id = ?2 "
-            "AND d.competition_id = ?1 AND c.competitor_id = d.competitor_id AND d.points > 0 "
-            "AND d.dance_id = da.dance_id "
-            // The numeric placing, not a text of the same name; the number settles ties.
-            "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id"), {comp_.id, code});
+        return rows(QString::fromLatin1(kDancePlacingsSql), {comp_.id, code});
     }
 
     std::vector<tr::Row> placedRows(const QString &code) {
-        return q(QStringLiteral("SELECT DISTINCT c.competitor_id, c.forename, c.surname FROM competitors c, "
-                                "dance_results o WHERE o.competition_id = ? AND c.competition_id = o.competition_id "
-                                "AND o.competitor_id = c.competitor_id AND o.group_id = ? AND o.placing <= 6 ORDER BY 1"),
-                 code);
+        return q(QString::fromLatin1(kPlacedCompetitorsSql), code);
     }
 
     // The judges' names and placings of two dances, a cell per dance and judge.
@@ -438,21 +425,9 @@ QString Page_Header(const Competition &comp) {
 
 ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const QStringList &chosenCodes,
                                 const QString &dataFolder, const LetterSource &letters, const Progress &progress) {
-    ExportReport report;
-    report.folder = Competition_Folder(tr::joinPath(dataFolder, QStringLiteral("Html")), comp.name);
-    if (!QDir().mkpath(report.folder))
-        throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
-
-    // Builds one page and writes it; a failure is reported and the run goes on.
+    ExportReport report = Start_Export(dataFolder, comp.name);
     const auto page = [&report](const QString &file, const std::function<QString()> &build) {
-        try {
-            Write_Page(tr::joinPath(report.folder, file), build());
-            report.written << file;
-        } catch (const PublishError &e) {
-            report.failures.push_back({file, e.message()});
-        } catch (const tr::DbError &e) {
-            report.failures.push_back({file, e.message()});
-        }
+        Write_Export_Page(report, file, build);
     };
     page(QStringLiteral("default.css"), [] { return Default_Css(); });
 
@@ -465,7 +440,7 @@ ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const
         if (chosenCodes.contains(e.code)) {
             if (!Is_Plain_File_Name(e.code)) {
                 // No page can be named by this code, so the indexes don't link to one.
-                report.failures.push_back({e.code, QStringLiteral("The event code \"%1\" can't name a file.").arg(e.code)});
+                report.failures.push_back(Unusable_Code(e.code));
             } else {
                 try {
                     site.Add_Index_Rows(e.code);

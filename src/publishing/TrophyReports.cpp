@@ -57,11 +57,6 @@ std::vector<Result> countingResults(Database &db, int competitionId) {
     return out;
 }
 
-// A null forename or surname prints as empty.
-QString fullName(const Row &r, int forename, int surname) {
-    return r[forename].toString() + QLatin1Char(' ') + r[surname].toString();
-}
-
 QString Footer_Line() { return report::printedLine(app::Get_Machine_Name()); }
 
 } // namespace
@@ -94,7 +89,7 @@ std::vector<TrophyLine> overallTrophyStandings(Database &db, int competitionId, 
         for (int k = 3; k <= 6 && !qualifies; ++k)
             qualifies = !r.isNull(k) && values.contains(folded(r[k].toString()));
         if (qualifies)
-            names.insert(r[0].toInt(), fullName(r, 1, 2));
+            names.insert(r[0].toInt(), app::Full_Name(r[1], r[2]));
     }
 
     // Each result once, however many of the values its competitor matches.

@@ -1,5 +1,7 @@
 #include "publishing/TrophyWizard.h"
 
+#include "publishing/Publishing.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -70,11 +72,8 @@ void deleteTrophy(Database &db, int trophyId) {
 
 PageLists trophyGroups(Database &db, int competitionId, int trophyId) {
     EntryList all;
-    for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, championship_title "
-                                                "FROM age_groups WHERE competition_id = ? "
-                                                "ORDER BY championship_title, age_group"),
-                                 {competitionId}))
-        all.push_back({r[0].toString(), r[1].toString() + QLatin1Char(' ') + r[2].toString()});
+    for (EventChoice &e : Load_Events(db, competitionId, EventLabel::NameAndTitle))
+        all.push_back({std::move(e.code), std::move(e.label)});
     QSet<QString> stored;
     for (const Row &r : db.query(QStringLiteral("SELECT group_id FROM custom_reports_groups WHERE id = ?"),
                                  {trophyId}))

@@ -307,17 +307,10 @@ TEST_F(FrmOnlineRegTest, AServiceErrorIsToldWithItsStatusAndNothingIsFetched) {
 // working, the transfer's progress shows, and Cancel ends the check with both
 // copies of the file unchanged.
 TEST_F(FrmOnlineRegTest, CancelEndsAStalledCheckAndChangesNothing) {
-    const struct {
-        const char *what;
-        trtest::Fault web, ftp;
-    } cases[] = {
-        {"stalled page", trtest::Fault::Stall, trtest::Fault::None},
-        {"stalled transfer", trtest::Fault::None, trtest::Fault::Stall},
-    };
     QByteArray served = "heading\n";
     for (int i = 0; i < 40; ++i)
         served += entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T%1").arg(i));
-    for (const auto &c : cases) {
+    for (const auto &c : trtest::kStallCases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(startService(kPassword, c.web, c.ftp)) << startError_.toStdString();
         serve(served);

@@ -462,10 +462,7 @@ protected:
         old.write(oldBytes);
     }
     QString localCopy() const { return dataDir_ + QStringLiteral("Registrations/42.csv"); }
-    QByteArray bytesOf(const QString &path) const {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray bytesOf(const QString &path) const { return trtest::fileBytes(path); }
     // A file large enough that half of it is a transfer of its own.
     QByteArray bigFile() const {
         QByteArray b = "heading\n";
@@ -523,15 +520,8 @@ TEST_F(OnlineFetchFaults, AFileOverTheLimitIsRefusedBeforeItReplacesAnything) {
 // Cancel ends a stalled request or transfer at once (the time limits are long
 // here), and leaves the server's file and the local copy as they were.
 TEST_F(OnlineFetchFaults, CancelEndsAStalledRequestOrTransferChangingNothing) {
-    const struct {
-        const char *what;
-        trtest::Fault web, ftp;
-    } cases[] = {
-        {"stalled page", trtest::Fault::Stall, trtest::Fault::None},
-        {"stalled transfer", trtest::Fault::None, trtest::Fault::Stall},
-    };
     const QByteArray served = bigFile();
-    for (const auto &c : cases) {
+    for (const auto &c : trtest::kStallCases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(startServers(c.web, c.ftp));
         serve(QStringLiteral("42.csv"), served);

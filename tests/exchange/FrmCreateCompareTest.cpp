@@ -43,10 +43,7 @@ protected:
         app::Reset_State();
         AppDb::TearDown();
     }
-    QByteArray read(const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString &path) { return trtest::fileBytes(path); }
     QWidget caller;
     QLineEdit *txtfile = nullptr;
     tr::gui::ScriptedMessages boxes;

@@ -38,13 +38,9 @@ protected:
         tr::Database &d = db();
         addEvent(d, comp, {QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("G"), 1});
         setDances(d, comp, QStringLiteral("G"), {1, 2});
-        const int dance1[] = {90, 85, 85, 80, 70, 60, 50};
-        const int dance2[] = {70, 75, 80, 85, 90, 95, 60};
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= 7; ++n)
             addDancer(d, comp, n, {QStringLiteral("U12")});
-            setMark(d, comp, QStringLiteral("U12"), 1, n, dance1[n - 1]);
-            setMark(d, comp, QStringLiteral("U12"), 2, n, dance2[n - 1]);
-        }
+        markUnder12(d, comp);
         tr::exchange::installCrossCheckServices();
         openWindow();
         auto *list = control<QListWidget>("LstGroup");
@@ -64,10 +60,7 @@ protected:
                 return static_cast<tr::report::ReportPreview *>(w);
         return nullptr;
     }
-    QByteArray read(const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString &path) { return trtest::fileBytes(path); }
     int comp = 0;
 };
 

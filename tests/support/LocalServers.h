@@ -27,6 +27,17 @@ enum class Fault {
     DropMidTransfer, // FTP: a download breaks off half-way ("426")
 };
 
+// The two places an online entries check can stall: the service's page and
+// the file's transfer. Cancel must end either.
+struct StallCase {
+    const char *what;
+    Fault web, ftp;
+};
+inline constexpr StallCase kStallCases[] = {
+    {"stalled page", Fault::Stall, Fault::None},
+    {"stalled transfer", Fault::None, Fault::Stall},
+};
+
 class LocalServer {
 public:
     LocalServer() = default;

@@ -3,6 +3,8 @@
 #include "app/State.h"
 #include "db/Schema.h"
 
+#include <QFile>
+
 namespace trtest {
 
 void TempDb::SetUp() {
@@ -37,6 +39,11 @@ QStringList queryRows(tr::Database &db, const QString &sql, const tr::Params &pa
         out << cells.join(QLatin1Char('|'));
     }
     return out;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 int addCompetition(tr::Database &db, const QString &name, const QString &date) {

@@ -2,6 +2,7 @@
 // Fixtures: a temporary folder and a new competition database inside it.
 #include "platform/Database.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +44,10 @@ tr::Database makeDatabase(const QString &folder);
 // Every row of a query as one text: its cells rendered by `cell`, joined by "|".
 QStringList queryRows(tr::Database &db, const QString &sql, const tr::Params &params,
                       const std::function<QString(const QVariant &)> &cell);
+
+// A file's bytes; "<missing>" when it can't be read, so that a comparison
+// with the expected bytes fails visibly.
+QByteArray fileBytes(const QString &path);
 
 // Inserts a competition and returns its id.
 int addCompetition(tr::Database &db, const QString &name = QStringLiteral("Test Games"),

@@ -1,5 +1,6 @@
 #include "scrutineer/graded/GradedReports.h"
 
+#include "app/CompetitionChoice.h"
 #include "app/Helpers.h"
 #include "platform/NumberFormat.h"
 
@@ -20,11 +21,8 @@ QString nameAndTown(const Row &r, int forename, int surname, int town) {
 }
 
 QString competitionDate(Database &db, int competitionId) {
-    QString date;
-    for (const Row &r : db.query(QStringLiteral("SELECT competition_date FROM competitions WHERE competition_id = ?"),
-                                 {competitionId}))
-        date = text(r[0]);
-    return date;
+    const std::optional<tr::app::CompetitionInfo> c = tr::app::Read_Competition(db, competitionId);
+    return c ? c->date : QString();
 }
 
 Control grow(Control c) {

@@ -1,5 +1,6 @@
 #include "scrutineer/graded/MarksEntry.h"
 
+#include "app/Helpers.h"
 #include "platform/NumberFormat.h"
 #include "scrutineer/graded/Prizes.h"
 
@@ -11,14 +12,7 @@
 
 namespace tr::scrut::graded {
 
-namespace {
-
-QString joinName(const QVariant &forename, const QVariant &surname) {
-    // Names join as the original did: a missing part is empty, not NULL.
-    return forename.toString() + QLatin1Char(' ') + surname.toString();
-}
-
-} // namespace
+using tr::app::Full_Name;
 
 std::vector<GradedEvent> Graded_Events(Database &db, int competitionId) {
     std::vector<GradedEvent> events;
@@ -36,7 +30,7 @@ std::vector<JudgeEntry> Graded_Judges(Database &db, int competitionId) {
     for (const Row &r : db.query(QStringLiteral("SELECT surname, forename, judge_id FROM judges "
                                                 "WHERE competition_id = ? ORDER BY 1"),
                                  {competitionId}))
-        judges.push_back({r[2].toInt(), joinName(r[1], r[0])});
+        judges.push_back({r[2].toInt(), Full_Name(r[1], r[0])});
     return judges;
 }
 
@@ -199,7 +193,7 @@ QString Dance_Judge_Name(Database &db, int competitionId, const QString &eventCo
                                                 "WHERE j.competition_id = r.competition_id AND j.judge_id = r.judge_id "
                                                 "AND r.group_id = ? AND r.dance_id = ? AND r.competition_id = ?"),
                                  {eventCode, danceId, competitionId}))
-        name = joinName(r[0], r[1]);
+        name = Full_Name(r[0], r[1]);
     return name;
 }
 
@@ -214,7 +208,7 @@ QString Set_Dance_Judge(Database &db, int competitionId, const QString &eventCod
                            "judge_id) VALUES (?, ?, ?, 0, ?)"),
             {competitionId, eventCode, danceId, judgeId});
     tx.commit();
-    return judge ? joinName(judge->at(0), judge->at(1)) : QString();
+    return judge ? Full_Name(judge->at(0), judge->at(1)) : QString();
 }
 
 std::vector<ResultRow> Result_Rows(Database &db, int competitionId, const QString &eventCode, ResultTable table,
@@ -240,7 +234,7 @@ std::vector<ResultRow> Result_Rows(Database &db, int competitionId, const QStrin
                             .arg(from, dance);
     std::vector<ResultRow> rows;
     for (const Row &r : db.query(sql, params))
-        rows.push_back({formatValue(r[0]), formatValue(r[1]) + r[2].toString(), joinName(r[3], r[4])});
+        rows.push_back({formatValue(r[0]), formatValue(r[1]) + r[2].toString(), Full_Name(r[3], r[4])});
     return rows;
 }
 

@@ -94,13 +94,9 @@ protected:
         addEvent(d, comp, {QStringLiteral("ND"), QStringLiteral("No dances"), QStringLiteral("X"), 4});
         setDances(d, comp, QStringLiteral("G"), {1, 2, 3});
         setDances(d, comp, QStringLiteral("S"), {1, 4});
-        const int dance1[] = {90, 85, 85, 80, 70, 60, 50};
-        const int dance2[] = {70, 75, 80, 85, 90, 95, 60};
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= 7; ++n)
             addDancer(d, comp, n, {QStringLiteral("U12"), QStringLiteral("AD")}, n == 7 ? QVariant() : QVariant(1));
-            setMark(d, comp, QStringLiteral("U12"), 1, n, dance1[n - 1]);
-            setMark(d, comp, QStringLiteral("U12"), 2, n, dance2[n - 1]);
-        }
+        markUnder12(d, comp);
         for (int n = 11; n <= 13; ++n)
             addDancer(d, comp, n, {QStringLiteral("SM")});
         d.exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Moira', 'Young')", {comp});

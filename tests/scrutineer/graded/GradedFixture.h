@@ -58,6 +58,17 @@ inline void setMark(tr::Database &db, int comp, const QString &code, int dance, 
             {comp, code, dance, dancer, mark});
 }
 
+// The Under 12 ("U12") marks of the window tests: dancers 1 to 7 in dances
+// 1 and 2, two tied in dance 1.
+inline void markUnder12(tr::Database &db, int comp) {
+    const int dance1[] = {90, 85, 85, 80, 70, 60, 50};
+    const int dance2[] = {70, 75, 80, 85, 90, 95, 60};
+    for (int n = 1; n <= 7; ++n) {
+        setMark(db, comp, QStringLiteral("U12"), 1, n, dance1[n - 1]);
+        setMark(db, comp, QStringLiteral("U12"), 2, n, dance2[n - 1]);
+    }
+}
+
 // Rows as "a|b|c", NULL as "NULL".
 inline QStringList lines(tr::Database &db, const QString &sql, const tr::Params &params = {}) {
     return trtest::queryRows(db, sql, params,

@@ -365,12 +365,7 @@ void FrmScrutComp::LstGroup_Click() {
     if (i < 0 || i >= int(events_.size()))
         return;
     try {
-        if (!openEditPasses() ||
-            !Prologue_Proceeds(Save_Prologue(kPrologueAlwaysAsks, [this] {
-                PrologueContext c = Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
-                                                     [this] { return Save_And_Scrutineer(); }, this);
-                return c;
-            }()))) {
+        if (!passPrologue(kPrologueAlwaysAsks)) {
             keepPrevious();
             return;
         }
@@ -525,19 +520,13 @@ void FrmScrutComp::CmdScrut_Click() {
     if (calculating_ || !settings_)
         return;
     try {
-        PrologueContext c = Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(), [this] {
-            // A failed save keeps the flag, so the marks are not dropped unasked.
-            const bool saved = Save_And_Scrutineer();
-            if (saved)
-                setDataChanged(false);
-            return saved;
-        }, this);
-        const QString code = settings_->code;
-        c.writeCompare = [code](int mode, const QString &name) {
-            tr::app::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
-                                        app::Current_Competition_Id, code);
-        };
-        Save_Prologue(kPrologueScrutineer, c);
+        Save_Prologue(kPrologueScrutineer, prologueContext([this] {
+                          // A failed save keeps the flag, so the marks are not dropped unasked.
+                          const bool saved = Save_And_Scrutineer();
+                          if (saved)
+                              setDataChanged(false);
+                          return saved;
+                      }));
     } catch (const std::exception &) {
         failed(kScrutFailed);
     }
@@ -622,18 +611,7 @@ void FrmScrutComp::Cmd_Click(int k) {
     if (calculating_ || k < 1 || k > int(Dance_Ids.size()) || k > kDanceButtons)
         return;
     try {
-        if (!openEditPasses())
-            return;
-        PrologueContext c = Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
-                                             [this] { return Save_And_Scrutineer(); }, this);
-        if (settings_) {
-            const QString code = settings_->code;
-            c.writeCompare = [code](int mode, const QString &name) {
-                tr::app::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
-                                            app::Current_Competition_Id, code);
-            };
-        }
-        if (!Prologue_Proceeds(Save_Prologue(kPrologueWithWrite, c)))
+        if (!passPrologue(kPrologueWithWrite))
             return;
         Reset_Dance_Buttons();
         danceId_ = Dance_Ids[size_t(k - 1)];
@@ -708,18 +686,7 @@ void FrmScrutComp::lst_filter_Click() {
     if (calculating_)
         return;
     try {
-        if (!openEditPasses())
-            return;
-        PrologueContext c = Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
-                                             [this] { return Save_And_Scrutineer(); }, this);
-        if (settings_) {
-            const QString code = settings_->code;
-            c.writeCompare = [code](int mode, const QString &name) {
-                tr::app::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
-                                            app::Current_Competition_Id, code);
-            };
-        }
-        if (!Prologue_Proceeds(Save_Prologue(kPrologueWithWrite, c)))
+        if (!passPrologue(kPrologueWithWrite))
             return;
         Show_Dance();
         setDataChanged(false);
@@ -837,66 +804,49 @@ void FrmScrutComp::Show_Results() {
 
 // ---- reports and cross-check files
 
-void FrmScrutComp::reportClicked(bool callbacks, bool print) {
-    if (calculating_ || !settings_)
-        return;
-    try {
-        if (!openEditPasses())
-            return;
-        PrologueContext c = Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
-                                             [this] { return Save_And_Scrutineer(); }, this);
+PrologueContext FrmScrutComp::prologueContext(std::function<bool()> save) {
+    PrologueContext c = Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(), std::move(save), this);
+    // The file is written for this window's event, whatever another window made current.
+    if (settings_) {
         const QString code = settings_->code;
         c.writeCompare = [code](int mode, const QString &name) {
             tr::app::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
                                         app::Current_Competition_Id, code);
         };
-        if (!Prologue_Proceeds(Save_Prologue(kPrologueWithWrite, c)))
+    }
+    return c;
+}
+
+bool FrmScrutComp::passPrologue(const PrologueVariant &variant) {
+    return openEditPasses() &&
+           Prologue_Proceeds(Save_Prologue(variant, prologueContext([this] { return Save_And_Scrutineer(); })));
+}
+
+void FrmScrutComp::afterPrologue(const PrologueVariant &variant, const std::function<void()> &action) {
+    if (calculating_ || !settings_)
+        return;
+    try {
+        if (!passPrologue(variant))
             return;
         makeCurrent();
+        action();
+        setDataChanged(false);
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+}
+
+void FrmScrutComp::reportClicked(bool callbacks, bool print) {
+    afterPrologue(kPrologueWithWrite, [this, callbacks, print] {
         if (callbacks)
             showCallbacks(print);
         else
             showCompetitionReport(print);
-        setDataChanged(false);
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-    }
+    });
 }
 
-void FrmScrutComp::CmdCheck_Click() {
-    if (calculating_ || !settings_)
-        return;
-    try {
-        if (!openEditPasses())
-            return;
-        if (!Prologue_Proceeds(Save_Prologue(kPrologueNoWrite,
-                                             Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
-                                                              [this] { return Save_And_Scrutineer(); }, this))))
-            return;
-        makeCurrent();
-        checkResults();
-        setDataChanged(false);
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-    }
-}
+void FrmScrutComp::CmdCheck_Click() { afterPrologue(kPrologueNoWrite, [this] { checkResults(); }); }
 
-void FrmScrutComp::CmdPrepare_Click() {
-    if (calculating_ || !settings_)
-        return;
-    try {
-        if (!openEditPasses())
-            return;
-        if (!Prologue_Proceeds(Save_Prologue(kPrologueAlwaysAsks,
-                                             Prologue_Context(changed(), tr::app::kCompareModeGraded, eventText(),
-                                                              [this] { return Save_And_Scrutineer(); }, this))))
-            return;
-        makeCurrent();
-        createCompareFile();
-        setDataChanged(false);
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-    }
-}
+void FrmScrutComp::CmdPrepare_Click() { afterPrologue(kPrologueAlwaysAsks, [this] { createCompareFile(); }); }
 
 } // namespace tr::scrut::graded

@@ -3,6 +3,7 @@
 // mark per dancer, scrutineer, and read the placings off the result grids.
 
 #include "scrutineer/graded/GradedPlacing.h"
+#include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/graded/MarksEntry.h"
 #include "ui/ScrutineerLayout.h"
 #include "ui/forms/ChildWindow.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -112,7 +114,14 @@ private:
     void fillResults(QTableWidget *grid, const std::vector<ResultRow> &rows);
     void clearResults(QTableWidget *grid);
 
-    // Reports and cross-check buttons: the save prologue, then the action.
+    // The save prologue's context: this window's changed flag, event and
+    // save, and the cross-check file written for this window's event.
+    tr::scrut::PrologueContext prologueContext(std::function<bool()> save);
+    // The edit passes, then the save prologue; true when the handler may go on.
+    bool passPrologue(const tr::scrut::PrologueVariant &variant);
+    // Reports and cross-check buttons: the save prologue, then the action
+    // with this window's event and dance made current.
+    void afterPrologue(const tr::scrut::PrologueVariant &variant, const std::function<void()> &action);
     void reportClicked(bool callbacks, bool print);
     void CmdCheck_Click();
     void CmdPrepare_Click();
