@@ -39,10 +39,6 @@ using tr::ui::px;
 
 namespace {
 
-const char *const kUpdateError = "There has been an error udating this result. Please retry!";
-const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
-const char *const kValidationError = "Validation Error";
-
 struct DanceButton {
     const char *name;
     const char *tip;
@@ -178,7 +174,7 @@ void FrmScrutChamp::buildControls() {
         judges_->list(k)->setGeometry(10, 20 + (k - 1) * 33, 280, 26);
         judges_->list(k)->setToolTip(QString::fromLatin1(judgeTips[k - 1]));
     }
-    connect(judges_, &ThreeJudgeLists::failed, this, [this](const QString &) { showUpdateError(); });
+    connect(judges_, &ThreeJudgeLists::failed, this, [this](const QString &) { Show_Update_Error(this); });
 
     // Right column: the event result, the dance result and the check texts.
     Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), {475, 5, 297, 230});
@@ -205,20 +201,7 @@ void FrmScrutChamp::buildControls() {
     lstnodancers->setEnabled(false);
 }
 
-void FrmScrutChamp::showUpdateError() {
-    gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
-                 gui::Buttons::Ok, this);
-}
-
-bool FrmScrutChamp::guarded(const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &) {
-        showUpdateError();
-        return false;
-    }
-}
+bool FrmScrutChamp::guarded(const std::function<void()> &step) { return Update_Guarded(this, step); }
 
 void FrmScrutChamp::setDataChanged(bool on) {
     marks_->editor()->setChanged(on);
@@ -303,8 +286,7 @@ bool FrmScrutChamp::savePrologue(const PrologueVariant &variant) {
 void FrmScrutChamp::LstGroup_Click(int index) {
     if (index < 0 || index >= int(Group_Codes.size()))
         return;
-    bool proceed = false;
-    if (!guarded([&] { proceed = savePrologue(kPrologueAlwaysAsks); }) || !proceed)
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueAlwaysAsks); }))
         return; // the previous event and its marks stay
     setDataChanged(false);
     const PremiershipEvent chosen = Group_Codes[size_t(index)];
@@ -337,8 +319,7 @@ void FrmScrutChamp::setHighlight(int danceId, bool on) {
 }
 
 void FrmScrutChamp::danceClick(int danceId) {
-    bool proceed = false;
-    if (!guarded([&] { proceed = savePrologue(kPrologueWithWrite); }) || !proceed)
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
         return;
     setHighlight(Current_Dance_Id, false);
     Current_Dance_Id = qint16(danceId);
@@ -378,53 +359,27 @@ void FrmScrutChamp::Load_Marks() {
 }
 
 void FrmScrutChamp::Load_Dance_No_Dancers() {
-    Dancers_List_Ready = false;
-    const bool counts =
-        graded::Dance_Counts_For_Trophies(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id);
-    lstnodancers->setCurrentIndex(counts ? 0 : 1);
-    Dancers_List_Ready = true;
+    premiership::Load_Dance_No_Dancers(db(), lstnodancers, Dancers_List_Ready);
 }
 
 void FrmScrutChamp::lstnodancers_Click() {
-    if (!Dancers_List_Ready)
-        return;
-    guarded([this] {
-        graded::Set_Dance_Counts_For_Trophies(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
-                                              lstnodancers->currentData().toInt() == 1);
-    });
+    if (Dancers_List_Ready)
+        guarded([this] { Store_Dance_No_Dancers(db(), lstnodancers); });
 }
 
 void FrmScrutChamp::lst_filter_Click() {
-    bool proceed = false;
-    if (!guarded([&] { proceed = savePrologue(kPrologueWithWrite); }) || !proceed)
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
         return;
     setDataChanged(false);
     guarded([this] { Show_Dance(); });
 }
 
-void FrmScrutChamp::Show_Results() {
-    Fill_Result_Grid(GrdHR, Overall_Result_Rows(db(), Current_Competition_Id, Current_Group_Id),
-                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
-                     {600, 500, 500, 2500});
-    Fill_Result_Grid(GrdODR, Dance_Result_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
-                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
-}
+void FrmScrutChamp::Show_Results() { Show_Three_Judge_Results(db(), GrdHR, GrdODR); }
 
 // ---- saving and scrutineering
 
 bool FrmScrutChamp::Save_And_Scrutineer() {
-    marks_->hideSearch();
-    if (!marks_->writeBack(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id))
-        return false;
-    try {
-        Scrutineer_Dance(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, *progress_);
-        Show_Results();
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
-                     gui::Icon::Exclamation, gui::Buttons::Ok, this);
-        return false;
-    }
-    return true;
+    return Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
 }
 
 void FrmScrutChamp::Cmd_Scrut_Click() {
@@ -435,8 +390,7 @@ void FrmScrutChamp::Cmd_Scrut_Click() {
 
 void FrmScrutChamp::CmdCheck_Click() {
     marks_->hideSearch();
-    bool proceed = false;
-    if (!guarded([&] { proceed = savePrologue(kPrologueNoWrite); }) || !proceed)
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueNoWrite); }))
         return;
     if (!guarded([this] {
             Check_Three_Judge_Results(loadedEventText_, this);
@@ -450,8 +404,7 @@ void FrmScrutChamp::CmdCheck_Click() {
 void FrmScrutChamp::reportClick(Sheet sheet, bool print, bool hideSearch, bool clearBeforeFilling) {
     if (hideSearch)
         marks_->hideSearch();
-    bool proceed = false;
-    if (!guarded([&] { proceed = savePrologue(kPrologueWithWrite); }) || !proceed)
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
         return;
     if (clearBeforeFilling)
         setDataChanged(false);

@@ -89,7 +89,6 @@ private:
     void Disable_Buttons();
     void lst_filter_Click();
     void lstnodancers_Click();
-    void showUpdateError();
     // Runs `step`; a failure shows the update error and the window stays usable.
     bool guarded(const std::function<void()> &step);
 

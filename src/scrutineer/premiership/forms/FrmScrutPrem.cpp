@@ -42,9 +42,6 @@ using tr::ui::px;
 namespace {
 
 constexpr int kNoDance = -99;
-const char *const kUpdateError = "There has been an error udating this result. Please retry!";
-const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
-const char *const kValidationError = "Validation Error";
 const std::array<const char *, 4> kDesignTips = {"Display Highland Fling", "Display Sword Dance",
                                                  "Display Sean Truibhas", "Display Reel"};
 
@@ -374,14 +371,8 @@ void FrmScrutPrem::Reset_Dance_Buttons() {
 }
 
 void FrmScrutPrem::danceClick(int k) {
-    try {
-        if (!savePrologue(kPrologueWithWrite))
-            return;
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
-                     gui::Buttons::Ok, this);
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
         return;
-    }
     Reset_Dance_Buttons();
     Current_Dance_Id = qint16(Dance_Ids[size_t(k)]);
     QPushButton *b = Cmd[size_t(k - 1)];
@@ -421,74 +412,40 @@ void FrmScrutPrem::Load_Marks() {
 }
 
 void FrmScrutPrem::Load_Dance_No_Dancers() {
-    Dancers_List_Ready = false;
-    const bool counts =
-        graded::Dance_Counts_For_Trophies(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id);
-    lstnodancers->setCurrentIndex(counts ? 0 : 1);
-    Dancers_List_Ready = true;
+    premiership::Load_Dance_No_Dancers(db(), lstnodancers, Dancers_List_Ready);
 }
 
 void FrmScrutPrem::lstnodancers_Click() {
-    if (!Dancers_List_Ready)
-        return;
-    guarded([this] {
-        graded::Set_Dance_Counts_For_Trophies(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
-                                              lstnodancers->currentData().toInt() == 1);
-    });
+    if (Dancers_List_Ready)
+        guarded([this] { Store_Dance_No_Dancers(db(), lstnodancers); });
 }
 
 void FrmScrutPrem::lst_filter_Click() {
-    try {
-        if (!savePrologue(kPrologueWithWrite))
-            return;
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
-                     gui::Buttons::Ok, this);
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
         return;
-    }
     setDataChanged(false);
     guarded([this] { Show_Dance(); });
 }
 
-void FrmScrutPrem::Show_Results() {
-    Fill_Result_Grid(GrdHR, Overall_Result_Rows(db(), Current_Competition_Id, Current_Group_Id),
-                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
-                   {600, 500, 500, 2500});
-    Fill_Result_Grid(GrdODR, Dance_Result_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
-                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
-}
+void FrmScrutPrem::Show_Results() { Show_Three_Judge_Results(db(), GrdHR, GrdODR); }
 
 // ---- saving and scrutineering
 
 bool FrmScrutPrem::Save_And_Scrutineer() {
-    marks_->hideSearch();
-    if (!marks_->writeBack(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id))
-        return false;
-    try {
-        Scrutineer_Dance(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, *progress_);
-        Show_Results();
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
-                     gui::Icon::Exclamation, gui::Buttons::Ok, this);
-        return false;
-    }
-    return true;
+    return Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
 }
 
 void FrmScrutPrem::Cmd_Scrut_Click() {
-    try {
-        // Saves whatever the flag says; the file is written even after a failed save.
+    // Saves whatever the flag says; the file is written even after a failed save.
+    Update_Guarded(this, [this] {
         savePrologue(kPrologueScrutineer);
         setDataChanged(false);
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
-                     gui::Buttons::Ok, this);
-    }
+    });
 }
 
 void FrmScrutPrem::reportClick(const std::function<bool()> &action, const PrologueVariant &variant,
                                bool hideSearch, bool clearBefore) {
-    try {
+    Update_Guarded(this, [&] {
         if (hideSearch)
             marks_->hideSearch();
         if (!savePrologue(variant))
@@ -497,10 +454,7 @@ void FrmScrutPrem::reportClick(const std::function<bool()> &action, const Prolog
             setDataChanged(false);
         if (action())
             setDataChanged(false);
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
-                     gui::Buttons::Ok, this);
-    }
+    });
 }
 
 // ---- the sheets and the cross-check

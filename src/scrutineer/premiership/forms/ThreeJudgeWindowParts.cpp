@@ -1,8 +1,15 @@
 #include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
 
+#include "app/State.h"
+#include "platform/Database.h"
+#include "platform/gui/MessageBox.h"
+#include "scrutineer/graded/Prizes.h"
+#include "scrutineer/premiership/PremiershipEvent.h"
+#include "scrutineer/premiership/ThreeJudge.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/Controls.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -95,6 +102,75 @@ std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEdi
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+const char *const kUpdateError = "There has been an error udating this result. Please retry!";
+const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
+const char *const kValidationError = "Validation Error";
+
+} // namespace
+
+void Show_Update_Error(QWidget *parent) {
+    gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
+                 gui::Buttons::Ok, parent);
+}
+
+bool Update_Guarded(QWidget *parent, const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &) {
+        Show_Update_Error(parent);
+        return false;
+    }
+}
+
+bool Prologue_Guarded(QWidget *parent, const std::function<bool()> &prologue) {
+    bool proceed = false;
+    return Update_Guarded(parent, [&] { proceed = prologue(); }) && proceed;
+}
+
+void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance) {
+    using namespace tr::app;
+    Fill_Result_Grid(overall, Overall_Result_Rows(db, Current_Competition_Id, Current_Group_Id),
+                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
+                     {600, 500, 500, 2500});
+    Fill_Result_Grid(dance, Dance_Result_Rows(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
+                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
+}
+
+bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
+                               const std::function<void()> &showResults, QWidget *parent) {
+    using namespace tr::app;
+    marks->hideSearch();
+    if (!marks->writeBack(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id))
+        return false;
+    try {
+        Scrutineer_Dance(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, progress);
+        showResults();
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
+                     gui::Icon::Exclamation, gui::Buttons::Ok, parent);
+        return false;
+    }
+    return true;
+}
+
+void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready) {
+    using namespace tr::app;
+    ready = false;
+    const bool counts =
+        graded::Dance_Counts_For_Trophies(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id);
+    list->setCurrentIndex(counts ? 0 : 1);
+    ready = true;
+}
+
+void Store_Dance_No_Dancers(tr::Database &db, const QComboBox *list) {
+    using namespace tr::app;
+    graded::Set_Dance_Counts_For_Trophies(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
+                                          list->currentData().toInt() == 1);
 }
 
 } // namespace tr::scrut::premiership

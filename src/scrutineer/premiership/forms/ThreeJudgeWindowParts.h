@@ -13,6 +13,11 @@
 #include <optional>
 #include <vector>
 
+namespace tr {
+class Database;
+}
+
+class QComboBox;
 class QEvent;
 class QLabel;
 class QObject;
@@ -54,5 +59,29 @@ void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, 
 // means the window's base filter decides.
 std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEditor *marks, bool busy,
                                              QObject *watched, QEvent *event);
+
+// The steps both windows run on the current dance (the competition, event
+// and dance of the app state).
+
+// The update error, shown when a step fails.
+void Show_Update_Error(QWidget *parent);
+// Runs `step`; a failure shows the update error. False on failure.
+bool Update_Guarded(QWidget *parent, const std::function<void()> &step);
+// Runs a handler's save prologue under that guard: true when the handler goes on.
+bool Prologue_Guarded(QWidget *parent, const std::function<bool()> &prologue);
+
+// Show_Results: the event's totals and the current dance's places.
+void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance);
+
+// Save_And_Scrutineer: writes the grid back, places the current dance and
+// totals the event, then shows the results; false after its own message.
+bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
+                               const std::function<void()> &showResults, QWidget *parent);
+
+// Load_Dance_No_Dancers: the current dance's trophy choice in `list`;
+// `ready` is off while the list is set, so the change isn't stored back.
+void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready);
+// lstnodancers_Click: stores the choice in `list` for the current dance.
+void Store_Dance_No_Dancers(tr::Database &db, const QComboBox *list);
 
 } // namespace tr::scrut::premiership
