@@ -1,25 +1,20 @@
 #include "scrutineer/premiership/JudgeAssignment.h"
 
-#include "platform/NumberFormat.h"
+#include "app/Helpers.h"
 
 #include <stdexcept>
 
 namespace tr::scrut::premiership {
 
-namespace {
-
-QString fullName(const QVariant &forename, const QVariant &surname) {
-    return formatValue(forename) + QLatin1Char(' ') + formatValue(surname);
-}
-
-} // namespace
+// The names are TEXT columns, so Full_Name reads them as stored (NULL as empty).
+using tr::app::Full_Name;
 
 std::vector<JudgeEntry> Judge_List(Database &db, int competitionId, bool surnameFirst) {
     std::vector<JudgeEntry> out;
     for (const Row &r : db.query(QStringLiteral("SELECT forename, surname, judge_id FROM judges "
                                                 "WHERE competition_id = ? ORDER BY surname, forename"),
                                  {competitionId}))
-        out.push_back({surnameFirst ? fullName(r[1], r[0]) : fullName(r[0], r[1]), int(r[2].toLongLong())});
+        out.push_back({surnameFirst ? Full_Name(r[1], r[0]) : Full_Name(r[0], r[1]), int(r[2].toLongLong())});
     return out;
 }
 
@@ -38,7 +33,7 @@ QString Assign_Judge(Database &db, int competitionId, const QString &eventCode, 
                            "judge_id) VALUES (?, ?, ?, ?, ?)"),
             {competitionId, eventCode, danceId, place, judgeId});
     tx.commit();
-    return judge ? fullName((*judge)[0], (*judge)[1]) : QString();
+    return judge ? Full_Name((*judge)[0], (*judge)[1]) : QString();
 }
 
 std::array<QString, 3> Assigned_Judge_Names(Database &db, int competitionId, const QString &eventCode,
@@ -51,7 +46,7 @@ std::array<QString, 3> Assigned_Judge_Names(Database &db, int competitionId, con
                                                 "AND r.dance_id = ? AND r.competition_id = ? "
                                                 "AND r.result_no BETWEEN 1 AND 3 ORDER BY r.result_no, r.rowid"),
                                  {eventCode, danceId, competitionId}))
-        names[size_t(r[0].toInt() - 1)] = fullName(r[1], r[2]);
+        names[size_t(r[0].toInt() - 1)] = Full_Name(r[1], r[2]);
     return names;
 }
 

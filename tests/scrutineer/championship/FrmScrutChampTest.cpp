@@ -1,7 +1,7 @@
 // The championship scrutineering window, driven offscreen by its controls.
 #include "scrutineer/championship/forms/FrmScrutChamp.h"
 
-#include "../../setup/SetupFixtures.h"
+#include "../ThreeJudgeWindowFixture.h"
 
 #include "app/CompareFile.h"
 #include "app/State.h"
@@ -27,57 +27,18 @@ using tr::gui::Answer;
 using namespace tr::scrut::championship;
 namespace app = tr::app;
 
-class ChampWindow : public trtest::WindowFixture<FrmScrutChamp> {
+class ChampWindow : public trtest::ThreeJudgeWindowFixture<FrmScrutChamp> {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        comp = openCompetition(QStringLiteral("Braemar"), false);
-        app::Compare_Base_Folder = folder();
+        ThreeJudgeWindowFixture::SetUp();
+        openEvents(QStringLiteral("Braemar"), QStringLiteral("C"));
     }
 
-    void event(const QString &code, const QString &age, const QString &title, int order,
-               const QString &category = QStringLiteral("C")) {
-        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                                 "championship_title, orderby, no_overall_prizes) VALUES (?, ?, ?, ?, ?, ?, 6)"),
-                  {comp, age, code, category, title, order});
-    }
-    // Dancers `from` to `to` entered in `code`; with marks, each has the same
-    // three marks in dances 1 to 4.
-    void dancers(const QString &code, int from, int to, bool withMarks = true) {
-        for (int n = from; n <= to; ++n) {
-            db().exec(QStringLiteral("INSERT OR IGNORE INTO competitors (competition_id, competitor_id, forename, "
-                                     "surname, registered) VALUES (?, ?, 'Ann', ?, 1)"),
-                      {comp, n, QStringLiteral("No%1").arg(n)});
-            db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
-                                     "VALUES (?, ?, ?)"),
-                      {comp, n, code});
-            if (withMarks)
-                for (int d = 1; d <= 4; ++d)
-                    marksRow(code, d, n, 100 - n);
-        }
-    }
-    void marksRow(const QString &code, int dance, int competitor, const QVariant &m) {
-        db().exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, competitor_id, "
-                                 "points_awarded1, points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {comp, code, dance, competitor, m, m, m});
-    }
-    QStringList query(const QString &sql, const tr::Params &p = {}) {
-        return trtest::queryRows(db(), sql, p, [](const QVariant &v) { return tr::formatValue(v); });
-    }
-    void choose(int row) { control<QListWidget>("LstGroup")->setCurrentRow(row); }
-    QTableWidget *grid() { return window_->marks()->grid(); }
-    tr::ui::GridEditor *ge() { return window_->marks()->editor(); }
     QStringList column(int col) {
         QStringList out;
         for (int r = 1; r <= window_->marks()->rowCount(); ++r)
             out << ge()->text(r, col);
         return out;
-    }
-    void key(QWidget *w, int k, const QString &text) {
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &release);
     }
     // Types a mark into a cell as the user would, ending with Enter.
     void typeMark(int row, int col, const QString &text) {
@@ -94,13 +55,6 @@ protected:
     QStringList compareFiles() {
         return QDir(folder() + QStringLiteral("Compare")).entryList(QDir::Files, QDir::Name);
     }
-    FrmScrutChamp &openShown() {
-        auto &w = openWindow();
-        w.show();
-        w.activateWindow();
-        return w;
-    }
-    int comp = 0;
 };
 
 TEST_F(ChampWindow, ListsChampionshipsAndChoosingOneBringsItsMarksRowsInLine) {

@@ -1,7 +1,7 @@
 // The premiership scrutineering window, driven offscreen by its controls.
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
-#include "../../setup/SetupFixtures.h"
+#include "../ThreeJudgeWindowFixture.h"
 
 #include "app/CompareFile.h"
 #include "app/State.h"
@@ -34,72 +34,28 @@ namespace app = tr::app;
 
 const QString kSaveQuestion = QStringLiteral("Do you want to save your changes? ");
 
-class PremWindow : public trtest::WindowFixture<FrmScrutPrem> {
+class PremWindow : public trtest::ThreeJudgeWindowFixture<FrmScrutPrem> {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        comp = openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = folder();
+        ThreeJudgeWindowFixture::SetUp();
+        openEvents(QStringLiteral("Cowal"), QStringLiteral("PS"));
         for (int d = 1; d <= 4; ++d)
             db().exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
                                      "VALUES (?, 'PS', ?, ?)"),
                       {comp, d, d});
     }
 
-    void event(const QString &code, const QString &age, const QString &title, int order,
-               const QString &category = QStringLiteral("PS")) {
-        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                                 "championship_title, orderby, no_overall_prizes) VALUES (?, ?, ?, ?, ?, ?, 6)"),
-                  {comp, age, code, category, title, order});
-    }
-    // Dancers `from` to `to`, entered in `code`, each with the same three marks in every dance.
-    void dancers(const QString &code, int from, int to, bool withMarks = true) {
-        for (int n = from; n <= to; ++n) {
-            db().exec(QStringLiteral("INSERT OR IGNORE INTO competitors (competition_id, competitor_id, forename, "
-                                     "surname, registered) VALUES (?, ?, 'Ann', ?, 1)"),
-                      {comp, n, QStringLiteral("No%1").arg(n)});
-            db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
-                                     "VALUES (?, ?, ?)"),
-                      {comp, n, code});
-            if (withMarks)
-                for (int d = 1; d <= 4; ++d)
-                    db().exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, "
-                                             "competitor_id, points_awarded1, points_awarded2, points_awarded3) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                              {comp, code, d, n, 100 - n, 100 - n, 100 - n});
-        }
-    }
-    QStringList query(const QString &sql, const tr::Params &p = {}) {
-        return trtest::queryRows(db(), sql, p, [](const QVariant &v) { return tr::formatValue(v); });
-    }
-    void choose(int row) { control<QListWidget>("LstGroup")->setCurrentRow(row); }
-    QTableWidget *grid() { return window_->marks()->grid(); }
     QLineEdit *editor() { return window_->marks()->txtEdit(); }
-    tr::ui::GridEditor *ge() { return window_->marks()->editor(); }
     QStringList gridColumn(QTableWidget *g, int col) {
         QStringList out;
         for (int r = 0; r < g->rowCount(); ++r)
             out << (g->item(r, col) ? g->item(r, col)->text() : QString());
         return out;
     }
-    // One key to the widget that has it, as the user would press it.
-    void key(QWidget *w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString()) {
-        QKeyEvent press(QEvent::KeyPress, k, mods, text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-        QApplication::sendEvent(w, &release);
-    }
     void type(QWidget *w, const QString &text) {
         for (QChar c : text)
             key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
     }
-    FrmScrutPrem &openShown() {
-        auto &w = openWindow();
-        w.show();
-        w.activateWindow();
-        return w;
-    }
-    int comp = 0;
 };
 
 TEST_F(PremWindow, ListsEventsInOrderAndRefusesAnEventWithoutFourDancesWritingNothing) {
