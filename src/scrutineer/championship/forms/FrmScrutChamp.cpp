@@ -344,14 +344,8 @@ void FrmScrutChamp::Show_Dance() {
 }
 
 void FrmScrutChamp::Load_Marks() {
-    const bool registeredOnly = lst_filter->currentIndex() == 1;
-    const auto rows = Load_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, registeredOnly);
-    if (!marks_->load(rows)) {
-        Disable_Buttons();
-    } else {
-        Enable_Buttons();
-        judges_->showNames();
-    }
+    Load_Marks_Grid(db(), marks_, judges_, lst_filter->currentIndex() == 1,
+                    [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
     if (!Current_Group_Id.isEmpty() &&
         graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
                                            graded::MarksTable::ThreeJudge))

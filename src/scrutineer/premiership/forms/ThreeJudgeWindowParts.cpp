@@ -6,6 +6,7 @@
 #include "scrutineer/graded/Prizes.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/premiership/forms/ThreeJudgeLists.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/Controls.h"
 
@@ -156,6 +157,19 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, P
         return false;
     }
     return true;
+}
+
+std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *marks, ThreeJudgeLists *judges,
+                                      bool registeredOnly, const std::function<void(bool)> &enable) {
+    using namespace tr::app;
+    auto rows = Load_Marks_Rows(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, registeredOnly);
+    if (!marks->load(rows)) {
+        enable(false);
+    } else {
+        enable(true);
+        judges->showNames();
+    }
+    return rows;
 }
 
 void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready) {

@@ -4,6 +4,7 @@
 // the result grids.
 
 #include "scrutineer/Progress.h"
+#include "scrutineer/premiership/ThreeJudgeMarks.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,7 @@ class QWidget;
 
 namespace tr::scrut::premiership {
 
+class ThreeJudgeLists;
 class ThreeJudgeMarksEditor;
 
 // Shows the bar and its label while the event is totalled; `busy` tells the
@@ -77,6 +79,12 @@ void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWid
 // totals the event, then shows the results; false after its own message.
 bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
                                const std::function<void()> &showResults, QWidget *parent);
+
+// Load_Marks' common part: the current dance's rows (all, or only the
+// registered dancers') in the grid; `enable` turns the window's buttons on
+// when rows came, off when none, before the judges are named. Returns the rows.
+std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *marks, ThreeJudgeLists *judges,
+                                      bool registeredOnly, const std::function<void(bool)> &enable);
 
 // Load_Dance_No_Dancers: the current dance's trophy choice in `list`;
 // `ready` is off while the list is set, so the change isn't stored back.
