@@ -209,18 +209,9 @@ void FrmScrutChamp::setDataChanged(bool on) {
 }
 
 ReportEvent FrmScrutChamp::reportEvent() const {
-    ReportEvent e;
-    e.competitionId = Current_Competition_Id;
-    e.competitionName = Current_Competition_Name;
-    e.eventCode = Current_Group_Id;
-    e.eventText = loadedEventText_;
+    ReportEvent e = Three_Judge_Report_Event(loadedEventText_, No_Overall_Prizes);
     e.danceIds = kDances;
     e.danceNames = dance_names_;
-    e.overallPrizes = No_Overall_Prizes;
-    e.judgesPoints = Setting_Judges_Points;
-    e.showAddress = Setting_Show_Address;
-    e.locale = Setting_Locale;
-    e.machineName = Get_Machine_Name();
     return e;
 }
 

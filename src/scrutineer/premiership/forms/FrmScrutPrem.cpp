@@ -453,20 +453,11 @@ void FrmScrutPrem::reportClick(const std::function<bool()> &action, const Prolog
 // ---- the sheets and the cross-check
 
 ReportEvent FrmScrutPrem::reportEvent() const {
-    ReportEvent e;
-    e.competitionId = Current_Competition_Id;
-    e.competitionName = Current_Competition_Name;
-    e.eventCode = Current_Group_Id;
-    e.eventText = eventText();
+    ReportEvent e = Three_Judge_Report_Event(eventText(), No_Overall_Prizes);
     for (int k = 0; k < 4; ++k) {
         e.danceIds[size_t(k)] = Dance_Ids[size_t(k + 1)];
         e.danceNames[size_t(k)] = Cmd[size_t(k)]->text();
     }
-    e.overallPrizes = No_Overall_Prizes;
-    e.judgesPoints = Setting_Judges_Points;
-    e.showAddress = Setting_Show_Address;
-    e.locale = Setting_Locale;
-    e.machineName = Get_Machine_Name();
     return e;
 }
 

@@ -1,10 +1,27 @@
 #include "scrutineer/premiership/forms/ThreeJudgeSheets.h"
 
+#include "app/Helpers.h"
+#include "app/State.h"
 #include "platform/gui/ReportRender.h"
 #include "scrutineer/graded/GradedReports.h"
 #include "ui/forms/CrossCheck.h"
 
 namespace tr::scrut::premiership {
+
+ReportEvent Three_Judge_Report_Event(const QString &eventText, int overallPrizes) {
+    using namespace tr::app;
+    ReportEvent e;
+    e.competitionId = Current_Competition_Id;
+    e.competitionName = Current_Competition_Name;
+    e.eventCode = Current_Group_Id;
+    e.eventText = eventText;
+    e.overallPrizes = overallPrizes;
+    e.judgesPoints = Setting_Judges_Points;
+    e.showAddress = Setting_Show_Address;
+    e.locale = Setting_Locale;
+    e.machineName = Get_Machine_Name();
+    return e;
+}
 
 bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::report::Report &)> &fill, bool print,
                    QWidget *parent) {

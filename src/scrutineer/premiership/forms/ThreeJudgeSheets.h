@@ -17,6 +17,10 @@ class QWidget;
 
 namespace tr::scrut::premiership {
 
+// The sheets' event: the current competition and event under `eventText`,
+// with the settings they print by; the window adds its dances and their names.
+ReportEvent Three_Judge_Report_Event(const QString &eventText, int overallPrizes);
+
 // Fills `report` (from its layout) with `fill`, then shows or prints it.
 // False when the fill or the output failed, or the print was cancelled.
 bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::report::Report &)> &fill, bool print,
