@@ -27,6 +27,10 @@ struct Message {
 // The program's own title, shown on boxes without a title of their own.
 inline const char *kProgramTitle = "Tallyreel";
 
+// What the scrutineering windows and their sheets say when an action fails.
+inline constexpr const char *kUpdateErrorText = "There has been an error udating this result. Please retry!";
+inline constexpr const char *kValidationErrorTitle = "Validation Error";
+
 // Shows a box and returns the button chosen (Escape/close gives Cancel, or No
 // for a Yes/No box).
 Answer message(const QString &text, const QString &title = QString(), Icon icon = Icon::None,

@@ -9,6 +9,7 @@
 // The same pages go to the preview window, the printer and PDF files.
 
 #include "platform/Report.h"
+#include "platform/gui/MessageBox.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -88,8 +89,8 @@ ReportPreview *showPreviewModal(const Report &report, QWidget *parent);
 
 // What the report buttons of the windows do -----------------------------
 
-inline const char *kReportErrorText = "There has been an error udating this result. Please retry!";
-inline const char *kReportErrorTitle = "Validation Error";
+inline constexpr const char *kReportErrorText = gui::kUpdateErrorText;
+inline constexpr const char *kReportErrorTitle = gui::kValidationErrorTitle;
 
 enum class ReportOutcome { Shown, Printed, PrintCancelled, Failed };
 

@@ -32,7 +32,7 @@ namespace {
 namespace app = tr::app;
 using tr::ui::px;
 
-const char *const kUpdateFailed = "There has been an error udating this result. Please retry!";
+const char *const kUpdateFailed = tr::gui::kUpdateErrorText;
 const char *const kScrutFailed = "Err1: There has been an error udating this result. Please retry!";
 constexpr int kPrizeEntries = 16;
 
@@ -291,7 +291,7 @@ void FrmScrutComp::setDataChanged(bool on) {
 bool FrmScrutComp::openEditPasses() { return !editor_->isEditing() || editor_->Validate_Cell(); }
 
 void FrmScrutComp::failed(const char *message) {
-    tr::gui::message(QString::fromLatin1(message), QStringLiteral("Validation Error"), tr::gui::Icon::Exclamation,
+    tr::gui::message(QString::fromLatin1(message), QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation,
                      tr::gui::Buttons::Ok, this);
 }
 

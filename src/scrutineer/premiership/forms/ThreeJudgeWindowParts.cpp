@@ -107,9 +107,9 @@ std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEdi
 
 namespace {
 
-const char *const kUpdateError = "There has been an error udating this result. Please retry!";
+const char *const kUpdateError = gui::kUpdateErrorText;
 const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
-const char *const kValidationError = "Validation Error";
+const char *const kValidationError = gui::kValidationErrorTitle;
 
 } // namespace
 
