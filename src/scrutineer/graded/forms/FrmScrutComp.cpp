@@ -291,8 +291,8 @@ void FrmScrutComp::setDataChanged(bool on) {
 bool FrmScrutComp::openEditPasses() { return !editor_->isEditing() || editor_->Validate_Cell(); }
 
 void FrmScrutComp::failed(const char *message) {
-    tr::gui::message(QString::fromLatin1(message), QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation,
-                     tr::gui::Buttons::Ok, this);
+    tr::gui::message(QString::fromLatin1(message), QString::fromLatin1(tr::gui::kValidationErrorTitle),
+                     tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
 }
 
 // ---- opening and closing

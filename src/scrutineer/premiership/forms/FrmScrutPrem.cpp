@@ -399,8 +399,8 @@ void FrmScrutPrem::Load_Marks() {
     const auto rows = Load_Marks_Grid(db(), marks_, judges_, lst_filter->currentIndex() == 1,
                                       [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
     // No rows: no event or dance to list (an event without entries was listed when chosen).
-    if (!rows.empty() && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
-                                           graded::MarksTable::ThreeJudge))
+    if (!rows.empty() && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
+                                                            Current_Dance_Id, graded::MarksTable::ThreeJudge))
         lstnodancers->setEnabled(false);
 }
 
