@@ -481,12 +481,16 @@ protected:
 // A transfer that breaks off or stalls half-way is told by its real cause;
 // the older local copy and the server's file stay as they were.
 TEST_F(OnlineFetchFaults, ABrokenOrStalledTransferKeepsBothCopiesAndTellsItsCause) {
+    // A server that drops the transfer may close the data connection before
+    // any byte reaches us; then its own abort reply (426) is the cause told.
     const struct {
         trtest::Fault fault;
         const char *error;
+        const char *serverReply;
     } cases[] = {
-        {trtest::Fault::DropMidTransfer, "InternetReadFile error code: 18 Message: Transferred a partial file"},
-        {trtest::Fault::Stall, "InternetReadFile error code: 28 Message: Timeout was reached"},
+        {trtest::Fault::DropMidTransfer, "InternetReadFile error code: 18 Message: Transferred a partial file",
+         "426 "},
+        {trtest::Fault::Stall, "InternetReadFile error code: 28 Message: Timeout was reached", nullptr},
     };
     const QByteArray served = bigFile();
     for (const auto &c : cases) {
@@ -497,7 +501,9 @@ TEST_F(OnlineFetchFaults, ABrokenOrStalledTransferKeepsBothCopiesAndTellsItsCaus
         const FetchResult r = fetch();
         EXPECT_EQ(r.status, FetchStatus::Done);
         EXPECT_FALSE(r.downloaded);
-        EXPECT_TRUE(r.ftpError.startsWith(QLatin1String(c.error))) << r.ftpError.toStdString();
+        EXPECT_TRUE(r.ftpError.startsWith(QLatin1String(c.error)) ||
+                    (c.serverReply && r.ftpError.startsWith(QLatin1String(c.serverReply))))
+            << r.ftpError.toStdString();
         EXPECT_FALSE(r.ftpError.contains(QStringLiteral("inet_ntop")));
         expectBothCopiesAsTheyWere(served);
     }
