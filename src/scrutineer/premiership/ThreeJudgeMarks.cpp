@@ -37,15 +37,16 @@ MarkCheck Check_Mark(const QString &text) {
     const QString plain = text.trimmed();
     bool ok = plainDecimal.match(plain).hasMatch();
     const double number = ok ? QLocale::c().toDouble(plain, &ok) : 0;
-    // A 16-bit whole number, the fraction rounded to the nearest, halves to even.
+    // Only the check rounds: to the nearest whole number, halves to even,
+    // which must be a 16-bit whole number from 0 to 100.
     const double whole = ok && std::isfinite(number) ? std::nearbyint(number) : 0;
     if (!ok || !std::isfinite(number) || whole < std::numeric_limits<qint16>::min() ||
         whole > std::numeric_limits<qint16>::max()) {
         c.result = MarkCheck::NotANumber;
         return c;
     }
-    c.value = int(whole);
-    c.result = c.value < kLowestMark || c.value > kHighestMark ? MarkCheck::OutOfRange : MarkCheck::Mark;
+    c.value = number == 0 ? 0.0 : number; // "-0" is 0
+    c.result = whole < kLowestMark || whole > kHighestMark ? MarkCheck::OutOfRange : MarkCheck::Mark;
     return c;
 }
 

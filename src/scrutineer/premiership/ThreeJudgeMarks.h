@@ -31,16 +31,17 @@ inline const char *const kValidationTitle = "Validation Error";
 struct MarkCheck {
     enum Result { Empty, Disqualified, Mark, NotANumber, OutOfRange };
     Result result = Empty;
-    int value = 0; // the whole number a Mark was accepted as (halves to the even one)
+    double value = 0; // what is stored: the number as typed, -1 for a disqualification
 
     bool accepted() const { return result == Empty || result == Disqualified || result == Mark; }
     // The refusal's message; empty for an accepted text.
     QString message() const;
 };
 
-// Empty, "D" or "d", or a plain decimal number ("75", "99.5"; fraction
-// rounded to the nearest whole, halves to even) that is a 16-bit whole number
-// from 0 to 100.
+// Empty, "D" or "d", or a plain decimal number ("75", "99.5", C-locale
+// point) that, rounded to the nearest whole number (halves to even), is a
+// 16-bit whole number from 0 to 100. A mark keeps its fraction: only the range
+// check rounds, so 100.5 is accepted and stays 100.5.
 MarkCheck Check_Mark(const QString &text);
 
 // A stored mark as its cell shows it: NULL empty, -1 as "D".
@@ -88,8 +89,8 @@ struct WriteBackFailure {
 };
 
 // Writes the three marks of each row back by its key, all in one
-// transaction: empty as NULL, "D"/"d" as -1, a number as the whole number
-// Check_Mark accepted it as. A text Check_Mark refuses, or any database
+// transaction: empty as NULL, "D"/"d" as -1, a number as typed (a double).
+// A text Check_Mark refuses, or any database
 // error, stores nothing and names the row (and column).
 std::optional<WriteBackFailure> Write_Marks(tr::Database &db, int competitionId, const QString &eventCode,
                                             int danceId, const std::vector<MarksEdit> &rows);

@@ -162,8 +162,9 @@ TEST_F(ChampWindow, DanceNamesJudgesAndAnApostropheInTheEventCode) {
 }
 
 // From typed marks to the three result tables: a disqualified dancer is
-// placed nowhere, a half rounds to even, a refused store keeps every earlier
-// mark, and the registered filter leaves the hidden dancers' marks alone.
+// placed nowhere, a half mark is stored and shown as typed, a refused store
+// keeps every earlier mark, and the registered filter leaves the hidden
+// dancers' marks alone.
 TEST_F(ChampWindow, TypedMarksReachTheResultTables) {
     event(QStringLiteral("CH"), QStringLiteral("16 years"), QStringLiteral("Open"), 1);
     dancers(QStringLiteral("CH"), 1, 6, false);
@@ -184,10 +185,10 @@ TEST_F(ChampWindow, TypedMarksReachTheResultTables) {
 
     EXPECT_EQ(query(QStringLiteral("SELECT competitor_id, points_awarded1, points_awarded2, points_awarded3 FROM "
                                    "judges_results WHERE dance_id = 1 ORDER BY 1")),
-              (QStringList{"1|90|90|90", "2|80|80|80", "3|70|70|70", "4|-1|60|60", "5|-1|-1|-1", "6|50|50|50"}));
-    // Reloaded, the stored marks show as whole numbers and "D".
+              (QStringList{"1|90.5|90|90", "2|80|80|80", "3|70|70|70", "4|-1|60|60", "5|-1|-1|-1", "6|50|50|50"}));
+    // Reloaded, the stored marks show as typed, a disqualification as "D".
     control("Cmd_Fling")->click();
-    EXPECT_EQ(column(4), (QStringList{"90", "80", "70", "D", "D", "50"}));
+    EXPECT_EQ(column(4), (QStringList{"90.5", "80", "70", "D", "D", "50"}));
     // Judge 1 places 1, 2, 3, 6; judges 2 and 3 place 4 above 6.
     EXPECT_EQ(query(QStringLiteral("SELECT result_no, competitor_id, points FROM dance_results WHERE dance_id = 1 "
                                    "ORDER BY 1, 3 DESC")),

@@ -10,6 +10,7 @@
 #include "scrutineer/premiership/ThreeJudge.h"
 #include "scrutineer/premiership/ThreeJudgeMarks.h"
 
+#include <cmath>
 #include <set>
 
 using namespace tr::scrut::premiership;
@@ -49,24 +50,26 @@ protected:
     }
 };
 
-TEST(MarkCheck, AcceptsEmptyDisqualifiedAndWholeMarksFrom0To100) {
+TEST(MarkCheck, AcceptsEmptyDisqualifiedAndMarksThatRoundTo0To100) {
     using R = MarkCheck::Result;
     struct Case {
         const char *text;
         R result;
-        int value;
+        double value; // what is stored
     };
     const std::vector<Case> cases = {
         {"", R::Empty, 0},          {"D", R::Disqualified, -1}, {"d", R::Disqualified, -1},
         {" D", R::NotANumber, 0},   {"DD", R::NotANumber, 0},   {"abc", R::NotANumber, 0},
         {"0", R::Mark, 0},          {"100", R::Mark, 100},      {"75", R::Mark, 75},
-        {"100.5", R::Mark, 100},    {"99.5", R::Mark, 100},     {"100.6", R::OutOfRange, 101},
-        {"-0.4", R::Mark, 0},       {"-1", R::OutOfRange, -1},  {"101", R::OutOfRange, 101},
+        // Only the range check rounds (halves to even); the mark keeps its fraction.
+        {"100.5", R::Mark, 100.5},  {"99.5", R::Mark, 99.5},    {"100.6", R::OutOfRange, 0},
+        {"-0.4", R::Mark, -0.4},    {"-0.5", R::Mark, -0.5},    {"-0.6", R::OutOfRange, 0},
+        {"-1", R::OutOfRange, 0},   {"101", R::OutOfRange, 0},  {"-0", R::Mark, 0},
         {"40000", R::NotANumber, 0}, {"-40000", R::NotANumber, 0}, {"inf", R::NotANumber, 0},
-        // Plain decimal text, halves to the even whole number.
-        {"2.5", R::Mark, 2},        {"3.5", R::Mark, 4},        {".5", R::Mark, 0},
+        // Plain decimal text with a point, whatever the user's locale.
+        {"89.75", R::Mark, 89.75},  {".5", R::Mark, 0.5},       {" 75 ", R::Mark, 75},
         {"7,5", R::NotANumber, 0},  {"1,000", R::NotANumber, 0}, {"1e2", R::NotANumber, 0},
-        {" 75 ", R::Mark, 75},  {"0x10", R::NotANumber, 0},
+        {"0x10", R::NotANumber, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -75,9 +78,63 @@ TEST(MarkCheck, AcceptsEmptyDisqualifiedAndWholeMarksFrom0To100) {
         if (m.accepted())
             EXPECT_EQ(m.value, c.value);
     }
+    EXPECT_FALSE(std::signbit(Check_Mark(QStringLiteral("-0")).value));
     EXPECT_EQ(Check_Mark(QStringLiteral("x")).message(), QString::fromLatin1(kInvalidEntryMessage));
     EXPECT_EQ(Check_Mark(QStringLiteral("101")).message(), QString::fromLatin1(kMarkRangeMessage));
     EXPECT_TRUE(Check_Mark(QStringLiteral("7")).message().isEmpty());
+}
+
+// Each text typed as judge 1's mark of the only dancer, written back as the
+// grid does and placed: what is stored, and whether the judge places it.
+TEST_F(PremiershipLogic, TypedMarksAreStoredAsTypedAndPlacedAsStored) {
+    struct Case {
+        const char *text;
+        const char *stored; // NULL: refused, the earlier mark 50 stays
+        bool placed;
+    };
+    const Case cases[] = {
+        {"90.5", "90.5", true}, {"89.75", "89.75", true}, {"100.5", "100.5", true}, {"100.6", nullptr, true},
+        {"-0.4", "-0.4", false}, {"0", "0", false},        {"D", "-1", false},        {"d", "-1", false},
+    };
+    dancer(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        db().exec(QStringLiteral("DELETE FROM judges_results"));
+        mark(kEvent, 1, 1, 50);
+        const auto failure = Write_Marks(db(), comp, kEvent, 1, {{1, {QString::fromLatin1(c.text), {}, {}}}});
+        EXPECT_EQ(failure.has_value(), c.stored == nullptr);
+        EXPECT_EQ(marksOf(kEvent), QStringList{QStringLiteral("1|%1|NULL|NULL")
+                                                   .arg(c.stored ? QString::fromLatin1(c.stored) : "50")});
+        Calculate_Dance_Placings(db(), comp, kEvent, 1);
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM dance_results WHERE result_no = 1")),
+                  QStringList{c.placed ? "1" : "0"});
+    }
+}
+
+// Half marks apart are places apart: the winner by half a mark in every dance
+// wins alone, and half a mark keeps the seventh dancer out of the six prizes.
+TEST_F(PremiershipLogic, HalfMarksDecideTheEventsPlacesAndItsLastPrize) {
+    const char *typed[] = {"90.5", "90", "85", "84.5", "84", "88.5", "88"};
+    for (int n = 1; n <= 7; ++n)
+        dancer(n);
+    for (int d = 1; d <= 4; ++d) {
+        std::vector<MarksEdit> grid;
+        for (int n = 1; n <= 7; ++n) {
+            mark(kEvent, d, n, QVariant());
+            const QString m = QString::fromLatin1(typed[n - 1]);
+            grid.push_back({n, {m, m, m}});
+        }
+        ASSERT_FALSE(Write_Marks(db(), comp, kEvent, d, grid));
+    }
+    Recalculate_Event(db(), comp, kEvent);
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, placing, tie, points FROM overall_dance_results "
+                                  "WHERE dance_id = 1 ORDER BY placing")),
+              (QStringList{"1|1|' '|137", "2|2|' '|91", "6|3|' '|71", "7|4|' '|53", "3|5|' '|37", "4|6|' '|23"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, placing, tied, points FROM highland_results "
+                                  "ORDER BY placing")),
+              (QStringList{"1|1|0|137", "2|2|0|91", "6|3|0|71", "7|4|0|53", "3|5|0|37", "4|6|0|23"}));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM highland_results WHERE competitor_id = 5")).isEmpty())
+        << "the seventh by half a mark wins no prize";
 }
 
 TEST_F(PremiershipLogic, SyncAddsNewEntrantsRemovesWithdrawnAndUnknownDancersAndLeavesOtherEventsAlone) {
@@ -116,7 +173,7 @@ TEST_F(PremiershipLogic, SyncAddsNewEntrantsRemovesWithdrawnAndUnknownDancersAnd
               (QStringList{"5", "6", "7", "8"}));
 }
 
-TEST_F(PremiershipLogic, WriteBackStoresDisqualifiedEmptyAndWholeMarksByTheLoadedKey) {
+TEST_F(PremiershipLogic, WriteBackStoresDisqualifiedEmptyAndTypedMarksByTheLoadedKey) {
     for (int n : {1, 2, 3})
         dancer(n);
     mark(kEvent, 1, 1, 80, 70, 60);
@@ -135,9 +192,9 @@ TEST_F(PremiershipLogic, WriteBackStoresDisqualifiedEmptyAndWholeMarksByTheLoade
     edits[1].marks = {QStringLiteral("D"), QStringLiteral("-0.4"), QStringLiteral("42")};
     EXPECT_FALSE(Write_Marks(db(), comp, kEvent, 1, edits));
 
-    EXPECT_EQ(marksOf(kEvent, 1), (QStringList{"1|-1|NULL|100", "2|-1|0|42", "3|10|20|30"}));
+    EXPECT_EQ(marksOf(kEvent, 1), (QStringList{"1|-1|NULL|100.5", "2|-1|-0.4|42", "3|10|20|30"}));
     EXPECT_EQ(marksOf(kEvent, 2), (QStringList{"1|11|12|13"}));
-    EXPECT_EQ(Load_Marks_Rows(db(), comp, kEvent, 1, false)[0].cells().mid(4), (QStringList{"D", "", "100"}));
+    EXPECT_EQ(Load_Marks_Rows(db(), comp, kEvent, 1, false)[0].cells().mid(4), (QStringList{"D", "", "100.5"}));
 }
 
 TEST_F(PremiershipLogic, RegisteredFilterListsOnlyRegisteredDancersAndTheirWriteBackLeavesTheOthers) {
