@@ -201,6 +201,10 @@ void Calculate_Overall_Results(Database &db, int competitionId, const QString &e
 
 void Scrutineer_Dance(Database &db, int competitionId, const QString &eventCode, int danceId, Progress &progress) {
     ProgressScope display(progress);
+    Place_And_Total(db, competitionId, eventCode, danceId);
+}
+
+void Place_And_Total(Database &db, int competitionId, const QString &eventCode, int danceId) {
     Transaction tx(db);
     const EventSettings s = Read_Event_Settings(db, competitionId, eventCode);
     requireGraded(s);

@@ -65,6 +65,8 @@ void Calculate_Overall_Results(tr::Database &db, int competitionId, const QStrin
 // The calculation behind the scrutineer button: places the dance and totals the event, as one.
 void Scrutineer_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
                       Progress &progress);
+// The same without the display, for a caller's transaction.
+void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCode, int danceId);
 
 // Places every dance of the event's category, each with its own number of
 // prizes, then totals the event, as one (the load of an event does this).

@@ -156,9 +156,10 @@ QVariant Mark_Value(const QString &text) {
     return ok ? v : QLocale::c().toDouble(t);
 }
 
-void Save_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
-                const std::vector<MarkEdit> &marks) {
-    // Every mark is checked before anything is written.
+namespace {
+
+// The marks as stored; MarksNotSaved names the first one refused.
+std::vector<QVariant> markValues(const std::vector<MarkEdit> &marks) {
     std::vector<QVariant> values;
     values.reserve(marks.size());
     for (size_t i = 0; i < marks.size(); ++i) {
@@ -168,6 +169,15 @@ void Save_Marks(Database &db, int competitionId, const QString &eventCode, int d
             throw MarksNotSaved(int(i), QString::fromStdString(e.what()));
         }
     }
+    return values;
+}
+
+} // namespace
+
+void Save_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
+                const std::vector<MarkEdit> &marks) {
+    // Every mark is checked before anything is written.
+    const std::vector<QVariant> values = markValues(marks);
     Transaction tx(db);
     Statement update(db, QStringLiteral("UPDATE comp_judges_results SET points_awarded1 = ? WHERE competition_id = ? "
                                         "AND group_id = ? AND dance_id = ? AND competitor_id = ?"));
@@ -183,6 +193,16 @@ void Save_Marks(Database &db, int competitionId, const QString &eventCode, int d
             throw MarksNotSaved(int(i), QStringLiteral("The marks row of dancer %1 is no longer there")
                                             .arg(marks[i].competitorId));
     }
+    tx.commit();
+}
+
+void Save_And_Place_Dance(Database &db, int competitionId, const QString &eventCode, int danceId,
+                          const std::vector<MarkEdit> &marks, Progress &progress) {
+    markValues(marks);
+    ProgressScope display(progress); // declared first: the display ends after the transaction
+    Transaction tx(db);
+    Save_Marks(db, competitionId, eventCode, danceId, marks);
+    Place_And_Total(db, competitionId, eventCode, danceId);
     tx.commit();
 }
 

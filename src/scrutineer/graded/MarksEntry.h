@@ -102,6 +102,14 @@ private:
 void Save_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
                 const std::vector<MarkEdit> &marks);
 
+// Saving a dance: the marks written back (Save_Marks), the dance placed and
+// the event totalled in one transaction, so that a failure or a crash
+// anywhere leaves the marks and the results as they were, never new marks
+// with old placings. The marks are checked first (MarksNotSaved), then the
+// progress display runs, outside the transaction. A failed calculation throws.
+void Save_And_Place_Dance(Database &db, int competitionId, const QString &eventCode, int danceId,
+                          const std::vector<MarkEdit> &marks, Progress &progress);
+
 // The judge recorded for the dance (forename, a blank, surname; the empty
 // text when none).
 QString Dance_Judge_Name(Database &db, int competitionId, const QString &eventCode, int danceId);

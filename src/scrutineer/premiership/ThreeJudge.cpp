@@ -216,13 +216,31 @@ void Calculate_Overall_Results(tr::Database &db, int competitionId, const QStrin
     Calculate_Overall_Results(db, competitionId, eventCode, none);
 }
 
-void Scrutineer_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
-                      Progress &progress) {
-    ProgressScope display(progress);
+void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
     tr::Transaction tx(db);
     Calculate_Dance_Placings(db, competitionId, eventCode, danceId);
     totalEvent(db, competitionId, eventCode);
     tx.commit();
+}
+
+void Scrutineer_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
+                      Progress &progress) {
+    ProgressScope display(progress);
+    Place_And_Total(db, competitionId, eventCode, danceId);
+}
+
+std::optional<WriteBackFailure> Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode,
+                                                     int danceId, const std::vector<MarksEdit> &marks,
+                                                     Progress &progress) {
+    if (auto refused = Check_Marks(marks))
+        return refused;
+    ProgressScope display(progress); // declared first: the display ends after the transaction
+    tr::Transaction tx(db);
+    if (auto failed = Write_Marks(db, competitionId, eventCode, danceId, marks))
+        return failed;
+    Place_And_Total(db, competitionId, eventCode, danceId);
+    tx.commit();
+    return std::nullopt;
 }
 
 std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode) {

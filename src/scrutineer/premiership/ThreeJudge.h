@@ -12,9 +12,11 @@
 
 #include "platform/Database.h"
 #include "scrutineer/Progress.h"
+#include "scrutineer/premiership/ThreeJudgeMarks.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tr::scrut::premiership {
@@ -53,6 +55,19 @@ void Calculate_Overall_Results(tr::Database &db, int competitionId, const QStrin
 // The calculation behind saving a dance: places the dance and totals the event, as one.
 void Scrutineer_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
                       Progress &progress);
+// The same without the display, for a caller's transaction.
+void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCode, int danceId);
+
+// Saving a dance: the grid's marks written back (Write_Marks), the dance
+// placed and the event totalled in one transaction, so that a failure or a
+// crash anywhere leaves the marks and the results as they were, never new
+// marks with old placings. The marks are checked first, then the progress
+// display runs, outside the transaction. A refused mark, or a marks row the
+// database refuses, comes back as the failure with nothing written; a failed
+// calculation throws.
+std::optional<WriteBackFailure> Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode,
+                                                     int danceId, const std::vector<MarksEdit> &marks,
+                                                     Progress &progress);
 
 // The dances an event is placed in: 1 to 4 for a championship (category "C"),
 // otherwise the dances of the event's category in their order.

@@ -141,16 +141,26 @@ void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, 
     tx.commit();
 }
 
-std::optional<WriteBackFailure> Write_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
-                                            const std::vector<MarksEdit> &rows) {
-    // Every text is checked before anything is written, so a refused cell
-    // leaves the stored marks as they were.
-    std::vector<std::array<QVariant, 3>> values(rows.size());
+std::optional<WriteBackFailure> Check_Marks(const std::vector<MarksEdit> &rows) {
     for (size_t i = 0; i < rows.size(); ++i)
         for (size_t j = 0; j < 3; ++j) {
             const MarkCheck c = Check_Mark(rows[i].marks[j]);
             if (!c.accepted())
                 return WriteBackFailure{int(i), kFirstMarkColumn + int(j), c.message()};
+        }
+    return std::nullopt;
+}
+
+std::optional<WriteBackFailure> Write_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
+                                            const std::vector<MarksEdit> &rows) {
+    // Every text is checked before anything is written, so a refused cell
+    // leaves the stored marks as they were.
+    if (auto refused = Check_Marks(rows))
+        return refused;
+    std::vector<std::array<QVariant, 3>> values(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < 3; ++j) {
+            const MarkCheck c = Check_Mark(rows[i].marks[j]);
             if (c.result != MarkCheck::Empty)
                 values[i][j] = c.value;
         }

@@ -88,6 +88,10 @@ struct WriteBackFailure {
     QString detail;  // the engine's message, when it refused
 };
 
+// The first text of the rows that Check_Mark refuses, naming its row and
+// column; nothing when every text may be stored.
+std::optional<WriteBackFailure> Check_Marks(const std::vector<MarksEdit> &rows);
+
 // Writes the three marks of each row back by its key, all in one
 // transaction: empty as NULL, "D"/"d" as -1, a number as typed (a double).
 // A text Check_Mark refuses, or any database

@@ -639,6 +639,19 @@ TEST_F(FrmScrutCompWindow, JudgeFilterOrderAndSplitTotals) {
     EXPECT_FALSE(w.changed());
 }
 
+TEST_F(FrmScrutCompWindow, AScrutineerThatFailsAfterTheMarksKeepsTheStoredMarks) {
+    openWindow();
+    app::Current_Dance_Id = 1;
+    choose(QStringLiteral("Under 12"));
+    db().execScript(QStringLiteral("CREATE TRIGGER cut AFTER INSERT ON overall_results "
+                                   "BEGIN SELECT RAISE(ABORT, 'power cut'); END;"));
+    typeMark(1, QStringLiteral("12.5"));
+    control("CmdScrut")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::graded::kScrutineerError));
+    EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 90.0);
+}
+
 TEST_F(FrmScrutCompWindow, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCurrent) {
     auto &w = openWindow();
     app::Current_Dance_Id = 2;

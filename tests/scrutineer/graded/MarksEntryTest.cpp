@@ -1,6 +1,7 @@
 // The graded window's logic on a real database: the marks rows kept in step
 // with the entries, the write-back of the marks and the validation of a mark.
 #include "GradedFixture.h"
+#include "../TransactionWatch.h"
 
 #include "scrutineer/graded/MarksEntry.h"
 
@@ -95,6 +96,44 @@ TEST_F(MarksEntry, MarksAreWrittenByTheirKeyAndAFailedSaveStoresNothing) {
         }
         EXPECT_EQ(marks(QStringLiteral("U12")), saved);
     }
+}
+
+// Saving a dance stores its marks, its placing and the event's totals as
+// one: a failure after the marks are written keeps the earlier marks with
+// the earlier placings, and the display runs outside the transaction.
+TEST_F(MarksEntry, SavingADanceStoresTheMarksWithTheirPlacingsOrNothing) {
+    Load_Event(db(), comp, QStringLiteral("U12"), progress);
+    const auto grid = [](const char *first, const char *second) {
+        return std::vector<MarkEdit>{{1, QString::fromLatin1(first)}, {2, QString::fromLatin1(second)}};
+    };
+    trtest::TransactionWatch watch(db());
+    Save_And_Place_Dance(db(), comp, QStringLiteral("U12"), 1, grid("80.5", "80"), watch);
+    const auto stored = [&] {
+        return marks(QStringLiteral("U12")) +
+               lines(db(), "SELECT 'dance', dance_id, competitor_id, placing FROM overall_dance_results "
+                           "UNION ALL SELECT 'total', 0, competitor_id, placing FROM overall_results ORDER BY 1, 2, 3");
+    };
+    const QStringList before = stored();
+    EXPECT_TRUE(before.contains(QStringLiteral("total|0|1|1")));
+    EXPECT_TRUE(before.contains(QStringLiteral("total|0|2|2")));
+
+    db().execScript(QStringLiteral("CREATE TEMP TRIGGER cut AFTER INSERT ON overall_results "
+                                   "BEGIN SELECT RAISE(ABORT, 'power cut'); END;"));
+    EXPECT_THROW(Save_And_Place_Dance(db(), comp, QStringLiteral("U12"), 1, grid("70", "99"), watch), tr::DbError);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(watch.starts, 2);
+    EXPECT_EQ(watch.finishes, 2);
+    EXPECT_FALSE(watch.inTransaction);
+
+    // A refused mark is named before the display, and nothing is written.
+    try {
+        Save_And_Place_Dance(db(), comp, QStringLiteral("U12"), 1, grid("70", "101"), watch);
+        ADD_FAILURE() << "saved";
+    } catch (const MarksNotSaved &e) {
+        EXPECT_EQ(e.row(), 1);
+    }
+    EXPECT_EQ(watch.starts, 2);
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(MarksEntry, WhichMarkTextsMayStand) {

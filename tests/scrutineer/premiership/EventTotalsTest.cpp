@@ -1,10 +1,9 @@
 // The event total of a three-judge event and its tie-break.
 #include "ThreeJudgeFixture.h"
+#include "../TransactionWatch.h"
 
 #include "scrutineer/Ranking.h"
 #include "scrutineer/premiership/ThreeJudge.h"
-
-#include <sqlcipher/sqlite3.h>
 
 using namespace tr::scrut::premiership;
 
@@ -21,20 +20,7 @@ struct Standing {
     int judgesPlacings;     // rows in dance_results
 };
 
-// Records how the display was driven and whether a transaction was open when it started.
-struct RecordingProgress : tr::scrut::Progress {
-    explicit RecordingProgress(tr::Database &db) : db(db) {}
-    void start(int) override {
-        ++starts;
-        startedInTransaction = sqlite3_get_autocommit(db.handle()) == 0;
-    }
-    void step(int) override {}
-    void finish() override { ++finishes; }
-    tr::Database &db;
-    int starts = 0;
-    int finishes = 0;
-    bool startedInTransaction = false;
-};
+using RecordingProgress = trtest::TransactionWatch;
 
 class EventTotals : public trtest::ThreeJudgeDb {
 protected:
@@ -187,7 +173,41 @@ TEST_F(EventTotals, ScrutineeringADanceReplacesTheDanceAndTheTotalAsOne) {
     EXPECT_EQ(resultTables(), before);
     EXPECT_EQ(progress.starts, 2);
     EXPECT_EQ(progress.finishes, 2);
-    EXPECT_FALSE(progress.startedInTransaction);
+    EXPECT_FALSE(progress.inTransaction);
+}
+
+// Saving a dance stores its marks, its placings and the event total as one:
+// a failure after the marks are written keeps the earlier marks with the
+// earlier placings, and the display runs outside the transaction.
+TEST_F(EventTotals, SavingADanceStoresTheMarksWithTheirPlacingsOrNothing) {
+    mark(kEvent, 1, 1, 80, 80, 80);
+    mark(kEvent, 1, 2, 90, 90, 90);
+    RecordingProgress progress(db());
+    const auto grid = [](const char *first, const char *second) {
+        const QString a = QString::fromLatin1(first), b = QString::fromLatin1(second);
+        return std::vector<MarksEdit>{{1, {a, a, a}}, {2, {b, b, b}}};
+    };
+    ASSERT_FALSE(Save_And_Place_Dance(db(), comp, kEvent, 1, grid("95.5", "95"), progress));
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, placing FROM highland_results ORDER BY placing")),
+              (QStringList{"1|1", "2|2"}));
+    const QStringList marks = table(QStringLiteral("judges_results"));
+    const QStringList results = resultTables();
+
+    db().execScript(QStringLiteral("CREATE TEMP TRIGGER cut AFTER INSERT ON highland_results "
+                                   "BEGIN SELECT RAISE(ABORT, 'power cut'); END;"));
+    EXPECT_THROW(Save_And_Place_Dance(db(), comp, kEvent, 1, grid("70", "99"), progress), tr::DbError);
+    EXPECT_EQ(table(QStringLiteral("judges_results")), marks);
+    EXPECT_EQ(resultTables(), results);
+    EXPECT_EQ(progress.starts, 2);
+    EXPECT_EQ(progress.finishes, 2);
+    EXPECT_FALSE(progress.inTransaction);
+
+    // A refused mark is named before the display, and nothing is written.
+    const auto refused = Save_And_Place_Dance(db(), comp, kEvent, 1, grid("70", "101"), progress);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(std::pair(refused->index, refused->column), std::pair(1, kFirstMarkColumn));
+    EXPECT_EQ(progress.starts, 2);
+    EXPECT_EQ(table(QStringLiteral("judges_results")), marks);
 }
 
 TEST_F(EventTotals, ACompetitorWithoutDanceResultsGetsNoRow) {
@@ -233,7 +253,7 @@ TEST_F(EventTotals, RecalculatingAnEventPlacesItsDancesAndTotalsIt) {
     Recalculate_Event(db(), other, p2, progress);
     EXPECT_EQ(progress.starts, 1);
     EXPECT_EQ(progress.finishes, 1);
-    EXPECT_FALSE(progress.startedInTransaction);
+    EXPECT_FALSE(progress.inTransaction);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT dance_id, competitor_id, placing, tie, points, total_dance_points "
                                   "FROM overall_dance_results WHERE competition_id = ? AND dance_id IN (5, 6) "

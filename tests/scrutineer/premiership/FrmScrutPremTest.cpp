@@ -278,6 +278,24 @@ TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
     EXPECT_TRUE(grid()->hasFocus());
 }
 
+TEST_F(PremWindow, AScrutineerThatFailsAfterTheMarksKeepsTheStoredMarks) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    openWindow();
+    choose(0);
+    db().execScript(QStringLiteral("CREATE TRIGGER cut AFTER INSERT ON highland_results "
+                                   "BEGIN SELECT RAISE(ABORT, 'power cut'); END;"));
+    ge()->setText(1, 4, QStringLiteral("12.5"));
+    window_->setDataChanged(true);
+    control("Cmd_Scrut")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text,
+              QStringLiteral("There was an error when scrutineering! Please try again (exit if required)"));
+    EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE dance_id = 1 AND "
+                                   "competitor_id = 1")),
+              QStringList{"99"});
+}
+
 TEST_F(PremWindow, ScrutineerWritesTheCrossCheckFileNamedAfterTheListText) {
     event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Prem: Open"), 1);
     dancers(QStringLiteral("A"), 1, 6);

@@ -497,18 +497,13 @@ bool FrmScrutComp::Save_And_Scrutineer() {
     for (size_t n = 0; n < marks_.size(); ++n)
         edits.push_back({marks_[n].competitorId, editor_->text(int(n) + 1, 1)});
     try {
-        Save_Marks(db(), comp, code, dance, edits);
-    } catch (const MarksNotSaved &e) {
-        return writeFailed(e.row());
-    } catch (const std::exception &) {
-        return writeFailed(editor_->row() - 1);
-    }
-    try {
         {
             ScrutProgress progress(*this);
-            Scrutineer_Dance(db(), comp, code, dance, progress);
+            Save_And_Place_Dance(db(), comp, code, dance, edits, progress);
         }
         Show_Results();
+    } catch (const MarksNotSaved &e) {
+        return writeFailed(e.row());
     } catch (const std::exception &) {
         failed(kScrutineerError);
         return false;

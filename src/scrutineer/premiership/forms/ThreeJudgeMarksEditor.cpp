@@ -153,17 +153,11 @@ std::vector<MarksEdit> ThreeJudgeMarksEditor::edits() const {
     return out;
 }
 
-bool ThreeJudgeMarksEditor::writeBack(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
-    editor_->Commit_Edit();
-    hideSearch();
-    const auto failure = Write_Marks(db, competitionId, eventCode, danceId, edits());
-    if (!failure)
-        return true;
+void ThreeJudgeMarksEditor::showWriteBackFailure(const WriteBackFailure &failure) {
     gui::message(QString::fromLatin1(kWriteBackMessage), QString::fromLatin1(kValidationTitle),
                  gui::Icon::Exclamation, gui::Buttons::Ok, editor_);
     grid()->setFocus();
-    editor_->setCurrent(failure->index + 1, failure->column >= kFirstMarkColumn ? failure->column : kFirstMarkColumn);
-    return false;
+    editor_->setCurrent(failure.index + 1, failure.column >= kFirstMarkColumn ? failure.column : kFirstMarkColumn);
 }
 
 void ThreeJudgeMarksEditor::fitMarkColumns() {

@@ -10,7 +10,7 @@
 //   connect(marks_, &ThreeJudgeMarksEditor::editStarted, ...);   // the window's changed flag
 //   marks_->load(Load_Marks_Rows(...));                          // false: no rows (the window disables itself)
 //   marks_->setJudgeHeading(place, name);
-//   marks_->writeBack(db, competition, event, dance);            // false: the user has been told
+//   Save_And_Place_Dance(db, ..., marks_->edits(), progress);    // a refusal: marks_->showWriteBackFailure(...)
 // The grid's column 0 is the competitor's number, 1 to 3 the hidden key,
 // 4 to 6 judges 1 to 3; the cursor stays in the mark columns.
 
@@ -59,10 +59,9 @@ public:
     // The data rows' keys and mark texts, for the write-back.
     std::vector<MarksEdit> edits() const;
 
-    // Read_Values_From_Grid: closes an open edit, then writes the marks back.
-    // A refusal shows "There was an error during the update!" and puts the
-    // cursor on the failing cell; nothing is stored then.
-    bool writeBack(tr::Database &db, int competitionId, const QString &eventCode, int danceId);
+    // A refused write-back: "There was an error during the update!" and the
+    // cursor on the failing cell.
+    void showWriteBackFailure(const WriteBackFailure &failure);
 
     // The mark columns' widths: a third each of the grid's width less 1000 twips.
     void fitMarkColumns();

@@ -9,6 +9,7 @@
 #include "scrutineer/premiership/forms/ThreeJudgeLists.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/Controls.h"
+#include "ui/forms/GridEditor.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -146,10 +147,15 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, P
                                const std::function<void()> &showResults, QWidget *parent) {
     using namespace tr::app;
     marks->hideSearch();
-    if (!marks->writeBack(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id))
-        return false;
+    marks->editor()->Commit_Edit();
+    std::optional<WriteBackFailure> refused;
     try {
-        Scrutineer_Dance(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, progress);
+        refused = Save_And_Place_Dance(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, marks->edits(),
+                                       progress);
+        if (refused) {
+            marks->showWriteBackFailure(*refused);
+            return false;
+        }
         showResults();
     } catch (const std::exception &) {
         gui::message(QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),

@@ -76,7 +76,8 @@ bool Prologue_Guarded(QWidget *parent, const std::function<bool()> &prologue);
 void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance);
 
 // Save_And_Scrutineer: writes the grid back, places the current dance and
-// totals the event, then shows the results; false after its own message.
+// totals the event, as one (Save_And_Place_Dance), then shows the results;
+// false after its own message.
 bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
                                const std::function<void()> &showResults, QWidget *parent);
 
