@@ -317,10 +317,7 @@ bool GridEditor::editorKey(QKeyEvent *e) {
             moveAfterEdit(key, shift);
         break;
     case Qt::Key_Escape:
-        edit_->clear();
-        editing_ = false;
-        edit_->hide();
-        grid_->setFocus();
+        dropEdit();
         break;
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -340,6 +337,14 @@ bool GridEditor::editorKey(QKeyEvent *e) {
     if (hooks_.extraKey)
         hooks_.extraKey(key, e->modifiers(), true);
     return used;
+}
+
+// Closes the editor without touching its cell.
+void GridEditor::dropEdit() {
+    edit_->clear();
+    editing_ = false;
+    edit_->hide();
+    grid_->setFocus();
 }
 
 // Where the current cell goes once an edit closed with `key`.
@@ -486,6 +491,8 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
                             return cw;
                     return nullptr;
                 }()) {
+                if (hooks_.escapeDropsEdit && editing_)
+                    dropEdit();
                 if (w->closeWindow())
                     return true;
             }

@@ -72,6 +72,9 @@ struct GridHooks {
     bool openMarksChanged = true;     // Start_Edit sets the changed flag
     bool liveCopy = false;            // the cell follows the editor's text while typing
     bool addRowAtEnd = true;          // Enter or Down on the last row adds a row (marks grids: false)
+    // Escape in the open editor drops the edit before the window closes, so
+    // its save question saves the cells as they stood (the marks grids).
+    bool escapeDropsEdit = false;
     std::function<bool(int row)> rowEditable;  // default: every row
     // Empty optional: accepted. May throw: the failure message is shown.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
@@ -167,6 +170,7 @@ private:
     bool gridKey(QKeyEvent *e);
     bool editorKey(QKeyEvent *e);
     void moveAfterEdit(int key, bool shift);
+    void dropEdit();
     void gridScrolled();
     void editorFocusLost();
     void cellLeft();

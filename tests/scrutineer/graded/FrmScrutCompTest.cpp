@@ -4,6 +4,7 @@
 #include "../../setup/SetupFixtures.h"
 #include "GradedFixture.h"
 
+#include "app/CompareFile.h"
 #include "exchange/forms/CheckResults.h"
 #include "scrutineer/graded/MarksEntry.h"
 #include "ui/forms/Controls.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -307,16 +309,18 @@ TEST_F(FrmScrutCompWindow, SavePrologueOfEveryHandler) {
         {"lst_filter", false, Answer::Yes, false, true, true, true, false},
         {"lst_filter", true, {}, true, false, false, false, true},
         {"CmdRpt", true, {}, false, true, true, {}, false},
-        {"CmdPRRpt", false, Answer::No, false, false, false, {}, false},
+        // No before a report, a print or a check keeps the unsaved marks counted.
+        {"CmdPRRpt", false, Answer::No, false, false, false, {}, true},
         {"cmdCallback", true, {}, true, false, false, {}, true},
         {"CmdCheck", true, {}, false, true, false, {}, false},
+        {"CmdCheck", false, Answer::No, false, false, false, {}, true},
         // Create File writes the hand-made file into Compare, whatever the answer.
         {"CmdPrepare", true, Answer::Yes, false, true, true, {}, false},
-        {"CmdPrepare", true, Answer::No, false, false, true, {}, false},
+        {"CmdPrepare", true, Answer::No, false, false, true, {}, true},
         {"LstGroup", true, Answer::Yes, false, true, false, true, false},
         {"LstGroup", false, Answer::No, false, false, false, true, false},
         {"LstGroup", true, Answer::Yes, true, false, false, false, true},
-        {"close", true, Answer::Yes, false, true, false, true, true},
+        {"close", true, Answer::Yes, false, true, false, true, false},
         {"close", false, Answer::Yes, true, false, false, false, true},
         {"close", false, Answer::No, false, false, false, true, true},
         {"CmdScrut", false, {}, false, true, true, {}, false},
@@ -523,6 +527,38 @@ TEST_F(FrmScrutCompWindow, MarksGridKeys) {
     EXPECT_EQ(storedMark("U12", 1, 4).toDouble(), 80.0);
 }
 
+// Escape in the open editor closes the window after its question without
+// the open edit: a typed mark is dropped whatever the answer, and a refused
+// text can't keep the window open.
+TEST_F(FrmScrutCompWindow, EscapeClosesAfterTheQuestionWithoutTheOpenEdit) {
+    struct Case {
+        const char *typed;
+        Answer answer;
+    };
+    for (const Case &c : {Case{"9", Answer::No}, Case{"9", Answer::Yes}, Case{"x", Answer::Yes}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == Answer::Yes ? " Yes" : " No"));
+        auto &w = openWindow();
+        w.show();
+        app::Current_Dance_Id = 1;
+        choose(QStringLiteral("Under 12"));
+        typeMark(2, QStringLiteral("5")); // committed: saved on Yes
+        QTableWidget *g = grid("MSFlexGrid1");
+        g->setFocus();
+        marks()->setCurrent(1, 1);
+        press(g, QChar::fromLatin1(c.typed[0]).toUpper().unicode(), Qt::NoModifier, QString::fromLatin1(c.typed));
+        messages_.clear();
+        messages_.answer(c.answer);
+        press(control<QLineEdit>("txtEdit"), Qt::Key_Escape);
+        ASSERT_EQ(messages_.shown().size(), 1u);
+        EXPECT_EQ(messages_.shown()[0].text, kQuestion);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 90.0);
+        EXPECT_EQ(storedMark("U12", 1, 2).toDouble(), c.answer == Answer::Yes ? 5.0 : 85.0);
+        setMark(db(), comp, QStringLiteral("U12"), 1, 2, 85);
+        window_.reset();
+    }
+}
+
 TEST_F(FrmScrutCompWindow, LayoutScalesFromTheRecordedGeometry) {
     auto &w = openWindow();
     w.show();
@@ -650,6 +686,25 @@ TEST_F(FrmScrutCompWindow, AScrutineerThatFailsAfterTheMarksKeepsTheStoredMarks)
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::graded::kScrutineerError));
     EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 90.0);
+}
+
+TEST_F(FrmScrutCompWindow, AGoodSaveCountsAsSavedWhenTheCrossCheckFileThenFails) {
+    app::Setting_Check_Mode = 1;
+    app::Setting_Auto_Save = true;
+    // A folder where the file should go: the write fails.
+    ASSERT_TRUE(QDir().mkpath(app::Compare_File_Path(folder(), QStringLiteral("Under 12"))));
+    auto &w = openWindow();
+    app::Current_Dance_Id = 1;
+    choose(QStringLiteral("Under 12"));
+    typeMark(1, QStringLiteral("77"));
+    control("Cmd2")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::gui::kUpdateErrorText));
+    EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 77.0);
+    EXPECT_FALSE(w.changed()) << "the marks are stored: closing asks nothing";
+    messages_.clear();
+    EXPECT_TRUE(w.closeWindow());
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 TEST_F(FrmScrutCompWindow, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCurrent) {

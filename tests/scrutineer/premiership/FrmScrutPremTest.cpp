@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -234,12 +235,18 @@ TEST_F(PremWindow, ReportButtonsRunThePrologueAndCreateFileAlwaysAsks) {
     control("CmdHR")->click();
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_FALSE(window_->dataChanged());
-    window_->setDataChanged(true);
-    messages_.answer(Answer::No);
-    control("CmdPrepare")->click();
-    ASSERT_EQ(messages_.shown().size(), 1u);
-    EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
-    EXPECT_FALSE(window_->dataChanged());
+    // No keeps the unsaved marks counted: the question comes again.
+    app::Setting_Auto_Save = false;
+    for (const char *name : {"CmdPrepare", "CmdPRHR", "CmdCheck"}) {
+        SCOPED_TRACE(name);
+        messages_.clear();
+        window_->setDataChanged(true);
+        messages_.answer(Answer::No);
+        control(name)->click();
+        ASSERT_FALSE(messages_.shown().empty());
+        EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
+        EXPECT_TRUE(window_->dataChanged());
+    }
 }
 
 TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
@@ -294,6 +301,29 @@ TEST_F(PremWindow, AScrutineerThatFailsAfterTheMarksKeepsTheStoredMarks) {
     EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE dance_id = 1 AND "
                                    "competitor_id = 1")),
               QStringList{"99"});
+}
+
+TEST_F(PremWindow, AGoodSaveCountsAsSavedWhenTheCrossCheckFileThenFails) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    dancers(QStringLiteral("A"), 1, 6);
+    app::Setting_Check_Mode = 1;
+    app::Setting_Auto_Save = true;
+    // A folder where the file should go: the write fails.
+    ASSERT_TRUE(QDir().mkpath(app::Compare_File_Path(folder(), QStringLiteral("10 years Premiership"))));
+    openWindow();
+    choose(0);
+    ge()->setText(1, 4, QStringLiteral("77"));
+    window_->setDataChanged(true);
+    control("CmdHR")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::gui::kUpdateErrorText));
+    EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE dance_id = 1 AND "
+                                   "competitor_id = 1")),
+              QStringList{"77"});
+    EXPECT_FALSE(window_->dataChanged()) << "the marks are stored: closing asks nothing";
+    messages_.clear();
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 TEST_F(PremWindow, ScrutineerWritesTheCrossCheckFileNamedAfterTheListText) {
@@ -470,22 +500,38 @@ TEST_F(PremWindow, DanceNameEditorSavesDefaultsAndKeepsTheOldNameOnAFailure) {
     EXPECT_TRUE(query(QStringLiteral("SELECT * FROM championship_dance_names")).isEmpty());
 }
 
-TEST_F(PremWindow, EscapeClosesAfterTheQuestionAndTheMenuItemOpensTheWindow) {
+// Escape in the open editor closes the window after its question without
+// the open edit: a typed mark is dropped whatever the answer, and a refused
+// text can't keep the window open.
+TEST_F(PremWindow, EscapeClosesAfterTheQuestionWithoutTheOpenEdit) {
     event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
     dancers(QStringLiteral("A"), 1, 6);
-    openShown();
-    choose(0);
-    grid()->setFocus();
-    ge()->setCurrent(1, 4);
-    type(grid(), QStringLiteral("4"));
-    messages_.answer(Answer::No);
-    key(editor(), Qt::Key_Escape);
-    ASSERT_TRUE(messages_.last());
-    EXPECT_EQ(messages_.last()->text, kSaveQuestion);
-    EXPECT_FALSE(window_->isVisible());
-    EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE competitor_id = 1 AND "
-                                   "dance_id = 1")),
-              QStringList{"99"});
+    struct Case {
+        const char *typed;
+        Answer answer;
+    };
+    for (const Case &c : {Case{"4", Answer::No}, Case{"4", Answer::Yes}, Case{"x", Answer::Yes}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == Answer::Yes ? " Yes" : " No"));
+        openShown();
+        choose(0);
+        grid()->setFocus();
+        ge()->setCurrent(2, 4);
+        type(grid(), QStringLiteral("5"));
+        key(editor(), Qt::Key_Return); // committed: saved on Yes
+        ge()->setCurrent(1, 4);
+        type(grid(), QString::fromLatin1(c.typed));
+        messages_.clear();
+        messages_.answer(c.answer);
+        key(editor(), Qt::Key_Escape);
+        ASSERT_EQ(messages_.shown().size(), 1u);
+        EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
+        EXPECT_FALSE(window_->isVisible());
+        EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE dance_id = 1 AND "
+                                       "competitor_id IN (1, 2) ORDER BY competitor_id")),
+                  (QStringList{"99", c.answer == Answer::Yes ? "5" : "98"}));
+        db().exec(QStringLiteral("UPDATE judges_results SET points_awarded1 = 98 WHERE competitor_id = 2"));
+        window_.reset();
+    }
 }
 
 } // namespace

@@ -100,19 +100,19 @@ void FrmScrutChamp::buildControls() {
     struct Button {
         const char *name, *caption, *tip;
         Sheet sheet;
-        bool print, hideSearch, clearBefore;
+        bool print, hideSearch;
     };
     const std::vector<Button> buttons = {
-        {"CmdHR", "Overall", "Display championship report", Sheet::ResultSheet, false, true, false},
-        {"CmdPRHR", nullptr, "Print championship report", Sheet::ResultSheet, true, true, false},
-        {"CmdJR", "Judges", "Display judges report", Sheet::Judges, false, true, false},
-        {"CmdPRJR", nullptr, "Print judges report", Sheet::Judges, true, true, false},
-        {"CmdSOBHD", "SOBHD", "Display Organiser SOBHD Championship Report", Sheet::ReturnForm, false, false, true},
-        {"cmdprSOBHD", nullptr, "Print Organiser SOBHD Championship Report", Sheet::ReturnForm, true, true, true},
-        {"cmdCallback", "Callbacks", "Display Callback Report", Sheet::Callbacks, false, true, false},
-        {"cmdPRCallback", nullptr, "Print Callback Report", Sheet::Callbacks, true, true, false},
-        {"Cmd_Top_10", "Top 10", "", Sheet::TopTen, false, false, true},
-        {"Cmd_Top_10_Print", nullptr, "", Sheet::TopTen, true, false, true},
+        {"CmdHR", "Overall", "Display championship report", Sheet::ResultSheet, false, true},
+        {"CmdPRHR", nullptr, "Print championship report", Sheet::ResultSheet, true, true},
+        {"CmdJR", "Judges", "Display judges report", Sheet::Judges, false, true},
+        {"CmdPRJR", nullptr, "Print judges report", Sheet::Judges, true, true},
+        {"CmdSOBHD", "SOBHD", "Display Organiser SOBHD Championship Report", Sheet::ReturnForm, false, false},
+        {"cmdprSOBHD", nullptr, "Print Organiser SOBHD Championship Report", Sheet::ReturnForm, true, true},
+        {"cmdCallback", "Callbacks", "Display Callback Report", Sheet::Callbacks, false, true},
+        {"cmdPRCallback", nullptr, "Print Callback Report", Sheet::Callbacks, true, true},
+        {"Cmd_Top_10", "Top 10", "", Sheet::TopTen, false, false},
+        {"Cmd_Top_10_Print", nullptr, "", Sheet::TopTen, true, false},
     };
     for (size_t i = 0; i < buttons.size(); ++i) {
         const Button &b = buttons[i];
@@ -120,12 +120,12 @@ void FrmScrutChamp::buildControls() {
         QWidget *w = nullptr;
         if (b.caption) {
             auto *p = textButton(Frame6, b.name, QString::fromLatin1(b.caption), QString::fromLatin1(b.tip), at);
-            connect(p, &QPushButton::clicked, this, [this, b] { reportClick(b.sheet, b.print, b.hideSearch, b.clearBefore); });
+            connect(p, &QPushButton::clicked, this, [this, b] { reportClick(b.sheet, b.print, b.hideSearch); });
             w = p;
         } else {
             auto *p = tr::ui::pictureButton(Frame6, b.name, QString::fromLatin1(b.tip), QStyle::SP_DialogSaveButton);
             p->setGeometry(at);
-            connect(p, &QToolButton::clicked, this, [this, b] { reportClick(b.sheet, b.print, b.hideSearch, b.clearBefore); });
+            connect(p, &QToolButton::clicked, this, [this, b] { reportClick(b.sheet, b.print, b.hideSearch); });
             w = p;
         }
         reportButtons_.push_back(w);
@@ -364,7 +364,11 @@ void FrmScrutChamp::Show_Results() { Show_Three_Judge_Results(db(), GrdHR, GrdOD
 // ---- saving and scrutineering
 
 bool FrmScrutChamp::Save_And_Scrutineer() {
-    return Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
+    // Stored: nothing is left to ask about, whatever the handler does next.
+    const bool saved = Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
+    if (saved)
+        setDataChanged(false);
+    return saved;
 }
 
 void FrmScrutChamp::Cmd_Scrut_Click() {
@@ -373,56 +377,50 @@ void FrmScrutChamp::Cmd_Scrut_Click() {
     setDataChanged(false);
 }
 
+// The check and the reports leave the changed flag as the prologue left it:
+// cleared by a save, still set after No, as the unsaved marks are still on screen.
 void FrmScrutChamp::CmdCheck_Click() {
     marks_->hideSearch();
     if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueNoWrite); }))
         return;
-    if (!guarded([this] {
-            Check_Three_Judge_Results(loadedEventText_, this);
-            txt_checker1->setText(Compare_Local_Text);
-            txt_checker2->setText(Compare_Remote_Text);
-        }))
-        return;
-    setDataChanged(false);
+    guarded([this] {
+        Check_Three_Judge_Results(loadedEventText_, this);
+        txt_checker1->setText(Compare_Local_Text);
+        txt_checker2->setText(Compare_Remote_Text);
+    });
 }
 
-void FrmScrutChamp::reportClick(Sheet sheet, bool print, bool hideSearch, bool clearBeforeFilling) {
+void FrmScrutChamp::reportClick(Sheet sheet, bool print, bool hideSearch) {
     if (hideSearch)
         marks_->hideSearch();
     if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
         return;
-    if (clearBeforeFilling)
-        setDataChanged(false);
-    bool produced = false;
     guarded([&] {
         const ReportEvent e = reportEvent();
         tr::Database &d = db();
         switch (sheet) {
         case Sheet::ResultSheet:
-            produced = Produce_Sheet(
-                Result_Sheet_Report(), [&](tr::report::Report &r) { championship::Fill_Championship_Report(r, d, e); },
-                print, this);
+            Produce_Sheet(Result_Sheet_Report(),
+                          [&](tr::report::Report &r) { championship::Fill_Championship_Report(r, d, e); }, print,
+                          this);
             break;
         case Sheet::Judges:
-            produced = Produce_Sheet(
-                Judges_Results_Report(), [&](tr::report::Report &r) { championship::Fill_Judges_Report(r, d, e); },
-                print, this);
+            Produce_Sheet(Judges_Results_Report(),
+                          [&](tr::report::Report &r) { championship::Fill_Judges_Report(r, d, e); }, print, this);
             break;
         case Sheet::ReturnForm:
-            produced = Produce_Sheet(Return_Form_Report(), [&](tr::report::Report &r) { Fill_SOBHD_Report(r, d, e); },
-                                     print, this);
+            Produce_Sheet(Return_Form_Report(), [&](tr::report::Report &r) { Fill_SOBHD_Report(r, d, e); }, print,
+                          this);
             break;
         case Sheet::Callbacks:
-            produced = Produce_Callback_Sheet(d, e, print, this);
+            Produce_Callback_Sheet(d, e, print, this);
             break;
         case Sheet::TopTen:
-            produced = Produce_Sheet(Top_Ten_Report(), [&](tr::report::Report &r) { Fill_Top_Ten_Report(r, d, e); },
-                                     print, this);
+            Produce_Sheet(Top_Ten_Report(), [&](tr::report::Report &r) { Fill_Top_Ten_Report(r, d, e); }, print,
+                          this);
             break;
         }
     });
-    if (produced && !clearBeforeFilling)
-        setDataChanged(false);
 }
 
 // ---- enabling

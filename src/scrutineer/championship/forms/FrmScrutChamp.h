@@ -84,7 +84,7 @@ private:
     void Load_Dance_No_Dancers();
     void Cmd_Scrut_Click();
     void CmdCheck_Click();
-    void reportClick(Sheet sheet, bool print, bool hideSearch, bool clearBeforeFilling);
+    void reportClick(Sheet sheet, bool print, bool hideSearch);
     void Enable_Buttons();
     void Disable_Buttons();
     void lst_filter_Click();

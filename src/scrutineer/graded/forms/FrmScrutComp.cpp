@@ -193,6 +193,7 @@ void FrmScrutComp::buildControls() {
     tr::ui::GridHooks hooks;
     hooks.singleColumn = true;
     hooks.addRowAtEnd = false; // the rows are the entries: none is ever added here
+    hooks.escapeDropsEdit = true;
     hooks.readHeadingsSet = false;
     hooks.cellRule = [](int, const QString &text) -> std::optional<tr::ui::GridMessage> {
         if (const std::optional<QString> refusal = Mark_Refusal(text))
@@ -501,6 +502,8 @@ bool FrmScrutComp::Save_And_Scrutineer() {
             ScrutProgress progress(*this);
             Save_And_Place_Dance(db(), comp, code, dance, edits, progress);
         }
+        // Stored: nothing is left to ask about, whatever the handler does next.
+        setDataChanged(false);
         Show_Results();
     } catch (const MarksNotSaved &e) {
         return writeFailed(e.row());
@@ -515,13 +518,8 @@ void FrmScrutComp::CmdScrut_Click() {
     if (calculating_ || !settings_)
         return;
     try {
-        Save_Prologue(kPrologueScrutineer, prologueContext([this] {
-                          // A failed save keeps the flag, so the marks are not dropped unasked.
-                          const bool saved = Save_And_Scrutineer();
-                          if (saved)
-                              setDataChanged(false);
-                          return saved;
-                      }));
+        // A failed save keeps the flag, so the marks are not dropped unasked.
+        Save_Prologue(kPrologueScrutineer, prologueContext([this] { return Save_And_Scrutineer(); }));
     } catch (const std::exception &) {
         failed(kScrutFailed);
     }
@@ -821,11 +819,12 @@ void FrmScrutComp::afterPrologue(const PrologueVariant &variant, const std::func
     if (calculating_ || !settings_)
         return;
     try {
+        // The flag is left as the prologue left it: cleared by a save, still
+        // set after No, as the unsaved marks are still on screen.
         if (!passPrologue(variant))
             return;
         makeCurrent();
         action();
-        setDataChanged(false);
     } catch (const std::exception &) {
         failed(kUpdateFailed);
     }

@@ -145,25 +145,22 @@ void FrmScrutPrem::buildControls() {
     });
 
     Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), {5, 237, 245, 150});
-    // Which buttons hide the number search, and which clear the changed flag
-    // before filling rather than after a good output.
+    // Which buttons hide the number search.
     struct Report {
         const char *show, *print, *caption, *showTip, *printTip;
         std::function<bool(bool)> action;
-        bool showHides, printHides, clearBefore;
+        bool showHides, printHides;
     };
     const std::vector<Report> reports = {
         {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Display Organiser SOBHD Championship Report",
-         "Print Organiser SOBHD Championship Report", [this](bool p) { return showResultsReturn(p); }, false, true,
-         true},
+         "Print Organiser SOBHD Championship Report", [this](bool p) { return showResultsReturn(p); }, false, true},
         {"CmdJR", "CmdPRJR", "Judges", "Display judges report", "Print judges report",
-         [this](bool p) { return showJudgesResults(p); }, true, true, false},
+         [this](bool p) { return showJudgesResults(p); }, true, true},
         {"CmdHR", "CmdPRHR", "Overall", "Display championship report", "Print championship report",
-         [this](bool p) { return showResultSheet(p); }, true, true, false},
+         [this](bool p) { return showResultSheet(p); }, true, true},
         {"cmdCallback", "cmdPRCallback", "Callbacks", "Display Callback Report", "Print Callback Report",
-         [this](bool p) { return showCallbackSheet(p); }, true, true, false},
-        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "", "", [this](bool p) { return showTopTen(p); }, false, false,
-         true},
+         [this](bool p) { return showCallbackSheet(p); }, true, true},
+        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "", "", [this](bool p) { return showTopTen(p); }, false, false},
     };
     for (size_t i = 0; i < reports.size(); ++i) {
         const Report &r = reports[i];
@@ -175,10 +172,10 @@ void FrmScrutPrem::buildControls() {
         print->setGeometry(165, y, 72, 23);
         print->setIconSize(QSize(16, 16));
         connect(show, &QPushButton::clicked, this, [this, r] {
-            reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides, r.clearBefore);
+            reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides);
         });
         connect(print, &QToolButton::clicked, this, [this, r] {
-            reportClick([r] { return r.action(true); }, kPrologueWithWrite, r.printHides, r.clearBefore);
+            reportClick([r] { return r.action(true); }, kPrologueWithWrite, r.printHides);
         });
         reportButtons_.push_back(show);
         reportButtons_.push_back(print);
@@ -190,9 +187,9 @@ void FrmScrutPrem::buildControls() {
     CmdCheck = textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
                           QStringLiteral("Check results on remote computer"), {125, 22, 112, 30});
     connect(CmdPrepare, &QPushButton::clicked, this,
-            [this] { reportClick([this] { return createCompareFile(); }, kPrologueAlwaysAsks, true, false); });
+            [this] { reportClick([this] { return createCompareFile(); }, kPrologueAlwaysAsks, true); });
     connect(CmdCheck, &QPushButton::clicked, this,
-            [this] { reportClick([this] { return checkResults(); }, kPrologueNoWrite, true, false); });
+            [this] { reportClick([this] { return checkResults(); }, kPrologueNoWrite, true); });
 
     Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), {5, 516, 245, 78});
     txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), {8, 20, 229, 24});
@@ -425,28 +422,28 @@ void FrmScrutPrem::Show_Results() { Show_Three_Judge_Results(db(), GrdHR, GrdODR
 // ---- saving and scrutineering
 
 bool FrmScrutPrem::Save_And_Scrutineer() {
-    return Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
+    // Stored: nothing is left to ask about, whatever the handler does next.
+    const bool saved = Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
+    if (saved)
+        setDataChanged(false);
+    return saved;
 }
 
 void FrmScrutPrem::Cmd_Scrut_Click() {
     // Saves whatever the flag says; the file is written even after a failed save.
-    Update_Guarded(this, [this] {
-        savePrologue(kPrologueScrutineer);
-        setDataChanged(false);
-    });
+    Update_Guarded(this, [this] { savePrologue(kPrologueScrutineer); });
+    setDataChanged(false);
 }
 
-void FrmScrutPrem::reportClick(const std::function<bool()> &action, const PrologueVariant &variant,
-                               bool hideSearch, bool clearBefore) {
+void FrmScrutPrem::reportClick(const std::function<void()> &action, const PrologueVariant &variant,
+                               bool hideSearch) {
+    // The flag is left as the prologue left it: cleared by a save, still set
+    // after No, as the unsaved marks are still on screen.
     Update_Guarded(this, [&] {
         if (hideSearch)
             marks_->hideSearch();
-        if (!savePrologue(variant))
-            return;
-        if (clearBefore)
-            setDataChanged(false);
-        if (action())
-            setDataChanged(false);
+        if (savePrologue(variant))
+            action();
     });
 }
 

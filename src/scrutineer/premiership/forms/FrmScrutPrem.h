@@ -101,11 +101,8 @@ private:
     void lst_filter_Click();
     void lstnodancers_Click();
     void CmdRand_Click();
-    // Hides the number search when asked, runs the prologue, then the
-    // action; the changed flag is cleared before the action or, when
-    // `clearBefore` is off, only after it succeeded.
-    void reportClick(const std::function<bool()> &action, const PrologueVariant &variant, bool hideSearch,
-                     bool clearBefore);
+    // Hides the number search when asked, runs the prologue, then the action.
+    void reportClick(const std::function<void()> &action, const PrologueVariant &variant, bool hideSearch);
     void Show_Dance_Names_Editor();
     void Save_Dance_Names();
     void Default_Dance_Names();

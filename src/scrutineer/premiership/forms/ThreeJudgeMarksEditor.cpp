@@ -38,6 +38,7 @@ ThreeJudgeMarksEditor::ThreeJudgeMarksEditor(QWidget *gridParent, QWidget *windo
 
     tr::ui::GridHooks h;
     h.openMarksChanged = true;
+    h.escapeDropsEdit = true;
     h.cellRule = [](int, const QString &text) -> std::optional<tr::ui::GridMessage> {
         const MarkCheck c = Check_Mark(text);
         if (c.accepted())
