@@ -112,6 +112,20 @@ TEST_F(ChampWindow, ListsChampionshipsAndChoosingOneBringsItsMarksRowsInLine) {
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM highland_results WHERE group_id = 'B'")), QStringList{"6"});
 }
 
+TEST_F(ChampWindow, AnEventLeftCurrentByAnotherWindowGetsNoTrophyRows) {
+    event(QStringLiteral("G"), QStringLiteral("8 years"), QStringLiteral("Graded"), 0, QStringLiteral("G"));
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Closed"), 1);
+    dancers(QStringLiteral("G"), 1, 3, false);
+    dancers(QStringLiteral("A"), 11, 15);
+    for (const char *leftover : {"G", "A"}) {
+        SCOPED_TRACE(leftover);
+        app::Current_Group_Id = QString::fromLatin1(leftover);
+        openWindow();
+        EXPECT_TRUE(query(QStringLiteral("SELECT * FROM dance_no_dancers")).isEmpty());
+        window_.reset();
+    }
+}
+
 TEST_F(ChampWindow, DanceNamesJudgesAndAnApostropheInTheEventCode) {
     const QString code = QStringLiteral("O'C");
     event(code, QStringLiteral("14 years"), QStringLiteral("Open"), 1);

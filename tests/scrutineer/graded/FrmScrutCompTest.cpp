@@ -283,6 +283,23 @@ TEST_F(FrmScrutCompWindow, ALeftoverEventIsShownButCannotBeScrutineered) {
     EXPECT_EQ(danceResults(QStringLiteral("U12")), placed);
 }
 
+TEST_F(FrmScrutCompWindow, AnEventLeftCurrentByAnotherWindowGetsNoTrophyRows) {
+    tr::scrut::NoProgress none;
+    tr::scrut::graded::Load_Event(db(), comp, QStringLiteral("SM"), none); // three dancers
+    db().exec("DELETE FROM dance_no_dancers");
+    for (int dance : {1, 0}) {
+        SCOPED_TRACE(dance);
+        app::Current_Group_Id = QStringLiteral("SM");
+        app::Current_Dance_Id = qint16(dance);
+        openWindow();
+        EXPECT_TRUE(lines(db(), "SELECT * FROM dance_no_dancers").isEmpty());
+        window_.reset();
+    }
+    openWindow();
+    choose(QStringLiteral("Small"));
+    EXPECT_EQ(lines(db(), "SELECT dance_id FROM dance_no_dancers ORDER BY 1"), (QStringList{"1", "4"}));
+}
+
 namespace {
 
 struct PrologueCase {

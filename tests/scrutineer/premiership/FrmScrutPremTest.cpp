@@ -589,6 +589,17 @@ TEST_F(PremWindow, SmallDancesCountForNoTrophyAndFailuresKeepTheWindowUsable) {
     EXPECT_EQ(query(QStringLiteral("SELECT dance_id FROM dance_no_dancers WHERE group_id = 'B'")), QStringList{"1"});
     EXPECT_FALSE(window_->dataChanged());
 
+    // Six entries, but five rows in dance 2: the dance counts for no trophy,
+    // also while the filter shows nobody.
+    control("Cmd2")->click();
+    db().exec(QStringLiteral("DELETE FROM dance_no_dancers"));
+    db().exec(QStringLiteral("DELETE FROM judges_results WHERE group_id = 'B' AND dance_id = 2 AND competitor_id = 16"));
+    db().exec(QStringLiteral("UPDATE competitors SET registered = NULL"));
+    control<QComboBox>("lst_filter")->setCurrentIndex(1);
+    EXPECT_EQ(window_->marks()->rowCount(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT group_id, dance_id FROM dance_no_dancers")), QStringList{"B|2"});
+    control<QComboBox>("lst_filter")->setCurrentIndex(0);
+
     // A calculation that fails is reported, and the window goes on.
     db().exec(QStringLiteral("DROP TABLE tie_break"));
     messages_.clear();

@@ -283,6 +283,7 @@ void FrmScrutChamp::LstGroup_Click(int index) {
     const PremiershipEvent chosen = Group_Codes[size_t(index)];
     Current_Group_Id = chosen.code;
     loadedEventText_.clear();
+    eventChosen_ = false;
     Disable_Buttons();
     const int previous = Current_Dance_Id >= 1 && Current_Dance_Id <= 4 ? Current_Dance_Id : 1;
     Current_Dance_Id = 1;
@@ -293,6 +294,7 @@ void FrmScrutChamp::LstGroup_Click(int index) {
         for (int k = 0; k < 4; ++k)
             danceButtons_[size_t(k)]->setText(dance_names_[size_t(k)]);
         loadedEventText_ = chosen.text;
+        eventChosen_ = true;
     });
     Current_Dance_Id = qint16(previous);
     if (loadedEventText_.isEmpty())
@@ -337,9 +339,10 @@ void FrmScrutChamp::Show_Dance() {
 void FrmScrutChamp::Load_Marks() {
     Load_Marks_Grid(db(), marks_, judges_, lst_filter->currentIndex() == 1,
                     [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
-    if (!Current_Group_Id.isEmpty() &&
-        graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
-                                           graded::MarksTable::ThreeJudge))
+    // Only for an event chosen here: one left current by another window (a
+    // graded event, say) is shown, never written to.
+    if (eventChosen_ && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
+                                                           Current_Dance_Id, graded::MarksTable::ThreeJudge))
         lstnodancers->setEnabled(false);
 }
 

@@ -111,6 +111,7 @@ private:
     // Window state.
     std::vector<tr::scrut::premiership::PremiershipEvent> Group_Codes;
     QString loadedEventText_;
+    bool eventChosen_ = false; // an event chosen in the list is loaded (not one left by another window)
     int No_Overall_Prizes = 0;
     std::array<QString, 4> dance_names_;
     bool Dancers_List_Ready = false;

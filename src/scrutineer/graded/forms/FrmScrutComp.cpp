@@ -634,7 +634,9 @@ void FrmScrutComp::Load_Marks() {
     Read_Values();
     if (code.isEmpty())
         return; // no event has been current in this run
-    if (Apply_Dance_Fewer_Than_Six(db(), comp, code, dance)) {
+    // Only for the event this window loaded: an event left current by another
+    // window is shown, never written to.
+    if (settings_ && Apply_Dance_Fewer_Than_Six(db(), comp, code, dance)) {
         const bool ready = Dancers_List_Ready;
         Dancers_List_Ready = false;
         lstnodancers->setCurrentIndex(1);

@@ -321,7 +321,7 @@ void FrmScrutPrem::LstGroup_Click(int index) {
         return;
     }
     setDataChanged(false);
-    loadedRow_ = index;
+    loadedRow_ = -1;
     Current_Group_Id = Group_Codes[size_t(index)].code;
     Disable_Buttons();
     const int previous = Current_Dance_Id;
@@ -331,6 +331,7 @@ void FrmScrutPrem::LstGroup_Click(int index) {
             return;
         }
         const LoadedEvent e = Load_Event(db(), Current_Competition_Id, Current_Group_Id, *progress_);
+        loadedRow_ = index;
         Load_Dances(e.dances, previous);
         No_Overall_Prizes = e.noOverallPrizes;
         // A dance this event doesn't hold would leave every button disabled: its first dance instead.
@@ -393,11 +394,12 @@ void FrmScrutPrem::Show_Dance() {
 }
 
 void FrmScrutPrem::Load_Marks() {
-    const auto rows = Load_Marks_Grid(db(), marks_, judges_, lst_filter->currentIndex() == 1,
-                                      [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
-    // No rows: no event or dance to list (an event without entries was listed when chosen).
-    if (!rows.empty() && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
-                                                            Current_Dance_Id, graded::MarksTable::ThreeJudge))
+    Load_Marks_Grid(db(), marks_, judges_, lst_filter->currentIndex() == 1,
+                    [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
+    // Only for the event this window loaded, and counting every row of the
+    // dance whatever the filter shows.
+    if (loadedRow_ >= 0 && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
+                                                               Current_Dance_Id, graded::MarksTable::ThreeJudge))
         lstnodancers->setEnabled(false);
 }
 

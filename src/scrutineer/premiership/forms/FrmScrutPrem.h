@@ -137,7 +137,7 @@ private:
     bool Dancers_List_Ready = false;
     bool filterReady_ = false;
     bool groupReady_ = false;
-    int loadedRow_ = -1; // the LstGroup entry whose event is loaded
+    int loadedRow_ = -1; // the LstGroup entry whose event is loaded; -1: none
     bool busy_ = false; // the progress display is up
     std::unique_ptr<Progress> progress_;
 };
