@@ -178,7 +178,11 @@ void BM_PremiershipChooseEvent(benchmark::State &state) {
     const QString code = big->threeJudge.at(1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(prem::Event_Dance_Count(db, big->id, code));
-        const prem::LoadedEvent e = prem::Load_Event(db, big->id, code, noProgress);
+        const prem::LoadedEvent e = prem::Prepare_Event(db, big->id, code);
+        std::vector<int> ids;
+        for (const prem::EventDance &d : e.dances)
+            ids.push_back(d.id);
+        prem::Recalculate_Event(db, big->id, code, ids, noProgress);
         benchmark::DoNotOptimize(prem::Load_Marks_Rows(db, big->id, code, e.dances.front().id, false));
         benchmark::DoNotOptimize(prem::Overall_Result_Rows(db, big->id, code));
         benchmark::DoNotOptimize(prem::Dance_Result_Rows(db, big->id, code, e.dances.front().id));

@@ -4,12 +4,10 @@
 // its category lists; the calculation is the three-judge one. Logic only.
 
 #include "platform/Database.h"
-#include "scrutineer/Progress.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace tr::scrut::championship {
@@ -18,16 +16,12 @@ namespace tr::scrut::championship {
 // group; each listed as its age group, a blank and its title.
 std::vector<tr::scrut::premiership::PremiershipEvent> Championship_Events(tr::Database &db, int competitionId);
 
-struct LoadedChampionship {
-    int noOverallPrizes = 0;
-    std::array<QString, 4> danceNames; // display names of dances 1 to 4
-};
-
-// Choosing an event: its marks rows follow its entries in dances 1 to 4; with
-// fewer than six entries none of the four counts for trophies; the four are
-// placed and the event totalled (the progress display first). Each step is
-// one transaction; a failure throws and leaves that step's rows as they were.
-LoadedChampionship Load_Championship(tr::Database &db, int competitionId, const QString &eventCode,
-                                     Progress &progress);
+// Choosing an event, up to its placing: its marks rows follow its entries
+// in dances 1 to 4 and, with fewer than six entries, none of the four counts
+// for trophies, in one transaction. Returns the event's number of overall
+// prizes. The window then places the four and totals the event
+// (Recalculate_Event), so that a placing that fails still leaves the
+// event's marks to correct.
+int Prepare_Championship(tr::Database &db, int competitionId, const QString &eventCode);
 
 } // namespace tr::scrut::championship

@@ -26,14 +26,16 @@ void Default_Dance_Names(Database &db, int competitionId, const QString &eventCo
             {competitionId, eventCode});
 }
 
-std::array<QString, 4> Load_Dance_Names(Database &db, int competitionId, const QString &eventCode) {
-    std::array<QString, 4> names = kDefaultDanceNames;
+void Load_Dance_Names(Database &db, int competitionId, const QString &eventCode, std::array<QString, 4> &names) {
+    names = kDefaultDanceNames;
     for (const Row &r : db.query(QStringLiteral("SELECT dance_id, name FROM championship_dance_names "
                                                 "WHERE competition_id = ? AND group_id = ? "
-                                                "AND dance_id BETWEEN 1 AND 4"),
-                                 {competitionId, eventCode}))
+                                                "AND dance_id BETWEEN 1 AND 4 ORDER BY dance_id"),
+                                 {competitionId, eventCode})) {
+        if (r.isNull(1))
+            throw DbError(QStringLiteral("Dance %1 of the event %2 has no name").arg(r[0].toInt()).arg(eventCode));
         names[size_t(r[0].toInt() - 1)] = r[1].toString();
-    return names;
+    }
 }
 
 } // namespace tr::scrut::premiership

@@ -24,7 +24,10 @@ bool Save_Dance_Name(tr::Database &db, int competitionId, const QString &eventCo
 // Removes the event's names of dances 1 to 4.
 void Default_Dance_Names(tr::Database &db, int competitionId, const QString &eventCode);
 
-// The event's display names of dances 1 to 4: stored ones, else the defaults.
-std::array<QString, 4> Load_Dance_Names(tr::Database &db, int competitionId, const QString &eventCode);
+// The event's display names of dances 1 to 4: `names` becomes the defaults,
+// then each stored name replaces its dance's, dance by dance. The first row
+// that can't be taken (a NULL name) throws tr::DbError: the names set before
+// it stand, later ones are not read.
+void Load_Dance_Names(tr::Database &db, int competitionId, const QString &eventCode, std::array<QString, 4> &names);
 
 } // namespace tr::scrut::premiership

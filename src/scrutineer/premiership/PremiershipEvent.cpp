@@ -52,7 +52,7 @@ std::vector<EventDance> Event_Dance_List(Database &db, int competitionId, const 
     return out;
 }
 
-LoadedEvent Load_Event(Database &db, int competitionId, const QString &eventCode, Progress &progress) {
+LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventCode) {
     LoadedEvent e;
     e.dances = Event_Dance_List(db, competitionId, eventCode);
     std::vector<int> ids;
@@ -68,8 +68,6 @@ LoadedEvent Load_Event(Database &db, int competitionId, const QString &eventCode
                                                  "AND competition_group_id = ?"),
                                   {competitionId, eventCode})
                             .toInt();
-    // The display runs before the transaction of the calculation.
-    Recalculate_Event(db, competitionId, eventCode, ids, progress);
     return e;
 }
 

@@ -42,11 +42,12 @@ struct LoadedEvent {
     int noOverallPrizes = 0;
 };
 
-// Choosing an event, once it has passed the four-dance rule: its marks rows
-// follow its entries, a small event's own dances are listed as not counting
-// for trophies, and its own dances are placed and the event totalled (the
-// progress display before the totals). Each step is one transaction.
-LoadedEvent Load_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress);
+// Choosing an event, once it has passed the four-dance rule, up to its
+// placing: its marks rows follow its entries and a small event's own dances
+// are listed as not counting for trophies, in one transaction. The window
+// then places its dances and totals it (Recalculate_Event with `dances`), so
+// that a placing that fails still leaves the event's marks to correct.
+LoadedEvent Prepare_Event(tr::Database &db, int competitionId, const QString &eventCode);
 
 // The overall grid: Place (placing and tie), Num, Pts, Name, in placing order.
 std::vector<QStringList> Overall_Result_Rows(tr::Database &db, int competitionId, const QString &eventCode);

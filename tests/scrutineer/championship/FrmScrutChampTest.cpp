@@ -6,6 +6,8 @@
 #include "app/CompareFile.h"
 #include "app/State.h"
 #include "platform/NumberFormat.h"
+#include "platform/gui/MessageBox.h"
+#include "scrutineer/premiership/DanceNames.h"
 #include "scrutineer/premiership/ThreeJudgeMarks.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/GridEditor.h"
@@ -124,6 +126,53 @@ TEST_F(ChampWindow, AnEventLeftCurrentByAnotherWindowGetsNoTrophyRows) {
         EXPECT_TRUE(query(QStringLiteral("SELECT * FROM dance_no_dancers")).isEmpty());
         window_.reset();
     }
+}
+
+// After a load that fails, the list, the buttons, the frames' captions and
+// the grids all show one event: the chosen one when only its placing failed
+// (its marks there to be corrected), none when it could not be prepared. A
+// missing dance name stops the names there, keeping those before it.
+TEST_F(ChampWindow, AFailedLoadShowsOneEventAndAMissingNameStopsTheNames) {
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Closed"), 1);
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Open"), 2);
+    dancers(QStringLiteral("A"), 1, 6);
+    dancers(QStringLiteral("B"), 11, 16);
+    db().exec(QStringLiteral("INSERT INTO championship_dance_names (competition_id, group_id, dance_id, name) "
+                             "VALUES (?, 'B', 1, 'Lilt'), (?, 'B', 2, NULL), (?, 'B', 3, 'Strathspey')"),
+              {comp, comp, comp});
+    auto &w = openWindow();
+    choose(0);
+    control("Cmd_Swords")->click();
+
+    db().exec(QStringLiteral("DROP TABLE tie_break"));
+    messages_.clear();
+    choose(1);
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::premiership::kDanceNameError));
+    EXPECT_EQ(messages_.shown()[1].text, QString::fromLatin1(tr::gui::kUpdateErrorText));
+    EXPECT_EQ(control<QListWidget>("LstGroup")->currentRow(), 1);
+    EXPECT_EQ(w.loadedEventText(), QStringLiteral("12 years Open"));
+    EXPECT_EQ(w.danceNames(), (std::array<QString, 4>{"Lilt", "Swords", "Seann Truibhas", "Reel"}));
+    EXPECT_EQ(control("Cmd_Fling")->text(), QStringLiteral("Lilt"));
+    EXPECT_EQ(control("Cmd_ST")->text(), QStringLiteral("Seann Truibhas"));
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Judges Results - Swords"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Swords Result"));
+    EXPECT_EQ(window_->marks()->numbers().value(0), QStringLiteral("11"));
+    EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
+
+    // A new entrant whose marks rows can't be written: nothing is loaded.
+    dancers(QStringLiteral("A"), 7, 7, false);
+    db().execScript(QStringLiteral("CREATE TRIGGER no_rows BEFORE INSERT ON judges_results "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    messages_.clear();
+    choose(0);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(control<QListWidget>("LstGroup")->currentRow(), -1);
+    EXPECT_TRUE(w.loadedEventText().isEmpty());
+    EXPECT_EQ(control("Cmd_Fling")->text(), QStringLiteral("Fling"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Swords Result"));
+    EXPECT_EQ(window_->marks()->rowCount(), 0);
+    EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
 }
 
 TEST_F(ChampWindow, DanceNamesJudgesAndAnApostropheInTheEventCode) {

@@ -283,6 +283,46 @@ TEST_F(FrmScrutCompWindow, ALeftoverEventIsShownButCannotBeScrutineered) {
     EXPECT_EQ(danceResults(QStringLiteral("U12")), placed);
 }
 
+// After a load that fails, the list, the dance buttons, the frames' captions
+// and the grids all show one event: the chosen one when only its placing
+// failed (its marks there to be corrected), none when it could not be read.
+TEST_F(FrmScrutCompWindow, AFailedLoadShowsOneEvent) {
+    for (int n = 11; n <= 13; ++n)
+        setMark(db(), comp, QStringLiteral("SM"), 1, n, 80 - n);
+    auto &w = openWindow();
+    app::Current_Dance_Id = 2;
+    choose(QStringLiteral("Under 12"));
+    ASSERT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Sword Dance"));
+
+    db().execScript(QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON overall_dance_results "
+                                   "BEGIN SELECT RAISE(ABORT, 'power cut'); END;"));
+    choose(QStringLiteral("Small"));
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::graded::kScrutineerError));
+    EXPECT_EQ(events()->currentItem()->text(), QStringLiteral("Small"));
+    EXPECT_EQ(buttonTexts(), (QStringList{"Highland Fling", "Reel"}));
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Highland Fling"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Highland Fling Result"));
+    EXPECT_EQ(gridLines(grid("MSFlexGrid1")), (QStringList{"Num|Mark", "11|69", "12|68", "13|67"}));
+    EXPECT_EQ(w.eventText(), QStringLiteral("Small"));
+    EXPECT_TRUE(control("CmdScrut")->isEnabled());
+
+    db().execScript(QStringLiteral("CREATE TRIGGER no_rows BEFORE INSERT ON comp_judges_results "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    messages_.clear();
+    choose(QStringLiteral("Adults"));
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::graded::kScrutineerError));
+    EXPECT_EQ(events()->currentRow(), -1);
+    EXPECT_TRUE(events()->selectedItems().isEmpty());
+    EXPECT_TRUE(buttonTexts().isEmpty());
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QString());
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Dance Result"));
+    EXPECT_EQ(marks()->dataRows(), 0);
+    EXPECT_FALSE(w.eventChosen());
+    EXPECT_FALSE(control("CmdScrut")->isEnabled());
+}
+
 TEST_F(FrmScrutCompWindow, AnEventLeftCurrentByAnotherWindowGetsNoTrophyRows) {
     tr::scrut::NoProgress none;
     tr::scrut::graded::Load_Event(db(), comp, QStringLiteral("SM"), none); // three dancers

@@ -600,13 +600,32 @@ TEST_F(PremWindow, SmallDancesCountForNoTrophyAndFailuresKeepTheWindowUsable) {
     EXPECT_EQ(query(QStringLiteral("SELECT group_id, dance_id FROM dance_no_dancers")), QStringList{"B|2"});
     control<QComboBox>("lst_filter")->setCurrentIndex(0);
 
-    // A calculation that fails is reported, and the window goes on.
+    // A placing that fails is reported, and the window shows the chosen event
+    // throughout (its marks there to be corrected), never parts of two.
     db().exec(QStringLiteral("DROP TABLE tie_break"));
     messages_.clear();
     choose(0);
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Data Error"));
-    EXPECT_TRUE(control<QListWidget>("LstGroup")->isEnabled());
+    auto *list = control<QListWidget>("LstGroup");
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
+    EXPECT_EQ(window_->marks()->numbers(), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Sword Dance Result"));
+    EXPECT_EQ(control<QTableWidget>("GrdODR")->item(0, 1)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
+
+    // A refused event leaves no event shown at all.
+    db().exec(QStringLiteral("DELETE FROM category_dances WHERE dance_id = 4"));
+    messages_.clear();
+    choose(1);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(kFourDancesMessage));
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(control("Cmd2")->text(), QStringLiteral("Dance2"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Dance Result"));
+    EXPECT_EQ(window_->marks()->rowCount(), 0);
     EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
 }
 

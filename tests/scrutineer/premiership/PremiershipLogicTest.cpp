@@ -283,7 +283,7 @@ TEST_F(PremiershipLogic, EventListOrderTextAndTheFourDanceRule) {
     EXPECT_EQ(Event_Dance_Count(db(), comp, QStringLiteral("A")), 3);
 }
 
-TEST_F(PremiershipLogic, LoadingAnEventPlacesAndTotalsItsOwnDancesAndListsThemForASmallEvent) {
+TEST_F(PremiershipLogic, PreparingAnEventSyncsItsOwnDancesAndListsThemForASmallEvent) {
     // A category of other dances than 1 to 4, in its own order.
     addEvent(kOther, QStringLiteral("PX"), {8, 6, 5, 7});
     for (int n : {1, 2, 3}) {
@@ -300,11 +300,12 @@ TEST_F(PremiershipLogic, LoadingAnEventPlacesAndTotalsItsOwnDancesAndListsThemFo
     db().exec(QStringLiteral("INSERT INTO dance_no_dancers (competition_id, group_id, dance_id) VALUES (?, ?, 1)"),
               {comp, kOther});
 
-    const LoadedEvent e = Load_Event(db(), comp, kOther, noProgress);
+    const LoadedEvent e = Prepare_Event(db(), comp, kOther);
     std::vector<int> ids;
     for (const EventDance &d : e.dances)
         ids.push_back(d.id);
     EXPECT_EQ(ids, (std::vector<int>{8, 6, 5, 7}));
+    Recalculate_Event(db(), comp, kOther, ids, noProgress);
     EXPECT_EQ(e.dances[0].name, QStringLiteral("Scottish Lilt"));
     EXPECT_EQ(e.noOverallPrizes, 4);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM judges_results WHERE group_id = ?"), {kOther}),
@@ -397,6 +398,11 @@ TEST_F(PremiershipLogic, RandomOrderNumbersOnlyTheListedDancersWithDistinctNumbe
 
 TEST_F(PremiershipLogic, DanceNamesSaveDefaultApostropheAndAFailedSaveKeepsTheOldName) {
     addEvent(kOther, QStringLiteral("PS"));
+    const auto Load_Dance_Names = [](tr::Database &d, int c, const QString &event) {
+        std::array<QString, 4> names;
+        tr::scrut::premiership::Load_Dance_Names(d, c, event, names);
+        return names;
+    };
     EXPECT_TRUE(Save_Dance_Name(db(), comp, kEvent, 1, QStringLiteral("fling")));  // another case: its own name
     EXPECT_TRUE(Save_Dance_Name(db(), comp, kEvent, 2, QStringLiteral("Gillie Callum's")));
     EXPECT_TRUE(Save_Dance_Name(db(), comp, kOther, 1, QStringLiteral("Other")));
@@ -416,6 +422,19 @@ TEST_F(PremiershipLogic, DanceNamesSaveDefaultApostropheAndAFailedSaveKeepsTheOl
     Default_Dance_Names(db(), comp, kEvent);
     EXPECT_EQ(Load_Dance_Names(db(), comp, kEvent), kDefaultDanceNames);
     EXPECT_EQ(Load_Dance_Names(db(), comp, kOther)[0], QStringLiteral("Other"));
+}
+
+TEST_F(PremiershipLogic, LoadingDanceNamesStopsAtTheFirstNameMissingAndKeepsThoseBefore) {
+    db().exec(QStringLiteral("INSERT INTO championship_dance_names (competition_id, group_id, dance_id, name) "
+                             "VALUES (?, ?, 3, 'Strathspey'), (?, ?, 1, 'Lilt'), (?, ?, 2, NULL), (?, ?, 5, NULL)"),
+              {comp, kEvent, comp, kEvent, comp, kEvent, comp, kEvent});
+    std::array<QString, 4> names{"a", "b", "c", "d"};
+    EXPECT_THROW(Load_Dance_Names(db(), comp, kEvent, names), tr::DbError);
+    EXPECT_EQ(names, (std::array<QString, 4>{"Lilt", "Swords", "Seann Truibhas", "Reel"}));
+    // A missing name of a dance other than 1 to 4 is no error: that row is not read.
+    db().exec(QStringLiteral("UPDATE championship_dance_names SET name = 'Sword' WHERE dance_id = 2"));
+    Load_Dance_Names(db(), comp, kEvent, names);
+    EXPECT_EQ(names, (std::array<QString, 4>{"Lilt", "Sword", "Strathspey", "Reel"}));
 }
 
 } // namespace

@@ -277,31 +277,60 @@ bool FrmScrutChamp::savePrologue(const PrologueVariant &variant) {
 void FrmScrutChamp::LstGroup_Click(int index) {
     if (index < 0 || index >= int(Group_Codes.size()))
         return;
-    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueAlwaysAsks); }))
-        return; // the previous event and its marks stay
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueAlwaysAsks); })) {
+        // The previous event and its marks stay, and so does its highlight.
+        groupReady_ = false;
+        LstGroup->setCurrentRow(loadedRow_);
+        groupReady_ = true;
+        return;
+    }
     setDataChanged(false);
     const PremiershipEvent chosen = Group_Codes[size_t(index)];
     Current_Group_Id = chosen.code;
     loadedEventText_.clear();
-    eventChosen_ = false;
+    loadedRow_ = -1;
     Disable_Buttons();
     const int previous = Current_Dance_Id >= 1 && Current_Dance_Id <= 4 ? Current_Dance_Id : 1;
-    Current_Dance_Id = 1;
-    guarded([&] {
-        const LoadedChampionship loaded = Load_Championship(db(), Current_Competition_Id, Current_Group_Id, *progress_);
-        No_Overall_Prizes = loaded.noOverallPrizes;
-        dance_names_ = loaded.danceNames;
-        for (int k = 0; k < 4; ++k)
-            danceButtons_[size_t(k)]->setText(dance_names_[size_t(k)]);
-        loadedEventText_ = chosen.text;
-        eventChosen_ = true;
+    if (!guarded([this] { No_Overall_Prizes = Prepare_Championship(db(), Current_Competition_Id, Current_Group_Id); })) {
+        showNoEvent();
+        return;
+    }
+    loadedEventText_ = chosen.text;
+    loadedRow_ = index;
+    Show_Dance_Names(db(), dance_names_, danceButtons_, this);
+    // A placing that fails is told; the event's marks are still shown, to be corrected.
+    guarded([this] {
+        Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, std::vector<int>(kDances.begin(), kDances.end()),
+                          *progress_);
     });
     Current_Dance_Id = qint16(previous);
-    if (loadedEventText_.isEmpty())
-        return;
     guarded([this] { Show_Dance(); });
+    showDanceCaptions();
     judges_->clearSelection();
     lst_filter->setEnabled(true);
+}
+
+// After a failed choice nothing is loaded, and the window shows no event at
+// all rather than parts of two.
+void FrmScrutChamp::showNoEvent() {
+    loadedRow_ = -1;
+    loadedEventText_.clear();
+    groupReady_ = false;
+    LstGroup->setCurrentRow(-1);
+    LstGroup->clearSelection();
+    groupReady_ = true;
+    dance_names_ = kDefaultDanceNames;
+    for (int k = 0; k < 4; ++k)
+        danceButtons_[size_t(k)]->setText(dance_names_[size_t(k)]);
+    showDanceCaptions();
+    Disable_Buttons();
+}
+
+// The marks and result frames name the current dance, as the grids show it.
+void FrmScrutChamp::showDanceCaptions() {
+    const QString name = dance_names_[size_t(std::clamp(int(Current_Dance_Id), 1, 4) - 1)];
+    Frame5->setTitle(QStringLiteral("Judges Results - ") + name);
+    Frame4->setTitle(name + QStringLiteral(" Result"));
 }
 
 // ---- the dance buttons
@@ -318,9 +347,7 @@ void FrmScrutChamp::danceClick(int danceId) {
     Current_Dance_Id = qint16(danceId);
     setHighlight(danceId, true);
     guarded([this] { Show_Dance(); });
-    const QString name = dance_names_[size_t(danceId - 1)];
-    Frame5->setTitle(QStringLiteral("Judges Results - ") + name);
-    Frame4->setTitle(name + QStringLiteral(" Result"));
+    showDanceCaptions();
     setDataChanged(false);
     judges_->clearSelection();
 }
@@ -341,7 +368,7 @@ void FrmScrutChamp::Load_Marks() {
                     [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
     // Only for an event chosen here: one left current by another window (a
     // graded event, say) is shown, never written to.
-    if (eventChosen_ && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
+    if (loadedRow_ >= 0 && graded::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
                                                            Current_Dance_Id, graded::MarksTable::ThreeJudge))
         lstnodancers->setEnabled(false);
 }

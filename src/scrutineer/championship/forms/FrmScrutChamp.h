@@ -76,6 +76,8 @@ private:
     void buildControls();
     void Load_Groups();
     void LstGroup_Click(int index);
+    void showNoEvent();
+    void showDanceCaptions();
     void danceClick(int danceId);
     void setHighlight(int danceId, bool on);
     void Show_Dance();
@@ -111,7 +113,7 @@ private:
     // Window state.
     std::vector<tr::scrut::premiership::PremiershipEvent> Group_Codes;
     QString loadedEventText_;
-    bool eventChosen_ = false; // an event chosen in the list is loaded (not one left by another window)
+    int loadedRow_ = -1; // the LstGroup entry whose event is loaded; -1: none (or one left by another window)
     int No_Overall_Prizes = 0;
     std::array<QString, 4> dance_names_;
     bool Dancers_List_Ready = false;

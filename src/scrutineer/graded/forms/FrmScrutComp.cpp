@@ -390,11 +390,20 @@ void FrmScrutComp::LstGroup_Click() {
         // step with the entries, before any dance is placed.
         loaded = Prepare_Event(db(), app::Current_Competition_Id, chosen.code);
     } catch (const std::exception &) {
+        // Nothing is loaded: the window shows no event at all rather than parts of two.
         settings_.reset();
         Hide_Dance_Buttons();
         Dance_Ids.clear();
         Dance_Count = 0;
+        Arrange_Dance_Buttons();
+        Frame5->setTitle(QString());
+        Frame4->setTitle(QStringLiteral("Dance Result"));
         Disable_Buttons();
+        {
+            const QSignalBlocker block(LstGroup);
+            LstGroup->setCurrentRow(-1);
+            LstGroup->clearSelection();
+        }
         failed(kScrutineerError);
         return;
     }
@@ -584,6 +593,10 @@ void FrmScrutComp::Load_Dances(const std::vector<EventDance> &dances) {
         Dancers_List_Ready = false;
     }
     Dance_Count = int(dances.size());
+    // The frames name the dance whose marks and places are shown, or none.
+    if (dances.empty())
+        Frame5->setTitle(QString());
+    Frame4->setTitle(dances.empty() ? QStringLiteral("Dance Result") : Frame5->title() + QStringLiteral(" Result"));
     CmdScrut->setEnabled(true);
     Arrange_Dance_Buttons();
 }

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace tr::scrut::premiership {
 
@@ -325,23 +326,52 @@ void FrmScrutPrem::LstGroup_Click(int index) {
     Current_Group_Id = Group_Codes[size_t(index)].code;
     Disable_Buttons();
     const int previous = Current_Dance_Id;
+    std::optional<LoadedEvent> e;
     guarded([&] {
         if (Event_Dance_Count(db(), Current_Competition_Id, Current_Group_Id) != kPremiershipDances) {
             gui::message(QString::fromLatin1(kFourDancesMessage), QString(), gui::Icon::None, gui::Buttons::Ok, this);
             return;
         }
-        const LoadedEvent e = Load_Event(db(), Current_Competition_Id, Current_Group_Id, *progress_);
-        loadedRow_ = index;
-        Load_Dances(e.dances, previous);
-        No_Overall_Prizes = e.noOverallPrizes;
-        // A dance this event doesn't hold would leave every button disabled: its first dance instead.
-        const bool held = std::any_of(e.dances.begin(), e.dances.end(),
-                                      [previous](const EventDance &d) { return d.id == previous; });
-        Current_Dance_Id = qint16(held ? previous : Dance_Ids[1]);
-        Show_Dance();
-        judges_->clearSelection();
-        lst_filter->setEnabled(true);
+        e = Prepare_Event(db(), Current_Competition_Id, Current_Group_Id);
     });
+    if (!e) {
+        showNoEvent();
+        return;
+    }
+    loadedRow_ = index;
+    Load_Dances(e->dances, previous);
+    No_Overall_Prizes = e->noOverallPrizes;
+    // A dance this event doesn't hold would leave every button disabled: its first dance instead.
+    const auto current = std::find_if(e->dances.begin(), e->dances.end(),
+                                      [previous](const EventDance &d) { return d.id == previous; });
+    Current_Dance_Id = qint16(current != e->dances.end() ? previous : Dance_Ids[1]);
+    std::vector<int> ids;
+    for (const EventDance &d : e->dances)
+        ids.push_back(d.id);
+    // A placing that fails is told; the event's marks are still shown, to be corrected.
+    guarded([&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, ids, *progress_); });
+    guarded([this] { Show_Dance(); });
+    // The result frame names the dance its rows are of.
+    Frame4->setTitle((current != e->dances.end() ? current->name : e->dances.front().name) +
+                     QStringLiteral(" Result"));
+    judges_->clearSelection();
+    lst_filter->setEnabled(true);
+}
+
+// After a refused or failed choice nothing is loaded, and the window shows no
+// event at all rather than parts of two.
+void FrmScrutPrem::showNoEvent() {
+    loadedRow_ = -1;
+    groupReady_ = false;
+    LstGroup->setCurrentRow(-1);
+    LstGroup->clearSelection();
+    groupReady_ = true;
+    Dance_Ids.fill(0);
+    for (int k = 0; k < 4; ++k)
+        Cmd[size_t(k)]->setText(QStringLiteral("Dance%1").arg(k + 1));
+    Frame5->setTitle(QStringLiteral("Judges Results"));
+    Frame4->setTitle(QStringLiteral("Dance Result"));
+    Disable_Buttons();
 }
 
 void FrmScrutPrem::Load_Dances(const std::vector<EventDance> &dances, int previousDance) {
@@ -604,17 +634,6 @@ void FrmScrutPrem::Default_Dance_Names() {
 }
 
 void FrmScrutPrem::Hide_Dance_Names_Editor() { frm_edit_dances->hide(); }
-
-void FrmScrutPrem::Load_Dance_Names() {
-    try {
-        dance_names_ = tr::scrut::premiership::Load_Dance_Names(db(), Current_Competition_Id, Current_Group_Id);
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
-        return;
-    }
-    for (int n = 0; n < 4; ++n)
-        Cmd[size_t(n)]->setText(dance_names_[size_t(n)]);
-}
 
 // ---- layout and keys
 

@@ -49,9 +49,6 @@ public:
     // Saves the grid, places the current dance and totals the event; false
     // after its own message.
     bool Save_And_Scrutineer();
-    // The stored names of the event's dances on the buttons (the championship
-    // window's event selection; not called here).
-    void Load_Dance_Names();
 
 protected:
     void Form_Load() override;
@@ -89,6 +86,7 @@ private:
     void Load_Groups();
     void LstGroup_Click(int index);
     void Load_Dances(const std::vector<EventDance> &dances, int previousDance);
+    void showNoEvent();
     void danceClick(int k);
     void Reset_Dance_Buttons();
     void Show_Dance();

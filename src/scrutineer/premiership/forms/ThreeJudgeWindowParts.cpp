@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/graded/Prizes.h"
+#include "scrutineer/premiership/DanceNames.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/ThreeJudge.h"
 #include "scrutineer/premiership/forms/ThreeJudgeLists.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -176,6 +178,18 @@ std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *m
         judges->showNames();
     }
     return rows;
+}
+
+void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::array<QPushButton *, 4> &buttons,
+                      QWidget *parent) {
+    using namespace tr::app;
+    try {
+        Load_Dance_Names(db, Current_Competition_Id, Current_Group_Id, names);
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, parent);
+    }
+    for (size_t n = 0; n < buttons.size(); ++n)
+        buttons[n]->setText(names[n]);
 }
 
 void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready) {

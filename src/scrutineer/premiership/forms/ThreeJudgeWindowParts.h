@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ class QEvent;
 class QLabel;
 class QObject;
 class QProgressBar;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -86,6 +88,12 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, P
 // when rows came, off when none, before the judges are named. Returns the rows.
 std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *marks, ThreeJudgeLists *judges,
                                       bool registeredOnly, const std::function<void(bool)> &enable);
+
+// Load_Dance_Names: the current event's display names of dances 1 to 4 in
+// `names` and on `buttons`. The first error shows "an error occurred"; the
+// names set before it stand.
+void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::array<QPushButton *, 4> &buttons,
+                      QWidget *parent);
 
 // Load_Dance_No_Dancers: the current dance's trophy choice in `list`;
 // `ready` is off while the list is set, so the change isn't stored back.
