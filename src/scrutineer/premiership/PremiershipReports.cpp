@@ -648,8 +648,10 @@ void Fill_Judges_Report(Report &report, tr::Database &db, const ReportEvent &e, 
         }
         ++counter;
     }
-    report.setCaption(QStringLiteral("Section5"), QStringLiteral("lbl_placings"),
-                      kCrLf + kCrLf + QStringLiteral("Dancers with placings:") + kCrLf + entries);
+    // With nobody placed, a championship's sheet keeps the label's own caption.
+    if (!entries.isEmpty() || variant == Variant::Premiership)
+        report.setCaption(QStringLiteral("Section5"), QStringLiteral("lbl_placings"),
+                          kCrLf + kCrLf + QStringLiteral("Dancers with placings:") + kCrLf + entries);
 }
 
 // ---------------------------------------------------------------------------

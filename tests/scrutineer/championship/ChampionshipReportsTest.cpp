@@ -198,6 +198,9 @@ TEST_F(ChampionshipReports, JudgesReportPerDanceAndJudge) {
     champ::Fill_Judges_Report(r, db(), chosen(other));
     EXPECT_EQ(r.captions(), fresh.captions());
     EXPECT_EQ(r.caption(QStringLiteral("Flingd1")), QString());
+    // Nobody placed: the label keeps its layout caption.
+    EXPECT_EQ(r.caption(QStringLiteral("lbl_placings")),
+              Report(prem::Judges_Report_Layout()).caption(QStringLiteral("lbl_placings")));
 }
 
 TEST_F(ChampionshipReports, BothSheetsPrintToPdf) {

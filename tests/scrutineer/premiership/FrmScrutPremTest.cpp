@@ -437,6 +437,16 @@ TEST_F(PremWindow, MarksKeysEditMoveAndSearchAsTheSecretaryTypes) {
     key(search, Qt::Key_Return);
     EXPECT_EQ(search->text(), QString());
     EXPECT_EQ(ge()->row(), 4);
+
+    // The keypad's * opens the box as the start of an edit; Shift+8 only opens it.
+    window_->setDataChanged(false);
+    key(grid(), Qt::Key_Asterisk, Qt::ShiftModifier, QStringLiteral("*"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(window_->dataChanged());
+    key(grid(), Qt::Key_F3);
+    key(grid(), Qt::Key_Asterisk, Qt::KeypadModifier, QStringLiteral("*"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(window_->dataChanged());
 }
 
 TEST_F(PremWindow, RandomDrawNumbersTheShownDancersAndDoesNothingWithoutMarks) {

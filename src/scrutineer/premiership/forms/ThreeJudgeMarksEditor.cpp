@@ -267,6 +267,9 @@ bool ThreeJudgeMarksEditor::gridKey(QKeyEvent *e) {
         startEdit(QString(), false);
     } else if ((k == Qt::Key_8 && (mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) ||
                k == Qt::Key_Asterisk) {
+        // The keypad's * types a character into the grid: it counts as the start of an edit.
+        if (k == Qt::Key_Asterisk && (e->modifiers() & Qt::KeypadModifier))
+            editor_->setChanged(true);
         toggleSearch();
     } else if (ctrlOnly && k == Qt::Key_V) {
         startEdit(QGuiApplication::clipboard()->text(), true);
