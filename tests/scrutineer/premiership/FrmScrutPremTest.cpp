@@ -46,6 +46,11 @@ protected:
                       {comp, d, d});
     }
 
+    // The premiership "A" with dancers 1 to 6, marked 99 down to 94.
+    void eventWithSix() {
+        event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+        dancers(QStringLiteral("A"), 1, 6);
+    }
     QLineEdit *editor() { return window_->marks()->txtEdit(); }
     QStringList gridColumn(QTableWidget *g, int col) {
         QStringList out;
@@ -221,8 +226,7 @@ TEST_F(PremWindow, SavePrologueVariantsAskOrSaveAsEachHandlerSays) {
 }
 
 TEST_F(PremWindow, ReportButtonsRunThePrologueAndCreateFileAlwaysAsks) {
-    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
-    dancers(QStringLiteral("A"), 1, 6);
+    eventWithSix();
     openWindow();
     choose(0);
     for (const char *name : {"CmdSOBHD", "cmdprSOBHD", "CmdJR", "CmdPRJR", "CmdHR", "CmdPRHR", "cmdCallback",
@@ -286,8 +290,7 @@ TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
 }
 
 TEST_F(PremWindow, AScrutineerThatFailsAfterTheMarksKeepsTheStoredMarks) {
-    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
-    dancers(QStringLiteral("A"), 1, 6);
+    eventWithSix();
     openWindow();
     choose(0);
     db().execScript(QStringLiteral("CREATE TRIGGER cut AFTER INSERT ON highland_results "
@@ -304,8 +307,7 @@ TEST_F(PremWindow, AScrutineerThatFailsAfterTheMarksKeepsTheStoredMarks) {
 }
 
 TEST_F(PremWindow, AGoodSaveCountsAsSavedWhenTheCrossCheckFileThenFails) {
-    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
-    dancers(QStringLiteral("A"), 1, 6);
+    eventWithSix();
     app::Setting_Check_Mode = 1;
     app::Setting_Auto_Save = true;
     // A folder where the file should go: the write fails.
@@ -474,8 +476,7 @@ TEST_F(PremWindow, RandomDrawNumbersTheShownDancersAndDoesNothingWithoutMarks) {
 }
 
 TEST_F(PremWindow, DanceNameEditorSavesDefaultsAndKeepsTheOldNameOnAFailure) {
-    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
-    dancers(QStringLiteral("A"), 1, 6);
+    eventWithSix();
     openWindow();
     choose(0);
     control("cmd_edit2")->click();
@@ -514,8 +515,7 @@ TEST_F(PremWindow, DanceNameEditorSavesDefaultsAndKeepsTheOldNameOnAFailure) {
 // the open edit: a typed mark is dropped whatever the answer, and a refused
 // text can't keep the window open.
 TEST_F(PremWindow, EscapeClosesAfterTheQuestionWithoutTheOpenEdit) {
-    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
-    dancers(QStringLiteral("A"), 1, 6);
+    eventWithSix();
     struct Case {
         const char *typed;
         Answer answer;
