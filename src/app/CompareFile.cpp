@@ -2,13 +2,13 @@
 
 #include "app/State.h"
 #include "db/Schema.h"
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -72,15 +72,8 @@ QString Compare_File_Path(const QString &baseFolder, const QString &name) {
 
 namespace {
 
-void writeFile(const QString &path, const QStringList &lines) {
-    // Written beside the old file and renamed over it: a failed write leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("Unable to write " + path + ": " + file.errorString()).toStdString());
-    const QByteArray bytes = encodeLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(("Unable to write " + path + ": " + file.errorString()).toStdString());
-}
+// A failed write leaves the earlier file whole (FileWriteError says why).
+void writeFile(const QString &path, const QStringList &lines) { writeWholeFile(path, encodeLines(lines)); }
 
 } // namespace
 

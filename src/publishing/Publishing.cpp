@@ -1,16 +1,14 @@
 #include "publishing/Publishing.h"
 
 #include "app/Helpers.h"
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
 
-#include <filesystem>
-#include <system_error>
 
 namespace tr::publishing {
 
@@ -78,23 +76,12 @@ bool Is_Plain_File_Name(const QString &code) {
 }
 
 void Write_Page(const QString &path, const QString &text) {
-    // Written beside the old page and renamed over it, so a browser never
-    // reads half a page. Not synced to disk: a run writes hundreds of pages
-    // and any of them can be written again.
-    const QString temporary = path + QStringLiteral(".part");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw PublishError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = tr::encodeWindows1252(text + QStringLiteral("\r\n"));
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (!written || error) {
-        QFile::remove(temporary);
-        throw PublishError(QStringLiteral("Unable to write %1: %2")
-                               .arg(path, written ? QString::fromStdString(error.message()) : file.errorString()));
+    // Not synced to disk: a run writes hundreds of pages and any of them can
+    // be written again. A browser still never reads half a page.
+    try {
+        tr::writeWholeFile(path, tr::encodeWindows1252(text + QStringLiteral("\r\n")), tr::CheckedFile::Sync::NotToDisk);
+    } catch (const tr::FileWriteError &e) {
+        throw PublishError(e.message());
     }
 }
 
