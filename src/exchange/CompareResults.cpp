@@ -194,11 +194,7 @@ CompareWalk Walk_Compare_Lines(const QStringList &local, const QStringList &remo
 }
 
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText) {
-    const QString safe = safeFileName(eventText);
-    if (safe.trimmed().isEmpty())
-        throw std::invalid_argument("The event has no name that can be used for a cross-check file");
-    const QString folder = QDir::cleanPath(QDir(baseFolder).filePath(checkDir));
-    return folder + QLatin1Char('/') + safe + QStringLiteral(".cmp");
+    return app::Compare_File_In(QDir(baseFolder).filePath(checkDir), eventText);
 }
 
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,

@@ -267,9 +267,22 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
 }
 
 TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
-    // An event text with a non-ASCII letter names the file on both computers.
-    peer(QString::fromUtf8("Under 12 \xC3\xA9"), own(app::kCompareModeGraded, "U12"));
-    EXPECT_EQ(Check_Results(QString::fromUtf8("Under 12 \xC3\xA9"), "Comp", nullptr), CheckOutcome::Match);
+    // The other computer names its file after the event text, dropping only
+    // what no file system allows; this computer reads and writes that name.
+    const struct {
+        QString event, file;
+    } cases[] = {
+        {QString::fromUtf8("Under 12 \xC3\xA9"), QString::fromUtf8("Under 12 \xC3\xA9")},
+        {"Novice 10 & Under", "Novice 10 & Under"},
+        {QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89"), QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89")},
+        {"Prem: \"Open\"?", "Prem Open"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.event.toStdString());
+        EXPECT_EQ(app::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
+        peer(c.file, own(app::kCompareModeGraded, "U12"));
+        EXPECT_EQ(Check_Results(c.event, "Comp", nullptr), CheckOutcome::Match);
+    }
     // A name that can't be a file name is an error, not a file outside the folder.
     EXPECT_EQ(Check_Results("..", "Comp", nullptr), CheckOutcome::Failed);
 }

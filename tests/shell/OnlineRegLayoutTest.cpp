@@ -1,7 +1,7 @@
 // The online entries window as the main window shows it at its default size
 // (maximised in a small area), while a check runs.
 #include "app/State.h"
-#include "app/forms/frmMain.h"
+#include "shell/frmMain.h"
 
 #include "LocalServers.h"
 #include "TestDb.h"
