@@ -96,7 +96,7 @@ TEST_F(FrmScrutCompReports, ReportButtonsShowAndPrintTheEventsSheets) {
     EXPECT_TRUE(messages_.shown().empty());
 }
 
-TEST_F(FrmScrutCompReports, ACancelledPrintClearsTheChangedFlagAndAFailedFillPrintsNothing) {
+TEST_F(FrmScrutCompReports, NoBeforeAPrintKeepsTheChangedFlagAndAFailedFillPrintsNothing) {
     int asked = 0;
     tr::report::ScriptedPrintDialog cancel([&](QPrinter &) { ++asked; return false; });
     window_->setChanged(true);
@@ -104,7 +104,7 @@ TEST_F(FrmScrutCompReports, ACancelledPrintClearsTheChangedFlagAndAFailedFillPri
     control("CmdPRRpt")->click();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(messages_.sawText(kQuestion));
-    EXPECT_FALSE(window_->changed());
+    EXPECT_TRUE(window_->changed()) << "the unsaved marks are still on screen";
 
     // The fill can't read the dance names: the error, no print dialog, the flag kept.
     db().exec("ALTER TABLE dances RENAME TO dances_gone");
@@ -126,7 +126,8 @@ TEST_F(FrmScrutCompReports, CreateFileAsksEvenWithAutoSaveAndRemembersTheFolder)
     messages_.answer(Answer::No);
     control("CmdPrepare")->click();
     EXPECT_TRUE(messages_.sawText(kQuestion));
-    EXPECT_FALSE(window_->changed());
+    EXPECT_TRUE(window_->changed()) << "the unsaved marks are still on screen";
+    window_->setChanged(false);
     const QString compare = folder() + QStringLiteral("Compare");
     EXPECT_EQ(control<QLineEdit>("txtfile")->text(), compare);
     const QByteArray file = read(compare + "/Under 12.cmp");

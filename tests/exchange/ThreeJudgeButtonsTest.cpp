@@ -135,7 +135,8 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(pdf));
         EXPECT_TRUE(this->window_->dataChanged());
 
-        // A fill that fails shows the message and sends nothing to the printer.
+        // A fill that fails shows the message and sends nothing to the printer;
+        // the mark saved first stays counted as saved.
         edit(QStringLiteral("75"));
         this->db().exec(QStringLiteral("DROP TABLE competitions"));
         this->messages_.clear();
@@ -145,7 +146,8 @@ protected:
                   QStringLiteral("There has been an error udating this result. Please retry!"));
         EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
         EXPECT_FALSE(QFileInfo::exists(pdf));
-        EXPECT_TRUE(this->window_->dataChanged());
+        EXPECT_EQ(stored(), QStringLiteral("75"));
+        EXPECT_FALSE(this->window_->dataChanged());
     }
 
     // Check Results against the other computer's file: the same placings
@@ -176,20 +178,18 @@ protected:
         EXPECT_TRUE(checker("txt_checker2").contains(QStringLiteral("Place: 3")));
     }
 
-    // The ten report buttons: which hide the number search, and whether the
-    // changed flag is cleared before filling or only after the output. A
-    // fill that fails shows the update error and leaves the window usable.
+    // The ten report buttons: which hide the number search; after No the
+    // unsaved marks stay counted, as they are still on screen. A fill that
+    // fails shows the update error and leaves the window usable.
     void prologueTable() {
         struct Case {
             const char *button;
             bool hidesSearch;
-            bool clearsBeforeFilling;
         };
         const std::vector<Case> cases = {
-            {"CmdHR", true, false},          {"CmdPRHR", true, false},       {"CmdJR", true, false},
-            {"CmdPRJR", true, false},        {"CmdSOBHD", false, true},      {"cmdprSOBHD", true, true},
-            {"cmdCallback", true, false},    {"cmdPRCallback", true, false}, {"Cmd_Top_10", false, true},
-            {"Cmd_Top_10_Print", false, true},
+            {"CmdHR", true},          {"CmdPRHR", true},       {"CmdJR", true},      {"CmdPRJR", true},
+            {"CmdSOBHD", false},      {"cmdprSOBHD", true},    {"cmdCallback", true}, {"cmdPRCallback", true},
+            {"Cmd_Top_10", false},    {"Cmd_Top_10_Print", false},
         };
         EXPECT_EQ(this->template control("CmdHR")->toolTip(), QStringLiteral("Display championship report"));
         EXPECT_EQ(this->template control("cmdprSOBHD")->toolTip(),
@@ -212,7 +212,7 @@ protected:
                       QStringLiteral("There has been an error udating this result. Please retry!"));
             EXPECT_EQ(this->messages_.shown()[1].title, QStringLiteral("Validation Error"));
             EXPECT_EQ(marks->searchShown(), !c.hidesSearch);
-            EXPECT_EQ(this->window_->dataChanged(), !c.clearsBeforeFilling);
+            EXPECT_TRUE(this->window_->dataChanged());
             EXPECT_TRUE(this->template control(c.button)->isEnabled());
             EXPECT_FALSE(QFileInfo::exists(pdf));
         }
