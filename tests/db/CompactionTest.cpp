@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace trtest;
 using tr::db::CompactStep;
 
@@ -118,12 +123,14 @@ TEST_F(Compaction, OldBackupIsReplaced) {
 }
 
 TEST_F(Compaction, LeftoverCopyBesideTheDatabaseIsRemoved) {
-    QFile t(path("TallyreelTemp.mdb"));
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write("half a file");
-    t.close();
+    // Half a copy and its journal, as an older run killed mid-export left them.
+    for (const char *name : {"TallyreelTemp.mdb", "TallyreelTemp.mdb-journal"}) {
+        QFile t(path(name));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(QByteArray("half a file").repeated(200));
+    }
     compact();
-    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
     expectWhole("Tallyreel.mdb");
     expectWhole("Tallyreel.bak");
 }
@@ -219,6 +226,46 @@ TEST_F(Compaction, FailureAtAnyStepLeavesWholeDataUnderAKnownName) {
         // The next run puts everything right.
         compact();
         EXPECT_FALSE(has("TallyreelTemp.mdb"));
+        expectWhole("Tallyreel.mdb");
+        expectWhole("Tallyreel.bak");
+    }
+}
+
+TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
+    // Killed outright: no handler cleans up, the flush may be under way.
+    const CompactStep steps[] = {CompactStep::Export,         CompactStep::Verify,
+                                 CompactStep::SyncCopy,       CompactStep::DeleteBackup,
+                                 CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
+                                 CompactStep::SyncFolder};
+    compact();
+    for (CompactStep killAt : steps) {
+        SCOPED_TRACE(int(killAt));
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                compact([killAt](CompactStep s) {
+                    if (s == killAt)
+                        ::raise(SIGKILL);
+                });
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        // Whole data under a known name: the database, or between the two
+        // renames the backup and the verified copy.
+        if (killAt == CompactStep::RenameToDatabase) {
+            EXPECT_FALSE(has("Tallyreel.mdb"));
+            expectWhole("TallyreelTemp.mdb");
+            expectWhole("Tallyreel.bak");
+        } else {
+            expectWhole("Tallyreel.mdb");
+        }
+        compact();
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
         expectWhole("Tallyreel.mdb");
         expectWhole("Tallyreel.bak");
     }
