@@ -122,13 +122,21 @@ TEST_F(Compaction, OldBackupIsReplaced) {
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
 }
 
-TEST_F(Compaction, LeftoverCopyBesideTheDatabaseIsRemoved) {
-    // Half a copy and its journal, as an older run killed mid-export left them.
-    for (const char *name : {"TallyreelTemp.mdb", "TallyreelTemp.mdb-journal"}) {
-        QFile t(path(name));
-        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write(QByteArray("half a file").repeated(200));
+TEST_F(Compaction, LeftoverCopyAndItsJournalBesideTheDatabaseAreRemoved) {
+    // Half a copy with its hot journal, as a run killed mid-export leaves
+    // them: the engine would play that journal back into a new copy.
+    const pid_t child = fork();
+    if (child == 0) {
+        tr::Database copy = tr::Database::create(path("TallyreelTemp.mdb"), key);
+        copy.execScript("PRAGMA cache_size = 10; CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+        copy.execScript("BEGIN; CREATE TABLE competitions (x)");
+        for (int i = 0; i < 2000; ++i)
+            copy.exec("INSERT INTO t VALUES (?)", {QString(100, QLatin1Char('x'))});
+        ::raise(SIGKILL);
     }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    ASSERT_TRUE(has("TallyreelTemp.mdb-journal"));
     compact();
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
     expectWhole("Tallyreel.mdb");
