@@ -1,12 +1,12 @@
-#include "app/forms/Startup.h"
+#include "shell/Startup.h"
 
 #include "app/Environment.h"
 #include "app/Startup.h"
-#include "app/forms/frmSplash.h"
 #include "platform/FileLock.h"
 #include "platform/Pause.h"
 #include "platform/Settings.h"
 #include "platform/gui/MessageBox.h"
+#include "shell/frmSplash.h"
 
 #include <QApplication>
 #include <QIcon>
