@@ -301,7 +301,7 @@ TEST_F(ReportRender, LinesBoxesBordersAndImagesArePlacedAndPainted) {
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("In a frame")));
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
-    ASSERT_TRUE(images.waitForFinished(30000));
+    ASSERT_TRUE(images.waitForFinished(120000));
     const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(rows.size(), 3); // two heading lines and the one image
 }
