@@ -94,11 +94,12 @@ std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *m
                        .arg(dataFolder, lock->path());
         break;
     case FileLock::Outcome::Failed:
-        if (lock->error() == EACCES || lock->error() == EPERM || lock->error() == EROFS)
+        if ((lock->error() == EACCES || lock->error() == EPERM || lock->error() == EROFS) &&
+            !QFileInfo::exists(lock->path()))
             *message = Open_Failure_Message(dataFolder, QStringLiteral("The data folder can't be written."));
         else
             *message = Open_Failure_Message(
-                dataFolder, QStringLiteral("The lock file %1 can't be made: %2.").arg(lock->path(), lock->errorString()));
+                dataFolder, QStringLiteral("The lock file %1 can't be used: %2.").arg(lock->path(), lock->errorString()));
         break;
     }
     return nullptr;

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <sqlcipher/sqlite3.h>
@@ -651,31 +653,50 @@ TEST_F(Startup, FullDiskStartsWithoutANewBackupAndKeepsTheOldOne) {
     EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
 }
 
-TEST_F(Startup, AFolderThatCantBeWrittenIsNamedAsTheCause) {
+TEST_F(Startup, AFolderOrLockFileThatCantBeWrittenIsNamedAsTheCause) {
     db().close();
-    // The folder is the superuser's and closed to writing; look at it as nobody.
-    ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                                    QFile::ExeOther));
-    ASSERT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const QStringList before = folderState(folder());
-    tr::gui::ScriptedMessages boxes;
-    int exitCode = 0;
-    QWidget *main = nullptr;
-    const bool root = geteuid() == 0;
-    if (root)
-        ASSERT_EQ(seteuid(65534), 0);
-    if (!root)
-        ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
-    main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
-    if (root)
-        ASSERT_EQ(seteuid(0), 0);
-    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(main, nullptr);
-    EXPECT_NE(exitCode, 0);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
-              ("Unable to open database " + dbPath() + "\nThe data folder can't be written.").toStdString());
-    EXPECT_EQ(folderState(folder()), before);
+    const QString lockPath = folder() + "Tallyreel.lock";
+    const struct {
+        const char *what;
+        bool lockFile; // one left read-only, as a run by the superuser may leave it
+        QString cause;
+    } cases[] = {
+        {"folder", false, "The data folder can't be written."},
+        {"lock file", true,
+         "The lock file " + lockPath + " can't be used: " + QString::fromLocal8Bit(std::strerror(EACCES)) + "."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lockPath);
+        if (c.lockFile) {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(lock.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        // The folder is the superuser's and closed to writing; look at it as nobody.
+        ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList before = folderState(folder());
+        tr::gui::ScriptedMessages boxes;
+        int exitCode = 0;
+        QWidget *main = nullptr;
+        const bool root = geteuid() == 0;
+        if (root)
+            ASSERT_EQ(seteuid(65534), 0);
+        if (!root)
+            ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+        main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+        if (root)
+            ASSERT_EQ(seteuid(0), 0);
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(main, nullptr);
+        EXPECT_NE(exitCode, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+                  ("Unable to open database " + dbPath() + "\n" + c.cause).toStdString());
+        EXPECT_EQ(folderState(folder()), before);
+    }
 }
