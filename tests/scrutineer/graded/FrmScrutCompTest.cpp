@@ -237,14 +237,43 @@ TEST_F(FrmScrutCompWindow, DanceButtonsFollowTheCurrentDanceAndItsPrizes) {
     EXPECT_EQ(tr::ui::px(7300 - 9 * 600), control<QGroupBox>("Frame1")->height());
     EXPECT_EQ(control("CmdScrut")->y(), control<QGroupBox>("Frame1")->height() + tr::ui::px(200));
 
-    // An event without dances: no buttons, the dance stays as it was.
+    // An event without dances: no buttons, the dance stays as it was, and
+    // the Dances frame keeps room for its whole caption.
     choose(QStringLiteral("No dances"));
     EXPECT_TRUE(buttonTexts().isEmpty());
     EXPECT_EQ(w.danceCount(), 0);
     EXPECT_EQ(app::Current_Dance_Id, 1);
-    EXPECT_EQ(control<QGroupBox>("Frame1")->height(), tr::ui::px(100));
+    auto *dances = control<QGroupBox>("Frame1");
+    EXPECT_EQ(dances->height(), dances->minimumSizeHint().height());
+    EXPECT_GT(dances->height(), dances->fontMetrics().height());
+    EXPECT_EQ(control("CmdScrut")->y(), dances->y() + dances->height() + tr::ui::px(200));
     EXPECT_FALSE(control("CmdScrut")->isEnabled()) << "no marks rows";
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(FrmScrutCompWindow, DanceNamesShowWholeOrCutAtTheEndAndKeepTheirAmpersand) {
+    db().exec("INSERT INTO dances (dance_id, dance) VALUES (18, 'Fling & Fancy')");
+    setDances(db(), comp, QStringLiteral("G"), {7, 18, 1});
+    auto &w = openWindow();
+    w.show();
+    choose(QStringLiteral("Under 12"));
+    auto *long_ = dynamic_cast<tr::ui::NameButton *>(control<QPushButton>("Cmd1"));
+    auto *amp = dynamic_cast<tr::ui::NameButton *>(control<QPushButton>("Cmd2"));
+    ASSERT_TRUE(long_ && amp);
+    const QString name = QStringLiteral("Pas de Basque and High Cuts");
+    EXPECT_EQ(long_->text(), name);
+    ASSERT_TRUE(long_->elided()) << long_->shownText().toStdString();
+    EXPECT_TRUE(name.startsWith(long_->shownText().chopped(1))) << "cut at the end only";
+    EXPECT_TRUE(long_->shownToolTip().contains(name));
+    EXPECT_TRUE(long_->shownToolTip().contains(QStringLiteral("Display dance")));
+
+    EXPECT_FALSE(amp->elided());
+    amp->click();
+    EXPECT_EQ(amp->text(), QStringLiteral("Fling & Fancy"));
+    const QString title = control<QGroupBox>("Frame4")->title();
+    EXPECT_TRUE(QKeySequence::mnemonic(title).isEmpty()) << "the name's \"&\" is shown, not an access key";
+    EXPECT_EQ(title, QStringLiteral("Fling && Fancy Result"));
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Fling && Fancy"));
 }
 
 TEST_F(FrmScrutCompWindow, AnEventWithMoreDancesThanButtonsPlacesThemAll) {

@@ -66,7 +66,6 @@ protected:
     bool Form_Unload() override;
     bool Save_Changes() override { return Save_And_Scrutineer(); }
     unsigned keepFor(const QWidget *control) const override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
