@@ -106,7 +106,8 @@ void frmCompetitors::buildControls() {
 
     FrameAG_ = new QGroupBox(QStringLiteral("Select Event"), this);
     FrameAG_->setObjectName(QStringLiteral("FrameAG"));
-    FrameAG_->setGeometry(8, 4, 752, 530);
+    // From the window's left edge: the buttons below keep their left as it grows.
+    FrameAG_->setGeometry(0, 4, 760, 530);
     tr::ui::Make_Overlay(FrameAG_);
     Label1_ = label(FrameAG_, "Label1", QStringLiteral("Select the required event by clicking on the list"),
                     QRect(12, 22, 500, 20));
@@ -133,7 +134,8 @@ void frmCompetitors::buildControls() {
 void frmCompetitors::buildSearchPanel() {
     FrameSearch_ = new QGroupBox(QStringLiteral("Search Records"), this);
     FrameSearch_->setObjectName(QStringLiteral("FrameSearch"));
-    FrameSearch_->setGeometry(8, 4, 752, 530);
+    // From the window's left edge: the buttons below keep their left as it grows.
+    FrameSearch_->setGeometry(0, 4, 760, 530);
     tr::ui::Make_Overlay(FrameSearch_);
     QWidget *f = FrameSearch_;
     label(f, "LabelSearch", QStringLiteral("Enter your Search Criteria and then \"Search\" to continue."),
