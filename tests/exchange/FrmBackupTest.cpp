@@ -5,6 +5,7 @@
 #include "exchange/BackupFile.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
+#include "UserInput.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -54,7 +55,7 @@ protected:
     void choose(const QString &text) {
         const auto found = list()->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        list()->setCurrentItem(found[0]);
+        trtest::clickRow(list(), list()->row(found[0]));
     }
     QString backupDir() const { return folder() + QStringLiteral("Backup"); }
     QByteArray expectedFile(int id) {

@@ -9,6 +9,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
+#include "UserInput.h"
 
 #include <QApplication>
 
@@ -251,7 +252,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(sheets.windowTitle(), QStringLiteral("Cowal Gathering - Line up sheets"));
     auto *events = control<QListWidget>(sheets, "LstGroup");
     ASSERT_EQ(texts(events), (QStringList{"Under 10 "}));
-    events->setCurrentRow(0);
+    trtest::clickRow(events, 0);
     EXPECT_EQ(tr::app::Current_Group_Id, QStringLiteral("U10"));
     ASSERT_EQ(sheets.report().rows().size(), 1u);
     EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));

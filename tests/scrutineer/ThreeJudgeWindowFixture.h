@@ -9,6 +9,7 @@
 #include "platform/NumberFormat.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/GridEditor.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -58,7 +59,7 @@ protected:
     QStringList query(const QString &sql, const tr::Params &p = {}) {
         return queryRows(this->db(), sql, p, [](const QVariant &v) { return tr::formatValue(v); });
     }
-    void choose(int row) { this->template control<QListWidget>("LstGroup")->setCurrentRow(row); }
+    void choose(int row) { trtest::clickRow(this->template control<QListWidget>("LstGroup"), row); }
     QTableWidget *grid() { return this->window_->marks()->grid(); }
     tr::ui::GridEditor *ge() { return this->window_->marks()->editor(); }
     // One key to the widget that has it, as the user would press it.

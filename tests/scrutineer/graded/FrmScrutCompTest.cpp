@@ -8,6 +8,7 @@
 #include "scrutineer/graded/MarksEntry.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,7 +112,7 @@ protected:
     void choose(const QString &name) {
         for (int i = 0; i < events()->count(); ++i)
             if (events()->item(i)->text() == name)
-                events()->setCurrentRow(i);
+                trtest::clickRow(events(), i);
     }
     // Types a mark into the cell of data row `row` as the editor does.
     void typeMark(int row, const QString &text) {
