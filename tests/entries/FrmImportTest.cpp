@@ -133,6 +133,10 @@ TEST_F(FrmImportWindow, ChoosingACompetitionMakesItCurrentAndEnablesTheControls)
     app::Current_Competition_Id = qint16(aboyne_);
     app::Current_Competition_Name = QStringLiteral("Aboyne");
     openWindow();
+    // Tabbing through the window passes the list without choosing.
+    ASSERT_TRUE(trtest::tabThrough(window_.get()).contains(list("LstComp")));
+    EXPECT_EQ(app::Current_Competition_Id, aboyne_);
+    EXPECT_FALSE(control<QWidget>("CmdBrowse")->isEnabled());
     trtest::clickRow(list("LstComp"), 1);
     EXPECT_EQ(app::Current_Competition_Id, cowal_);
     EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Cowal"));

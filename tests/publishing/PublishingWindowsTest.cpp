@@ -284,4 +284,40 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(messages_.shown().size(), 3u);
 }
 
+TEST_F(PublishingWindowsTest, TrophyAndLineUpListsShowAReportOnlyWhenTheUserChooses) {
+    pubtest::addEvent(db(), comp_, QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("H"));
+    pubtest::addEvent(db(), comp_, QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("H"));
+    pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {1});
+    pubtest::addTrophy(db(), comp_, QStringLiteral("Shield"), {"U12"}, {1});
+    frmtrophies trophies;
+    FrmReports sheets;
+    const struct {
+        tr::ui::ChildWindow *window;
+        const char *list;
+        const char *report;
+    } windows[] = {{&trophies, "List1", "DataReport8"}, {&sheets, "LstGroup", "Line up sheet"}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.list);
+        ASSERT_TRUE(w.window->Load());
+        auto *list = control<QListWidget>(*w.window, w.list);
+        // Opened and tabbed through: the list is filled and nothing is chosen.
+        ASSERT_TRUE(trtest::tabThrough(w.window).contains(list));
+        EXPECT_EQ(list->currentRow(), -1);
+        EXPECT_TRUE(previews().isEmpty());
+        EXPECT_TRUE(tr::app::Current_Group_Id.isEmpty());
+
+        // An arrow key chooses; a click on the row shown shows it again.
+        trtest::pressKey(list, Qt::Key_Down);
+        EXPECT_EQ(previews(), QStringList{QLatin1String(w.report)});
+        closePreviews();
+        trtest::clickRow(list, 0);
+        EXPECT_EQ(previews(), QStringList{QLatin1String(w.report)});
+        EXPECT_EQ(list->selectedItems().value(0), list->item(0));
+        closePreviews();
+        w.window->close();
+    }
+    EXPECT_EQ(tr::app::Current_Group_Id, QStringLiteral("U10")) << "the sheet chosen is the current event";
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 } // namespace
