@@ -205,6 +205,42 @@ TEST_F(PublishingWindowsTest, AFailedPageSaveShowsTheMessageAndKeepsTheRowsAndTh
               (QStringList{"U10"}));
 }
 
+TEST_F(PublishingWindowsTest, AddWithoutAChoiceMovesNothingWhenTheTrophyHoldsTheFirstEntry) {
+    for (const char *code : {"A", "B"})
+        pubtest::addEvent(db(), comp_, QLatin1String(code), QStringLiteral("Event ") + QLatin1String(code),
+                          QStringLiteral("H"));
+    pubtest::addCategory(db(), comp_, QStringLiteral("H"), {1, 2});
+    pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A", "Club B"}});
+    const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1}, {"Club A"});
+    openWizard();
+    control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
+    wizard_->lstselect_Click();
+    click("cmdnext0");
+    // On each page the first entry is included: the one now first in the
+    // available list is not chosen, so Add moves nothing.
+    const struct {
+        const char *available, *included, *add, *next;
+        QStringList left, held;
+    } pages[] = {{"lstgroups", "lstincgroups", "CmdAdd1", "CmdNext1", {"Event B "}, {"Event A "}},
+                 {"lstdances", "lstincdances", "cmdadd2", "cmdnext2", {"Sword Dance"}, {"Highland Fling"}},
+                 {"lstcustom", "lstinccustom", "cmdadd3", "cmdnext3", {"Club B"}, {"Club A"}}};
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.available);
+        EXPECT_TRUE(list(p.available)->selectedItems().isEmpty());
+        EXPECT_EQ(list(p.included)->selectedItems().size(), 1) << "the first included entry is chosen";
+        click(p.add);
+        EXPECT_EQ(texts(list(p.available)), p.left);
+        EXPECT_EQ(texts(list(p.included)), p.held);
+        click(p.next);
+    }
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT group_id FROM custom_reports_groups WHERE id = ?"), {trophy}),
+              (QStringList{"A"}));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT dance_id FROM custom_reports_dances WHERE id = ?"), {trophy}),
+              (QStringList{"1"}));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
+              (QStringList{"Club A"}));
+}
+
 TEST_F(PublishingWindowsTest, DeletingAfterCreateNewDeletesNothing) {
     pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1});
     openWizard();
