@@ -173,7 +173,7 @@ TEST_F(FrmBackupWindow, RefusalsWriteNothing) {
     EXPECT_FALSE(QFileInfo::exists(backupDir()));
 
     // A cancelled Browse empties the folder box; "Backup" is still made.
-    control<QLineEdit>("txt_filename")->setText(QStringLiteral("/\\:*?<>|&"));
+    control<QLineEdit>("txt_filename")->setText(QStringLiteral("/\\:*?\"<>|"));
     pick_.clear();
     control("CmdBrowse")->click();
     EXPECT_EQ(pickerStart_, backupDir());

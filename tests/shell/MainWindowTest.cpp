@@ -1,8 +1,8 @@
 #include "app/CompetitionChoice.h"
 #include "app/State.h"
-#include "app/forms/frmMain.h"
-#include "app/forms/frmSelectCompetition.h"
-#include "app/forms/frmSplash.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelectCompetition.h"
+#include "shell/frmSplash.h"
 #include "setup/forms/FrmEvents.h"
 #include "setup/forms/frmdances.h"
 
