@@ -180,8 +180,8 @@ void FrmImport::buildControls() {
         l->viewport()->setMouseTracking(true);
     }
 
-    // Selection, not the current row: the list makes its first entry current
-    // when it takes the focus, and that is no choice of the user's.
+    // Only the user's choice makes a competition current, never the list
+    // taking the focus.
     connect(LstComp_, &tr::ui::ChoiceList::chosen, this, [this] { LstComp_Click(); });
     connect(LstDelim_, &QComboBox::activated, this, [this] { LstDelim_Click(); });
     connect(CmdBrowse_, &QAbstractButton::clicked, this, &FrmImport::CmdBrowse_Click);
