@@ -8,6 +8,7 @@
 #include "scrutineer/graded/MarksEntry.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,7 +112,7 @@ protected:
     void choose(const QString &name) {
         for (int i = 0; i < events()->count(); ++i)
             if (events()->item(i)->text() == name)
-                events()->setCurrentRow(i);
+                trtest::clickRow(events(), i);
     }
     // Types a mark into the cell of data row `row` as the editor does.
     void typeMark(int row, const QString &text) {
@@ -682,4 +683,37 @@ TEST_F(FrmScrutCompWindow, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCur
     EXPECT_FALSE(w.changed());
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("U12")) << "this window's event is current again";
     EXPECT_EQ(app::Current_Dance_Id, 2);
+}
+
+TEST_F(FrmScrutCompWindow, TheEventListChoosesOnlyWhenTheUserChooses) {
+    auto &w = openWindow();
+    const std::string stored = trtest::databaseText(db());
+    // Tabbing through loads no event (the first would write its fewer-than-six rows).
+    ASSERT_TRUE(trtest::tabThrough(&w).contains(events()));
+    EXPECT_EQ(events()->currentRow(), -1);
+    EXPECT_TRUE(events()->selectedItems().isEmpty());
+    EXPECT_TRUE(buttonTexts().isEmpty());
+    EXPECT_TRUE(app::Current_Group_Id.isEmpty());
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(trtest::databaseText(db()), stored);
+
+    // With unsaved marks the list takes the focus without a question; the
+    // event loaded stays highlighted and its marks stay unsaved.
+    choose(QStringLiteral("Under 12"));
+    typeMark(1, QStringLiteral("77"));
+    control("CmdScrut")->setFocus();
+    events()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(events()->hasFocus());
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(events()->selectedItems().value(0)->text(), QStringLiteral("Under 12"));
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 90.0);
+
+    // An arrow key on the list chooses the next event, with the question first.
+    messages_.answer(Answer::No);
+    trtest::pressKey(events(), Qt::Key_Down);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, kQuestion);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("SM"));
+    EXPECT_EQ(events()->selectedItems().value(0)->text(), QStringLiteral("Small"));
 }

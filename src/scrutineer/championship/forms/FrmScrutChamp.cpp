@@ -14,6 +14,7 @@
 #include "scrutineer/premiership/forms/ThreeJudgeLists.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -139,14 +140,11 @@ void FrmScrutChamp::buildControls() {
 
     // Middle column: the events, the judges and the marks.
     Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {170, 5, 300, 150});
-    LstGroup = new QListWidget(Frame7);
+    LstGroup = new tr::ui::ChoiceList(Frame7);
     LstGroup->setObjectName(QStringLiteral("LstGroup"));
     LstGroup->setToolTip(QStringLiteral("Select event"));
     (new QVBoxLayout(Frame7))->addWidget(LstGroup);
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (groupReady_)
-            LstGroup_Click(row);
-    });
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
 
     Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), {170, 160, 300, 125});
     Frame5 = frame(this, "Frame5", QStringLiteral("Judges Results - Fling"), {170, 290, 300, 306});
@@ -246,12 +244,10 @@ bool FrmScrutChamp::Form_Unload() {
 }
 
 void FrmScrutChamp::Load_Groups() {
-    groupReady_ = false;
     LstGroup->clear();
     Group_Codes = Championship_Events(db(), Current_Competition_Id);
     for (const PremiershipEvent &e : Group_Codes)
         LstGroup->addItem(e.text);
-    groupReady_ = true;
 }
 
 // ---- the save prologue
@@ -270,9 +266,13 @@ bool FrmScrutChamp::savePrologue(const PrologueVariant &variant) {
 void FrmScrutChamp::LstGroup_Click(int index) {
     if (index < 0 || index >= int(Group_Codes.size()))
         return;
-    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueAlwaysAsks); }))
-        return; // the previous event and its marks stay
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueAlwaysAsks); })) {
+        // The previous event and its marks stay, and so does its highlight.
+        LstGroup->setCurrentRow(loadedRow_);
+        return;
+    }
     setDataChanged(false);
+    loadedRow_ = index;
     const PremiershipEvent chosen = Group_Codes[size_t(index)];
     Current_Group_Id = chosen.code;
     loadedEventText_.clear();

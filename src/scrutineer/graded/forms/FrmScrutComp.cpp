@@ -6,6 +6,7 @@
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/graded/Prizes.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -123,7 +124,7 @@ FrmScrutComp::FrmScrutComp(QWidget *parent) : tr::ui::ChildWindow(parent), layou
     buildControls();
     resize(px(kDesignWidth), px(kDesignHeight));
 
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int) { LstGroup_Click(); });
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int) { LstGroup_Click(); });
     for (int k = 0; k < kDanceButtons; ++k)
         connect(Cmd[size_t(k)], &QPushButton::clicked, this, [this, k] { Cmd_Click(k + 1); });
     connect(CmdScrut, &QPushButton::clicked, this, [this] { CmdScrut_Click(); });
@@ -178,7 +179,7 @@ void FrmScrutComp::buildControls() {
     // settings frames: those keep their place on resize, so they sit where no
     // growing control can reach them.
     Frame6 = frame(this, "Frame6", QStringLiteral("Select Event"), tw(2160, 1400, 3240, 2200));
-    LstGroup = tr::ui::placed<QListWidget>(Frame6, "LstGroup", QStringLiteral("Select event"),
+    LstGroup = tr::ui::placed<tr::ui::ChoiceList>(Frame6, "LstGroup", QStringLiteral("Select event"),
                                            tw(120, 250, 3000, 1830));
     Frame5 = frame(this, "Frame5", QString(), tw(2160, 3650, 3240, 5400));
     txtJudge = tr::ui::label(Frame5, "txtJudge", QString(), tw(120, 250, 3000, 300));

@@ -13,6 +13,7 @@
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "scrutineer/premiership/forms/ThreeJudgeSheets.h"
 #include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -75,7 +76,7 @@ void FrmScrutPrem::buildControls() {
     resize(px(11655), px(9000));
 
     Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {255, 5, 250, 130});
-    LstGroup = new QListWidget(Frame7);
+    LstGroup = new tr::ui::ChoiceList(Frame7);
     LstGroup->setObjectName(QStringLiteral("LstGroup"));
     LstGroup->setToolTip(QStringLiteral("Select event"));
     (new QVBoxLayout(Frame7))->addWidget(LstGroup);
@@ -226,10 +227,7 @@ void FrmScrutPrem::buildControls() {
 
     connect(Cmd_Scrut, &QPushButton::clicked, this, [this] { Cmd_Scrut_Click(); });
     connect(CmdRand, &QPushButton::clicked, this, [this] { CmdRand_Click(); });
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (groupReady_)
-            LstGroup_Click(row);
-    });
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
 }
 
 bool FrmScrutPrem::guarded(const std::function<void()> &step) {
@@ -286,12 +284,10 @@ bool FrmScrutPrem::Form_Unload() {
 }
 
 void FrmScrutPrem::Load_Groups() {
-    groupReady_ = false;
     LstGroup->clear();
     Group_Codes = Premiership_Events(db(), Current_Competition_Id);
     for (const PremiershipEvent &e : Group_Codes)
         LstGroup->addItem(e.text);
-    groupReady_ = true;
 }
 
 // ---- the save prologue
@@ -316,9 +312,7 @@ void FrmScrutPrem::LstGroup_Click(int index) {
     }
     if (!proceed) {
         // The event shown stays the chosen one, so its text names its files.
-        groupReady_ = false;
         LstGroup->setCurrentRow(loadedRow_);
-        groupReady_ = true;
         return;
     }
     setDataChanged(false);
