@@ -331,7 +331,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpListsShowAReportOnlyWhenTheUserChoo
         tr::ui::ChildWindow *window;
         const char *list;
         const char *report;
-    } windows[] = {{&trophies, "List1", "DataReport8"}, {&sheets, "LstGroup", "Line up sheet"}};
+    } windows[] = {{&trophies, "List1", "Overall Trophy"}, {&sheets, "LstGroup", "Line up sheet"}};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.list);
         ASSERT_TRUE(w.window->Load());
