@@ -13,6 +13,7 @@
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "scrutineer/premiership/forms/ThreeJudgeSheets.h"
 #include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -76,7 +77,7 @@ void FrmScrutPrem::buildControls() {
     resize(px(11655), px(9000));
 
     Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {255, 5, 250, 130});
-    LstGroup = new QListWidget(Frame7);
+    LstGroup = new tr::ui::ChoiceList(Frame7);
     LstGroup->setObjectName(QStringLiteral("LstGroup"));
     LstGroup->setToolTip(QStringLiteral("Select event"));
     (new QVBoxLayout(Frame7))->addWidget(LstGroup);
@@ -85,9 +86,9 @@ void FrmScrutPrem::buildControls() {
     // (buttons and the fixed frames); the lists and grids on the right grow.
     Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), {5, 5, 245, 170});
     for (int k = 0; k < 4; ++k) {
-        Cmd[size_t(k)] = textButton(Frame1, QStringLiteral("Cmd%1").arg(k + 1).toLatin1().constData(),
-                                    QStringLiteral("Dance%1").arg(k + 1), QString::fromLatin1(kDesignTips[size_t(k)]),
-                                    {8, 22 + k * 36, 185, 30});
+        Cmd[size_t(k)] = tr::ui::textButton<tr::ui::NameButton>(Frame1, QStringLiteral("Cmd%1").arg(k + 1).toLatin1().constData(),
+                                            QStringLiteral("Dance%1").arg(k + 1),
+                                            QString::fromLatin1(kDesignTips[size_t(k)]), {8, 22 + k * 36, 185, 30});
         cmd_edit[size_t(k)] = tr::ui::pictureButton(Frame1, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
                                                     QStringLiteral("Edit dance names"),
                                                     QStyle::SP_FileDialogDetailedView);
@@ -168,14 +169,11 @@ void FrmScrutPrem::buildControls() {
         const int y = 20 + int(i) * 25;
         auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
                                 {8, y, 150, 23});
-        auto *print =
-            tr::ui::pictureButton(Frame6, r.print, QString::fromLatin1(r.printTip), QStyle::SP_DialogSaveButton);
-        print->setGeometry(165, y, 72, 23);
-        print->setIconSize(QSize(16, 16));
+        auto *print = tr::ui::printButton(Frame6, r.print, QString::fromLatin1(r.printTip), {165, y, 72, 23});
         connect(show, &QPushButton::clicked, this, [this, r] {
             reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides);
         });
-        connect(print, &QToolButton::clicked, this, [this, r] {
+        connect(print, &QPushButton::clicked, this, [this, r] {
             reportClick([r] { return r.action(true); }, kPrologueWithWrite, r.printHides);
         });
         reportButtons_.push_back(show);
@@ -223,13 +221,11 @@ void FrmScrutPrem::buildControls() {
     }
     editButtons("cmd_edit_default", "cmd_edit_save", "edit_cmd_cancel", 196);
     frm_edit_dances->hide();
+    tr::ui::Make_Overlay(frm_edit_dances);
 
     connect(Cmd_Scrut, &QPushButton::clicked, this, [this] { Cmd_Scrut_Click(); });
     connect(CmdRand, &QPushButton::clicked, this, [this] { CmdRand_Click(); });
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (groupReady_)
-            LstGroup_Click(row);
-    });
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
 }
 
 bool FrmScrutPrem::guarded(const std::function<void()> &step) {
@@ -286,12 +282,10 @@ bool FrmScrutPrem::Form_Unload() {
 }
 
 void FrmScrutPrem::Load_Groups() {
-    groupReady_ = false;
     LstGroup->clear();
     Group_Codes = Premiership_Events(db(), Current_Competition_Id);
     for (const PremiershipEvent &e : Group_Codes)
         LstGroup->addItem(e.text);
-    groupReady_ = true;
 }
 
 // ---- the save prologue
@@ -316,9 +310,7 @@ void FrmScrutPrem::LstGroup_Click(int index) {
     }
     if (!proceed) {
         // The event shown stays the chosen one, so its text names its files.
-        groupReady_ = false;
         LstGroup->setCurrentRow(loadedRow_);
-        groupReady_ = true;
         return;
     }
     setDataChanged(false);
@@ -352,8 +344,8 @@ void FrmScrutPrem::LstGroup_Click(int index) {
     guarded([&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, ids, *progress_); });
     guarded([this] { Show_Dance(); });
     // The result frame names the dance its rows are of.
-    Frame4->setTitle((current != e->dances.end() ? current->name : e->dances.front().name) +
-                     QStringLiteral(" Result"));
+    Frame4->setTitle(tr::ui::Caption_Text((current != e->dances.end() ? current->name : e->dances.front().name) +
+                                          QStringLiteral(" Result")));
     judges_->clearSelection();
     lst_filter->setEnabled(true);
 }
@@ -362,10 +354,8 @@ void FrmScrutPrem::LstGroup_Click(int index) {
 // event at all rather than parts of two.
 void FrmScrutPrem::showNoEvent() {
     loadedRow_ = -1;
-    groupReady_ = false;
     LstGroup->setCurrentRow(-1);
     LstGroup->clearSelection();
-    groupReady_ = true;
     Dance_Ids.fill(0);
     for (int k = 0; k < 4; ++k)
         Cmd[size_t(k)]->setText(QStringLiteral("Dance%1").arg(k + 1));
@@ -387,7 +377,7 @@ void FrmScrutPrem::Load_Dances(const std::vector<EventDance> &dances, int previo
         b->setVisible(true);
         setBold(b, dances[i].id == previousDance);
         if (k == 1 || dances[i].id == previousDance)
-            Frame5->setTitle(b->text());
+            Frame5->setTitle(tr::ui::Caption_Text(b->text()));
     }
 }
 
@@ -406,8 +396,8 @@ void FrmScrutPrem::danceClick(int k) {
     QPushButton *b = Cmd[size_t(k - 1)];
     setBold(b, true);
     guarded([this] { Show_Dance(); });
-    Frame5->setTitle(QStringLiteral("Judges Results - ") + b->text());
-    Frame4->setTitle(b->text() + QStringLiteral(" Result"));
+    Frame5->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + b->text()));
+    Frame4->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
     setDataChanged(false);
     judges_->clearSelection();
 }
@@ -639,14 +629,8 @@ void FrmScrutPrem::Hide_Dance_Names_Editor() { frm_edit_dances->hide(); }
 
 unsigned FrmScrutPrem::keepFor(const QWidget *control) const {
     static const tr::ui::ScrutLayoutRules rules{
-        {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter"}};
+        {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter", "frm_edit_dances"}};
     return tr::ui::Scrut_Keep_For(control, rules);
-}
-
-void FrmScrutPrem::resizeEvent(QResizeEvent *event) {
-    ChildWindow::resizeEvent(event);
-    if (marks_)
-        marks_->fitMarkColumns();
 }
 
 bool FrmScrutPrem::eventFilter(QObject *watched, QEvent *event) {
