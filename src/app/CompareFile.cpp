@@ -2,13 +2,13 @@
 
 #include "app/State.h"
 #include "db/Schema.h"
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -59,28 +59,21 @@ QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const 
     return lines;
 }
 
-QString Compare_File_Path(const QString &baseFolder, const QString &name) {
-    const QString safe = safeFileName(name);
-    if (safe.trimmed().isEmpty())
+QString Compare_File_In(const QString &folder, const QString &name) {
+    const QString path = fileInFolder(folder, name, QStringLiteral(".cmp"));
+    if (path.isEmpty())
         throw std::invalid_argument("The event has no name that can be used for a cross-check file");
-    const QString folder = compareFolder(baseFolder);
-    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + safe + QStringLiteral(".cmp"));
-    if (QFileInfo(path).path() != folder)
-        throw std::invalid_argument("The event's name would place its cross-check file outside the Compare folder");
     return path;
+}
+
+QString Compare_File_Path(const QString &baseFolder, const QString &name) {
+    return Compare_File_In(compareFolder(baseFolder), name);
 }
 
 namespace {
 
-void writeFile(const QString &path, const QStringList &lines) {
-    // Written beside the old file and renamed over it: a failed write leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("Unable to write " + path + ": " + file.errorString()).toStdString());
-    const QByteArray bytes = encodeLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(("Unable to write " + path + ": " + file.errorString()).toStdString());
-}
+// A failed write leaves the earlier file whole (FileWriteError says why).
+void writeFile(const QString &path, const QStringList &lines) { writeWholeFile(path, encodeLines(lines)); }
 
 } // namespace
 
@@ -93,13 +86,7 @@ QString Write_Compare_Lines(const QString &baseFolder, const QString &name, cons
 }
 
 QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines) {
-    const QString safe = safeFileName(name);
-    if (safe.trimmed().isEmpty())
-        throw std::invalid_argument("The event has no name that can be used for a cross-check file");
-    const QString dir = QDir::cleanPath(folder);
-    const QString path = QDir::cleanPath(dir + QLatin1Char('/') + safe + QStringLiteral(".cmp"));
-    if (QFileInfo(path).path() != dir)
-        throw std::invalid_argument("The event's name would place its cross-check file outside its folder");
+    const QString path = Compare_File_In(folder, name);
     writeFile(path, lines);
     return path;
 }

@@ -19,9 +19,13 @@ inline constexpr int kCompareModeThreeJudge = 2;
 // dance). Any other mode (graded): "1", dancer, placing, dance.
 QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const QString &groupId);
 
-// `baseFolder`/Compare/`name`.cmp. The name is made safe for a file name and
-// can't lead out of that folder; a name left empty is refused
-// (std::invalid_argument).
+// `folder`/`name`.cmp, the name made fit for a file name by the rule every
+// file name follows (so both computers name an event's file alike) and
+// unable to lead out of the folder; a name with nothing left is refused
+// (std::invalid_argument). Serves the files written and the peer's file read.
+QString Compare_File_In(const QString &folder, const QString &name);
+
+// `baseFolder`/Compare/`name`.cmp, as above.
 QString Compare_File_Path(const QString &baseFolder, const QString &name);
 
 // Writes `lines` (Windows-1252, CR LF after each) to Compare_File_Path,

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up without windows: open the database, bring it to the current
 // version, read the settings, stamp it, close it and compact it. The window
-// side (src/app/forms/Startup.h) shows the splash window between the open and
+// side (src/shell/Startup.h) shows the splash window between the open and
 // the upgrade, the messages, and then the main window.
 
 #include "platform/Database.h"

@@ -110,7 +110,7 @@ struct FetchCallbacks {
 // settings are complete and the service answered with a status below 400,
 // the download into the Registrations folder through `ftp` (set up by the
 // caller: mode and transfer type) and the deletion of the server's copy once
-// it has been received whole. Touches no database: it may run on a thread
+// it has been received whole and is on this computer's disk. Touches no database: it may run on a thread
 // of its own, with the callbacks called on that thread.
 FetchResult fetchEntriesFile(const RegistrationSettings &settings, const QString &dataFolder,
                              const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks = {});

@@ -1,14 +1,12 @@
 #include "exchange/BackupFile.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
 
 #include <array>
 #include <cmath>
@@ -238,33 +236,12 @@ void writeBackupFile(const QString &path, const std::vector<QString> &lines) {
     list.reserve(qsizetype(lines.size()));
     for (const QString &l : lines)
         list.push_back(l);
-    const QByteArray bytes = tr::encodeLines(list);
-
-    // Unbuffered, written to the end: a buffered write that runs out of
-    // space can still commit a cut-off file, and a short write carries no
-    // reason until the next one fails. Until the commit the earlier file stays.
-    QSaveFile file(path);
-    auto fail = [&](int err) {
-        QString why = file.errorString();
-        if (why.isEmpty() || why == QLatin1String("Unknown error"))
-            why = err ? QString::fromLocal8Bit(std::strerror(err)) : QStringLiteral("the file could not be written");
-        file.cancelWriting();
-        throw BackupError(QStringLiteral("Unable to write the backup file ") + path + QStringLiteral(": ") + why);
-    };
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(errno);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            fail(errno);
-        done += n;
+    try {
+        tr::writeWholeFile(path, tr::encodeLines(list));
+    } catch (const tr::FileWriteError &e) {
+        throw BackupError(QStringLiteral("Unable to write the backup file ") + tr::displayPath(path) +
+                          QStringLiteral(": ") + e.reason());
     }
-    errno = 0;
-    if (!file.commit())
-        fail(errno);
 }
 
 void Backup_Competition(tr::Database &db, qint64 competitionId, const QString &path,

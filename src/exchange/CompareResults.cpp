@@ -2,6 +2,7 @@
 
 #include "app/CompareFile.h"
 #include "app/CompetitionChoice.h"
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
@@ -24,45 +25,102 @@ const QString kCrLf = QStringLiteral("\r\n");
 std::runtime_error failure(const QString &what) { return std::runtime_error(what.toStdString()); }
 
 // Dance names keyed by the text of their id, read afresh for every check.
-std::map<QString, QString> danceLookup(Database &db) {
-    std::map<QString, QString> names;
+DanceNames danceLookup(Database &db) {
+    DanceNames names;
     for (const Row &r : db.query(QStringLiteral("SELECT dance_id, dance FROM dances ORDER BY 1")))
         names[formatValue(r[0])] = formatValue(r[1]);
     return names;
 }
 
-QString danceName(const std::map<QString, QString> &names, const QString &id) {
-    const auto it = names.find(id);
-    if (it == names.end())
-        throw failure(QStringLiteral("Dance %1 of the cross-check is not on this computer").arg(id));
-    return it->second;
+// Where a line of the walk comes from, for a message that points at it.
+struct LineSource {
+    QString file; // empty: this computer's own lines
+    int index = 0;
+
+    QString where() const {
+        return file.isEmpty() ? QStringLiteral("This computer's line %1").arg(index + 1)
+                              : QStringLiteral("Line %1 of %2").arg(index + 1).arg(displayPath(file));
+    }
+};
+
+constexpr int kDanceFields = 4;
+constexpr int kJudgeFields = 5;
+
+QString kindName(int fields) {
+    return fields == kJudgeFields ? QStringLiteral("a judge's placing") : QStringLiteral("a dance placing");
 }
 
-QStringList fields(const QString &line, int needed) {
-    QStringList f = line.split(QLatin1Char('\t'));
+// A field quoted in a message, short enough to read.
+QString quoted(QStringView text) {
+    constexpr int kShown = 20;
+    const QString shown = text.size() > kShown ? text.left(kShown).toString() + QStringLiteral("...") : text.toString();
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+QList<QStringView> fieldsOf(QStringView line, int needed, const LineSource &from) {
+    QList<QStringView> f = line.split(u'\t');
     if (f.size() < needed)
-        throw failure(QStringLiteral("The cross-check line \"%1\" has too few fields").arg(line));
+        throw failure(QStringLiteral("%1 has %2 field(s) where %3 has %4.")
+                          .arg(from.where())
+                          .arg(f.size())
+                          .arg(kindName(needed))
+                          .arg(needed));
     return f;
 }
 
-CompareSide danceSide(const std::map<QString, QString> &names, const QString &line) {
-    const QStringList f = fields(line, 4);
-    return {danceName(names, f[3]), f[1], f[2], {}};
+QString danceName(const DanceNames &names, QStringView id, const LineSource &from) {
+    const auto it = names.find(id.toString());
+    if (it == names.end())
+        throw failure(QStringLiteral("%1 names dance %2, which this computer does not have.")
+                          .arg(from.where(), quoted(id)));
+    return it->second;
 }
 
-CompareSide judgeSide(const std::map<QString, QString> &names, const QString &line) {
-    const QStringList f = fields(line, 5);
-    return {danceName(names, f[3]), f[1], f[2], f[4]};
+CompareSide danceSide(const DanceNames &names, const QString &line, const LineSource &from) {
+    const QList<QStringView> f = fieldsOf(line, kDanceFields, from);
+    return {danceName(names, f[3], from), f[1].toString(), f[2].toString(), {}};
 }
 
-QString read(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw failure(QStringLiteral("Unable to read %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw failure(QStringLiteral("Unable to read %1: %2").arg(path, file.errorString()));
-    return decodeText(bytes);
+CompareSide judgeSide(const DanceNames &names, const QString &line, const LineSource &from) {
+    const QList<QStringView> f = fieldsOf(line, kJudgeFields, from);
+    return {danceName(names, f[3], from), f[1].toString(), f[2].toString(), f[4].toString()};
+}
+
+// Calls `take` with each piece of the text between line ends (CR LF or LF)
+// and whether it is the last piece.
+template <class Take> void forEachLine(const QString &text, Take take) {
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        take(line, end < 0);
+        if (end < 0)
+            return;
+        start = end + 1;
+    }
+}
+
+// One line of the other computer's file, as the walk may meet it.
+void checkPeerLine(QStringView line, const DanceNames &dances, const LineSource &from) {
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 ? c != QLatin1Char('\t') : c.unicode() == 0x7f)
+            throw failure(QStringLiteral("%1 holds the control character 0x%2, so the file is not a cross-check file.")
+                              .arg(from.where())
+                              .arg(c.unicode(), 2, 16, QLatin1Char('0')));
+    const qsizetype tab = line.indexOf(u'\t');
+    const QStringView kind = tab < 0 ? line : line.left(tab);
+    int needed = 0;
+    if (kind == u"1")
+        needed = kDanceFields;
+    else if (kind == u"2")
+        needed = kJudgeFields;
+    else
+        throw failure(
+            QStringLiteral("%1 begins with %2 where 1 (a dance placing) or 2 (a judge's placing) was expected.")
+                .arg(from.where(), quoted(kind)));
+    danceName(dances, fieldsOf(line, needed, from)[3], from);
 }
 
 Section section(const QString &name, SectionKind kind, int height) {
@@ -82,10 +140,38 @@ int Compare_Mode(const QString &kind) {
 }
 
 QStringList Split_Compare_Text(const QString &text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    QStringList lines;
+    forEachLine(text, [&](QStringView line, bool) { lines << line.toString(); });
+    return lines;
+}
+
+QStringList Read_Peer_Compare_File(const QString &path, const DanceNames &dances) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw failure(QStringLiteral("Unable to read %1: %2").arg(displayPath(path), file.errorString()));
+    const auto tooLarge = [&](qint64 size) {
+        return failure(QStringLiteral("%1 is %2 bytes, more than the %3 bytes a cross-check file can be.")
+                           .arg(displayPath(path))
+                           .arg(size)
+                           .arg(kMaxPeerCompareBytes));
+    };
+    if (file.size() > kMaxPeerCompareBytes)
+        throw tooLarge(file.size());
+    // One byte past the limit at most: a file that grows meanwhile is refused too.
+    const QByteArray bytes = file.read(kMaxPeerCompareBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw failure(QStringLiteral("Unable to read %1: %2").arg(displayPath(path), file.errorString()));
+    if (bytes.size() > kMaxPeerCompareBytes)
+        throw tooLarge(bytes.size());
+
+    QStringList lines;
+    LineSource from{path, 0};
+    forEachLine(decodeText(bytes), [&](QStringView line, bool last) {
+        if (!last) // the last piece takes no part in the walk
+            checkPeerLine(line, dances, from);
+        lines << line.toString();
+        ++from.index;
+    });
     return lines;
 }
 
@@ -108,11 +194,7 @@ CompareWalk Walk_Compare_Lines(const QStringList &local, const QStringList &remo
 }
 
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText) {
-    const QString safe = safeFileName(eventText);
-    if (safe.trimmed().isEmpty())
-        throw std::invalid_argument("The event has no name that can be used for a cross-check file");
-    const QString folder = QDir::cleanPath(QDir(baseFolder).filePath(checkDir));
-    return folder + QLatin1Char('/') + safe + QStringLiteral(".cmp");
+    return app::Compare_File_In(QDir(baseFolder).filePath(checkDir), eventText);
 }
 
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
@@ -123,8 +205,8 @@ CompareResult Compare_Results(Database &db, int competitionId, const QString &gr
         result.outcome = CompareResult::Outcome::NoPeerFile;
         return result;
     }
-    const std::map<QString, QString> names = danceLookup(db);
-    const QStringList remote = Split_Compare_Text(read(peerFile));
+    const DanceNames names = danceLookup(db);
+    const QStringList remote = Read_Peer_Compare_File(peerFile, names);
     // This computer's lines exactly as the writer builds them, and the empty
     // entry after them that the walk leaves out. No limit on their number:
     // a large three-judge event has well over a thousand judges' placings.
@@ -140,22 +222,22 @@ CompareResult Compare_Results(Database &db, int competitionId, const QString &gr
         // The kind of this computer's line decides which row both sides fill.
         const QString &mine = local[result.walk.local];
         const QString &theirs = remote[result.walk.remote];
-        const QString lineKind = fields(mine, 1)[0];
-        if (lineKind == QLatin1String("2")) {
+        const LineSource here{QString(), result.walk.local}, there{peerFile, result.walk.remote};
+        if (mine.startsWith(QLatin1String("2\t"))) {
             result.judgesRow = true;
-            result.local = judgeSide(names, mine);
-            result.remote = judgeSide(names, theirs);
-        } else if (lineKind == QLatin1String("1")) {
-            result.local = danceSide(names, mine);
-            result.remote = danceSide(names, theirs);
+            result.local = judgeSide(names, mine, here);
+            result.remote = judgeSide(names, theirs, there);
+        } else {
+            result.local = danceSide(names, mine, here);
+            result.remote = danceSide(names, theirs, there);
         }
         break;
     }
     case CompareWalk::Outcome::LocalLonger:
-        result.local = danceSide(names, local[result.walk.local]);
+        result.local = danceSide(names, local[result.walk.local], {QString(), result.walk.local});
         break;
     case CompareWalk::Outcome::RemoteLonger:
-        result.remote = danceSide(names, remote[result.walk.remote]);
+        result.remote = danceSide(names, remote[result.walk.remote], {peerFile, result.walk.remote});
         break;
     }
     result.outcome = CompareResult::Outcome::Differ;

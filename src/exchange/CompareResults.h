@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 namespace tr::exchange {
 
 // "Champ" compares the three-judge lines (judges' placings, then dance
@@ -20,6 +22,20 @@ int Compare_Mode(const QString &kind);
 // or LF alone). A file ending in a line end gives an empty last piece; the
 // last piece never takes part in the walk.
 QStringList Split_Compare_Text(const QString &text);
+
+// A real cross-check file is under 50 KB: a file larger than this is not one
+// and is refused before it is read.
+inline constexpr qint64 kMaxPeerCompareBytes = 4 * 1024 * 1024;
+
+// The dance names of this computer, keyed by the text of their id.
+using DanceNames = std::map<QString, QString>;
+
+// Reads the other computer's file and splits it as Split_Compare_Text does,
+// checking each line that takes part in the walk on the way: a line kind of
+// 1 (a dance placing, 4 fields) or 2 (a judge's placing, 5 fields), no
+// control character but TAB, and a dance this computer has. Throws
+// std::runtime_error naming the file, the line and what was expected.
+QStringList Read_Peer_Compare_File(const QString &path, const DanceNames &dances);
 
 // The walk over both lists, each without its last entry.
 struct CompareWalk {
@@ -52,9 +68,10 @@ struct CompareResult {
 // file name, ".cmp". Throws std::invalid_argument for a name that can't be one.
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText);
 
-// Compares and describes the first difference. Any failure (unreadable file,
-// a line with fewer fields than its kind needs, a dance id unknown here)
-// throws; nothing is written.
+// Compares and describes the first difference. Any failure (a file too large
+// or unreadable, a line Read_Peer_Compare_File refuses, a difference between
+// a judge's placing here and a dance placing there) throws with its cause;
+// nothing is written.
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
                               const QString &kind);
 

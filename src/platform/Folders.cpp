@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -26,17 +27,29 @@ QString joinPath(const QString &folder, const QString &name) {
 }
 
 QString safeFileName(const QString &name) {
-    static const QString banned = QStringLiteral("/\\:*?<>|&");
+    static const QString banned = QStringLiteral("/\\:*?\"<>|");
     QString out;
     out.reserve(name.size());
     for (QChar c : name) {
-        if (banned.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (banned.contains(c) || c.category() == QChar::Other_Control)
             continue;
         out.append(c);
     }
     if (out == QStringLiteral(".") || out == QStringLiteral(".."))
         return QString();
     return out;
+}
+
+QString fileInFolder(const QString &folder, const QString &name, const QString &suffix) {
+    const QString safe = safeFileName(name);
+    if (safe.trimmed().isEmpty())
+        return QString();
+    const QString dir = QDir::cleanPath(folder);
+    const QString path = QDir::cleanPath(joinPath(dir, safe + suffix));
+    // The cleaned name can't climb out of the folder; checked all the same.
+    if (QFileInfo(path).path() != dir)
+        return QString();
+    return path;
 }
 
 } // namespace tr

@@ -1,10 +1,11 @@
 #include "platform/Ftp.h"
 
+#include "platform/CheckedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -63,7 +64,7 @@ struct Ftp::Request {
     bool listOnly = false;
     QByteArrayList quote;
     // Download target and counters.
-    QSaveFile *file = nullptr;
+    CheckedFile *file = nullptr;
     qint64 expected = 0;
     qint64 received = 0;
     qint64 limit = 0; // 0: none
@@ -106,7 +107,7 @@ struct Ftp::Request {
             r->tooLarge = true;
             return 0;
         }
-        if (!r->file || r->file->write(data, n) != n) {
+        if (!r->file || !r->file->write(data, n)) {
             r->writeFailed = true;
             return 0;
         }
@@ -398,10 +399,11 @@ bool Ftp::download(const char *openOperation, const QString &localName, const QS
         return false;
     }
 
-    // The older copy is replaced only by a complete file.
-    QSaveFile file(localName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        recordFailure(openOperation, 0, QStringLiteral("Unable to write ") + localName);
+    // The older copy is replaced only by a complete file that is on disk:
+    // the caller deletes the server's copy once this returns true.
+    CheckedFile file(localName);
+    if (!file.open()) {
+        recordFailure(openOperation, 0, file.error().message());
         return false;
     }
     Request r;
@@ -415,12 +417,12 @@ bool Ftp::download(const char *openOperation, const QString &localName, const QS
         r.progress = &progress_;
     const int rc = perform(r);
     if (rc != CURLE_OK || r.writeFailed || r.tooLarge) {
-        file.cancelWriting();
+        file.discard();
         if (r.tooLarge)
             recordFailure(openOperation, CURLE_FILESIZE_EXCEEDED,
                           QStringLiteral("The file is larger than %1 bytes").arg(maxFileSize_));
         else if (r.writeFailed)
-            recordFailure(readOperation, rc, QStringLiteral("Unable to write ") + localName);
+            recordFailure(readOperation, rc, file.error().message());
         else if (cancelled_)
             recordFailure(readOperation, rc, r);
         else if (rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_FTP_COULDNT_RETR_FILE ||
@@ -436,16 +438,18 @@ bool Ftp::download(const char *openOperation, const QString &localName, const QS
     }
     // A byte-for-byte transfer that ended short (or long) of the size is not the file.
     if (blocks && binary_ && r.received != size) {
-        file.cancelWriting();
+        file.discard();
         recordFailure(tailOperation, CURLE_PARTIAL_FILE,
                       QString::fromLatin1(curl_easy_strerror(CURLE_PARTIAL_FILE)) +
                           QStringLiteral(": %1 of %2 bytes").arg(r.received).arg(size));
         return false;
     }
-    if ((blocks && r.received == 0) || !file.commit()) {
-        recordFailure(tailOperation, 0,
-                      r.received == 0 ? QStringLiteral("No data was received")
-                                      : QStringLiteral("Unable to write ") + localName);
+    if (blocks && r.received == 0) {
+        recordFailure(tailOperation, 0, QStringLiteral("No data was received"));
+        return false;
+    }
+    if (!file.commit()) {
+        recordFailure(tailOperation, 0, file.error().message());
         return false;
     }
     if (blocks && progress_)

@@ -45,9 +45,11 @@ public:
     // the directory's listing that matches is taken.
     qint64 GetFTPFileSize(const QString &remote);
     // Fetches the whole remote file into `local`, replacing an older copy only
-    // when the transfer is complete. False (and no local file written) when
-    // not connected, the remote file is missing or empty, or the transfer
-    // fails ("FtpOpenFile:GetFile", "InternetReadFile").
+    // when the transfer is complete and the file is on disk. False (and no
+    // local file written) when not connected, the remote file is missing or
+    // empty, the transfer fails ("FtpOpenFile:GetFile", "InternetReadFile")
+    // or the local file can't be written whole (the failure names the file
+    // and the cause, a full disk for instance).
     bool FTPDownloadFile(const QString &local, const QString &remote);
     // Records "DeleteFTPFile" on failure.
     bool DeleteFTPFile(const QString &remote);

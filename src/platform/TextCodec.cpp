@@ -46,6 +46,29 @@ QByteArray encodeWindows1252(const QString &text) {
     return out;
 }
 
+QByteArray encodeWindows1252Html(const QString &text) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    const char16_t *from = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *end = from + text.size();
+    while (from != end) {
+        char32_t c = *from++;
+        if (QChar::isHighSurrogate(c) && from != end && QChar::isLowSurrogate(*from))
+            c = QChar::surrogateToUcs4(char16_t(c), *from++);
+        const char b = encodeOne(c);
+        // Browsers read the references 128 to 159 as the code page's
+        // characters, not as the control characters they number.
+        if (b == '?' && c != U'?' && c > 0x9F && !QChar::isSurrogate(c)) {
+            out.append("&#");
+            out.append(QByteArray::number(uint(c)));
+            out.append(';');
+        } else {
+            out.append(b);
+        }
+    }
+    return out;
+}
+
 QString decodeWindows1252(const QByteArray &bytes) {
     QString out;
     out.reserve(bytes.size());

@@ -14,6 +14,12 @@ namespace tr {
 QByteArray encodeWindows1252(const QString &text);
 QString decodeWindows1252(const QByteArray &bytes);
 
+// For HTML pages: every character outside Windows-1252 becomes a numeric
+// character reference ("&#322;"), so the page shows it as stored. The text is
+// expected composed (NFC) already. C1 control characters and lone surrogates,
+// which no reference can show, stay "?".
+QByteArray encodeWindows1252Html(const QString &text);
+
 // UTF-8 when valid (a leading byte-order mark is dropped), else Windows-1252.
 QString decodeText(const QByteArray &bytes);
 

@@ -162,9 +162,14 @@ QString groupPageText(Queries &q, const Lookups &lookups, const Competition &com
                 return std::nullopt;
             return it->second;
         };
+        // A dance gone from the dance list leaves no heading to show: the page fails.
         const auto danceName = [&](qint64 id) {
             const auto it = lookups.dances.find(id);
-            return it == lookups.dances.end() ? QString() : it->second;
+            if (it == lookups.dances.end())
+                throw PublishError(QStringLiteral("The dance %1 of the event %2 is not in the dance list.")
+                                       .arg(id)
+                                       .arg(e.code));
+            return it->second;
         };
         std::map<std::pair<qint64, qint64>, QVariant> assigned; // (dance, judge number) -> judge id
         for (const tr::Row &r : rowsOf(q.assignedJudges, comp.id, e.code))
@@ -243,21 +248,18 @@ ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const
     for (int i = 0; i < n; ++i) {
         const EventChoice &e = events[i];
         if (chosenCodes.contains(e.code)) {
-            const QString file = e.code + QStringLiteral(".htm");
-            if (!Is_Plain_File_Name(e.code)) {
-                // No page can be named by this code, so the index doesn't link to one.
-                report.failures.push_back(Unusable_Code(e.code));
-            } else {
-                try {
-                    const QString code = Html_Escape(e.code);
-                    index += QStringLiteral("<tr><td valign=top><a href=") + code + QStringLiteral(".htm>") +
-                             Html_Escape(e.label) + QStringLiteral(" </a></td><td><a href=") + code +
-                             QStringLiteral(".htm>") + winnersText(q, comp.id, e) + QStringLiteral("</a></td></tr>") + CR;
-                    write(file, groupPageText(q, lookups, comp, e, letters));
-                } catch (const tr::DbError &err) {
-                    report.failures.push_back({file, err.message()});
-                }
+            // The row goes in first: an event whose page fails keeps its winners on the index.
+            try {
+                const QString link = Link_Target(Page_File(e.code, QStringLiteral(".htm")));
+                const QString winners = winnersText(q, comp.id, e);
+                index += QStringLiteral("<tr><td valign=top><a href=") + link + QLatin1Char('>') +
+                         Html_Escape(e.label) + QStringLiteral(" </a></td><td><a href=") + link +
+                         QLatin1Char('>') + winners + QStringLiteral("</a></td></tr>") + CR;
+            } catch (const tr::DbError &err) {
+                report.failures.push_back({e.code, err.message()});
             }
+            Write_Event_Page(report, e.code, QStringLiteral(".htm"),
+                             [&] { return groupPageText(q, lookups, comp, e, letters); });
         }
         if (progress)
             progress(i + 1, n);

@@ -1,16 +1,13 @@
 #include "publishing/Publishing.h"
 
 #include "app/Helpers.h"
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace tr::publishing {
 
@@ -44,9 +41,12 @@ QString Hidden_Span(const QString &text) {
 }
 
 QString Html_Escape(const QString &text) {
+    // Composed here, value by value: composed as a whole page, a name that
+    // starts with a combining mark could join the ">" before it.
+    const QString composed = text.normalized(QString::NormalizationForm_C);
     QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
+    out.reserve(composed.size());
+    for (QChar c : composed) {
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
@@ -61,45 +61,30 @@ QString Html_Escape(const QString &text) {
 QString Html_Value(const QVariant &value) { return Html_Escape(tr::formatValue(value)); }
 
 QString Competition_Folder(const QString &htmlFolder, const QString &competitionName) {
-    const QString name = tr::safeFileName(competitionName);
-    if (name.trimmed().isEmpty())
-        throw PublishError(QStringLiteral("The competition name \"%1\" can't be used as a folder name.")
-                               .arg(competitionName));
-    const QString folder = QDir::cleanPath(tr::joinPath(htmlFolder, name));
-    // The cleaned name can't climb out of the Html folder; checked all the same.
-    if (QFileInfo(folder).path() != QDir::cleanPath(htmlFolder))
+    const QString folder = tr::fileInFolder(htmlFolder, competitionName);
+    if (folder.isEmpty())
         throw PublishError(QStringLiteral("The competition name \"%1\" can't be used as a folder name.")
                                .arg(competitionName));
     return folder;
 }
 
-bool Is_Plain_File_Name(const QString &code) {
-    return !code.trimmed().isEmpty() && tr::safeFileName(code) == code;
+QString Page_File(const QString &code, const QString &suffix) { return tr::safeFileName(code) + suffix; }
+
+QString Link_Target(const QString &file) {
+    // Besides letters, digits and - . _ ~, the marks that mean nothing special
+    // in a relative address and may stand in an unquoted attribute.
+    return QString::fromLatin1(file.toUtf8().toPercentEncoding("!$()*+,;@"));
 }
 
 void Write_Page(const QString &path, const QString &text) {
-    // Written beside the old page and renamed over it, so a browser never
-    // reads half a page. Not synced to disk: a run writes hundreds of pages
-    // and any of them can be written again.
-    const QString temporary = path + QStringLiteral(".part");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw PublishError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = tr::encodeWindows1252(text + QStringLiteral("\r\n"));
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (!written || error) {
-        QFile::remove(temporary);
-        throw PublishError(QStringLiteral("Unable to write %1: %2")
-                               .arg(path, written ? QString::fromStdString(error.message()) : file.errorString()));
+    // Not synced to disk: a run writes hundreds of pages and any of them can
+    // be written again. A browser still never reads half a page.
+    try {
+        tr::writeWholeFile(path, tr::encodeWindows1252Html(text + QStringLiteral("\r\n")),
+                           tr::CheckedFile::Sync::NotToDisk);
+    } catch (const tr::FileWriteError &e) {
+        throw PublishError(e.message());
     }
-}
-
-PageFailure Unusable_Code(const QString &code) {
-    return {code, QStringLiteral("The event code \"%1\" can't name a file.").arg(code)};
 }
 
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName) {
@@ -119,6 +104,16 @@ void Write_Export_Page(ExportReport &report, const QString &file, const std::fun
     } catch (const tr::DbError &e) {
         report.failures.push_back({file, e.message()});
     }
+}
+
+void Write_Event_Page(ExportReport &report, const QString &code, const QString &suffix,
+                      const std::function<QString()> &build) {
+    const QString path = tr::fileInFolder(report.folder, code, suffix);
+    if (path.isEmpty()) {
+        report.failures.push_back({code + suffix, QStringLiteral("The event code \"%1\" can't name a file.").arg(code)});
+        return;
+    }
+    Write_Export_Page(report, QFileInfo(path).fileName(), build);
 }
 
 } // namespace tr::publishing

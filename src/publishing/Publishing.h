@@ -43,8 +43,10 @@ QChar Random_Letter();
 // "<SPAN class=no>" text "</SPAN>".
 QString Hidden_Span(const QString &text);
 
-// A database value made safe inside a page: & < > and " become entities.
-// Entries come from files and an online service, so no value is trusted.
+// A database value made safe inside a page: composed (NFC), so that the page
+// can write what its code page lacks as one reference per character, and
+// & < > and " made entities. Entries come from files and an online service,
+// so no value is trusted.
 QString Html_Escape(const QString &text);
 // A stored value as a page shows it, escaped; NULL is the empty text.
 QString Html_Value(const QVariant &value);
@@ -57,15 +59,22 @@ public:
 };
 
 // The competition's folder under `htmlFolder` (the "Html" folder): the
-// competition name without / \ : * ? < > | & and control characters.
-// Throws PublishError when nothing usable is left of the name.
+// competition name by the file-name rule (tr::safeFileName). Throws
+// PublishError when nothing usable is left of the name.
 QString Competition_Folder(const QString &htmlFolder, const QString &competitionName);
 
-// True when an event code can name its pages: nothing the cleaning of names
-// would drop, and not empty.
-bool Is_Plain_File_Name(const QString &code);
+// The file name of an event's page: the event code by the file-name rule,
+// then `suffix` (".htm", "c.htm", "s.htm").
+QString Page_File(const QString &code, const QString &suffix);
 
-// Writes one page: the whole text and CR LF, in Windows-1252. Throws
+// A link's target for a file of the site: percent-encoded (UTF-8 bytes, as a
+// browser resolves a file name) wherever a character would end or change an
+// unquoted attribute or a relative address; other characters stay as they
+// are, so a plain file name is its own link.
+QString Link_Target(const QString &file);
+
+// Writes one page: the whole text and CR LF, in Windows-1252 with character
+// references for what the code page lacks. Throws
 // PublishError naming the file when it can't be written.
 void Write_Page(const QString &path, const QString &text);
 
@@ -82,9 +91,6 @@ struct ExportReport {
     std::vector<PageFailure> failures;
 };
 
-// The failure of an event whose code can't name its pages.
-PageFailure Unusable_Code(const QString &code);
-
 // Starts a run: the competition's folder under baseFolder's "Html" folder,
 // made when missing. Throws PublishError when it can't be made or named.
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName);
@@ -92,6 +98,11 @@ ExportReport Start_Export(const QString &baseFolder, const QString &competitionN
 // Builds one page and writes it into the run's folder. A page that can't be
 // built or written goes into the failures, and the run goes on.
 void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build);
+
+// The same for an event's page, Page_File(code, suffix). A code that leaves
+// nothing to name a file fails that page alone.
+void Write_Event_Page(ExportReport &report, const QString &code, const QString &suffix,
+                      const std::function<QString()> &build);
 
 // Two queries both exporters run, bound with the competition id and the
 // event code.

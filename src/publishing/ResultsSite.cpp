@@ -47,17 +47,16 @@ public:
     // The event's rows of both indexes, built apart and added together, so
     // a failing event leaves no half rows behind.
     void Add_Index_Rows(const QString &code) {
-        const QString c = Html_Escape(code);
         QString listing;
         for (const tr::Row &r : q(QStringLiteral("SELECT a.age_group, a.championship_title FROM age_groups a "
                                                  "WHERE a.competition_id = ? AND a.competition_group_id = ? ORDER BY 1"),
                                   code))
-            listing += L("<TR class=bg2 vAlign=center align=left><TD class=scorerow><A href=") + c + L("c.htm>") +
-                       v(r, 1) + L("</a></TD><TD class=scorerow><A href=") + c + L("c.htm>") + v(r, 0) +
+            listing += L("<TR class=bg2 vAlign=center align=left><TD class=scorerow><A href=") + link(code, "c.htm") + L(">") +
+                       v(r, 1) + L("</a></TD><TD class=scorerow><A href=") + link(code, "c.htm") + L(">") + v(r, 0) +
                        L("</a></TD></TR>");
 
         QString winners;
-        const QString rowStart = L("<TR class=bg2 vAlign=center align=left><TD class=scorerow><A href=") + c + L(".htm>");
+        const QString rowStart = L("<TR class=bg2 vAlign=center align=left><TD class=scorerow><A href=") + link(code, ".htm") + L(">");
         for (const tr::Row &r : q(QStringLiteral(
                  "SELECT c.forename, c.surname, c.town, a.age_group, a.championship_title "
                  "FROM highland_results d, competitors c, age_groups a WHERE c.competition_id = ? AND d.group_id = ? "
@@ -67,8 +66,8 @@ public:
             const QString title = r.isNull(4) || r[4].toString().isEmpty() ? QStringLiteral("Highland") : v(r, 4);
             const QString event = hideBlanks(v(r, 3) + L(" ") + title);
             const QString winner = hideBlanks(v(r, 0) + L(" ") + v(r, 1));
-            winners += rowStart + event + L("</a>") + hidden() + L("</TD><TD class=scorerow><A href=") + c + L(".htm>") +
-                       winner + L("</a>") + hidden() + L("</TD><TD class=scorerow><A href=") + c + L(".htm>") +
+            winners += rowStart + event + L("</a>") + hidden() + L("</TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") +
+                       winner + L("</a>") + hidden() + L("</TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") +
                        v(r, 2) + L("</a></TD></TR>");
         }
         const auto plain = [&](const char *table, const char *removed, const char *word) {
@@ -80,8 +79,8 @@ public:
                                           .arg(L(table)),
                                       code))
                 winners += rowStart + Html_Escape(r[3].toString().remove(L(removed), Qt::CaseSensitive)) + L(" ") +
-                           L(word) + L("</a></TD><TD class=scorerow><A href=") + c + L(".htm>") + v(r, 0) + L(" ") +
-                           v(r, 1) + L("</a></TD><TD class=scorerow><A href=") + c + L(".htm>") + v(r, 2) +
+                           L(word) + L("</a></TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") + v(r, 0) + L(" ") +
+                           v(r, 1) + L("</a></TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") + v(r, 2) +
                            L("</a></TD></TR>");
         };
         plain("national_results", "National", "National");
@@ -91,7 +90,6 @@ public:
     }
 
     QString Championship_Page(const QString &code, const QString &name) {
-        const QString c = Html_Escape(code);
         QString t = header_ + resultTable(code, name, true);
 
         t += L(R"(<TABLE cellSpacing=1 cellPadding=2 width="100%" border=0><TBODY><TR class=lnbg vAlign=top><TD colspan=4><FONT class=bg0font><B>DANCE RESULTS</B></FONT></TD></TR><TR class=bg2 vAlign=center align=left><TD class=columnrow width="25%"><B>Fling</B></TD><TD class=columnrow width="25%"><B>Sword</B></TD><TD class=columnrow width="25%"><B>Sean Truibhas</B></TD><TD class=columnrow width="25%"><B>Reel</B></TD></TR><TR class=bg2 vAlign=top align=left>)");
@@ -117,8 +115,8 @@ public:
         t += kPlacedHeading;
         for (const tr::Row &r : placedRows(code))
             t += v(r, 0) + hidden() + nameWithHiddenBlanks(r[1], r[2]) + L(" ");
-        t += L("</TD></TR></TBODY></TABLE>") + kRail + L("<a href=\"") + c + L("c.htm\">Dancers in group</a> | <a href=\"") +
-             c + L("s.htm\">Group Stats</a> | <a href=\"competitors.htm\">Dancers Index</a><br><br></BODY></HTML>");
+        t += L("</TD></TR></TBODY></TABLE>") + kRail + L("<a href=\"") + link(code, "c.htm") + L("\">Dancers in group</a> | <a href=\"") +
+             link(code, "s.htm") + L("\">Group Stats</a> | <a href=\"competitors.htm\">Dancers Index</a><br><br></BODY></HTML>");
         return t;
     }
 
@@ -151,7 +149,6 @@ public:
     }
 
     QString Dance_Statistics_Page(const QString &code, const QString &name) {
-        const QString c = Html_Escape(code);
         QString t = header_ + L(R"(<TABLE cellSpacing=0 cellPadding=1 width="100%" border=0><TBODY><TR><TD class=head2 colspan=4>)") +
                     name_ + L("<br>") + date_ + L("<br>") + Html_Escape(name) + L(" ") + eventTitle(code) +
                     L(" - Dance Statistics</TD></TR>");
@@ -196,14 +193,13 @@ public:
                  v(r, 5) + L(" points)</td></tr>") + bars(judgePlaces, dancer) +
                  L("</tbody></table></td></tr><tr><td colspan=4>&nbsp;</td></tr>");
         }
-        t += L("</tbody></table><DIV class=spacer10>&nbsp;</DIV>") + kRail + L("<a href=\"") + c +
-             L(".htm\">Group Results</a> | <a href=\"") + c +
-             L("c.htm\">Dancers in group</a> | <a href=\"competitors.htm\">Competitors Index</a><br></BODY></HTML>");
+        t += L("</tbody></table><DIV class=spacer10>&nbsp;</DIV>") + kRail + L("<a href=\"") + link(code, ".htm") +
+             L("\">Group Results</a> | <a href=\"") + link(code, "c.htm") +
+             L("\">Dancers in group</a> | <a href=\"competitors.htm\">Competitors Index</a><br></BODY></HTML>");
         return t;
     }
 
     QString Competitor_Listing_Page(const QString &code, const QString &name) {
-        const QString c = Html_Escape(code);
         QString t = header_ +
                     L(R"(<TABLE cellSpacing=1 cellPadding=2 width="100%" border=0><TBODY><TR><TD class=head2 colspan=3>)") +
                     name_ + L("<br>") + date_ + L("<br></TD></TR><TR><TD class=head2 colspan=3>") + Html_Escape(name) +
@@ -213,19 +209,19 @@ public:
         std::set<qint64> placed;
         for (const tr::Row &r : placedRows(code))
             placed.insert(r[0].toLongLong());
-        const QString link = L("<a href=\"") + c + L(".htm\">");
+        const QString results = L("<a href=\"") + link(code, ".htm") + L("\">");
         for (const tr::Row &r : entriesOf(code)) {
             const QString number = v(r, 0), dancer = nameWithHiddenBlanks(r[1], r[2]), town = v(r, 3);
             if (placed.count(r[0].toLongLong()))
-                t += L("<TR class=bg2 vAlign=top><TD>") + link + number + L("</a>") + hidden() + L("</TD><TD>") + link +
-                     dancer + L("</a>") + hidden() + L("</TD><TD>") + link + town + L("</a>") + hidden() +
+                t += L("<TR class=bg2 vAlign=top><TD>") + results + number + L("</a>") + hidden() + L("</TD><TD>") +
+                     results + dancer + L("</a>") + hidden() + L("</TD><TD>") + results + town + L("</a>") + hidden() +
                      L("</TD></TR>");
             else
                 t += L("<TR class=bg2 vAlign=top><TD>") + number + hidden() + L("</TD><TD>") + dancer + hidden() +
                      L("</TD><TD>") + town + hidden() + L("</TD></TR>");
         }
-        t += L("</tbody></table>") + kRail + L("<a href=\"") + c + L(".htm\">Group Results</a> | <a href=\"") + c +
-             L("s.htm\">Group Stats</a> | <a href=\"competitors.htm\">Competitors Index</a><br></BODY></HTML>");
+        t += L("</tbody></table>") + kRail + L("<a href=\"") + link(code, ".htm") + L("\">Group Results</a> | <a href=\"") +
+             link(code, "s.htm") + L("\">Group Stats</a> | <a href=\"competitors.htm\">Competitors Index</a><br></BODY></HTML>");
         return t;
     }
 
@@ -275,6 +271,11 @@ private:
 
     QString hidden() { return Hidden_Span(QString(letters_())); }
 
+    // The target of a link to one of the event's pages.
+    static QString link(const QString &code, const char *suffix) {
+        return Link_Target(Page_File(code, QLatin1String(suffix)));
+    }
+
     QString hideBlanks(const QString &text) {
         QString out = text;
         return out.replace(QLatin1Char(' '), hidden());
@@ -301,7 +302,6 @@ private:
 
     // The event result with its winner boxes; `championship` links each name to the statistics page.
     QString resultTable(const QString &code, const QString &name, bool championship) {
-        const QString c = Html_Escape(code);
         const QString title = eventTitle(code);
         QString t;
         for (const tr::Row &r : q(QStringLiteral(
@@ -320,7 +320,7 @@ private:
                      (championship ? L("CHAMPIONSHIP RESULT") : L("HIGHLAND RESULT")) + L("</B></FONT></TD></TR>") +
                      kColumnHeads;
             t += L("<TR class=bg2 vAlign=center align=left><TD class=scorerow>") + v(r, 5) + v(r, 6) +
-                 L("</TD><TD class=scorerow><A HREF=") + c + L("s.htm>") +
+                 L("</TD><TD class=scorerow><A HREF=") + link(code, "s.htm") + L(">") +
                  (championship ? nameWithHiddenBlanks(r[2], r[3]) + L("</A>") + hidden() : plainName + L("</A>")) +
                  L("</TD><TD class=scorerow>") + v(r, 4) + L("</TD><TD class=scorerow>") + v(r, 1) +
                  L("</TD><TD class=scorerow>") + v(r, 0) + L("</TD></TR>");
@@ -438,23 +438,22 @@ ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const
     for (int i = 0; i < n; ++i) {
         const EventChoice &e = events[i];
         if (chosenCodes.contains(e.code)) {
-            if (!Is_Plain_File_Name(e.code)) {
-                // No page can be named by this code, so the indexes don't link to one.
-                report.failures.push_back(Unusable_Code(e.code));
-            } else {
-                try {
-                    site.Add_Index_Rows(e.code);
-                } catch (const tr::DbError &err) {
-                    report.failures.push_back({e.code, err.message()});
-                }
-                if (e.category == QLatin1String("C")) {
-                    page(e.code + QStringLiteral(".htm"), [&] { return site.Championship_Page(e.code, e.label); });
-                    page(e.code + QStringLiteral("s.htm"), [&] { return site.Dance_Statistics_Page(e.code, e.label); });
-                } else {
-                    page(e.code + QStringLiteral(".htm"), [&] { return site.Group_Results_Page(e.code, e.label); });
-                }
-                page(e.code + QStringLiteral("c.htm"), [&] { return site.Competitor_Listing_Page(e.code, e.label); });
+            // The rows go in first: an event whose pages fail keeps them.
+            try {
+                site.Add_Index_Rows(e.code);
+            } catch (const tr::DbError &err) {
+                report.failures.push_back({e.code, err.message()});
             }
+            const auto page = [&](const char *suffix, QString (Site::*build)(const QString &, const QString &)) {
+                Write_Event_Page(report, e.code, QLatin1String(suffix), [&] { return (site.*build)(e.code, e.label); });
+            };
+            if (e.category == QLatin1String("C")) {
+                page(".htm", &Site::Championship_Page);
+                page("s.htm", &Site::Dance_Statistics_Page);
+            } else {
+                page(".htm", &Site::Group_Results_Page);
+            }
+            page("c.htm", &Site::Competitor_Listing_Page);
         }
         if (progress)
             progress(i + 1, n);

@@ -18,6 +18,7 @@ QString folded(const QString &s) { return s.toCaseFolded(); }
 // Splits `all` into what the trophy holds and the rest, keeping the order.
 PageLists partition(EntryList all, const std::function<bool(const ListEntry &)> &held) {
     PageLists out;
+    out.firstAvailable = !all.empty() && !held(all.front());
     for (ListEntry &e : all)
         (held(e) ? out.included : out.available).push_back(std::move(e));
     return out;
@@ -131,6 +132,7 @@ PageLists trophyValues(Database &db, int competitionId, int trophyId) {
             out.available.erase(it);
         out.included.push_back({v, v});
     }
+    out.firstAvailable = !out.available.empty() && out.available.front().key == values.front();
     return out;
 }
 

@@ -47,9 +47,13 @@ struct ListEntry {
 using EntryList = std::vector<ListEntry>;
 
 // A page's two lists: what may still be added and what the trophy holds.
+// `firstAvailable` tells whether the first entry of the page's whole list is
+// still among the available ones: only then is it chosen when the page loads,
+// never an entry that moved up in its place.
 struct PageLists {
     EntryList available;
     EntryList included;
+    bool firstAvailable = false;
 };
 
 // Events: every event of the competition by championship title, then name,

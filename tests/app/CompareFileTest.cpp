@@ -151,15 +151,18 @@ TEST_F(CompareFile, NamesStayInsideTheCompareFolder) {
     } cases[] = {
         {"../U12/Final", "..U12Final"},
         {"..\\..\\x", "....x"},
-        {"a:b*c?d<e>f|g&h", "abcdefgh"},
+        {"a:b*c?d<e>f|g\"h&i", "abcdefgh&i"},
         {"/etc/passwd", "etcpasswd"},
+        // Only what no file system allows goes: "&", accents, other scripts and emoji stay.
+        {"Novice 10 & Under", "Novice 10 & Under"},
+        {QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xF0\x9F\x8E\x89"), QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA\xF0\x9F\x8E\x89")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(write(1, c.name, "U12"), fileOf(c.file));
         EXPECT_EQ(readAll(fileOf(c.file)), QByteArray("1\t7\t1\t1\r\n"));
     }
-    for (const QString &bad : {QString(".."), QString("."), QString("//"), QString()})
+    for (const QString &bad : {QString(".."), QString("."), QString("//"), QString(), QString(" \t ")})
         EXPECT_THROW(write(1, bad, "U12"), std::invalid_argument) << bad.toStdString();
     // Nothing was written anywhere but the Compare folder.
     QDirIterator it(folder(), QDir::Files, QDirIterator::Subdirectories);

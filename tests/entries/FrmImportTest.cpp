@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "UserInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,7 +63,7 @@ protected:
         auto *comps = list("LstComp");
         for (int i = 0; i < comps->count(); ++i)
             if (comps->item(i)->text() == competition)
-                comps->setCurrentRow(i);
+                trtest::clickRow(comps, i);
         chosen_ = writeFile(bytes);
         control("CmdBrowse")->click();
     }
@@ -132,7 +133,11 @@ TEST_F(FrmImportWindow, ChoosingACompetitionMakesItCurrentAndEnablesTheControls)
     app::Current_Competition_Id = qint16(aboyne_);
     app::Current_Competition_Name = QStringLiteral("Aboyne");
     openWindow();
-    list("LstComp")->setCurrentRow(1);
+    // Tabbing through the window passes the list without choosing.
+    ASSERT_TRUE(trtest::tabThrough(window_.get()).contains(list("LstComp")));
+    EXPECT_EQ(app::Current_Competition_Id, aboyne_);
+    EXPECT_FALSE(control<QWidget>("CmdBrowse")->isEnabled());
+    trtest::clickRow(list("LstComp"), 1);
     EXPECT_EQ(app::Current_Competition_Id, cowal_);
     EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Cowal"));
     EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("28 Aug"));

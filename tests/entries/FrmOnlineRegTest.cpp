@@ -228,31 +228,56 @@ TEST_F(FrmOnlineRegTest, MissingSettingsAreToldAndNothingIsFetched) {
     EXPECT_FALSE(QDir(folder() + QStringLiteral("Registrations")).exists());
 }
 
-TEST_F(FrmOnlineRegTest, FailedTransferIsToldThenOlderCopyOrNothingIsShown) {
-    ASSERT_TRUE(startService(QStringLiteral("wrong"))) << startError_.toStdString();
-    serve("heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1")));
-    open();
-    click("cmd_check");
-    ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("530"))) << boxes.shown()[0].text.toStdString();
-    EXPECT_FALSE(boxes.shown()[0].text.contains(QStringLiteral("wrong")));
-    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("No Registrations"));
-    EXPECT_TRUE(stepTwoHidden());
-    EXPECT_TRUE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
-
-    // An older local copy is previewed after a failure.
-    boxes.clear();
-    QDir().mkpath(folder() + QStringLiteral("Registrations"));
-    QFile old(folder() + QStringLiteral("Registrations/42.csv"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("heading\n" + entry(QStringLiteral("bea"), QStringLiteral("Bell"), QStringLiteral("T7")));
-    old.close();
-    click("cmd_check");
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.last()->text.startsWith(QStringLiteral("530")));
-    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 new registrations found"));
-    EXPECT_EQ(gridRow(0).first(), QStringLiteral("Bea"));
-    EXPECT_EQ(control<QLineEdit>("comp_no")->text(), QStringLiteral("600"));
+// A failed transfer is told, and nothing of an earlier download is offered
+// as new: the copy it left stays on disk, unread. No file on the server means
+// no registrations.
+TEST_F(FrmOnlineRegTest, AFailedTransferOffersNothingFromAnEarlierDownload) {
+    const QString localCopy = folder() + QStringLiteral("Registrations/42.csv");
+    const QByteArray older = "heading\n" + entry(QStringLiteral("bea"), QStringLiteral("Bell"), QStringLiteral("T7"));
+    QByteArray served = "heading\n";
+    for (int i = 0; i < 40; ++i)
+        served += entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T%1").arg(i));
+    const struct {
+        const char *what;
+        QString password;
+        trtest::Fault ftpFault;
+        bool onServer;
+        bool withOlderCopy;
+        const char *told; // the start of the one message
+        const char *label;
+    } cases[] = {
+        {"wrong password", QStringLiteral("wrong"), trtest::Fault::None, true, false, "530", "Check failed"},
+        {"wrong password, older copy", QStringLiteral("wrong"), trtest::Fault::None, true, true, "530", "Check failed"},
+        {"dropped transfer, older copy", kPassword, trtest::Fault::DropMidTransfer, true, true, "", "Check failed"},
+        {"no file on the server, older copy", kPassword, trtest::Fault::None, false, true, "No Registrations", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startService(c.password, trtest::Fault::None, c.ftpFault)) << startError_.toStdString();
+        QFile::remove(ftpDir_ + QStringLiteral("/42.csv"));
+        if (c.onServer)
+            serve(served);
+        QDir(folder() + QStringLiteral("Registrations")).removeRecursively();
+        if (c.withOlderCopy) {
+            QDir().mkpath(folder() + QStringLiteral("Registrations"));
+            QFile old(localCopy);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(older);
+        }
+        boxes.clear();
+        open();
+        click("cmd_check");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.last()->text.startsWith(QLatin1String(c.told))) << boxes.last()->text.toStdString();
+        EXPECT_FALSE(boxes.last()->text.contains(QStringLiteral("wrong")));
+        EXPECT_EQ(label("lbl_check"), QLatin1String(c.label));
+        EXPECT_TRUE(stepTwoHidden());
+        EXPECT_TRUE(w->previewEntries().empty());
+        EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
+        EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
+        EXPECT_EQ(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")), c.onServer);
+        EXPECT_EQ(trtest::fileBytes(localCopy), c.withOlderCopy ? older : QByteArray("<missing>"));
+    }
     EXPECT_EQ(count("competitors"), 0);
 }
 
@@ -353,6 +378,32 @@ TEST_F(FrmOnlineRegTest, CancelEndsAStalledCheckAndChangesNothing) {
         EXPECT_EQ(server.readAll(), served);
         EXPECT_EQ(local.readAll(), QByteArray("heading\nolder\n"));
     }
+}
+
+// A check starts with an empty result label: the outcome of the one before
+// ("Check cancelled" here) is not shown while the next one runs.
+TEST_F(FrmOnlineRegTest, ALaterCheckDoesNotShowTheEarlierOutcome) {
+    ASSERT_TRUE(startService(kPassword, trtest::Fault::Stall)) << startError_.toStdString();
+    open();
+    QStringList whileRunning;
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, w.get(), [&] {
+        if (cancelled || !control<QPushButton>("cmd_cancel")->isVisible())
+            return; // not running yet, or stopping
+        whileRunning << label("lbl_check");
+        cancelled = true;
+        click("cmd_cancel");
+    });
+    watch.start(20);
+    for (int run = 0; run < 2; ++run) {
+        cancelled = false;
+        click("cmd_check");
+        EXPECT_EQ(label("lbl_check"), QStringLiteral("Check cancelled"));
+    }
+    ASSERT_EQ(whileRunning.size(), 2);
+    for (const QString &text : whileRunning)
+        EXPECT_EQ(text.toStdString(), "");
 }
 
 } // namespace

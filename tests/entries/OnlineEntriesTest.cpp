@@ -1,8 +1,10 @@
 // Online entries: the entries file, finding new entries, storing them, and
 // the fetch against throwaway HTTP and FTP servers on 127.0.0.1.
 #include "entries/OnlineEntries.h"
+#include "platform/CheckedFile.h"
 
 #include "LocalServers.h"
+#include "SmallDisk.h"
 #include "TestDb.h"
 
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QSettings>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -505,6 +509,30 @@ TEST_F(OnlineFetchFaults, ABrokenOrStalledTransferKeepsBothCopiesAndTellsItsCaus
                     (c.serverReply && r.ftpError.startsWith(QLatin1String(c.serverReply))))
             << r.ftpError.toStdString();
         EXPECT_FALSE(r.ftpError.contains(QStringLiteral("inet_ntop")));
+        expectBothCopiesAsTheyWere(served);
+    }
+}
+
+// A disk that fills up during the transfer (or has no room at all) fails the
+// download with its cause; the earlier copy stays, and so does the server's
+// file, which is deleted only once the whole file is on this disk.
+TEST_F(OnlineFetchFaults, AFullDiskKeepsTheEarlierCopyAndTheServersFile) {
+    const QByteArray served = bigFile();
+    for (const qint64 free : {qint64(0), qint64(192 * 1024)}) {
+        SCOPED_TRACE(testing::Message() << free << " bytes free");
+        trtest::SmallDisk disk;
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        dataDir_ = disk.path();
+        ASSERT_TRUE(QDir().mkpath(dataDir_ + QStringLiteral("Registrations")));
+        tr::writeWholeFile(localCopy(), oldBytes);
+        ASSERT_TRUE(disk.leaveFree(free)) << disk.error().toStdString();
+        serve(QStringLiteral("42.csv"), served);
+        const FetchResult r = fetch();
+        EXPECT_EQ(r.status, FetchStatus::Done);
+        EXPECT_FALSE(r.downloaded);
+        EXPECT_TRUE(r.ftpError.endsWith(QStringLiteral("42.csv: ") + QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << r.ftpError.toStdString();
+        EXPECT_FALSE(ftpServer_.log().contains(QStringLiteral("DELE")));
         expectBothCopiesAsTheyWere(served);
     }
 }

@@ -209,10 +209,12 @@ TEST_F(BackupFile, FileNamesLoseTheNineCharactersAndStayInTheFolder) {
         const char *name;
     } cases[] = {
         {"Spring Games 1/6/24", "Spring Games 1624.dmp"},
-        {"A&B: Open?", "AB Open.dmp"},
-        {"/\\:*?<>|&", ".dmp"},
-        {" Mr. \"O'Hare\" ", " Mr. \"O'Hare\" .dmp"},
+        {"A&B: Open?", "A&B Open.dmp"},
+        {"/\\:*?\"<>|", ".dmp"},
+        {" Mr. \"O'Hare\" ", " Mr. O'Hare .dmp"},
         {"../../etc/x", "....etcx.dmp"},
+        {"..", ".dmp"},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA\tGames\x7F \xF0\x9F\x8E\x89", "\xC5\x81\xC3\xB3" "d\xC5\xBAGames \xF0\x9F\x8E\x89.dmp"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(backupFileName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name)) << c.typed;

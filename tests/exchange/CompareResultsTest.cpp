@@ -174,25 +174,70 @@ TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
     EXPECT_EQ(filledRow(Differences_Report()), localOnly);
 }
 
-TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothing) {
+TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothingAndABadFileIsToldWhy) {
     app::Compare_Local_Text = QStringLiteral("kept local");
     app::Compare_Remote_Text = QStringLiteral("kept remote");
     EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::NoPeerFile);
     EXPECT_EQ(boxes.last()->text, kNoFile);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Tallyreel")); // untitled
 
-    app::Current_Group_Id = QStringLiteral("P1");
-    // A dance id this computer doesn't know.
-    peer("Prem", "2\t3\t1\t99\t1\r\n");
-    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::Failed);
-    EXPECT_EQ(boxes.last()->text, kError);
-    // A dance-result line where a judge's placing was expected: too few fields.
-    peer("Prem", "1\t3\t1 \t1\r\n");
-    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::Failed);
-    EXPECT_EQ(boxes.last()->text, kError);
+    const QString file = folder() + "Compare/Bad.cmp";
+    QDir().mkpath(folder() + "Compare");
+    const struct {
+        const char *what;
+        const char *group, *kind;
+        QByteArray bytes;
+        QString cause;
+    } cases[] = {
+        {"a dance unknown here", "P1", "Champ", "2\t3\t1\t99\t1\r\n",
+         "Line 1 of " + file + " names dance \"99\", which this computer does not have."},
+        {"an unknown dance after the first difference", "U12", "Comp", "1\t3\t2\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t18\r\n",
+         "Line 3 of " + file + " names dance \"18\", which this computer does not have."},
+        {"a dance placing where this computer has a judge's", "P1", "Champ", "1\t3\t1 \t1\r\n",
+         "Line 1 of " + file + " has 4 field(s) where a judge's placing has 5."},
+        {"a short line", "U12", "Comp", "1\t3\t1\t1\r\n1\t7\r\n",
+         "Line 2 of " + file + " has 2 field(s) where a dance placing has 4."},
+        {"an unknown line kind", "U12", "Comp", "1\t3\t1\t1\r\n7 of them\t1\r\n",
+         "Line 2 of " + file + " begins with \"7 of them\" where 1 (a dance placing) or 2 (a judge's placing) was expected."},
+        {"a binary file", "U12", "Comp", QByteArray("PK\x03\x04\x14\x00\x00\x00\r\n\xff\xfe", 12),
+         "Line 1 of " + file + " holds the control character 0x03, so the file is not a cross-check file."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Current_Group_Id = QLatin1String(c.group);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        boxes.clear();
+        EXPECT_EQ(Check_Results("Bad", QLatin1String(c.kind), nullptr), CheckOutcome::Failed);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last()->text.toStdString(), (kError + "\r\n" + c.cause).toStdString());
+    }
     EXPECT_EQ(app::Compare_Local_Text, QStringLiteral("kept local"));
     EXPECT_EQ(app::Compare_Remote_Text, QStringLiteral("kept remote"));
     EXPECT_EQ(openPreview(), nullptr);
+}
+
+// A real file is under 50 KB: one far larger is refused, by its size, with
+// both sizes told.
+TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
+    peer("Under 12", own(app::kCompareModeGraded, "U12"));
+    const QString file = folder() + "Compare/Under 12.cmp";
+    QFile f(file);
+    ASSERT_TRUE(f.resize(50 * 1000 * 1000)); // sparse: nothing written
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(boxes.last()->text.toStdString(),
+              (kError + "\r\n" + file + " is 50000000 bytes, more than the 4194304 bytes a cross-check file can be.")
+                  .toStdString());
+
+    // A file of the limit's size is read: its line of NULs is found.
+    ASSERT_TRUE(f.resize(kMaxPeerCompareBytes - 2));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\r\n");
+    f.close();
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_TRUE(boxes.last()->text.contains(QStringLiteral("control character 0x00"))) << boxes.last()->text.toStdString();
 }
 
 TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThem) {
@@ -222,9 +267,22 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
 }
 
 TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
-    // An event text with a non-ASCII letter names the file on both computers.
-    peer(QString::fromUtf8("Under 12 \xC3\xA9"), own(app::kCompareModeGraded, "U12"));
-    EXPECT_EQ(Check_Results(QString::fromUtf8("Under 12 \xC3\xA9"), "Comp", nullptr), CheckOutcome::Match);
+    // The other computer names its file after the event text, dropping only
+    // what no file system allows; this computer reads and writes that name.
+    const struct {
+        QString event, file;
+    } cases[] = {
+        {QString::fromUtf8("Under 12 \xC3\xA9"), QString::fromUtf8("Under 12 \xC3\xA9")},
+        {"Novice 10 & Under", "Novice 10 & Under"},
+        {QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89"), QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89")},
+        {"Prem: \"Open\"?", "Prem Open"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.event.toStdString());
+        EXPECT_EQ(app::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
+        peer(c.file, own(app::kCompareModeGraded, "U12"));
+        EXPECT_EQ(Check_Results(c.event, "Comp", nullptr), CheckOutcome::Match);
+    }
     // A name that can't be a file name is an error, not a file outside the folder.
     EXPECT_EQ(Check_Results("..", "Comp", nullptr), CheckOutcome::Failed);
 }

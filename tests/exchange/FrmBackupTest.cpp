@@ -5,6 +5,7 @@
 #include "exchange/BackupFile.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
+#include "UserInput.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -54,7 +55,7 @@ protected:
     void choose(const QString &text) {
         const auto found = list()->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        list()->setCurrentItem(found[0]);
+        trtest::clickRow(list(), list()->row(found[0]));
     }
     QString backupDir() const { return folder() + QStringLiteral("Backup"); }
     QByteArray expectedFile(int id) {
@@ -114,6 +115,28 @@ TEST_F(FrmBackupWindow, ChoosingACompetitionMakesItCurrentAndFillsTheName) {
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+TEST_F(FrmBackupWindow, OpeningAndTabbingThroughLeaveTheCurrentCompetition) {
+    const int braemar = trtest::addCompetition(db(), QStringLiteral("Braemar"), QStringLiteral("6 Sep"));
+    const int aboyne = trtest::addCompetition(db(), QStringLiteral("Aboyne"), QStringLiteral("5 Aug"));
+    app::Current_Competition_Id = qint16(braemar);
+    app::Current_Competition_Name = QStringLiteral("Braemar");
+    auto &w = openWindow();
+    ASSERT_TRUE(trtest::tabThrough(&w).contains(list()));
+    EXPECT_EQ(list()->currentRow(), -1);
+    EXPECT_TRUE(list()->selectedItems().isEmpty());
+    EXPECT_FALSE(control("CmdBackup")->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>("txt_filename")->text().isEmpty());
+    EXPECT_EQ(app::Current_Competition_Id, braemar);
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Braemar"));
+
+    // The first arrow key chooses the first competition.
+    trtest::pressKey(list(), Qt::Key_Down);
+    EXPECT_EQ(app::Current_Competition_Id, aboyne);
+    EXPECT_TRUE(control("CmdBackup")->isEnabled());
+    EXPECT_EQ(control<QLineEdit>("txt_filename")->text(), QStringLiteral("Aboyne 5 Aug"));
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(FrmBackupWindow, BackupWritesTheFileIntoBackupAndReplacesItNextTime) {
     const int id = trtest::addCompetition(db(), QStringLiteral("Cowal"), QStringLiteral("1/6/24"));
     db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'H', 'Highland')"), {id});
@@ -150,7 +173,7 @@ TEST_F(FrmBackupWindow, RefusalsWriteNothing) {
     EXPECT_FALSE(QFileInfo::exists(backupDir()));
 
     // A cancelled Browse empties the folder box; "Backup" is still made.
-    control<QLineEdit>("txt_filename")->setText(QStringLiteral("/\\:*?<>|&"));
+    control<QLineEdit>("txt_filename")->setText(QStringLiteral("/\\:*?\"<>|"));
     pick_.clear();
     control("CmdBrowse")->click();
     EXPECT_EQ(pickerStart_, backupDir());

@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 using tr::exchange::FrmCreateCompare;
 namespace app = tr::app;
 
@@ -102,8 +105,28 @@ TEST_F(FrmCreateCompareTest, StaysOpenModallyUntilClosedAndAWriteFailureIsReport
     EXPECT_TRUE(wasModal);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a valid directory!"));
-    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("There was an error during the file creation!"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
+                                         folder() + QStringLiteral("Mine/Under 12.cmp: ") +
+                                         QString::fromLocal8Bit(std::strerror(EISDIR)));
     EXPECT_EQ(app::Last_Compare_Folder, folder() + "Mine");
+}
+
+// An event name too long to be a file name: the message says so, in a
+// length that fits a message box.
+TEST_F(FrmCreateCompareTest, AnEventNameTooLongForAFileNameIsToldWhy) {
+    caller.findChild<QListWidget *>("LstGroup")->currentItem()->setText(QString(10000, QLatin1Char('E')));
+    txtfile->setText(folder() + "Mine");
+    FrmCreateCompare window(&caller);
+    EXPECT_FALSE(window.Create_File());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString text = boxes.last()->text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
+                                folder() + QStringLiteral("Mine/EEEE")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": the file name is 10004 bytes long, and the file system allows at most 255")))
+        << text.toStdString();
+    EXPECT_LT(text.size(), 400);
+    EXPECT_TRUE(QDir(folder() + "Mine").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(FrmCreateCompareTest, ScrutineeringWindowsReachItThroughTheInstalledServices) {

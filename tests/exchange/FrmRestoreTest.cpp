@@ -4,6 +4,7 @@
 #include "app/State.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
+#include "UserInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,7 +66,7 @@ protected:
     void choose(const QString &name) {
         const auto found = control<QListWidget>("lstFiles")->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
-        control<QListWidget>("lstFiles")->setCurrentItem(found.first());
+        trtest::clickRow(control<QListWidget>("lstFiles"), control<QListWidget>("lstFiles")->row(found.first()));
     }
     QVariant count(const char *sql, const tr::Params &p = {}) { return db().scalar(QString::fromLatin1(sql), p); }
 

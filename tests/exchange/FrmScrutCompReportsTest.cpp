@@ -9,6 +9,7 @@
 #include "exchange/forms/CheckResults.h"
 #include "platform/gui/ReportPreview.h"
 #include "platform/gui/ReportRender.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +46,7 @@ protected:
         openWindow();
         auto *list = control<QListWidget>("LstGroup");
         ASSERT_EQ(list->count(), 1);
-        list->setCurrentRow(0);
+        trtest::clickRow(list, 0);
         messages_.clear();
     }
     void TearDown() override {

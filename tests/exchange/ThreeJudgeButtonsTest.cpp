@@ -14,6 +14,7 @@
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/GridEditor.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QFile>
@@ -68,7 +69,7 @@ protected:
         });
         auto &w = this->openWindow();
         w.show();
-        this->template control<QListWidget>("LstGroup")->setCurrentRow(0);
+        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
     }
     void TearDown() override {
         printDialog.reset();

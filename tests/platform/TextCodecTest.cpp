@@ -12,6 +12,24 @@ TEST(TextCodec, Windows1252RoundTripAndReplacement) {
     EXPECT_EQ(decodeWindows1252(bytes), QStringLiteral("Caf\u00e9 \u20ac5 \u2019s ?? end"));
 }
 
+TEST(TextCodec, PagesWriteWhatTheCodePageLacksAsReferences) {
+    struct Case {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("Caf\u00e9 \u20ac5 \u2019s"), QByteArray("Caf\xE9 \x80" "5 \x92s")}, // in the code page
+        {QStringLiteral("Micha\u0142 \u0141\u00f3d\u017a"), QByteArray("Micha&#322; &#321;\xF3" "d&#378;")},
+        {QStringLiteral("\U0001F389!"), QByteArray("&#127881;!")},               // one reference, not two halves
+        {QStringLiteral("e\u0301"), QByteArray("e&#769;")},                       // composing is the caller's
+        {QStringLiteral("a?b"), QByteArray("a?b")},
+        // No reference can show these: 128 to 159 would read as the code page's characters.
+        {QString(QChar(0x80)) + QChar(0x9F) + QChar(0xD800) + QLatin1Char('x'), QByteArray("???x")},
+        {QString(QChar(0x81)), QByteArray("\x81")},                             // unassigned byte, as Windows does
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(encodeWindows1252Html(c.text), c.bytes) << c.text.toStdString();
+}
+
 TEST(TextCodec, EveryByteDecodesAndEncodesBack) {
     QByteArray all;
     for (int b = 0; b < 256; ++b)

@@ -102,7 +102,7 @@ protected:
         groups.resize(8, nullptr);
         tr::Params p{id_, number, forename, surname, town};
         for (const char *g : groups)
-            p.push_back(g ? QVariant(QString::fromLatin1(g)) : QVariant());
+            p.push_back(g ? QVariant(QString::fromUtf8(g)) : QVariant());
         exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, group_id1, group_id2, "
              "group_id3, group_id4, group_id5, group_id6, group_id7, group_id8) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
              p);

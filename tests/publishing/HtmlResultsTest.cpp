@@ -138,13 +138,27 @@ TEST_F(HtmlResults, AJudgeDeletedAfterAssignmentShowsAsNoJudge) {
                    "<B>Competitors with placings</B><br>1 Amy Reid 2 Beth Ross " + foot));
 }
 
+TEST_F(HtmlResults, ADanceMissingFromTheDanceListFailsThatPageAndTheRunGoesOn) {
+    // A judge's placing in a dance the dance list no longer holds.
+    judgePlacing("C1", 99, 1, 1, 1);
+    const auto report = run({"C1", "G1"});
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures.front().page, QStringLiteral("C1.htm"));
+    EXPECT_TRUE(report.failures.front().reason.contains(QStringLiteral("99")));
+    EXPECT_FALSE(QFileInfo::exists(siteFolder() + QStringLiteral("C1.htm")));
+    EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
+    // The event keeps its row and winner on the index.
+    EXPECT_TRUE(file("index.htm").contains("<a href=C1.htm>Scottish Adult </a></td><td><a href=C1.htm>Amy Reid, Perth"
+                                           "</a></td></tr>\r"));
+}
+
 TEST_F(HtmlResults, DatabaseValuesAreEscapedAndTheTemplatesAreNot) {
     db().exec(QStringLiteral("UPDATE competitors SET forename = '<b>Amy', surname = 'Reid & Co', town = 'P\"th' "
                              "WHERE competitor_id = 1"));
     db().exec(QStringLiteral("UPDATE age_groups SET age_group = 'Under <8>' WHERE competition_group_id = 'G1'"));
     tr::app::Current_Competition_Name = QStringLiteral("Games & <Gala>");
     run({"G1"});
-    const QString folderName = QStringLiteral("Games  Gala");
+    const QString folderName = QStringLiteral("Games & Gala");
     const QByteArray index = readFile(siteFolder(folderName) + QStringLiteral("index.htm"));
     EXPECT_TRUE(index.contains("<H2>Games &amp; &lt;Gala&gt; 01/06/2026<br>Highland Dancing Results</H2><table>"));
     EXPECT_TRUE(index.contains("<a href=G1.htm> Under &lt;8&gt; </a></td><td><a href=G1.htm>Overall: "
@@ -155,14 +169,29 @@ TEST_F(HtmlResults, DatabaseValuesAreEscapedAndTheTemplatesAreNot) {
     EXPECT_FALSE(page.contains("<b>Amy"));
 }
 
-TEST_F(HtmlResults, TextsOutsideWindows1252BecomeQuestionMarksAndLinesEndInCrLf) {
-    db().exec(QStringLiteral("UPDATE competitors SET forename = ? WHERE competitor_id = 1"),
-              {QStringLiteral("Zo\u00eb \u4e00")});
-    run({"G1"});
-    const QByteArray page = file("G1.htm");
-    EXPECT_TRUE(page.contains("1) Zo\xeb ? Reid ")) << page.toStdString();
-    EXPECT_TRUE(page.endsWith("</body></html>\r\n"));
-    EXPECT_EQ(page.count('\n'), 1);
+TEST_F(HtmlResults, TextsOutsideWindows1252BecomeCharacterReferencesAndLinesEndInCrLf) {
+    const struct {
+        const char *stored; // UTF-8
+        const char *shown;  // the page's bytes
+    } cases[] = {
+        {"Zo\xC3\xAB", "Zo\xEB"},                          // in the code page: its byte
+        {"Micha\xC5\x82", "Micha&#322;"},                   // beyond it: a reference
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "&#321;\xF3" "d&#378;"},
+        {"Rene\xCC\x81" "e", "Ren\xE9" "e"},                  // decomposed: composed first
+        {"\xE4\xB8\x80\xF0\x9F\x8E\x89", "&#19968;&#127881;"}, // one reference per character
+        {"Amy?", "Amy?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        db().exec(QStringLiteral("UPDATE competitors SET forename = ? WHERE competitor_id = 1"),
+                  {QString::fromUtf8(c.stored)});
+        run({"G1"});
+        const QByteArray page = file("G1.htm");
+        EXPECT_TRUE(page.contains(QByteArray("1) ") + c.shown + " Reid ")) << page.toStdString();
+        EXPECT_TRUE(file("index.htm").contains(QByteArray("Overall: ") + c.shown + " Reid, Perth"));
+        EXPECT_TRUE(page.endsWith("</body></html>\r\n"));
+        EXPECT_EQ(page.count('\n'), 1);
+    }
 }
 
 } // namespace

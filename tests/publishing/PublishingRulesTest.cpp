@@ -4,7 +4,12 @@
 #include "publishing/HtmlResults.h"
 #include "publishing/ResultsSite.h"
 
+#include "platform/TextCodec.h"
+
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 
 namespace {
 
@@ -28,6 +33,37 @@ protected:
     }
 };
 
+// Every link target of a page, read as a browser reads the attribute: quoted
+// up to the quote, unquoted up to a blank or the tag's end.
+QStringList linkTargets(const QByteArray &page) {
+    static const QRegularExpression href(QStringLiteral(R"re(\bhref=(?:"([^"]*)"|([^\s>]*)))re"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    auto it = href.globalMatch(tr::decodeWindows1252(page));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out << (m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2));
+    }
+    return out;
+}
+
+// The characters a browser shows: the page's code page with its numeric
+// character references resolved.
+QString shownText(const QByteArray &page) {
+    static const QRegularExpression reference(QStringLiteral("&#([0-9]+);"));
+    const QString text = tr::decodeWindows1252(page);
+    QString out;
+    qsizetype from = 0;
+    auto it = reference.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const char32_t c = m.captured(1).toUInt();
+        out += text.mid(from, m.capturedStart() - from) + QString::fromUcs4(&c, 1);
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothExporters, PublishingRules, ::testing::Values(Exporter::Pages, Exporter::Site),
                          [](const auto &info) { return info.param == Exporter::Pages ? "Pages" : "Site"; });
 
@@ -42,7 +78,9 @@ TEST_P(PublishingRules, TheCompetitionNameIsCleanedIntoOneFolderInsideHtml) {
         {"../../escape", "....escape"},
         {"C:\\Temp\\Games", "CTempGames"},
         {"O'Neill's Games", "O'Neill's Games"},
-        {"Games & <Gala>?", "Games  Gala"},
+        {"Games & <Gala>?", "Games & Gala"},
+        {"Say \"Hi\"\t#1", "Say Hi#1"},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89"},
         {"", nullptr},
         {".", nullptr},
         {"..", nullptr},
@@ -53,61 +91,156 @@ TEST_P(PublishingRules, TheCompetitionNameIsCleanedIntoOneFolderInsideHtml) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder() + QStringLiteral("Html")).removeRecursively();
-        tr::app::Current_Competition_Name = QString::fromLatin1(c.name);
+        tr::app::Current_Competition_Name = QString::fromUtf8(c.name);
         if (!c.folder) {
             EXPECT_THROW(run({"G1"}), pub::PublishError);
             EXPECT_TRUE(QDir(folder() + QStringLiteral("Html")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
             continue;
         }
         const auto report = run({"G1"});
-        EXPECT_EQ(QDir::cleanPath(report.folder), QDir::cleanPath(siteFolder(QString::fromLatin1(c.folder))));
+        const QString name = QString::fromUtf8(c.folder);
+        EXPECT_EQ(QDir::cleanPath(report.folder), QDir::cleanPath(siteFolder(name)));
         EXPECT_EQ(QDir(folder() + QStringLiteral("Html")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({QString::fromLatin1(c.folder)}));
-        EXPECT_TRUE(QFileInfo::exists(siteFolder(QString::fromLatin1(c.folder)) + QStringLiteral("G1.htm")));
+                  QStringList({name}));
+        EXPECT_TRUE(QFileInfo::exists(siteFolder(name) + QStringLiteral("G1.htm")));
         // The pages show the name as given, escaped.
-        const QByteArray index = readFile(siteFolder(QString::fromLatin1(c.folder)) + QStringLiteral("index.htm"));
-        EXPECT_TRUE(index.contains(pub::Html_Escape(QString::fromLatin1(c.name)).toLatin1())) << index.toStdString();
+        const QByteArray index = readFile(siteFolder(name) + QStringLiteral("index.htm"));
+        EXPECT_TRUE(index.contains(tr::encodeWindows1252Html(pub::Html_Escape(QString::fromUtf8(c.name)))))
+            << index.toStdString();
     }
 }
 
-TEST_P(PublishingRules, AnEventCodeThatIsNoPlainFileNameFailsOnlyItsOwnPages) {
+TEST_P(PublishingRules, AnEventCodeNamesItsPagesByTheFileNameRuleAndAlwaysKeepsItsIndexRow) {
     struct Case {
         const char *code;
-        bool written;
+        const char *file; // the page's name before ".htm"; nullptr: nothing is left to name it
     };
     const Case cases[] = {
-        {"X1", true}, {"O'K", true}, {"a/b", false}, {"..", false}, {".", false}, {"a\\b", false},
-        {"x&y", false}, {"<x>", false}, {"  ", false}, {"", false},
+        {"X1", "X1"},   {"O'K", "O'K"},  {"a/b", "ab"},  {"a\\c", "ac"}, {"x&y", "x&y"}, {"<x>", "x"},
+        {"\"q\"", "q"}, {"..", nullptr}, {".", nullptr}, {"  ", nullptr}, {"", nullptr}, {"?", nullptr},
     };
     QStringList codes;
+    int n = 0;
     for (const Case &c : cases) {
-        event(c.code, "Extra", "G", "N", QVariant());
-        codes << QString::fromLatin1(c.code);
+        event(c.code, QStringLiteral("Extra %1").arg(++n).toUtf8().constData(), "G", "N", QVariant());
+        codes << QString::fromUtf8(c.code);
     }
     codes << QStringLiteral("G1");
     const auto report = run(codes);
-    QStringList refused;
+    const bool site = GetParam() == Exporter::Site;
+    QStringList expectedFailures;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        if (c.written)
-            EXPECT_TRUE(report.written.contains(QString::fromLatin1(c.code) + QStringLiteral(".htm")));
-        else
-            refused << QString::fromLatin1(c.code);
+        for (const char *suffix : {".htm", "c.htm"}) {
+            if (!site && QLatin1String(suffix) == QLatin1String("c.htm"))
+                continue;
+            if (c.file) {
+                const QString file = QString::fromUtf8(c.file) + QLatin1String(suffix);
+                EXPECT_TRUE(report.written.contains(file)) << file.toStdString();
+                EXPECT_TRUE(QFileInfo(siteFolder() + file).isFile()) << file.toStdString();
+            } else {
+                expectedFailures << QString::fromUtf8(c.code) + QLatin1String(suffix);
+            }
+        }
     }
     QStringList failed = failedPages(report);
     failed.sort();
-    refused.sort();
-    EXPECT_EQ(failed, refused);
+    expectedFailures.sort();
+    EXPECT_EQ(failed, expectedFailures);
     EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
     EXPECT_TRUE(report.written.contains(QStringLiteral("index.htm")));
     // Nothing landed outside the competition's folder.
     EXPECT_EQ(QDir(folder() + QStringLiteral("Html")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"Test Games"}));
     EXPECT_EQ(QDir(siteFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-    // The index links the good code and no refused one.
-    const QByteArray index = readFile(siteFolder() + QLatin1String(GetParam() == Exporter::Pages ? "index.htm" : "competitors.htm"));
-    EXPECT_TRUE(index.contains(GetParam() == Exporter::Pages ? "href=O'K.htm>" : "href=O'Kc.htm>"));
-    EXPECT_FALSE(index.contains("x&amp;y"));
+    // Every event keeps its row, its page written or not, and links quote
+    // what an unquoted attribute or an address can't hold.
+    const QByteArray index = readFile(siteFolder() + QLatin1String(site ? "competitors.htm" : "index.htm"));
+    for (int i = 1; i <= n; ++i)
+        EXPECT_TRUE(index.contains(QStringLiteral("Extra %1</a>").arg(i).toUtf8()) ||
+                    index.contains(QStringLiteral("Extra %1 </a>").arg(i).toUtf8()))
+            << i;
+    EXPECT_TRUE(index.contains(site ? "href=O%27Kc.htm>" : "href=O%27K.htm>"));
+    EXPECT_TRUE(index.contains(site ? "href=x%26yc.htm>" : "href=x%26y.htm>"));
+    EXPECT_TRUE(index.contains(site ? "href=X1c.htm>" : "href=X1.htm>"));
+}
+
+TEST_P(PublishingRules, EveryLinkOfEveryPageResolvesToAPageWrittenAndEveryNameShowsAsStored) {
+    // Codes and names as users type them: blanks, "&", "#", "%", accents,
+    // letters beyond the pages' code page, an emoji, a decomposed accent.
+    tr::app::Current_Competition_Name = QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA & Perth #1 \xF0\x9F\x8E\x89");
+    const struct {
+        const char *code, *name, *category, *title;
+    } events[] = {
+        {"U 12", "Under 12 & Over", "G", nullptr},
+        {"A&B", "Novice 10 & Under", "G", nullptr},
+        {"#1", "Premier #1", "PS", "Premier"},
+        {"\xC3\xA9" "1", "R\xC3\xA9" "el Open", "C", "Scottish"},
+        {"\xC5\x82" "2", "\xC5\x81\xC3\xB3" "d\xC5\xBA Open", "C", "Polish"},
+        {"\xF0\x9F\x8E\x89", "Party \xF0\x9F\x8E\x89", "G", nullptr},
+        {"50%", "Half", "G", nullptr},
+    };
+    std::vector<const char *> codes;
+    for (const auto &e : events)
+        codes.push_back(e.code);
+    competitor(11, "Micha\xC5\x82", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "Gda\xC5\x84sk", codes);
+    competitor(12, "Rene\xCC\x81" "e", "Dub\xC3\xA9", "Qu\xC3\xA9" "bec", codes);
+    QStringList chosen;
+    for (const auto &e : events) {
+        event(e.code, e.name, e.category, "N", e.title ? QVariant(QString::fromUtf8(e.title)) : QVariant());
+        chosen << QString::fromUtf8(e.code);
+        if (QLatin1String(e.category) == QLatin1String("G")) {
+            result("overall_results", e.code, 11, 1, "");
+            result("overall_results", e.code, 12, 2, "");
+        } else {
+            highland(e.code, 11, 1, 6, 6);
+            highland(e.code, 12, 2, 4, 4);
+            assign(e.code, 1, 1, ann_);
+            judgePlacing(e.code, 1, 1, 11, 1);
+            judgePlacing(e.code, 1, 1, 12, 2);
+        }
+        danceResult(e.code, 1, 11, 1, 3);
+        danceResult(e.code, 1, 12, 2, 2);
+    }
+    const auto report = run(chosen);
+    EXPECT_TRUE(report.failures.empty());
+    const QString site = report.folder;
+    ASSERT_TRUE(QFileInfo(site).isDir());
+
+    QSet<QString> written, reached{QStringLiteral("index.htm")}, unwritten;
+    for (const auto &e : events)
+        if (GetParam() == Exporter::Site && QLatin1String(e.category) != QLatin1String("C"))
+            unwritten << QString::fromUtf8(e.code) + QStringLiteral("s.htm");
+    QString shown;
+    for (const QString &file : QDir(site).entryList(QDir::Files)) {
+        written << file;
+        const QByteArray page = readFile(site + QLatin1Char('/') + file);
+        shown += shownText(page);
+        const QUrl base = QUrl::fromLocalFile(site + QLatin1Char('/') + file);
+        for (const QString &target : linkTargets(page)) {
+            SCOPED_TRACE((file + QStringLiteral(" -> ") + target).toStdString());
+            const QUrl url(target, QUrl::StrictMode);
+            ASSERT_TRUE(url.isValid());
+            const QFileInfo to(base.resolved(url).toLocalFile());
+            EXPECT_EQ(to.absolutePath(), QFileInfo(site).absoluteFilePath());
+            // The site links every event to its statistics page, which only
+            // championships have; those links still name the page exactly.
+            if (!unwritten.contains(to.fileName())) {
+                EXPECT_TRUE(to.isFile());
+                reached << to.fileName();
+            }
+        }
+    }
+    // Every page written is reached by a link, and every code has its pages.
+    EXPECT_EQ(reached, written);
+    for (const auto &e : events)
+        EXPECT_TRUE(written.contains(QString::fromUtf8(e.code) + QStringLiteral(".htm"))) << e.code;
+    // Nothing became "?"; names show as stored, the decomposed one composed.
+    EXPECT_FALSE(shown.contains(QLatin1Char('?')));
+    for (const char *text : {"Micha\xC5\x82", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "Gda\xC5\x84sk", "Ren\xC3\xA9" "e",
+                             "\xC5\x81\xC3\xB3" "d\xC5\xBA &amp; Perth #1 \xF0\x9F\x8E\x89", "Party"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("Rene\xCC\x81")));
 }
 
 TEST_P(PublishingRules, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
@@ -117,6 +250,13 @@ TEST_P(PublishingRules, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten
     EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
     EXPECT_TRUE(report.written.contains(QStringLiteral("index.htm")));
     EXPECT_TRUE(QFileInfo(siteFolder() + QStringLiteral("G1.htm")).isFile());
+    // The failed event keeps its rows, written before its pages.
+    if (GetParam() == Exporter::Pages) {
+        EXPECT_TRUE(readFile(siteFolder() + "index.htm").contains("<a href=C1.htm>Scottish Adult </a>"));
+    } else {
+        EXPECT_TRUE(readFile(siteFolder() + "index.htm").contains("<A href=C1.htm>Adult"));
+        EXPECT_TRUE(readFile(siteFolder() + "competitors.htm").contains("<A href=C1c.htm>Adult</a>"));
+    }
 }
 
 TEST_P(PublishingRules, ProgressCountsEveryListedEventTickedOrNot) {

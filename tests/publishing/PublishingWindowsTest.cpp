@@ -9,6 +9,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
+#include "UserInput.h"
 
 #include <QApplication>
 
@@ -204,6 +205,42 @@ TEST_F(PublishingWindowsTest, AFailedPageSaveShowsTheMessageAndKeepsTheRowsAndTh
               (QStringList{"U10"}));
 }
 
+TEST_F(PublishingWindowsTest, AddWithoutAChoiceMovesNothingWhenTheTrophyHoldsTheFirstEntry) {
+    for (const char *code : {"A", "B"})
+        pubtest::addEvent(db(), comp_, QLatin1String(code), QStringLiteral("Event ") + QLatin1String(code),
+                          QStringLiteral("H"));
+    pubtest::addCategory(db(), comp_, QStringLiteral("H"), {1, 2});
+    pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A", "Club B"}});
+    const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1}, {"Club A"});
+    openWizard();
+    control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
+    wizard_->lstselect_Click();
+    click("cmdnext0");
+    // On each page the first entry is included: the one now first in the
+    // available list is not chosen, so Add moves nothing.
+    const struct {
+        const char *available, *included, *add, *next;
+        QStringList left, held;
+    } pages[] = {{"lstgroups", "lstincgroups", "CmdAdd1", "CmdNext1", {"Event B "}, {"Event A "}},
+                 {"lstdances", "lstincdances", "cmdadd2", "cmdnext2", {"Sword Dance"}, {"Highland Fling"}},
+                 {"lstcustom", "lstinccustom", "cmdadd3", "cmdnext3", {"Club B"}, {"Club A"}}};
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.available);
+        EXPECT_TRUE(list(p.available)->selectedItems().isEmpty());
+        EXPECT_EQ(list(p.included)->selectedItems().size(), 1) << "the first included entry is chosen";
+        click(p.add);
+        EXPECT_EQ(texts(list(p.available)), p.left);
+        EXPECT_EQ(texts(list(p.included)), p.held);
+        click(p.next);
+    }
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT group_id FROM custom_reports_groups WHERE id = ?"), {trophy}),
+              (QStringList{"A"}));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT dance_id FROM custom_reports_dances WHERE id = ?"), {trophy}),
+              (QStringList{"1"}));
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
+              (QStringList{"Club A"}));
+}
+
 TEST_F(PublishingWindowsTest, DeletingAfterCreateNewDeletesNothing) {
     pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1});
     openWizard();
@@ -251,7 +288,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(sheets.windowTitle(), QStringLiteral("Cowal Gathering - Line up sheets"));
     auto *events = control<QListWidget>(sheets, "LstGroup");
     ASSERT_EQ(texts(events), (QStringList{"Under 10 "}));
-    events->setCurrentRow(0);
+    trtest::clickRow(events, 0);
     EXPECT_EQ(tr::app::Current_Group_Id, QStringLiteral("U10"));
     ASSERT_EQ(sheets.report().rows().size(), 1u);
     EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));
@@ -281,6 +318,42 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_points")), QStringLiteral("137\r\n"));
     EXPECT_EQ(sheets.report().rows().size(), 1u);
     EXPECT_EQ(messages_.shown().size(), 3u);
+}
+
+TEST_F(PublishingWindowsTest, TrophyAndLineUpListsShowAReportOnlyWhenTheUserChooses) {
+    pubtest::addEvent(db(), comp_, QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("H"));
+    pubtest::addEvent(db(), comp_, QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("H"));
+    pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {1});
+    pubtest::addTrophy(db(), comp_, QStringLiteral("Shield"), {"U12"}, {1});
+    frmtrophies trophies;
+    FrmReports sheets;
+    const struct {
+        tr::ui::ChildWindow *window;
+        const char *list;
+        const char *report;
+    } windows[] = {{&trophies, "List1", "DataReport8"}, {&sheets, "LstGroup", "Line up sheet"}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.list);
+        ASSERT_TRUE(w.window->Load());
+        auto *list = control<QListWidget>(*w.window, w.list);
+        // Opened and tabbed through: the list is filled and nothing is chosen.
+        ASSERT_TRUE(trtest::tabThrough(w.window).contains(list));
+        EXPECT_EQ(list->currentRow(), -1);
+        EXPECT_TRUE(previews().isEmpty());
+        EXPECT_TRUE(tr::app::Current_Group_Id.isEmpty());
+
+        // An arrow key chooses; a click on the row shown shows it again.
+        trtest::pressKey(list, Qt::Key_Down);
+        EXPECT_EQ(previews(), QStringList{QLatin1String(w.report)});
+        closePreviews();
+        trtest::clickRow(list, 0);
+        EXPECT_EQ(previews(), QStringList{QLatin1String(w.report)});
+        EXPECT_EQ(list->selectedItems().value(0), list->item(0));
+        closePreviews();
+        w.window->close();
+    }
+    EXPECT_EQ(tr::app::Current_Group_Id, QStringLiteral("U10")) << "the sheet chosen is the current event";
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 } // namespace

@@ -142,10 +142,14 @@ TEST_F(TrophyWizardTest, TheEventsPageListsByTitleThenNameAndSplitsOffTheInclude
     // A stored code of an event deleted since finds nothing.
     EXPECT_EQ(texts(page.included), (QStringList{"Beginners ", "Open Scottish"}));
     EXPECT_EQ(keys(page.included), (QStringList{"B1", "O'1"}));
+    EXPECT_FALSE(page.firstAvailable) << "Beginners heads the whole list and is included";
+    saveTrophyGroups(db(), t, {QStringLiteral("O'1")});
+    EXPECT_TRUE(trophyGroups(db(), comp_, t).firstAvailable);
 
     const PageLists none = trophyGroups(db(), trtest::addCompetition(db(), QStringLiteral("Empty")), t);
     EXPECT_TRUE(none.available.empty());
     EXPECT_TRUE(none.included.empty());
+    EXPECT_FALSE(none.firstAvailable);
 }
 
 TEST_F(TrophyWizardTest, TheDancesPageOffersTheDancesOfTheStoredEventsCategories) {
@@ -162,6 +166,10 @@ TEST_F(TrophyWizardTest, TheDancesPageOffersTheDancesOfTheStoredEventsCategories
     EXPECT_EQ(texts(page.available), (QStringList{"Scottish Lilt", "Sword Dance"}));
     EXPECT_EQ(texts(page.included), (QStringList{"Highland Fling", "Sailor's Hornpipe"}));
     EXPECT_EQ(keys(page.included), (QStringList{"1", "12"}));
+    EXPECT_FALSE(page.firstAvailable) << "the Highland Fling heads the whole list and is included";
+    saveTrophyDances(db(), t, {12});
+    EXPECT_TRUE(trophyDances(db(), comp_, t).firstAvailable);
+    saveTrophyDances(db(), t, {12, 1});
 
     // Without the national event its dances leave both lists.
     saveTrophyGroups(db(), t, {QStringLiteral("U10")});
@@ -182,6 +190,7 @@ TEST_F(TrophyWizardTest, TheValuesPageListsEachValueOnceWithoutRegardToCaseInCha
     // found first; so are Club A and CLUB A.
     EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Club A", "Mc'Lean", "Zeta", "alpha", "ÉCOLE"}));
     EXPECT_TRUE(page.included.empty());
+    EXPECT_TRUE(page.firstAvailable);
 
     // Stored values in any spelling leave the available list.
     saveTrophyValues(db(), t, {QStringLiteral("Zeta"), QStringLiteral("club a"), QStringLiteral("Gone"),
@@ -189,6 +198,9 @@ TEST_F(TrophyWizardTest, TheValuesPageListsEachValueOnceWithoutRegardToCaseInCha
     page = trophyValues(db(), comp_, t);
     EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Mc'Lean", "alpha"}));
     EXPECT_EQ(keys(page.included), (QStringList{"club a", "Gone", "Zeta", "école"}));
+    EXPECT_TRUE(page.firstAvailable);
+    saveTrophyValues(db(), t, {QStringLiteral("10")});
+    EXPECT_FALSE(trophyValues(db(), comp_, t).firstAvailable);
 
     EXPECT_TRUE(trophyValues(db(), trtest::addCompetition(db(), QStringLiteral("Empty")), t).available.empty());
 }

@@ -1,6 +1,7 @@
 #include "setup/forms/frmWizard.h"
 
 #include "SetupFixtures.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,7 +37,7 @@ protected:
         auto *l = control<QListWidget>("lstDances");
         const auto found = l->findItems(category, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << category.toStdString();
-        l->setCurrentItem(found.first());
+        trtest::clickRow(l, l->row(found.first()));
     }
     // Fills the competition page and leaves it.
     void createCompetition(const QString &name = QStringLiteral("Cowal"), const QString &date = QStringLiteral("28 Aug")) {

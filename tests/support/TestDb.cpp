@@ -41,6 +41,21 @@ QStringList queryRows(tr::Database &db, const QString &sql, const tr::Params &pa
     return out;
 }
 
+std::string databaseText(tr::Database &db) {
+    QStringList out;
+    for (const tr::Row &t : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                    "AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+        const QString table = t[0].toString();
+        // Table names come from the schema itself, never from input.
+        for (const QString &row : queryRows(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table), {},
+                                            [](const QVariant &v) { return v.isNull() ? QStringLiteral("<null>")
+                                                                                      : v.toString(); }))
+            out << table + QLatin1Char(':') + row;
+    }
+    out.sort();
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
 QByteArray fileBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

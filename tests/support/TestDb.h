@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,11 @@ tr::Database makeDatabase(const QString &folder);
 // Every row of a query as one text: its cells rendered by `cell`, joined by "|".
 QStringList queryRows(tr::Database &db, const QString &sql, const tr::Params &params,
                       const std::function<QString(const QVariant &)> &cell);
+
+// Every row of every table, one a line, each as its table's name and its
+// cells: two calls compare equal exactly when nothing was written in between,
+// and a failed comparison shows the rows that differ.
+std::string databaseText(tr::Database &db);
 
 // A file's bytes; "<missing>" when it can't be read, so that a comparison
 // with the expected bytes fails visibly.

@@ -1,5 +1,6 @@
 #include "entries/forms/FrmImport.h"
 
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
 #include "app/State.h"
@@ -36,8 +37,8 @@ const char *kDragTip = "Drag field across";
 // Twips as the window's pixels (15 twips a pixel at 96 dots an inch).
 constexpr int px(int twips) { return twips / 15; }
 
-QListWidget *list(QWidget *parent, const char *name, const QRect &geometry) {
-    auto *l = new QListWidget(parent);
+template <class List = QListWidget> List *list(QWidget *parent, const char *name, const QRect &geometry) {
+    auto *l = new List(parent);
     l->setObjectName(QLatin1String(name));
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setGeometry(geometry);
@@ -107,7 +108,7 @@ void FrmImport::buildControls() {
     Frame1_ = new QGroupBox(QStringLiteral("Select Competition"), this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
     Frame1_->setGeometry(8, 40, 549, 112);
-    LstComp_ = list(Frame1_, "LstComp", QRect(10, 20, 529, 82));
+    LstComp_ = list<tr::ui::ChoiceList>(Frame1_, "LstComp", QRect(10, 20, 529, 82));
     LstComp_->setToolTip(QStringLiteral("Select competition"));
 
     Frame2_ = new QGroupBox(QStringLiteral("Select File"), this);
@@ -185,9 +186,9 @@ void FrmImport::buildControls() {
         l->viewport()->setMouseTracking(true);
     }
 
-    // Selection, not the current row: the list makes its first entry current
-    // when it takes the focus, and that is no choice of the user's.
-    connect(LstComp_, &QListWidget::itemSelectionChanged, this, [this] { LstComp_Click(); });
+    // Only the user's choice makes a competition current, never the list
+    // taking the focus.
+    connect(LstComp_, &tr::ui::ChoiceList::chosen, this, [this] { LstComp_Click(); });
     connect(LstDelim_, &QComboBox::activated, this, [this] { LstDelim_Click(); });
     connect(CmdBrowse_, &QAbstractButton::clicked, this, &FrmImport::CmdBrowse_Click);
     connect(CmdImport_, &QAbstractButton::clicked, this, &FrmImport::CmdImport_Click);

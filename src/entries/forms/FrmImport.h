@@ -19,6 +19,10 @@ class QListWidget;
 class QProgressBar;
 class QAbstractButton;
 
+namespace tr::ui {
+class ChoiceList;
+}
+
 namespace tr::entries {
 
 class FrmImport : public tr::ui::ChildWindow {
@@ -77,7 +81,7 @@ private:
     QGroupBox *Frame1_ = nullptr;
     QGroupBox *Frame2_ = nullptr;
     QGroupBox *Frame3_ = nullptr;
-    QListWidget *LstComp_ = nullptr;
+    tr::ui::ChoiceList *LstComp_ = nullptr;
     QLineEdit *txtfile_ = nullptr;
     QAbstractButton *CmdBrowse_ = nullptr;
     QComboBox *LstDelim_ = nullptr;

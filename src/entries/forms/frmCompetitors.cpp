@@ -106,8 +106,9 @@ void frmCompetitors::buildControls() {
 
     FrameAG_ = new QGroupBox(QStringLiteral("Select Event"), this);
     FrameAG_->setObjectName(QStringLiteral("FrameAG"));
-    FrameAG_->setGeometry(8, 4, 752, 530);
-    FrameAG_->setAutoFillBackground(true);
+    // From the window's left edge: the buttons below keep their left as it grows.
+    FrameAG_->setGeometry(0, 4, 760, 530);
+    tr::ui::Make_Overlay(FrameAG_);
     Label1_ = label(FrameAG_, "Label1", QStringLiteral("Select the required event by clicking on the list"),
                     QRect(12, 22, 500, 20));
     LstAG_ = tr::ui::placed<QListWidget>(FrameAG_, "LstAG", QStringLiteral("Select the required event by clicking on list"), QRect(12, 48, 420, 420));
@@ -133,8 +134,9 @@ void frmCompetitors::buildControls() {
 void frmCompetitors::buildSearchPanel() {
     FrameSearch_ = new QGroupBox(QStringLiteral("Search Records"), this);
     FrameSearch_->setObjectName(QStringLiteral("FrameSearch"));
-    FrameSearch_->setGeometry(8, 4, 752, 530);
-    FrameSearch_->setAutoFillBackground(true);
+    // From the window's left edge: the buttons below keep their left as it grows.
+    FrameSearch_->setGeometry(0, 4, 760, 530);
+    tr::ui::Make_Overlay(FrameSearch_);
     QWidget *f = FrameSearch_;
     label(f, "LabelSearch", QStringLiteral("Enter your Search Criteria and then \"Search\" to continue."),
           QRect(12, 22, 600, 20));
@@ -379,7 +381,6 @@ bool frmCompetitors::Is_Valid_Event(const QString &text) const {
 
 void frmCompetitors::Show_Event_Lookup() {
     FrameAG_->show();
-    FrameAG_->raise();
     LstAG_->show();
     LstAG_->setFocus();
 }
@@ -458,7 +459,6 @@ void frmCompetitors::Show_Search_Screen() {
         e->clear();
     chk_winners_->setChecked(false);
     FrameSearch_->show();
-    FrameSearch_->raise();
     SearchOrder_->setCurrentIndex(0);
     SearchOrder_Click(0);
 }

@@ -126,6 +126,7 @@ frmRegistration::frmRegistration(QWidget *parent) : tr::ui::ChildWindow(parent) 
         (*i.image)->setObjectName(QLatin1String(i.name));
         (*i.image)->setPixmap(statusLight(i.colour));
         (*i.image)->setGeometry(250, 300, 30, 30);
+        (*i.image)->hide(); // no light until a dancer is shown
     }
 
     cmd_register = button("cmd_register", QStringLiteral("Register"), frm_reg, QRect(12, 350, 145, 30));

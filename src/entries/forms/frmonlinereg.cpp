@@ -32,6 +32,7 @@ const char *kNoRegistrations = "No Registrations";
 const char *kLoadError = "There was en error with the load. Please try again later!";
 const char *kRequestFailed = "The online entries service could not prepare the entries: ";
 const char *kCancelled = "Check cancelled";
+const char *kCheckFailed = "Check failed";
 const char *kStepTwoStart = "Step 2. Enter next competitor number to use";
 const char *kStepTwoEnd = "and then click Load ";
 constexpr int kGapSpaces = 19;
@@ -88,10 +89,13 @@ frmonlinereg::frmonlinereg(QWidget *parent) : tr::ui::ChildWindow(parent) {
     cmd_load = button("cmd_load", QStringLiteral("Load"), QStringLiteral("Click to load new registrations"), this);
     cmd_load->setGeometry(16 + labelWidth + 8, 82, 90, 28);
 
-    // Shown while a check runs; the transfer runs off the window's thread.
+    // Shown while a check runs (the transfer runs off the window's thread),
+    // under the progress bar where step 2 and the preview are hidden then: a
+    // button keeps its size as the window shrinks, so beside Check it would
+    // cover Check or the picture in a small window.
     cmd_cancel = button("cmd_cancel", QStringLiteral("Cancel"), QStringLiteral("Stop checking for registrations"),
                         this);
-    cmd_cancel->setGeometry(415, 14, 80, 28);
+    cmd_cancel->setGeometry(16, 148, 80, 28);
     cmd_cancel->hide();
 
     ProgressBar1 = new QProgressBar(this);
@@ -160,6 +164,7 @@ void frmonlinereg::cmd_check_Click() {
     if (busy_)
         return;
     Hide_Step_Two();
+    lbl_check->clear(); // the outcome of an earlier check is not this one's
     cmd_check->setEnabled(false);
     busy_ = true;
     bool fetched = false;
@@ -255,10 +260,19 @@ bool frmonlinereg::Fetch_Online_Entries() {
     case FetchStatus::Done:
         break;
     }
-    // A transfer that failed without a failure of its own (no file on the
-    // server) has nothing to tell here; the preview then says what there is.
-    if (!result.downloaded && !result.ftpError.isEmpty())
-        say(result.ftpError, this);
+    // After a failed transfer nothing is previewed: a copy left by an earlier
+    // download would be offered as new. A transfer that failed without a
+    // failure of its own found no file on the server.
+    if (!result.downloaded) {
+        if (result.ftpError.isEmpty()) {
+            say(QLatin1String(kNoRegistrations), this);
+        } else {
+            say(result.ftpError, this);
+            lbl_check->setText(QLatin1String(kCheckFailed));
+        }
+        ProgressBar1->hide();
+        return false;
+    }
     entriesPath_ = result.entriesPath;
     return true;
 }

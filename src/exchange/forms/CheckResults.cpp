@@ -47,9 +47,10 @@ CheckOutcome Check_Results(const QString &eventText, const QString &kind, QWidge
             report::showPreviewModal(sheet, parent);
         }
         return CheckOutcome::Differ;
-    } catch (const std::exception &) {
-        gui::message(QStringLiteral("There was an error during the result check!"), {}, gui::Icon::None,
-                     gui::Buttons::Ok, parent);
+    } catch (const std::exception &e) {
+        // The cause follows, so the user can tell a bad file from a bad folder.
+        gui::message(QStringLiteral("There was an error during the result check!\r\n") + QString::fromStdString(e.what()),
+                     {}, gui::Icon::None, gui::Buttons::Ok, parent);
         return CheckOutcome::Failed;
     }
 }

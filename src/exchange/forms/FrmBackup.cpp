@@ -7,6 +7,7 @@
 #include "exchange/BackupFile.h"
 #include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ void FrmBackup::buildControls() {
     Frame1_ = new QGroupBox(QStringLiteral("Select Event"), this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
     Frame1_->setGeometry(8, 8, 640, 300);
-    LstComp_ = tr::ui::placed<QListWidget>(Frame1_, "LstComp", QStringLiteral("Select competition to backup"), QRect(10, 22, 620, 268));
+    LstComp_ = tr::ui::placed<tr::ui::ChoiceList>(Frame1_, "LstComp", QStringLiteral("Select competition to backup"), QRect(10, 22, 620, 268));
 
     Label3_ = label(this, "Label3", QStringLiteral("File Name"), QRect(8, 320, 120, 22));
     txt_filename_ = tr::ui::placed<QLineEdit>(this, "txt_filename", QStringLiteral("Enter file name to save"), QRect(136, 320, 440, 22));
@@ -85,11 +86,9 @@ void FrmBackup::buildControls() {
     Picture1_->setAlignment(Qt::AlignCenter);
     Picture1_->setGeometry(584, 392, 48, 48);
 
-    // A click or a move of the selection with the keys chooses the competition.
-    connect(LstComp_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            LstComp_Click();
-    });
+    // A click or a move of the selection with the keys chooses the competition;
+    // the list taking the focus as the window opens chooses none.
+    connect(LstComp_, &tr::ui::ChoiceList::chosen, this, [this] { LstComp_Click(); });
     connect(CmdBrowse_, &QAbstractButton::clicked, this, &FrmBackup::CmdBrowse_Click);
     connect(CmdBackup_, &QAbstractButton::clicked, this, &FrmBackup::CmdBackup_Click);
 }

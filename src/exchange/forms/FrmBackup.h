@@ -14,6 +14,10 @@ class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
 
+namespace tr::ui {
+class ChoiceList;
+}
+
 namespace tr::exchange {
 
 class FrmBackup : public tr::ui::ChildWindow {
@@ -44,7 +48,7 @@ private:
 
     FolderPicker picker_;
     QGroupBox *Frame1_ = nullptr;
-    QListWidget *LstComp_ = nullptr;
+    tr::ui::ChoiceList *LstComp_ = nullptr;
     QLabel *Label3_ = nullptr;
     QLineEdit *txt_filename_ = nullptr;
     QLabel *Label2_ = nullptr;

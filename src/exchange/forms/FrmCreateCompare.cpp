@@ -116,9 +116,10 @@ bool FrmCreateCompare::Create_File() {
                                                 tr::app::Current_Group_Id);
         }
         tr::app::Write_Compare_Lines_To(dir, eventText_, lines);
-    } catch (const std::exception &) {
-        tr::gui::message(QStringLiteral("There was an error during the file creation!"), {}, tr::gui::Icon::None,
-                         tr::gui::Buttons::Ok, this);
+    } catch (const std::exception &e) {
+        tr::gui::message(QStringLiteral("There was an error during the file creation!\r\n") +
+                             QString::fromStdString(e.what()),
+                         {}, tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return false;
     }
     accept();

@@ -6,6 +6,7 @@
 #include "exchange/Restore.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Competitions.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
 #include <QApplication>
@@ -66,10 +67,9 @@ void FrmRestore::buildControls() {
     Frame1_ = new QGroupBox(QStringLiteral("Select Backup File To Restore"), this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
     Frame1_->setGeometry(16, 116, 614, 320);
-    lstFiles_ = new QListWidget(Frame1_);
+    lstFiles_ = new tr::ui::ChoiceList(Frame1_);
     lstFiles_->setObjectName(QStringLiteral("lstFiles"));
     lstFiles_->setToolTip(QStringLiteral("Select backup file to restore"));
-    lstFiles_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstFiles_->setGeometry(10, 22, 594, 288);
 
     Label_progress_ = label(this, "Label_progress", QStringLiteral("Please Wait"), QRect(16, 448, 100, 20));
@@ -86,7 +86,7 @@ void FrmRestore::buildControls() {
 
     connect(CmdBrowse_, &QAbstractButton::clicked, this, &FrmRestore::CmdBrowse_Click);
     connect(CmdRestore_, &QAbstractButton::clicked, this, &FrmRestore::CmdRestore_Click);
-    connect(lstFiles_, &QListWidget::itemSelectionChanged, this, &FrmRestore::lstFiles_Click);
+    connect(lstFiles_, &tr::ui::ChoiceList::chosen, this, &FrmRestore::lstFiles_Click);
 }
 
 void FrmRestore::Form_Load() {
@@ -112,8 +112,12 @@ void FrmRestore::List_Backup_Files() {
         auto *item = new QListWidgetItem(f.name, lstFiles_);
         item->setData(Qt::UserRole, f.path);
     }
-    if (lstFiles_->count() > 0)
+    // The window offers the first file itself; restoring it still takes a
+    // click on Restore.
+    if (lstFiles_->count() > 0) {
         lstFiles_->setCurrentRow(0);
+        lstFiles_Click();
+    }
 }
 
 void FrmRestore::CmdBrowse_Click() {

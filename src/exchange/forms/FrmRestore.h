@@ -14,6 +14,10 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 
+namespace tr::ui {
+class ChoiceList;
+}
+
 namespace tr::exchange {
 
 class FrmRestore : public tr::ui::ChildWindow {
@@ -45,7 +49,7 @@ private:
     QLineEdit *txtfile_ = nullptr;
     QAbstractButton *CmdBrowse_ = nullptr;
     QGroupBox *Frame1_ = nullptr;
-    QListWidget *lstFiles_ = nullptr;
+    tr::ui::ChoiceList *lstFiles_ = nullptr;
     QAbstractButton *CmdRestore_ = nullptr;
     QLabel *Label_progress_ = nullptr;
     QProgressBar *ProgressBar1_ = nullptr;

@@ -3,8 +3,11 @@
 #include "platform/Pause.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QTimer>
 
 namespace tr::gui {
@@ -37,22 +40,21 @@ QMessageBox::StandardButtons toQt(Buttons b) {
     return QMessageBox::Ok;
 }
 
+QString shownTitle(const QString &title) { return title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title; }
+
 Answer show(Message m, QWidget *parent) {
-    if (m.title.isEmpty())
-        m.title = QString::fromLatin1(kProgramTitle);
+    m.title = shownTitle(m.title);
     if (hook())
         return hook()(m);
-    QMessageBox box(toQt(m.icon), m.title, m.text, toQt(m.buttons), parent ? parent : QApplication::activeWindow());
-    if (m.buttons == Buttons::YesNo)
-        box.setEscapeButton(QMessageBox::No);
+    const std::unique_ptr<QMessageBox> box = Make_Box(m, parent);
     if (m.autoCloseMs > 0) {
-        QPointer<QMessageBox> p(&box);
-        QTimer::singleShot(pauseMs(m.autoCloseMs), &box, [p] {
+        QPointer<QMessageBox> p(box.get());
+        QTimer::singleShot(pauseMs(m.autoCloseMs), box.get(), [p] {
             if (p)
                 p->accept();
         });
     }
-    switch (box.exec()) {
+    switch (box->exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
@@ -63,6 +65,30 @@ Answer show(Message m, QWidget *parent) {
 }
 
 } // namespace
+
+int Title_Width(const QString &title, const QFont &font) {
+    // Title bars write in a bold face, often a size up, beside an icon and
+    // up to three buttons.
+    QFont bold = font;
+    bold.setBold(true);
+    if (bold.pointSizeF() > 0)
+        bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    constexpr int kBarRoom = 130;
+    return QFontMetrics(bold).horizontalAdvance(title) + kBarRoom;
+}
+
+std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent) {
+    auto box = std::make_unique<QMessageBox>(toQt(m.icon), shownTitle(m.title), m.text, toQt(m.buttons),
+                                             parent ? parent : QApplication::activeWindow());
+    if (m.buttons == Buttons::YesNo)
+        box->setEscapeButton(QMessageBox::No);
+    // The box sizes itself to its text; a longer title would be cut.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(Title_Width(box->windowTitle(), box->font()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
 
 Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons, QWidget *parent) {
     return show(Message{text, title, icon, buttons, 0}, parent);

@@ -6,8 +6,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QFont;
+class QMessageBox;
 class QWidget;
 
 namespace tr::gui {
@@ -39,6 +42,11 @@ Answer message(const QString &text, const QString &title = QString(), Icon icon 
 inline bool askYesNo(const QString &text, const QString &title, QWidget *parent = nullptr) {
     return message(text, title, Icon::Question, Buttons::YesNo, parent) == Answer::Yes;
 }
+
+// The box `message` shows, not yet shown: at least as wide as its title
+// needs (Title_Width), so a title bar never cuts it.
+std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent = nullptr);
+int Title_Width(const QString &title, const QFont &font);
 
 // A box titled "Confirmation", with the information icon, that closes itself after `ms` milliseconds
 // (immediately when pauses are off).

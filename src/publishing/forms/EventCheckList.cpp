@@ -41,10 +41,15 @@ EventCheckList::EventCheckList(const char *name, const QString &caption, EventLa
                             QRect(px(120), px(120), px(3855), px(375)));
     CmdSel_ = tr::ui::textButton(Frame1_, "CmdSel", QStringLiteral("Select All"), QStringLiteral("Select/ Deselect events"),
                                  QRect(px(4080), px(120), px(1215), px(375)));
-    CmdRun_ = tr::ui::pictureButton(Frame1_, "CmdRun", QStringLiteral("\"Go\" Create Html Files"), QStyle::SP_MediaPlay);
-    CmdRun_->setGeometry(px(5400), px(120), px(615), px(375));
+    QToolButton *go = tr::ui::pictureButton(Frame1_, "CmdRun", QStringLiteral("\"Go\" Create Html Files"), QStyle::SP_MediaPlay);
+    // The word the instruction names, beside its picture.
+    go->setText(QStringLiteral("Go"));
+    go->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    go->setIconSize(QSize(16, 16));
+    go->setGeometry(px(5400), px(120), px(900), px(375));
+    CmdRun_ = go;
     ProgressBar1_ = tr::ui::placed<QProgressBar>(Frame1_, "ProgressBar1", QString(),
-                                                 QRect(px(7560), px(120), px(2295), px(375)));
+                                                 QRect(px(7725), px(120), px(2130), px(375)));
     ProgressBar1_->hide();
 
     PicBox_ = tr::ui::placed<QWidget>(this, "PicBox", QString(), QRect(px(30), px(675), px(10635), px(30000)));
@@ -88,7 +93,7 @@ void EventCheckList::Load_Group_Checkboxes() {
     }
     const QCheckBox *templ = boxes_[0];
     for (int i = 1; i < int(allGroups_.size()); ++i) {
-        auto *box = new QCheckBox(allGroups_[i].label, PicBox_);
+        auto *box = new QCheckBox(tr::ui::Caption_Text(allGroups_[i].label), PicBox_);
         box->setObjectName(QStringLiteral("arrayText"));
         box->setProperty("Index", i);
         box->setGeometry(templ->x(), px(i * 300), px(7500), px(285));

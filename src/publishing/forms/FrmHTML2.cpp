@@ -23,7 +23,7 @@ FrmHTML2::FrmHTML2(QWidget *parent)
         return chosen ? picked : QString();
     };
     CmdBrowse_ = tr::ui::textButton(Frame1_, "CmdBrowse", QStringLiteral("Browse"), QString(),
-                                    QRect(px(6120), px(120), px(1215), px(375)));
+                                    QRect(px(6405), px(120), px(1215), px(375)));
     PicBox_->setToolTip(QStringLiteral("Browse to change HTML directory"));
     connect(CmdBrowse_, &QAbstractButton::clicked, this, &FrmHTML2::CmdBrowse_Click);
 }

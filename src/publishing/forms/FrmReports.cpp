@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "publishing/forms/PublishingWindows.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
 #include <QGroupBox>
@@ -16,14 +17,12 @@ FrmReports::FrmReports(QWidget *parent) : tr::ui::ChildWindow(parent), DataRepor
     auto *frame2 = new QGroupBox(QStringLiteral("Events"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     frame2->setGeometry(0, 0, tr::ui::px(8775), tr::ui::px(7575));
-    LstGroup = tr::ui::placed<QListWidget>(frame2, "LstGroup", QStringLiteral("Select event"),
+    LstGroup = tr::ui::placed<tr::ui::ChoiceList>(frame2, "LstGroup", QStringLiteral("Select event"),
                                            QRect(tr::ui::px(120), tr::ui::px(240), tr::ui::px(8535), tr::ui::px(7260)));
     tr::ui::label(this, "Picture1", QString(), QRect(tr::ui::px(8880), tr::ui::px(120), 60, 60));
-    // Chosen by mouse or keyboard alike.
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            LstGroup_Click();
-    });
+    // Chosen by mouse or keyboard alike, never by the list taking the focus:
+    // the window opens with nothing chosen.
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this] { LstGroup_Click(); });
 }
 
 void FrmReports::Form_Load() {

@@ -8,7 +8,9 @@
 
 #include <vector>
 
-class QListWidget;
+namespace tr::ui {
+class ChoiceList;
+}
 
 namespace tr::publishing {
 
@@ -29,7 +31,7 @@ protected:
 private:
     void Load_Groups();
 
-    QListWidget *LstGroup = nullptr;
+    tr::ui::ChoiceList *LstGroup = nullptr;
     std::vector<LineupEvent> Group_Codes;
     report::Report DataReport5;
 };

@@ -4,6 +4,7 @@
 #include "publishing/TrophyReports.h"
 #include "publishing/TrophyWizard.h"
 #include "publishing/forms/PublishingWindows.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
 #include <QListWidget>
@@ -16,9 +17,8 @@ frmtrophies::frmtrophies(QWidget *parent) : tr::ui::ChildWindow(parent), DataRep
     resize(640, 480);
     tr::ui::label(this, "Label1", QStringLiteral("Select the required overall trophy to run report"),
                   QRect(12, 8, 600, 24));
-    List1 = tr::ui::placed<QListWidget>(this, "List1", QString(), QRect(12, 36, 600, 420));
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-    connect(List1, &QListWidget::itemActivated, this, [this] { List1_Click(); });
+    List1 = tr::ui::placed<tr::ui::ChoiceList>(this, "List1", QString(), QRect(12, 36, 600, 420));
+    connect(List1, &tr::ui::ChoiceList::chosen, this, [this] { List1_Click(); });
 }
 
 void frmtrophies::Form_Load() {

@@ -7,7 +7,9 @@
 
 #include <vector>
 
-class QListWidget;
+namespace tr::ui {
+class ChoiceList;
+}
 
 namespace tr::publishing {
 
@@ -25,7 +27,7 @@ protected:
     void Form_Load() override;
 
 private:
-    QListWidget *List1 = nullptr;
+    tr::ui::ChoiceList *List1 = nullptr;
     std::vector<int> Trophy_Ids;
     report::Report DataReport8;
 };

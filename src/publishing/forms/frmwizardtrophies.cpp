@@ -47,7 +47,9 @@ QStringList keysOf(const QListWidget *list) {
 }
 
 // After a page loads its first entry is chosen, so Add or Remove without a
-// click moves it.
+// click moves it. An available list's first entry is chosen only while it is
+// the first of the page's whole list: an entry that moved up because the
+// trophy includes the first is not the user's, and Add would move it unasked.
 void selectFirst(QListWidget *list) {
     if (list->count() == 0)
         return;
@@ -302,7 +304,8 @@ void frmwizardtrophies::Load_Trophy_Groups() {
         const PageLists page = trophyGroups(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstgroups, page.available);
         fill(lstincgroups, page.included);
-        selectFirst(lstgroups);
+        if (page.firstAvailable)
+            selectFirst(lstgroups);
         selectFirst(lstincgroups);
         // A trophy without stored events leaves Next as it was.
         if (!page.included.empty())
@@ -317,7 +320,8 @@ void frmwizardtrophies::Load_Trophy_Dances() {
         const PageLists page = trophyDances(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstdances, page.available);
         fill(lstincdances, page.included);
-        selectFirst(lstdances);
+        if (page.firstAvailable)
+            selectFirst(lstdances);
         selectFirst(lstincdances);
         if (!page.included.empty())
             cmdnext2->setEnabled(true);
@@ -331,7 +335,8 @@ void frmwizardtrophies::Load_Custom_Values() {
         const PageLists page = trophyValues(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstcustom, page.available);
         fill(lstinccustom, page.included);
-        selectFirst(lstcustom);
+        if (page.firstAvailable)
+            selectFirst(lstcustom);
         selectFirst(lstinccustom);
     });
 }

@@ -1,5 +1,6 @@
 #include "setup/forms/frmWizard.h"
 
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
 #include "app/State.h"
@@ -118,9 +119,8 @@ void frmWizard::buildControls() {
           QRect(12, 56, 250, 40));
     txtGroupCode = textBox(FrmEvents, "txtGroupCode", QRect(270, 60, 120, 24));
     label(FrmEvents, QStringLiteral("Dances Category"), QRect(12, 104, 250, 24));
-    lstDances = new QListWidget(FrmEvents);
+    lstDances = new tr::ui::ChoiceList(FrmEvents);
     lstDances->setObjectName(QStringLiteral("lstDances"));
-    lstDances->setSelectionMode(QAbstractItemView::SingleSelection);
     lstDances->setGeometry(270, 104, 290, 128);
     label(FrmEvents, QStringLiteral("Split this group by age depending on entries?"), QRect(12, 242, 250, 24));
     lstSplitAge = new QComboBox(FrmEvents);
@@ -161,10 +161,7 @@ void frmWizard::buildControls() {
     connect(cmdDancesNext, &QPushButton::clicked, this, &frmWizard::cmdDancesNext_Click);
     for (QPushButton *b : {CmdCompetitionCancel, CmdGroupCancel, cmdDancesCancel})
         connect(b, &QPushButton::clicked, this, &frmWizard::Exit_Wizard);
-    connect(lstDances, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!lstDances->selectedItems().isEmpty())
-            lstDances_Click();
-    });
+    connect(lstDances, &tr::ui::ChoiceList::chosen, this, [this] { lstDances_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         List1->setCurrentItem(item);
         List1_DblClick();

@@ -17,6 +17,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace tr::ui {
+class ChoiceList;
+}
+
 namespace tr::setup {
 
 class frmWizard : public tr::ui::ChildWindow {
@@ -85,7 +89,7 @@ private:
     QGroupBox *FrmEvents = nullptr;
     QLineEdit *txtGroupName = nullptr;
     QLineEdit *txtGroupCode = nullptr;
-    QListWidget *lstDances = nullptr;
+    tr::ui::ChoiceList *lstDances = nullptr;
     QComboBox *lstSplitAge = nullptr;
     QLineEdit *txtchampionshiptitle = nullptr;
     QComboBox *lstopen = nullptr;

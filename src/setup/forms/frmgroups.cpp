@@ -103,6 +103,7 @@ void frmgroups::buildControls() {
     frmCat_->setGeometry(440, 40, 260, 300);
     LstCatLookup_ = tr::ui::placed<QListWidget>(frmCat_, "LstCatLookup", QStringLiteral("Click on dance category to select"), QRect(8, 20, 244, 272));
     frmCat_->hide();
+    tr::ui::Make_Overlay(frmCat_);
     LstCatLookup_->hide();
 
     connect(CmdAdd_, &QAbstractButton::clicked, this, &frmgroups::CmdAdd_Click);
@@ -286,7 +287,6 @@ bool frmgroups::Is_Valid_Category(const QString &code) const { return isValidCat
 
 void frmgroups::showCategoryList() {
     frmCat_->show();
-    frmCat_->raise();
     LstCatLookup_->show();
     // Moving to the list is not leaving the cell: the editor's check waits
     // until a category is chosen or the list is left.

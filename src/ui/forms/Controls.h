@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the controls windows lay out by hand.
 
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -23,10 +24,34 @@ inline QToolButton *pictureButton(QWidget *parent, const char *name, const QStri
     return b;
 }
 
-// A captioned button at a fixed place.
-inline QPushButton *textButton(QWidget *parent, const char *name, const QString &text, const QString &tip,
-                               const QRect &at) {
-    auto *b = new QPushButton(text, parent);
+// Stored text (a name) as the caption of a button, check box or frame: an
+// "&" in it is shown, not taken for an access key.
+QString Caption_Text(const QString &stored);
+
+// A button whose caption is stored text, a dance's name: "&" shows as
+// itself, a caption too long for the button is cut at its end with "…",
+// and then the tooltip carries the whole caption. text() stays the name.
+class NameButton : public QPushButton {
+public:
+    NameButton(const QString &text, QWidget *parent);
+    // The caption as the button shows it.
+    QString shownText() const;
+    bool elided() const { return shownText() != text(); }
+    // The tooltip as the button shows it.
+    QString shownToolTip() const;
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    int textRoom() const;
+};
+
+// A captioned button at a fixed place; a NameButton where the caption is a name.
+template <class B = QPushButton>
+B *textButton(QWidget *parent, const char *name, const QString &text, const QString &tip, const QRect &at) {
+    auto *b = new B(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setGeometry(at);
@@ -49,5 +74,15 @@ template <class T> T *placed(QWidget *parent, const char *name, const QString &t
     w->setGeometry(at);
     return w;
 }
+
+// A frame that opens over other controls (an editor, a search box): it
+// paints its own background and comes to the top whenever it is shown, so
+// nothing beneath shows through it.
+inline const char *const kOverlayProperty = "overlay";
+void Make_Overlay(QWidget *frame);
+
+// The printer picture of the buttons that print a report.
+QIcon Printer_Icon();
+QPushButton *printButton(QWidget *parent, const char *name, const QString &tip, const QRect &at);
 
 } // namespace tr::ui

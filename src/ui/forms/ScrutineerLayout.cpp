@@ -24,6 +24,10 @@ ScrutControlKind Scrut_Kind_Of(const QWidget *w) {
 }
 
 unsigned Scrut_Keep_For(const QWidget *w, const ScrutLayoutRules &rules) {
+    // What a fixed frame holds stays where it is in it.
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (rules.fixedNames.contains(p->objectName()))
+            return KeepAll;
     return Scrut_Keep(Scrut_Kind_Of(w), w->objectName(), rules);
 }
 

@@ -16,6 +16,7 @@ inline const char *const kPictureBoxProperty = "pictureBox";
 
 ScrutControlKind Scrut_Kind_Of(const QWidget *w);
 
+// What `w` keeps by Scrut_Keep; everything inside a fixed frame keeps its place too.
 unsigned Scrut_Keep_For(const QWidget *w, const ScrutLayoutRules &rules);
 
 } // namespace tr::ui

@@ -40,17 +40,6 @@ protected:
             out << ge()->text(r, col);
         return out;
     }
-    // Types a mark into a cell as the user would, ending with Enter.
-    void typeMark(int row, int col, const QString &text) {
-        grid()->setFocus();
-        ge()->setCurrent(row, col);
-        QWidget *target = grid();
-        for (QChar c : text) {
-            key(target, c.toUpper().unicode(), QString(c));
-            target = window_->marks()->txtEdit();
-        }
-        key(target, Qt::Key_Return, QStringLiteral("\r"));
-    }
     QString comparePath(const QString &name) { return app::Compare_File_Path(folder(), name); }
     QStringList compareFiles() {
         return QDir(folder() + QStringLiteral("Compare")).entryList(QDir::Files, QDir::Name);
@@ -269,3 +258,13 @@ TEST_F(ChampWindow, CrossCheckFileIsNamedAfterTheEventActuallyLoaded) {
 }
 
 } // namespace
+
+TEST_F(ChampWindow, TheEventListChoosesOnlyWhenTheUserChooses) {
+    // Small events: loading either would write its placings and trophy rows.
+    event(QStringLiteral("A"), QStringLiteral("Under 14"), QStringLiteral("Championship"), 1);
+    event(QStringLiteral("B"), QStringLiteral("Under 16"), QStringLiteral("Championship"), 2);
+    dancers(QStringLiteral("A"), 1, 3);
+    dancers(QStringLiteral("B"), 11, 13);
+    expectOpeningAndTabbingChooseNothing();
+    expectFocusKeepsUnsavedMarks(QStringLiteral("B"));
+}

@@ -8,6 +8,7 @@
 #include "scrutineer/graded/MarksEntry.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,7 +112,7 @@ protected:
     void choose(const QString &name) {
         for (int i = 0; i < events()->count(); ++i)
             if (events()->item(i)->text() == name)
-                events()->setCurrentRow(i);
+                trtest::clickRow(events(), i);
     }
     // Types a mark into the cell of data row `row` as the editor does.
     void typeMark(int row, const QString &text) {
@@ -237,14 +238,43 @@ TEST_F(FrmScrutCompWindow, DanceButtonsFollowTheCurrentDanceAndItsPrizes) {
     EXPECT_EQ(tr::ui::px(7300 - 9 * 600), control<QGroupBox>("Frame1")->height());
     EXPECT_EQ(control("CmdScrut")->y(), control<QGroupBox>("Frame1")->height() + tr::ui::px(200));
 
-    // An event without dances: no buttons, the dance stays as it was.
+    // An event without dances: no buttons, the dance stays as it was, and
+    // the Dances frame keeps room for its whole caption.
     choose(QStringLiteral("No dances"));
     EXPECT_TRUE(buttonTexts().isEmpty());
     EXPECT_EQ(w.danceCount(), 0);
     EXPECT_EQ(app::Current_Dance_Id, 1);
-    EXPECT_EQ(control<QGroupBox>("Frame1")->height(), tr::ui::px(100));
+    auto *dances = control<QGroupBox>("Frame1");
+    EXPECT_EQ(dances->height(), dances->minimumSizeHint().height());
+    EXPECT_GT(dances->height(), dances->fontMetrics().height());
+    EXPECT_EQ(control("CmdScrut")->y(), dances->y() + dances->height() + tr::ui::px(200));
     EXPECT_FALSE(control("CmdScrut")->isEnabled()) << "no marks rows";
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(FrmScrutCompWindow, DanceNamesShowWholeOrCutAtTheEndAndKeepTheirAmpersand) {
+    db().exec("INSERT INTO dances (dance_id, dance) VALUES (18, 'Fling & Fancy')");
+    setDances(db(), comp, QStringLiteral("G"), {7, 18, 1});
+    auto &w = openWindow();
+    w.show();
+    choose(QStringLiteral("Under 12"));
+    auto *long_ = dynamic_cast<tr::ui::NameButton *>(control<QPushButton>("Cmd1"));
+    auto *amp = dynamic_cast<tr::ui::NameButton *>(control<QPushButton>("Cmd2"));
+    ASSERT_TRUE(long_ && amp);
+    const QString name = QStringLiteral("Pas de Basque and High Cuts");
+    EXPECT_EQ(long_->text(), name);
+    ASSERT_TRUE(long_->elided()) << long_->shownText().toStdString();
+    EXPECT_TRUE(name.startsWith(long_->shownText().chopped(1))) << "cut at the end only";
+    EXPECT_TRUE(long_->shownToolTip().contains(name));
+    EXPECT_TRUE(long_->shownToolTip().contains(QStringLiteral("Display dance")));
+
+    EXPECT_FALSE(amp->elided());
+    amp->click();
+    EXPECT_EQ(amp->text(), QStringLiteral("Fling & Fancy"));
+    const QString title = control<QGroupBox>("Frame4")->title();
+    EXPECT_TRUE(QKeySequence::mnemonic(title).isEmpty()) << "the name's \"&\" is shown, not an access key";
+    EXPECT_EQ(title, QStringLiteral("Fling && Fancy Result"));
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Fling && Fancy"));
 }
 
 TEST_F(FrmScrutCompWindow, AnEventWithMoreDancesThanButtonsPlacesThemAll) {
@@ -653,4 +683,37 @@ TEST_F(FrmScrutCompWindow, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCur
     EXPECT_FALSE(w.changed());
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("U12")) << "this window's event is current again";
     EXPECT_EQ(app::Current_Dance_Id, 2);
+}
+
+TEST_F(FrmScrutCompWindow, TheEventListChoosesOnlyWhenTheUserChooses) {
+    auto &w = openWindow();
+    const std::string stored = trtest::databaseText(db());
+    // Tabbing through loads no event (the first would write its fewer-than-six rows).
+    ASSERT_TRUE(trtest::tabThrough(&w).contains(events()));
+    EXPECT_EQ(events()->currentRow(), -1);
+    EXPECT_TRUE(events()->selectedItems().isEmpty());
+    EXPECT_TRUE(buttonTexts().isEmpty());
+    EXPECT_TRUE(app::Current_Group_Id.isEmpty());
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(trtest::databaseText(db()), stored);
+
+    // With unsaved marks the list takes the focus without a question; the
+    // event loaded stays highlighted and its marks stay unsaved.
+    choose(QStringLiteral("Under 12"));
+    typeMark(1, QStringLiteral("77"));
+    control("CmdScrut")->setFocus();
+    events()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(events()->hasFocus());
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(events()->selectedItems().value(0)->text(), QStringLiteral("Under 12"));
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 90.0);
+
+    // An arrow key on the list chooses the next event, with the question first.
+    messages_.answer(Answer::No);
+    trtest::pressKey(events(), Qt::Key_Down);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, kQuestion);
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("SM"));
+    EXPECT_EQ(events()->selectedItems().value(0)->text(), QStringLiteral("Small"));
 }

@@ -560,3 +560,13 @@ TEST_F(PremWindow, InputAndClosingAreHeldOffWhileTheProgressDisplayRuns) {
 }
 
 } // namespace
+
+TEST_F(PremWindow, TheEventListChoosesOnlyWhenTheUserChooses) {
+    // Small events: loading either would write its placings and trophy rows.
+    event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Premiership"), 1);
+    event(QStringLiteral("B"), QStringLiteral("12 years"), QStringLiteral("Premiership"), 2);
+    dancers(QStringLiteral("A"), 1, 3);
+    dancers(QStringLiteral("B"), 11, 13);
+    expectOpeningAndTabbingChooseNothing();
+    expectFocusKeepsUnsavedMarks(QStringLiteral("B"));
+}

@@ -14,6 +14,7 @@
 #include "scrutineer/premiership/forms/ThreeJudgeLists.h"
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -81,8 +82,8 @@ void FrmScrutChamp::buildControls() {
     // Left column: the dances, trophies, scrutineer, reports, check, filter.
     Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), {5, 5, 160, 170});
     for (int k = 0; k < 4; ++k) {
-        QPushButton *b = textButton(Frame1, kDanceButtons[size_t(k)].name, kDefaultDanceNames[size_t(k)],
-                                    QString::fromLatin1(kDanceButtons[size_t(k)].tip), {10, 22 + k * 36, 140, 30});
+        QPushButton *b = tr::ui::textButton<tr::ui::NameButton>(Frame1, kDanceButtons[size_t(k)].name, kDefaultDanceNames[size_t(k)],
+                                            QString::fromLatin1(kDanceButtons[size_t(k)].tip), {10, 22 + k * 36, 140, 30});
         danceButtons_[size_t(k)] = b;
         connect(b, &QPushButton::clicked, this, [this, k] { danceClick(k + 1); });
     }
@@ -117,18 +118,11 @@ void FrmScrutChamp::buildControls() {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const Button &b = buttons[i];
         const QRect at{b.print ? 112 : 8, 20 + int(i / 2) * 35, b.print ? 40 : 100, 30};
-        QWidget *w = nullptr;
-        if (b.caption) {
-            auto *p = textButton(Frame6, b.name, QString::fromLatin1(b.caption), QString::fromLatin1(b.tip), at);
-            connect(p, &QPushButton::clicked, this, [this, b] { reportClick(b.sheet, b.print, b.hideSearch, b.clearBefore); });
-            w = p;
-        } else {
-            auto *p = tr::ui::pictureButton(Frame6, b.name, QString::fromLatin1(b.tip), QStyle::SP_DialogSaveButton);
-            p->setGeometry(at);
-            connect(p, &QToolButton::clicked, this, [this, b] { reportClick(b.sheet, b.print, b.hideSearch, b.clearBefore); });
-            w = p;
-        }
-        reportButtons_.push_back(w);
+        QPushButton *p = b.caption ? textButton(Frame6, b.name, QString::fromLatin1(b.caption),
+                                                QString::fromLatin1(b.tip), at)
+                                   : tr::ui::printButton(Frame6, b.name, QString::fromLatin1(b.tip), at);
+        connect(p, &QPushButton::clicked, this, [this, b] { reportClick(b.sheet, b.print, b.hideSearch, b.clearBefore); });
+        reportButtons_.push_back(p);
     }
     Frame2 = frame(this, "Frame2", QStringLiteral("Result Checker"), {5, 484, 160, 54});
     CmdCheck = textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
@@ -146,14 +140,11 @@ void FrmScrutChamp::buildControls() {
 
     // Middle column: the events, the judges and the marks.
     Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {170, 5, 300, 150});
-    LstGroup = new QListWidget(Frame7);
+    LstGroup = new tr::ui::ChoiceList(Frame7);
     LstGroup->setObjectName(QStringLiteral("LstGroup"));
     LstGroup->setToolTip(QStringLiteral("Select event"));
     (new QVBoxLayout(Frame7))->addWidget(LstGroup);
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (groupReady_)
-            LstGroup_Click(row);
-    });
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
 
     Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), {170, 160, 300, 125});
     Frame5 = frame(this, "Frame5", QStringLiteral("Judges Results - Fling"), {170, 290, 300, 306});
@@ -253,12 +244,10 @@ bool FrmScrutChamp::Form_Unload() {
 }
 
 void FrmScrutChamp::Load_Groups() {
-    groupReady_ = false;
     LstGroup->clear();
     Group_Codes = Championship_Events(db(), Current_Competition_Id);
     for (const PremiershipEvent &e : Group_Codes)
         LstGroup->addItem(e.text);
-    groupReady_ = true;
 }
 
 // ---- the save prologue
@@ -277,9 +266,13 @@ bool FrmScrutChamp::savePrologue(const PrologueVariant &variant) {
 void FrmScrutChamp::LstGroup_Click(int index) {
     if (index < 0 || index >= int(Group_Codes.size()))
         return;
-    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueAlwaysAsks); }))
-        return; // the previous event and its marks stay
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueAlwaysAsks); })) {
+        // The previous event and its marks stay, and so does its highlight.
+        LstGroup->setCurrentRow(loadedRow_);
+        return;
+    }
     setDataChanged(false);
+    loadedRow_ = index;
     const PremiershipEvent chosen = Group_Codes[size_t(index)];
     Current_Group_Id = chosen.code;
     loadedEventText_.clear();
@@ -317,8 +310,8 @@ void FrmScrutChamp::danceClick(int danceId) {
     setHighlight(danceId, true);
     guarded([this] { Show_Dance(); });
     const QString name = dance_names_[size_t(danceId - 1)];
-    Frame5->setTitle(QStringLiteral("Judges Results - ") + name);
-    Frame4->setTitle(name + QStringLiteral(" Result"));
+    Frame5->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + name));
+    Frame4->setTitle(tr::ui::Caption_Text(name + QStringLiteral(" Result")));
     setDataChanged(false);
     judges_->clearSelection();
 }
@@ -461,12 +454,6 @@ unsigned FrmScrutChamp::keepFor(const QWidget *control) const {
     static const tr::ui::ScrutLayoutRules rules{
         {"Frame1", "Frame2", "Frame6", "Frame9", "Frame11", "lstnodancers", "lst_filter"}};
     return tr::ui::Scrut_Keep_For(control, rules);
-}
-
-void FrmScrutChamp::resizeEvent(QResizeEvent *event) {
-    ChildWindow::resizeEvent(event);
-    if (marks_)
-        marks_->fitMarkColumns();
 }
 
 bool FrmScrutChamp::eventFilter(QObject *watched, QEvent *event) {

@@ -32,6 +32,10 @@ namespace tr::report {
 class Report;
 }
 
+namespace tr::ui {
+class ChoiceList;
+}
+
 namespace tr::scrut::premiership {
 class ThreeJudgeLists;
 class ThreeJudgeMarksEditor;
@@ -66,7 +70,6 @@ protected:
     bool Form_Unload() override;
     bool Save_Changes() override { return Save_And_Scrutineer(); }
     unsigned keepFor(const QWidget *control) const override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -96,7 +99,7 @@ private:
     QGroupBox *Frame7 = nullptr, *Frame1 = nullptr, *Frame5 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr,
               *Frame8 = nullptr, *Frame9 = nullptr, *Frame11 = nullptr, *Frame6 = nullptr, *Frame2 = nullptr,
               *Frame10 = nullptr;
-    QListWidget *LstGroup = nullptr;
+    tr::ui::ChoiceList *LstGroup = nullptr;
     std::array<QPushButton *, 4> danceButtons_{}; // Cmd_Fling, Cmd_Swords, Cmd_ST, Cmd_Reel
     QPushButton *Cmd_Scrut = nullptr, *CmdCheck = nullptr;
     QTableWidget *GrdODR = nullptr, *GrdHR = nullptr;
@@ -115,7 +118,7 @@ private:
     std::array<QString, 4> dance_names_;
     bool Dancers_List_Ready = false;
     bool filterReady_ = false;
-    bool groupReady_ = false;
+    int loadedRow_ = -1; // the LstGroup entry whose event is loaded
     bool busy_ = false; // the progress display is up
     std::unique_ptr<Progress> progress_;
 };

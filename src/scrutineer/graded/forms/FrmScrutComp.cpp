@@ -6,6 +6,7 @@
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/graded/Prizes.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -123,7 +124,7 @@ FrmScrutComp::FrmScrutComp(QWidget *parent) : tr::ui::ChildWindow(parent), layou
     buildControls();
     resize(px(kDesignWidth), px(kDesignHeight));
 
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int) { LstGroup_Click(); });
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int) { LstGroup_Click(); });
     for (int k = 0; k < kDanceButtons; ++k)
         connect(Cmd[size_t(k)], &QPushButton::clicked, this, [this, k] { Cmd_Click(k + 1); });
     connect(CmdScrut, &QPushButton::clicked, this, [this] { CmdScrut_Click(); });
@@ -152,7 +153,7 @@ void FrmScrutComp::buildControls() {
     Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), tw(120, 0, 1935, 6100));
     for (int k = 0; k < kDanceButtons; ++k) {
         const QByteArray name = "Cmd" + QByteArray::number(k + 1);
-        Cmd[size_t(k)] = tr::ui::textButton(this, name.constData(), QString(),
+        Cmd[size_t(k)] = tr::ui::textButton<tr::ui::NameButton>(this, name.constData(), QString(),
                                             k == 0 ? QStringLiteral("Display dance") : QString(),
                                             tw(240, 240 + 480 * k, 1695, 375));
     }
@@ -161,14 +162,12 @@ void FrmScrutComp::buildControls() {
     Framerpt = frame(this, "Framerpt", QStringLiteral("Reports"), tw(120, 6845, 1935, 1150));
     CmdRpt = tr::ui::textButton(Framerpt, "CmdRpt", QStringLiteral("Overall"),
                                 QStringLiteral("Display competition report"), tw(120, 250, 1200, 375));
-    CmdPRRpt = tr::ui::textButton(Framerpt, "CmdPRRpt", QString(), QStringLiteral("Print competition report"),
-                                  tw(1380, 250, 435, 375));
+    CmdPRRpt = tr::ui::printButton(Framerpt, "CmdPRRpt", QStringLiteral("Print competition report"),
+                                   tw(1380, 250, 435, 375));
     cmdCallback = tr::ui::textButton(Framerpt, "cmdCallback", QStringLiteral("Callbacks"),
                                      QStringLiteral("Display callback report"), tw(120, 675, 1200, 375));
-    cmdPRCallback = tr::ui::textButton(Framerpt, "cmdPRCallback", QString(), QStringLiteral("Print callback report"),
-                                       tw(1380, 675, 435, 375));
-    for (QPushButton *print : {CmdPRRpt, cmdPRCallback})
-        print->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    cmdPRCallback = tr::ui::printButton(Framerpt, "cmdPRCallback", QStringLiteral("Print callback report"),
+                                        tw(1380, 675, 435, 375));
     Framechk = frame(this, "Framechk", QStringLiteral("Check Results"), tw(120, 8045, 1935, 1000));
     CmdCheck = tr::ui::textButton(Framechk, "CmdCheck", QStringLiteral("Check File"),
                                   QStringLiteral("Read a file of results for comparison"), tw(120, 250, 1695, 330));
@@ -180,7 +179,7 @@ void FrmScrutComp::buildControls() {
     // settings frames: those keep their place on resize, so they sit where no
     // growing control can reach them.
     Frame6 = frame(this, "Frame6", QStringLiteral("Select Event"), tw(2160, 1400, 3240, 2200));
-    LstGroup = tr::ui::placed<QListWidget>(Frame6, "LstGroup", QStringLiteral("Select event"),
+    LstGroup = tr::ui::placed<tr::ui::ChoiceList>(Frame6, "LstGroup", QStringLiteral("Select event"),
                                            tw(120, 250, 3000, 1830));
     Frame5 = frame(this, "Frame5", QString(), tw(2160, 3650, 3240, 5400));
     txtJudge = tr::ui::label(Frame5, "txtJudge", QString(), tw(120, 250, 3000, 300));
@@ -571,11 +570,11 @@ void FrmScrutComp::Load_Dances(const std::vector<EventDance> &dances) {
             setBold(b, false);
             if (k == 1) {
                 first = d.danceId;
-                Frame5->setTitle(b->text());
+                Frame5->setTitle(tr::ui::Caption_Text(b->text()));
             }
             if (d.danceId == remembered && !found) {
                 found = k;
-                Frame5->setTitle(b->text());
+                Frame5->setTitle(tr::ui::Caption_Text(b->text()));
                 setBold(b, true);
             }
         }
@@ -598,7 +597,8 @@ void FrmScrutComp::Load_Dances(const std::vector<EventDance> &dances) {
 void FrmScrutComp::Arrange_Dance_Buttons() {
     // The frame frames the visible buttons; the column below follows it.
     const int n = std::min(Dance_Count, int(kDanceButtons));
-    const int height = px(7300 - (12 - n) * 600);
+    // Never lower than its caption, which an event without dances would cut.
+    const int height = std::max(px(7300 - (12 - n) * 600), Frame1->minimumSizeHint().height());
     Frame1->setGeometry(Frame1->x(), Frame1->y(), Frame1->width(), height);
     CmdScrut->move(CmdScrut->x(), Frame1->y() + height + px(200));
     Framerpt->move(Framerpt->x(), CmdScrut->y() + CmdScrut->height() + px(50));
@@ -620,8 +620,8 @@ void FrmScrutComp::Cmd_Click(int k) {
         setBold(b, true);
         Load_Dance_No_Prizes();
         Load_Dance_No_Dancers();
-        Frame5->setTitle(b->text());
-        Frame4->setTitle(b->text() + QStringLiteral(" Result"));
+        Frame5->setTitle(tr::ui::Caption_Text(b->text()));
+        Frame4->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
         Show_Dance();
         setDataChanged(false);
         Clear_Judge_Selection();

@@ -26,6 +26,7 @@ class QTableWidget;
 class QAbstractButton;
 
 namespace tr::ui {
+class ChoiceList;
 class GridEditor;
 }
 
@@ -136,7 +137,7 @@ private:
 
 public:
     // Controls, named as the window's own.
-    QListWidget *LstGroup = nullptr;
+    tr::ui::ChoiceList *LstGroup = nullptr;
     std::array<QPushButton *, kDanceButtons> Cmd{};
     QPushButton *CmdScrut = nullptr;
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,

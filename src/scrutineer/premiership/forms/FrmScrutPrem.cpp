@@ -13,6 +13,7 @@
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 #include "scrutineer/premiership/forms/ThreeJudgeSheets.h"
 #include "scrutineer/premiership/forms/ThreeJudgeWindowParts.h"
+#include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/ScrutineerLayout.h"
@@ -75,7 +76,7 @@ void FrmScrutPrem::buildControls() {
     resize(px(11655), px(9000));
 
     Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), {255, 5, 250, 130});
-    LstGroup = new QListWidget(Frame7);
+    LstGroup = new tr::ui::ChoiceList(Frame7);
     LstGroup->setObjectName(QStringLiteral("LstGroup"));
     LstGroup->setToolTip(QStringLiteral("Select event"));
     (new QVBoxLayout(Frame7))->addWidget(LstGroup);
@@ -84,9 +85,9 @@ void FrmScrutPrem::buildControls() {
     // (buttons and the fixed frames); the lists and grids on the right grow.
     Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), {5, 5, 245, 170});
     for (int k = 0; k < 4; ++k) {
-        Cmd[size_t(k)] = textButton(Frame1, QStringLiteral("Cmd%1").arg(k + 1).toLatin1().constData(),
-                                    QStringLiteral("Dance%1").arg(k + 1), QString::fromLatin1(kDesignTips[size_t(k)]),
-                                    {8, 22 + k * 36, 185, 30});
+        Cmd[size_t(k)] = tr::ui::textButton<tr::ui::NameButton>(Frame1, QStringLiteral("Cmd%1").arg(k + 1).toLatin1().constData(),
+                                            QStringLiteral("Dance%1").arg(k + 1),
+                                            QString::fromLatin1(kDesignTips[size_t(k)]), {8, 22 + k * 36, 185, 30});
         cmd_edit[size_t(k)] = tr::ui::pictureButton(Frame1, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
                                                     QStringLiteral("Edit dance names"),
                                                     QStyle::SP_FileDialogDetailedView);
@@ -170,14 +171,11 @@ void FrmScrutPrem::buildControls() {
         const int y = 20 + int(i) * 25;
         auto *show = textButton(Frame6, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
                                 {8, y, 150, 23});
-        auto *print =
-            tr::ui::pictureButton(Frame6, r.print, QString::fromLatin1(r.printTip), QStyle::SP_DialogSaveButton);
-        print->setGeometry(165, y, 72, 23);
-        print->setIconSize(QSize(16, 16));
+        auto *print = tr::ui::printButton(Frame6, r.print, QString::fromLatin1(r.printTip), {165, y, 72, 23});
         connect(show, &QPushButton::clicked, this, [this, r] {
             reportClick([r] { return r.action(false); }, kPrologueWithWrite, r.showHides, r.clearBefore);
         });
-        connect(print, &QToolButton::clicked, this, [this, r] {
+        connect(print, &QPushButton::clicked, this, [this, r] {
             reportClick([r] { return r.action(true); }, kPrologueWithWrite, r.printHides, r.clearBefore);
         });
         reportButtons_.push_back(show);
@@ -225,13 +223,11 @@ void FrmScrutPrem::buildControls() {
     }
     editButtons("cmd_edit_default", "cmd_edit_save", "edit_cmd_cancel", 196);
     frm_edit_dances->hide();
+    tr::ui::Make_Overlay(frm_edit_dances);
 
     connect(Cmd_Scrut, &QPushButton::clicked, this, [this] { Cmd_Scrut_Click(); });
     connect(CmdRand, &QPushButton::clicked, this, [this] { CmdRand_Click(); });
-    connect(LstGroup, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (groupReady_)
-            LstGroup_Click(row);
-    });
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
 }
 
 bool FrmScrutPrem::guarded(const std::function<void()> &step) {
@@ -288,12 +284,10 @@ bool FrmScrutPrem::Form_Unload() {
 }
 
 void FrmScrutPrem::Load_Groups() {
-    groupReady_ = false;
     LstGroup->clear();
     Group_Codes = Premiership_Events(db(), Current_Competition_Id);
     for (const PremiershipEvent &e : Group_Codes)
         LstGroup->addItem(e.text);
-    groupReady_ = true;
 }
 
 // ---- the save prologue
@@ -318,9 +312,7 @@ void FrmScrutPrem::LstGroup_Click(int index) {
     }
     if (!proceed) {
         // The event shown stays the chosen one, so its text names its files.
-        groupReady_ = false;
         LstGroup->setCurrentRow(loadedRow_);
-        groupReady_ = true;
         return;
     }
     setDataChanged(false);
@@ -359,7 +351,7 @@ void FrmScrutPrem::Load_Dances(const std::vector<EventDance> &dances, int previo
         b->setVisible(true);
         setBold(b, dances[i].id == previousDance);
         if (k == 1 || dances[i].id == previousDance)
-            Frame5->setTitle(b->text());
+            Frame5->setTitle(tr::ui::Caption_Text(b->text()));
     }
 }
 
@@ -378,8 +370,8 @@ void FrmScrutPrem::danceClick(int k) {
     QPushButton *b = Cmd[size_t(k - 1)];
     setBold(b, true);
     guarded([this] { Show_Dance(); });
-    Frame5->setTitle(QStringLiteral("Judges Results - ") + b->text());
-    Frame4->setTitle(b->text() + QStringLiteral(" Result"));
+    Frame5->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + b->text()));
+    Frame4->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
     setDataChanged(false);
     judges_->clearSelection();
 }
@@ -621,14 +613,8 @@ void FrmScrutPrem::Load_Dance_Names() {
 
 unsigned FrmScrutPrem::keepFor(const QWidget *control) const {
     static const tr::ui::ScrutLayoutRules rules{
-        {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter"}};
+        {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter", "frm_edit_dances"}};
     return tr::ui::Scrut_Keep_For(control, rules);
-}
-
-void FrmScrutPrem::resizeEvent(QResizeEvent *event) {
-    ChildWindow::resizeEvent(event);
-    if (marks_)
-        marks_->fitMarkColumns();
 }
 
 bool FrmScrutPrem::eventFilter(QObject *watched, QEvent *event) {

@@ -27,6 +27,10 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
+namespace tr::ui {
+class ChoiceList;
+}
+
 namespace tr::scrut::premiership {
 
 class ThreeJudgeLists;
@@ -58,7 +62,6 @@ protected:
     bool Form_Unload() override;
     bool Save_Changes() override { return Save_And_Scrutineer(); }
     unsigned keepFor(const QWidget *control) const override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The report and cross-check buttons' actions, run after the save
@@ -118,7 +121,7 @@ private:
     QGroupBox *Frame7 = nullptr, *Frame1 = nullptr, *Frame5 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr,
               *Frame8 = nullptr, *Frame9 = nullptr, *Frame11 = nullptr, *Frame6 = nullptr, *Frame2 = nullptr,
               *Frame10 = nullptr, *frm_edit_dances = nullptr;
-    QListWidget *LstGroup = nullptr;
+    tr::ui::ChoiceList *LstGroup = nullptr;
     std::array<QPushButton *, 4> Cmd{};
     std::array<QToolButton *, 4> cmd_edit{};
     std::array<QLineEdit *, 4> edit_dance{};
@@ -139,7 +142,6 @@ private:
     std::array<QString, 4> dance_names_;
     bool Dancers_List_Ready = false;
     bool filterReady_ = false;
-    bool groupReady_ = false;
     int loadedRow_ = -1; // the LstGroup entry whose event is loaded
     bool busy_ = false; // the progress display is up
     std::unique_ptr<Progress> progress_;

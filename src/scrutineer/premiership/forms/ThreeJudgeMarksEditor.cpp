@@ -1,6 +1,7 @@
 #include "scrutineer/premiership/forms/ThreeJudgeMarksEditor.h"
 
 #include "platform/gui/MessageBox.h"
+#include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
@@ -57,7 +58,9 @@ ThreeJudgeMarksEditor::ThreeJudgeMarksEditor(QWidget *gridParent, QWidget *windo
     txt_enter_no_->setToolTip(QStringLiteral("Enter the number to search on"));
     lay->addWidget(txt_enter_no_);
     frm_no_->hide();
+    tr::ui::Make_Overlay(frm_no_);
     txt_enter_no_->installEventFilter(this);
+    grid()->installEventFilter(this);
 
     connect(editor_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) {
         if (on)
@@ -359,6 +362,9 @@ bool ThreeJudgeMarksEditor::eventFilter(QObject *watched, QEvent *event) {
         } else if (event->type() == QEvent::FocusOut) {
             frm_no_->hide();
         }
+    } else if (watched == grid() && event->type() == QEvent::Resize) {
+        // The grid's own size, once its frame has laid it out: right from the first load.
+        fitMarkColumns();
     }
     return QObject::eventFilter(watched, event);
 }

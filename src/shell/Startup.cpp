@@ -1,8 +1,8 @@
-#include "app/forms/Startup.h"
+#include "shell/Startup.h"
 
 #include "app/Environment.h"
 #include "app/Startup.h"
-#include "app/forms/frmSplash.h"
+#include "shell/frmSplash.h"
 #include "platform/Pause.h"
 #include "platform/Settings.h"
 #include "platform/gui/MessageBox.h"

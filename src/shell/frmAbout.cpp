@@ -1,6 +1,6 @@
-#include "app/forms/frmAbout.h"
+#include "shell/frmAbout.h"
 
-#include "app/forms/frmSplash.h"
+#include "shell/frmSplash.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

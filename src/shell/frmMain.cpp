@@ -1,12 +1,12 @@
-#include "app/forms/frmMain.h"
+#include "shell/frmMain.h"
 
 #include "app/CompetitionChoice.h"
 #include "app/Startup.h"
 #include "app/State.h"
-#include "app/forms/frmAbout.h"
-#include "app/forms/frmSelectCompetition.h"
-#include "app/forms/frmSplash.h"
-#include "app/forms/frmconfig.h"
+#include "shell/frmAbout.h"
+#include "shell/frmSelectCompetition.h"
+#include "shell/frmSplash.h"
+#include "shell/frmconfig.h"
 #include "db/Compaction.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
@@ -183,6 +183,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window opened over a maximised one (the settings, say) must leave it
+    // maximised, not restore it behind the new one.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(mdi_);
     factories_ = windowFactories(this);
     buildMenus();
@@ -342,19 +345,17 @@ bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWi
         sub->setWindowIcon(windowIcon());
         open_.emplace_back(name, sub);
         const auto placement = child ? child->placement() : tr::ui::ChildWindow::Placement::AsSized;
-        if (placement == tr::ui::ChildWindow::Placement::Maximised) {
-            sub->showMaximized();
-        } else {
-            sub->show();
-            // Frame around the window's own size.
-            const QSize frame = sub->size() - sub->contentsRect().size();
-            sub->resize(size + frame);
-            if (placement == tr::ui::ChildWindow::Placement::Centred) {
-                const QSize area = mdi_->viewport()->size();
-                sub->move(std::max(0, (area.width() - sub->width()) / 2),
-                          std::max(0, (area.height() - sub->height()) / 2));
-            }
+        // The normal geometry comes first, also for a window that opens
+        // maximised: restoring it gives back its own size, not a title bar.
+        sub->show();
+        const QSize frame = sub->size() - sub->contentsRect().size();
+        sub->resize(size + frame);
+        if (placement == tr::ui::ChildWindow::Placement::Centred) {
+            const QSize area = mdi_->viewport()->size();
+            sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
         }
+        if (placement == tr::ui::ChildWindow::Placement::Maximised)
+            sub->showMaximized();
         mdi_->setActiveSubWindow(sub);
     }
     if (shown)

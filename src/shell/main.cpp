@@ -1,5 +1,5 @@
-#include "app/forms/Startup.h"
-#include "app/forms/frmMain.h"
+#include "shell/Startup.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
 

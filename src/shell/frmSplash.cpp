@@ -1,4 +1,4 @@
-#include "app/forms/frmSplash.h"
+#include "shell/frmSplash.h"
 
 #include "app/Startup.h"
 

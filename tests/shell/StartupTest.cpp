@@ -3,9 +3,9 @@
 #include "app/Startup.h"
 #include "app/State.h"
 #include "ui/forms/Environment.h"
-#include "app/forms/Startup.h"
-#include "app/forms/frmAbout.h"
-#include "app/forms/frmSplash.h"
+#include "shell/Startup.h"
+#include "shell/frmAbout.h"
+#include "shell/frmSplash.h"
 #include "db/Schema.h"
 #include "platform/gui/MessageBox.h"
 

@@ -1,10 +1,11 @@
 #include "app/CompetitionChoice.h"
 #include "app/State.h"
-#include "app/forms/frmMain.h"
-#include "app/forms/frmSelectCompetition.h"
-#include "app/forms/frmSplash.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelectCompetition.h"
+#include "shell/frmSplash.h"
 #include "setup/forms/FrmEvents.h"
 #include "setup/forms/frmdances.h"
+#include "ui/forms/Controls.h"
 
 #include "TestDb.h"
 #include "platform/gui/MessageBox.h"
@@ -461,48 +462,114 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
 
 namespace {
 
-// Pairs of visible controls that cover one another: siblings in the window
-// itself or in a plain container (frame, group box, plain widget). The
-// insides of composite controls (a grid's cells, a list's scroll bars) are
-// the toolkit's own.
+// What a user would see wrong in a window's layout: pairs of visible controls
+// that cover one another (siblings in the window itself or in a plain
+// container: frame, group box, plain widget; the insides of composite
+// controls, a grid's cells or a list's scroll bars, are the toolkit's own),
+// and a frame that opens over others (an overlay) that lets them show
+// through, lies under one of them, or hides a control of its own.
 bool isContainer(const QWidget *w) {
     const QMetaObject *m = w->metaObject();
     return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || m == &QGroupBox::staticMetaObject;
 }
 
-void collectOverlaps(QWidget *parent, QWidget *window, QStringList *out) {
+bool isOverlay(const QWidget *w) { return w->property(tr::ui::kOverlayProperty).toBool(); }
+
+QString nameOf(const QWidget *w) {
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    const auto *l = qobject_cast<const QLabel *>(w);
+    return QString::fromLatin1(w->metaObject()->className()) + "(" + (l ? l->text() : QString()) + ")";
+}
+
+void collectFaults(QWidget *parent, QWidget *window, QStringList *out) {
     std::vector<QWidget *> kids;
     for (QObject *o : parent->children())
         if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && w->isVisibleTo(window))
-            kids.push_back(w);
-    auto name = [](const QWidget *w) {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) + "(" +
-                                               (qobject_cast<const QLabel *>(w)
-                                                    ? static_cast<const QLabel *>(w)->text()
-                                                    : QString()) +
-                                               ")"
-                                         : w->objectName();
-    };
+            kids.push_back(w); // in stacking order, the top last
+    const QString in = " in " + nameOf(parent);
     for (size_t i = 0; i < kids.size(); ++i)
-        for (size_t j = i + 1; j < kids.size(); ++j)
-            if (kids[i]->geometry().intersects(kids[j]->geometry()))
-                *out << name(kids[i]) + " / " + name(kids[j]) + " in " + name(parent);
+        for (size_t j = i + 1; j < kids.size(); ++j) {
+            if (!kids[i]->geometry().intersects(kids[j]->geometry()))
+                continue;
+            if (isOverlay(kids[j]) && !isOverlay(kids[i])) {
+                if (!kids[j]->autoFillBackground())
+                    *out << nameOf(kids[j]) + " lets " + nameOf(kids[i]) + " show through" + in;
+                continue;
+            }
+            if (isOverlay(kids[i]) && !isOverlay(kids[j])) {
+                *out << nameOf(kids[i]) + " lies under " + nameOf(kids[j]) + in;
+                continue;
+            }
+            *out << nameOf(kids[i]) + " / " + nameOf(kids[j]) + in;
+        }
+    if (isOverlay(parent))
+        for (QWidget *k : kids)
+            if (!parent->rect().contains(k->geometry()))
+                *out << nameOf(k) + " is cut off" + in;
     for (QWidget *k : kids)
         if (isContainer(k))
-            collectOverlaps(k, window, out);
+            collectFaults(k, window, out);
 }
 
-QStringList overlaps(QWidget *window) {
+QString layoutFaults(QWidget *window) {
     QStringList out;
-    collectOverlaps(window, window, &out);
+    collectFaults(window, window, &out);
+    return out.join("; ");
+}
+
+// The frames a window keeps hidden until an action opens them.
+std::vector<QWidget *> hiddenFrames(QWidget *window) {
+    std::vector<QWidget *> out;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (isContainer(w) && !w->isWindow() && !w->isVisibleTo(window) &&
+            (w->parentWidget() == window || w->parentWidget()->isVisibleTo(window)))
+            out.push_back(w);
     return out;
+}
+
+// The layout as it is, then with each hidden frame opened in turn. A frame
+// at exactly the place of a shown one is another page of a wizard: it takes
+// that page's place while it is open.
+QString faultsWithEachFrameOpen(QWidget *window) {
+    QStringList out;
+    if (const QString f = layoutFaults(window); !f.isEmpty())
+        out << f;
+    for (QWidget *frame : hiddenFrames(window)) {
+        std::vector<QWidget *> pages;
+        for (QObject *o : frame->parentWidget()->children())
+            if (auto *w = qobject_cast<QWidget *>(o);
+                w && w != frame && isContainer(w) && w->isVisibleTo(window) && w->geometry() == frame->geometry())
+                pages.push_back(w);
+        for (QWidget *p : pages)
+            p->hide();
+        frame->show();
+        QApplication::processEvents();
+        if (const QString f = layoutFaults(window); !f.isEmpty())
+            out << "with " + nameOf(frame) + " open: " + f;
+        frame->hide();
+        for (QWidget *p : pages)
+            p->show();
+    }
+    return out.join("; ");
 }
 
 QImage iconImage(const QIcon &icon) { return icon.pixmap(QSize(96, 96)).toImage().convertToFormat(QImage::Format_ARGB32); }
 
+void showIn(QMdiSubWindow *sub, Qt::WindowState state) {
+    if (state == Qt::WindowMaximized)
+        sub->showMaximized();
+    else
+        sub->showNormal();
+    QApplication::processEvents();
+}
+
 } // namespace
 
-TEST_F(MainWindowTest, NoControlCoversAnotherInAnyWindowAtItsSizeOrMaximised) {
+// Every window the main window makes: restoring it gives its own designed
+// size, and at that size, at one between it and maximised, and maximised no
+// control covers another, also with each frame it opens over others open.
+TEST_F(MainWindowTest, EveryWindowRestoresToItsOwnSizeAndNoControlCoversAnother) {
     const int comp = trtest::addCompetition(db(), "Cowal Games", "2026");
     tr::app::Current_Competition_Id = qint16(comp);
     tr::app::Current_Competition_Name = "Cowal Games";
@@ -515,38 +582,100 @@ TEST_F(MainWindowTest, NoControlCoversAnotherInAnyWindowAtItsSizeOrMaximised) {
     const QImage logo = tr::app::Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(iconImage(m->windowIcon()), logo) << "the program's logo, not the toolkit's";
 
-    int checked = 0;
+    int checked = 0, maximisedAtOpening = 0;
     for (const auto &[name, create] : m->factories()) {
         SCOPED_TRACE(name.toStdString());
         QWidget *w = create();
         if (!w)
             continue; // a command that did its work itself
+        // Loaded first, as the main window does, so the size is the one it gave itself.
+        if (auto *child = qobject_cast<tr::ui::ChildWindow *>(w))
+            ASSERT_TRUE(child->Load());
         const QSize designed = w->size();
         ASSERT_EQ(m->showWindow(name, [w] { return w; }), w);
         QApplication::processEvents();
         EXPECT_EQ(iconImage(w->window() == w ? w->windowIcon() : w->parentWidget()->windowIcon()), logo);
-        QWidget *frame = w;
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-            frame = sub;
-            sub->showNormal();
-            sub->resize(designed + (sub->size() - sub->contentsRect().size()));
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (!sub) {
+            EXPECT_EQ(faultsWithEachFrameOpen(w).toStdString(), "") << "as shown";
+            w->window()->close();
             QApplication::processEvents();
-            EXPECT_EQ(w->size(), designed);
-            EXPECT_EQ(overlaps(w).join("; ").toStdString(), "") << "at the designed size";
-            sub->showMaximized();
-            QApplication::processEvents();
-            if (w->minimumSize() != w->maximumSize())
-                EXPECT_GT(w->width(), designed.width());
-            EXPECT_EQ(overlaps(w).join("; ").toStdString(), "") << "maximised";
-        } else {
-            EXPECT_EQ(overlaps(w).join("; ").toStdString(), "") << "as shown";
+            msgs.clear();
+            ++checked;
+            continue;
         }
-        frame->close();
+        if (sub->isMaximized()) {
+            ++maximisedAtOpening;
+            showIn(sub, Qt::WindowNoState);
+            EXPECT_EQ(w->size(), designed) << "restored after opening maximised";
+        }
+        showIn(sub, Qt::WindowMaximized);
+        const QSize maximised = w->size();
+        showIn(sub, Qt::WindowNoState);
+        EXPECT_EQ(w->size(), designed) << "restored after maximising";
+        EXPECT_EQ(faultsWithEachFrameOpen(w).toStdString(), "") << "at the designed size";
+        if (w->minimumSize() != w->maximumSize()) {
+            EXPECT_GT(maximised.width(), designed.width());
+            const QSize between = (designed + maximised) / 2;
+            sub->resize(between + (sub->size() - sub->contentsRect().size()));
+            QApplication::processEvents();
+            EXPECT_EQ(w->size(), between);
+            EXPECT_EQ(faultsWithEachFrameOpen(w).toStdString(), "") << "between designed and maximised";
+            showIn(sub, Qt::WindowMaximized);
+            EXPECT_EQ(faultsWithEachFrameOpen(w).toStdString(), "") << "maximised";
+        }
+        sub->close();
         QApplication::processEvents();
         msgs.clear();
         ++checked;
     }
     EXPECT_GE(checked, 15);
+    EXPECT_GE(maximisedAtOpening, 10);
+    exitMain(*m);
+}
+
+// The settings opened over a maximised window leave it maximised at its
+// size, while they are open and after; restoring it then still gives its
+// designed size.
+TEST_F(MainWindowTest, AnotherWindowOpenedOverAMaximisedOneLeavesItAlone) {
+    const int comp = trtest::addCompetition(db(), "Cowal Games", "2026");
+    tr::app::Current_Competition_Id = qint16(comp);
+    tr::app::Current_Competition_Name = "Cowal Games";
+    auto m = makeMain();
+    m->resize(1400, 1000);
+    ScriptedMessages msgs;
+    for (const char *item : {"mnuCompetition", "mnuScrutineerPrem", "mnujudges"}) {
+        SCOPED_TRACE(item);
+        trigger(*m, item);
+        QApplication::processEvents();
+        QMdiSubWindow *sub = m->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        ASSERT_TRUE(sub->isMaximized());
+        QWidget *w = sub->widget();
+        const QSize maximised = w->size();
+
+        trigger(*m, "mnusettings");
+        QApplication::processEvents();
+        QWidget *config = m->openWindow("frmconfig");
+        ASSERT_TRUE(config);
+        EXPECT_EQ(m->mdiArea()->activeSubWindow()->widget(), config);
+        EXPECT_FALSE(static_cast<QMdiSubWindow *>(config->parentWidget())->isMaximized()) << "at its own size";
+        EXPECT_TRUE(sub->isMaximized()) << "while the settings are open";
+        EXPECT_EQ(w->size(), maximised);
+
+        config->parentWidget()->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized()) << "after the settings close";
+        EXPECT_EQ(w->size(), maximised);
+
+        m->mdiArea()->setActiveSubWindow(sub);
+        showIn(sub, Qt::WindowNoState);
+        EXPECT_GT(w->width(), 300) << "its own size, not a title bar";
+        EXPECT_GT(w->height(), 300);
+        sub->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(msgs.shown().empty());
     exitMain(*m);
 }
 

@@ -1,4 +1,4 @@
-#include "app/forms/frmSelectCompetition.h"
+#include "shell/frmSelectCompetition.h"
 
 #include "app/CompetitionChoice.h"
 #include "app/State.h"

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 #include "app/State.h"
 #include "app/SystemSettings.h"
-#include "app/forms/frmconfig.h"
+#include "shell/frmconfig.h"
 
 #include "TestDb.h"
 #include "platform/gui/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "app/forms/frmconfig.h"
+#include "shell/frmconfig.h"
 
 #include "app/State.h"
 #include "ui/forms/Environment.h"

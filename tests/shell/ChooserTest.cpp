@@ -1,6 +1,6 @@
 #include "app/CompetitionChoice.h"
 #include "app/State.h"
-#include "app/forms/frmSelectCompetition.h"
+#include "shell/frmSelectCompetition.h"
 
 #include "TestDb.h"
 #include "platform/gui/MessageBox.h"

@@ -1,0 +1,160 @@
+#include "platform/CheckedFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tr {
+
+namespace {
+
+constexpr int kMessageNameLength = 80;
+
+// strerror's words, safe on the download's own thread.
+QString systemReason(int err) { return QString::fromStdString(std::error_code(err, std::generic_category()).message()); }
+
+// Longest file name the folder's file system takes, in bytes.
+qsizetype nameLimit(const QByteArray &folder) {
+    const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+}
+
+} // namespace
+
+QString displayPath(const QString &path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (name.size() <= kMessageNameLength)
+        return path;
+    return path.left(slash + 1) + name.left(kMessageNameLength / 2) + QStringLiteral("...") +
+           name.right(kMessageNameLength / 4);
+}
+
+FileWriteError::FileWriteError(const QString &path, const QString &reason)
+    : std::runtime_error((QStringLiteral("Unable to write ") + displayPath(path) + QStringLiteral(": ") + reason)
+                             .toStdString()),
+      path_(path), reason_(reason) {}
+
+CheckedFile::CheckedFile(const QString &path, Sync sync) : path_(path), sync_(sync) {}
+
+CheckedFile::~CheckedFile() { discard(); }
+
+bool CheckedFile::fail(const QString &reason) {
+    if (reason_.isEmpty())
+        reason_ = reason;
+    discard();
+    return false;
+}
+
+bool CheckedFile::failWith(int err) { return fail(systemReason(err ? err : EIO)); }
+
+bool CheckedFile::open() {
+    if (fd_ >= 0 || !reason_.isEmpty())
+        return fail(QStringLiteral("the file is already open"));
+    const QFileInfo info(path_);
+    // Writing through a link replaces the file it points to, not the link.
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir())
+        return failWith(EISDIR);
+    target_ = QFile::encodeName(target);
+    folder_ = QFile::encodeName(targetInfo.absolutePath());
+    const QByteArray name = QFile::encodeName(targetInfo.fileName());
+    const qsizetype limit = nameLimit(folder_);
+    if (name.isEmpty())
+        return fail(QStringLiteral("the file has no name"));
+    if (name.size() > limit)
+        return fail(QStringLiteral("the file name is %1 bytes long, and the file system allows at most %2")
+                        .arg(name.size())
+                        .arg(limit));
+
+    // ".<name>.<random>" beside the target, the name cut so the whole fits.
+    const QByteArray suffix = ".tmp";
+    const qsizetype room = limit - 1 - suffix.size() - 6;
+    const QByteArray stem = folder_ + "/." + name.left(room) + suffix;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        QByteArray candidate = stem;
+        const QByteArray alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int i = 0; i < 6; ++i)
+            candidate += alphabet[int(QRandomGenerator::global()->bounded(quint32(alphabet.size())))];
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            temporary_ = candidate;
+        } else if (errno != EEXIST) {
+            return failWith(errno);
+        }
+    }
+    if (fd_ < 0)
+        return failWith(EEXIST);
+    // The new file keeps the earlier one's permissions.
+    struct stat earlier {};
+    if (::stat(target_.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode))
+        ::fchmod(fd_, earlier.st_mode & 07777);
+    return true;
+}
+
+bool CheckedFile::write(const char *data, qint64 size) {
+    if (fd_ < 0)
+        return fail(reason_.isEmpty() ? QStringLiteral("the file is not open") : reason_);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failWith(errno);
+        if (n == 0)
+            return failWith(ENOSPC);
+        done += n;
+    }
+    return true;
+}
+
+bool CheckedFile::commit() {
+    if (fd_ < 0)
+        return fail(reason_.isEmpty() ? QStringLiteral("the file is not open") : reason_);
+    // A file system may report a full disk or a lost write only here.
+    if (sync_ == Sync::ToDisk && ::fsync(fd_) != 0 && errno != EINVAL)
+        return failWith(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        return failWith(errno);
+    if (::rename(temporary_.constData(), target_.constData()) != 0)
+        return failWith(errno);
+    temporary_.clear();
+    if (sync_ == Sync::ToDisk) {
+        // The rename itself survives a power cut once its folder is synced.
+        const int dir = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
+void CheckedFile::discard() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.isEmpty())
+        ::unlink(temporary_.constData());
+    temporary_.clear();
+}
+
+void writeWholeFile(const QString &path, const QByteArray &bytes, CheckedFile::Sync sync) {
+    CheckedFile file(path, sync);
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw file.error();
+}
+
+} // namespace tr

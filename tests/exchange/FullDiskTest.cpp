@@ -1,0 +1,92 @@
+// Every file the program writes, onto a disk that fills up: the write fails
+// with the system's cause and the earlier file stays as it was.
+#include "SmallDisk.h"
+#include "TestDb.h"
+
+#include "app/CompareFile.h"
+#include "exchange/BackupFile.h"
+#include "publishing/Publishing.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Writes `lines` as the writer does and returns the file it writes.
+using Writer = std::function<QString(const QString &disk, const QStringList &lines)>;
+
+struct WriterCase {
+    const char *what;
+    const char *folder; // on the disk, holding only this writer's file
+    Writer write;
+};
+
+const WriterCase kWriters[] = {
+    {"cross-check file", "Compare",
+     [](const QString &disk, const QStringList &lines) {
+         return tr::app::Write_Compare_Lines(disk, QStringLiteral("U12 Fling"), lines);
+     }},
+    {"cross-check file in a chosen folder", "chosen",
+     [](const QString &disk, const QStringList &lines) {
+         return tr::app::Write_Compare_Lines_To(disk + QStringLiteral("chosen"), QStringLiteral("U12 Fling"), lines);
+     }},
+    {"backup", "Backup",
+     [](const QString &disk, const QStringList &lines) {
+         const QString path = disk + QStringLiteral("Backup/games.dmp");
+         tr::exchange::writeBackupFile(path, std::vector<QString>(lines.begin(), lines.end()));
+         return path;
+     }},
+    {"results page", "Html",
+     [](const QString &disk, const QStringList &lines) {
+         const QString path = disk + QStringLiteral("Html/index.htm");
+         tr::publishing::Write_Page(path, lines.join(QStringLiteral("\r\n")));
+         return path;
+     }},
+};
+
+QStringList someLines(int bytes) {
+    QStringList lines;
+    for (int n = 0; n * 16 < bytes; ++n)
+        lines << QStringLiteral("1\t%1\t3\t1").arg(100000 + n, 10);
+    return lines;
+}
+
+} // namespace
+
+TEST(FullDisk, EveryWriterFailsWithTheCauseAndKeepsTheEarlierFile) {
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const struct {
+        qint64 free;
+        int bytes;
+    } rooms[] = {{0, 100}, {0, 200000}, {192 * 1024, 200000}};
+    for (const WriterCase &w : kWriters) {
+        for (const auto &room : rooms) {
+            SCOPED_TRACE(testing::Message() << w.what << ", " << room.free << " bytes free");
+            trtest::SmallDisk disk;
+            ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+            const QString folder = disk.path() + QLatin1String(w.folder);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString path = w.write(disk.path(), {QStringLiteral("earlier")});
+            const QByteArray earlier = trtest::fileBytes(path);
+            const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            ASSERT_TRUE(disk.leaveFree(room.free)) << disk.error().toStdString();
+
+            QString message;
+            try {
+                w.write(disk.path(), someLines(room.bytes));
+            } catch (const std::exception &e) {
+                message = QString::fromStdString(e.what());
+            }
+            EXPECT_TRUE(message.endsWith(QStringLiteral(": ") + noSpace)) << message.toStdString();
+            EXPECT_TRUE(message.contains(path)) << message.toStdString();
+            EXPECT_EQ(trtest::fileBytes(path), earlier);
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        }
+    }
+}

@@ -1,0 +1,137 @@
+// The one writer every file goes through: on a file system that fills up,
+// through links, with names too long to be files.
+#include "platform/CheckedFile.h"
+
+#include "SmallDisk.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+using tr::CheckedFile;
+using tr::FileWriteError;
+using tr::writeWholeFile;
+
+namespace {
+
+QByteArray pattern(int size) {
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char('a' + i % 26);
+    return b;
+}
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+const QString kNoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+} // namespace
+
+// With no room, or room for part of the file, the write fails with the
+// system's cause, the earlier file stays whole and no temporary file is left.
+TEST(CheckedFile, AFullDiskFailsTheWriteAndKeepsTheEarlierFile) {
+    const struct {
+        qint64 free;
+        int size;
+    } cases[] = {{0, 10}, {0, 200000}, {192 * 1024, 200000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.free << " bytes free, " << c.size << " written");
+        trtest::SmallDisk disk;
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        const QString folder = disk.path() + QStringLiteral("out");
+        const QString path = folder + QStringLiteral("/entries.csv");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeWholeFile(path, "earlier\r\n");
+        ASSERT_TRUE(disk.leaveFree(c.free)) << disk.error().toStdString();
+
+        CheckedFile file(path);
+        const bool written = file.open() && file.write(pattern(c.size)) && file.commit();
+        EXPECT_FALSE(written);
+        EXPECT_EQ(file.reason(), kNoSpace);
+        EXPECT_EQ(trtest::fileBytes(path), QByteArray("earlier\r\n"));
+        EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("entries.csv")});
+
+        try {
+            writeWholeFile(path, pattern(c.size));
+            ADD_FAILURE() << "no failure";
+        } catch (const FileWriteError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write ") + path + QStringLiteral(": ") + kNoSpace);
+            EXPECT_EQ(e.path(), path);
+        }
+        EXPECT_EQ(trtest::fileBytes(path), QByteArray("earlier\r\n"));
+        EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("entries.csv")});
+    }
+}
+
+TEST(CheckedFile, ReplacesTheFileOrWhatItsLinkPointsToKeepingPermissions) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString real = dir.filePath(QStringLiteral("real.cmp"));
+    const QString link = dir.filePath(QStringLiteral("link.cmp"));
+    writeWholeFile(real, "first");
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(real, link));
+
+    writeWholeFile(real, "second");
+    EXPECT_EQ(trtest::fileBytes(real), QByteArray("second"));
+    writeWholeFile(link, "third");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(trtest::fileBytes(real), QByteArray("third"));
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(real).permissions() & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("link.cmp"), QStringLiteral("real.cmp")}));
+}
+
+// A name the file system takes is written even when a temporary name made
+// from it would be too long; a longer one is refused with its cause and a
+// message of readable length.
+TEST(CheckedFile, NamesAtAndBeyondTheFileSystemsLimit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString longest = dir.filePath(QString(251, QLatin1Char('n')) + QStringLiteral(".cmp"));
+    writeWholeFile(longest, "fits");
+    EXPECT_EQ(trtest::fileBytes(longest), QByteArray("fits"));
+    ASSERT_TRUE(QFile::remove(longest));
+
+    const QString tooLong = dir.filePath(QString(10000, QLatin1Char('n')) + QStringLiteral(".cmp"));
+    try {
+        writeWholeFile(tooLong, "never");
+        ADD_FAILURE() << "no failure";
+    } catch (const FileWriteError &e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("the file name is 10004 bytes long, and the file system allows at most 255"));
+        EXPECT_LT(e.message().size(), 300);
+        EXPECT_TRUE(e.message().contains(e.reason()));
+    }
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+TEST(CheckedFile, AMissingFolderOrADiscardedWriteLeavesNothingNew) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    try {
+        writeWholeFile(dir.filePath(QStringLiteral("missing/x.dmp")), "x");
+        ADD_FAILURE() << "no failure";
+    } catch (const FileWriteError &e) {
+        EXPECT_EQ(e.reason(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    }
+    const QString path = dir.filePath(QStringLiteral("x.dmp"));
+    writeWholeFile(path, "earlier");
+    {
+        CheckedFile file(path);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write(QByteArray("half")));
+    } // never committed
+    EXPECT_EQ(trtest::fileBytes(path), QByteArray("earlier"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("x.dmp")});
+}

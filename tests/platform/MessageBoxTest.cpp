@@ -1,0 +1,47 @@
+// Message boxes as the user sees them: never narrower than their title.
+#include "platform/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+using tr::gui::Buttons;
+using tr::gui::Icon;
+using tr::gui::Message;
+
+TEST(MessageBox, ABoxIsAtLeastAsWideAsItsTitleNeeds) {
+    const Message cases[] = {
+        {QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"), Icon::None,
+         Buttons::YesNo, 0},
+        {QStringLiteral("Saved"), QStringLiteral("Registration Confirmation"), Icon::Information, Buttons::Ok, 0},
+        {QStringLiteral("OK?"), QString(), Icon::Question, Buttons::OkCancel, 0},
+        {QStringLiteral("A text much longer than its title, so that the text and not the title sets the width "
+                        "of this box"),
+         QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, 0},
+    };
+    for (const Message &m : cases) {
+        const auto box = tr::gui::Make_Box(m);
+        box->show();
+        QApplication::processEvents();
+        const QString title = m.title.isEmpty() ? QStringLiteral("Tallyreel") : m.title;
+        EXPECT_EQ(box->windowTitle(), title);
+        EXPECT_EQ(box->text(), m.text);
+        EXPECT_GE(box->width(), tr::gui::Title_Width(title, box->font())) << title.toStdString();
+        // The title needs more than the bare text in the box's own font.
+        EXPECT_GT(tr::gui::Title_Width(title, box->font()), QFontMetrics(box->font()).horizontalAdvance(title));
+        box->close();
+    }
+}
+
+TEST(MessageBox, TheBoxKeepsItsButtonsAndTheirEscape) {
+    const auto yesNo = tr::gui::Make_Box({QStringLiteral("Delete?"), QStringLiteral("Deletion Confirmation"),
+                                          Icon::Question, Buttons::YesNo, 0});
+    EXPECT_EQ(yesNo->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(yesNo->escapeButton(), yesNo->button(QMessageBox::No));
+    EXPECT_EQ(yesNo->icon(), QMessageBox::Question);
+    const auto ok = tr::gui::Make_Box({QStringLiteral("Done"), QString(), Icon::Exclamation, Buttons::Ok, 0});
+    EXPECT_EQ(ok->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(ok->icon(), QMessageBox::Warning);
+}

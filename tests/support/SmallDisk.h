@@ -1,0 +1,37 @@
+#pragma once
+// A small file system of its own for tests of writes that run out of room: a
+// tmpfs mounted on a new temporary folder and unmounted at the end. Mounting
+// needs root, which the tests have here and in CI; without it the fixture
+// reports why and the test fails.
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace trtest {
+
+class SmallDisk {
+public:
+    // A file system of `bytes` (whole pages).
+    explicit SmallDisk(qint64 bytes = 1 << 20);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return mounted_; }
+    // Why it is not mounted, or why leaveFree failed.
+    const QString &error() const { return error_; }
+    // The mount point, ending in "/".
+    QString path() const { return dir_.path() + QLatin1Char('/'); }
+
+    // Fills the disk with one file outside every folder the tests use, so
+    // that only `bytes` (a multiple of the page size) stay free.
+    bool leaveFree(qint64 bytes);
+    qint64 freeBytes() const;
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    QString error_;
+};
+
+} // namespace trtest
