@@ -70,10 +70,11 @@ std::vector<TableDef> buildTables() {
     t.push_back({"competitors",
                  {integer("competition_id"), small("competitor_id"), txt("forename"), txt("surname"), txt("town"),
                   ranged(integer("age"), kAge), ranged(real("fee"), kMoney), txt("date_received"),
-                  txt("group_id1"), txt("group_id2"), txt("group_id3"), txt("group_id4"), txt("group_id5"), txt("group_id6"), txt("group_id7"),
-                  txt("group_id8"), txt("address1", 100), txt("address2", 100), txt("teacher", 100),
-                  txt("notes", 100), txt("custom1", 100), txt("custom2", 100), txt("custom3", 100),
-                  txt("custom4", 100), integer("registered"), txt("postcode", 10), txt("txnid", 50)},
+                  txt("group_id1"), txt("group_id2"), txt("group_id3"), txt("group_id4"), txt("group_id5"),
+                  txt("group_id6"), txt("group_id7"), txt("group_id8"), txt("address1", 100), txt("address2", 100),
+                  txt("teacher", 100), txt("notes", 100), txt("custom1", 100), txt("custom2", 100),
+                  txt("custom3", 100), txt("custom4", 100), integer("registered"), txt("postcode", 10),
+                  txt("txnid", 50)},
                  {{"pk_competitors", {"competition_id", "competitor_id"}, true}}});
     t.push_back({"competitor_groups", {integer("competition_id"), small("competitor_id"), txt("group_id")},
                  {{"ix_competitor_groups", {"competition_id", "group_id"}, false}}});

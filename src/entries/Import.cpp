@@ -139,8 +139,9 @@ CompetitorRecord recordFromLine(const QStringList &fields, const std::vector<int
     if (!fee.isEmpty()) {
         const std::optional<double> amount = readNumber(fee);
         if (!amount || !rangeOf(PosFee).contains(*amount))
-            throw ImportError(lineNo, QStringLiteral("the Fee Paid ") + quoted(fee) + QStringLiteral(" is not a fee: ") +
-                                          rangeOf(PosFee).describe() + QStringLiteral(" is needed."));
+            throw ImportError(lineNo, QStringLiteral("the Fee Paid ") + quoted(fee) +
+                                          QStringLiteral(" is not a fee: ") + rangeOf(PosFee).describe() +
+                                          QStringLiteral(" is needed."));
         rec.fee = *amount;
     }
     for (int k = 0; k < 8; ++k) {

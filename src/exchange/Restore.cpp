@@ -182,8 +182,8 @@ void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
               "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
               "no_overall_prizes, dancer_order, orderby, inc_t_fling) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.field(2), r.field(3), r.field(4), id, number(r, 5, "age_groups"), r.field(6), splitAges, parent, title, type,
-             noOverallPrizes, dancerOrder, orderby, incTFling});
+            {r.field(2), r.field(3), r.field(4), id, number(r, 5, "age_groups"), r.field(6), splitAges, parent, title,
+             type, noOverallPrizes, dancerOrder, orderby, incTFling});
 }
 
 void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
@@ -229,7 +229,8 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
     case RecCategoryDance:
         needFields(r, 3);
         db.exec(q("INSERT INTO category_dances(category_id, dance_id, competition_id, orderby) VALUES (?, ?, ?, ?)"),
-                {r.field(1), mapped(maps.dances, number(r, 2, "category_dances")), id, number(r, 3, "category_dances")});
+                {r.field(1), mapped(maps.dances, number(r, 2, "category_dances")), id,
+                 number(r, 3, "category_dances")});
         break;
     case RecAgeGroup:
         insertAgeGroup(db, r, id);
@@ -261,7 +262,8 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
     case RecDanceNoPrizes:
         needFields(r, 4);
         db.exec(q("INSERT INTO dance_no_prizes(competition_id, group_id, dance_id, no_prizes) VALUES (?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, "dance_no_prizes")), number(r, 3, "dance_no_prizes")});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, "dance_no_prizes")),
+                 number(r, 3, "dance_no_prizes")});
         break;
     case RecTrophy:
         needFields(r, 3);
