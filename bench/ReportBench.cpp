@@ -1,11 +1,14 @@
 // Timings of the printed competition report and of the result cross-check:
 // a graded event of 150 dancers and 8 dances filled and rendered to PDF, and
-// 60 such events compared with the other computer's files.
+// 60 such events compared with the other computer's files; and the longest
+// sheet to lay out, a line-up of 150 dancers whose names, towns and notes
+// all wrap.
 #include "TestDb.h"
 
 #include "app/CompareFile.h"
 #include "exchange/CompareResults.h"
 #include "platform/gui/ReportRender.h"
+#include "publishing/LineupSheet.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/graded/GradedPlacing.h"
 #include "scrutineer/graded/GradedReports.h"
@@ -131,6 +134,34 @@ void BM_CallbackSheetToPdf(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_CallbackSheetToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_LongLineupSheetToPdf(benchmark::State &state) {
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    tr::Database db = trtest::makeDatabase(dir.path() + QLatin1Char('/'));
+    const int id = trtest::addCompetition(db, QStringLiteral("Royal Highland Gathering of Strathspey and Badenoch"));
+    db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category) "
+                           "VALUES (?, 'Under 14 Years Girls and Boys Open to All Comers', 'U14', 'G')"),
+            {id});
+    for (int n = 1; n <= kDancersPerEvent; ++n) {
+        db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, notes, "
+                               "registered) VALUES (?, ?, 'Alexandrina-Josephine', 'Macdonald-Fitzgerald "
+                               "Abercrombie-Smythe', 'Kirkcudbright and the Stewartry of Galloway by Castle Douglas', "
+                               "'Arrived late; to dance last in the Fling', 1)"),
+                {id, 100 + n});
+        db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                               "VALUES (?, ?, 'U14')"),
+                {id, 100 + n});
+    }
+    tr::report::Report report(tr::publishing::lineupSheetLayout());
+    const QString pdf = dir.path() + QStringLiteral("/lineup.pdf");
+    for (auto _ : state) {
+        tr::publishing::fillLineupSheet(report, db, id, QStringLiteral("Royal Highland Gathering"),
+                                        {QStringLiteral("U14"), QStringLiteral("Under 14 Years Girls and Boys")});
+        tr::report::renderPdf(report, pdf);
+    }
+}
+BENCHMARK(BM_LongLineupSheetToPdf)->Unit(benchmark::kMillisecond);
 
 // One check as the button runs it: this computer's lines from the database,
 // the other computer's file read and the walk.

@@ -4,12 +4,15 @@
 #include "db/Compaction.h"
 #include "db/Schema.h"
 #include "db/Upgrade.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QSysInfo>
 
+#include <cerrno>
 #include <exception>
 
 #include <sys/stat.h>
@@ -77,18 +80,27 @@ FileStamp stampOf(const QString &path) {
 
 } // namespace
 
-std::unique_ptr<QLockFile> Lock_Data_Folder(const QString &dataFolder, QString *message) {
-    auto lock = std::make_unique<QLockFile>(joinPath(dataFolder, QLatin1String(kLockFile)));
-    // A run lasts hours: only a lock whose process has ended is stale.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
+std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *message) {
+    auto lock = std::make_unique<FileLock>(joinPath(dataFolder, QLatin1String(kLockFile)));
+    const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n';
+    switch (lock->tryLock(owner)) {
+    case FileLock::Outcome::Locked:
         return lock;
-    if (lock->error() == QLockFile::LockFailedError) {
+    case FileLock::Outcome::HeldElsewhere:
         *message = QStringLiteral("Tallyreel is already running with the data folder %1\n"
-                                  "Only one copy of the program can use it at a time.")
-                       .arg(dataFolder);
-    } else {
-        *message = Open_Failure_Message(dataFolder, QStringLiteral("The data folder can't be written."));
+                                  "Only one copy of the program can use it at a time; the running copy holds "
+                                  "the lock file %2.")
+                       .arg(dataFolder, lock->path());
+        break;
+    case FileLock::Outcome::Failed:
+        if ((lock->error() == EACCES || lock->error() == EPERM || lock->error() == EROFS) &&
+            !QFileInfo::exists(lock->path()))
+            *message = Open_Failure_Message(dataFolder, QStringLiteral("The data folder can't be written."));
+        else
+            *message = Open_Failure_Message(
+                dataFolder, QStringLiteral("The lock file %1 can't be used: %2.").arg(lock->path(), lock->errorString()));
+        break;
     }
     return nullptr;
 }
@@ -149,13 +161,31 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     if (afterOpen)
         afterOpen();
 
+    auto failed = [&path](const std::exception &e) {
+        return StartupResult{StartupStatus::Failed, QStringLiteral("The database %1 could not be prepared: %2")
+                                                        .arg(path, QString::fromUtf8(e.what()))};
+    };
     try {
         db::Upgrade_Schema(*db, db::Get_Db_Version(*db), dataFolder);
         Read_Settings(*db);
-        Stamp_Last_Update(*db);
     } catch (const std::exception &e) {
-        return {StartupStatus::Failed,
-                QStringLiteral("The database %1 could not be prepared: %2").arg(path, QString::fromUtf8(e.what()))};
+        return failed(e);
+    }
+    // On a current database the stamp is the start's only write. A full disk
+    // refuses it and leaves the database as it was, which the program can
+    // still open and show; a copy of it would not fit either.
+    try {
+        Stamp_Last_Update(*db);
+    } catch (const DbError &e) {
+        if (!e.diskFull())
+            return failed(e);
+        return {StartupStatus::Ready,
+                QStringLiteral("The disk holding the data folder %1 is full: the database could not be written "
+                               "(%2).\nNo backup of the database could be made, and changes can't be saved until "
+                               "there is room on the disk.\nThe database %3 is unchanged.")
+                    .arg(dataFolder, e.message(), path)};
+    } catch (const std::exception &e) {
+        return failed(e);
     }
     db->close();
 

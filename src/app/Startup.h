@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
+namespace tr {
+class FileLock;
+}
 
 namespace tr::app {
 
@@ -27,10 +29,12 @@ inline constexpr const char *kLockFile = "Tallyreel.lock";
 
 // Locks the data folder for this run: a second copy of the program would
 // otherwise rotate the database files under the first. The lock lasts as long
-// as the returned object; a lock left by a process that has ended is taken
-// over. Returns nullptr, with `message` set and no file touched, when another
-// copy holds the folder or the lock can't be made.
-std::unique_ptr<QLockFile> Lock_Data_Folder(const QString &dataFolder, QString *message);
+// as the returned object. Only a running copy holds it: a lock file left by a
+// copy that ended, whatever it says (empty or garbled after a power cut), is
+// taken over. Returns nullptr, with `message` set (naming the lock file) and
+// no file changed, when another copy holds the folder or the lock can't be
+// made.
+std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *message);
 
 // The settings row of system_settings into the Setting_* state. Throws
 // DbError when the row is missing.
@@ -52,7 +56,9 @@ struct StartupResult {
 // connection closed; the compaction. Stops at the first failure, with the
 // database and its backup each either untouched or whole. A compaction that
 // fails without touching the database is no reason not to start: the result
-// is Ready, with a warning that no backup was made and why.
+// is Ready, with a warning that no backup was made and why. Nor is a disk too
+// full for the stamp: the program starts on the untouched database, without
+// trying a compaction, and the warning says the disk is full.
 StartupResult Prepare_Database(const QString &dataFolder, const QString &key,
                                const std::function<void()> &afterOpen = {});
 

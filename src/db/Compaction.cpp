@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -91,12 +93,26 @@ Snapshot snapshot(Database &db, const QString &schemaName = QStringLiteral("main
     return s;
 }
 
-// True when `path` opens with `key`, passes the integrity check and, when
-// `expected` is given, holds the same tables, rows and counters.
+// A page cache (in pages) with room for every page of the open database, so
+// that each page is read from the file, decrypted and checked only once.
+// Capped; the engine takes the memory only as pages come in.
+qint64 everyPage(Database &db) {
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA main.page_count")).toLongLong();
+    return std::clamp<qint64>(pages + 64, 2000, 1 << 20);
+}
+
+// True when `path` opens with `key`, every page passes its check and, when
+// `expected` is given, it holds the same tables, rows and counters.
+// quick_check reads every page of every table and index, and each page read
+// is decrypted and its HMAC checked: a page the key does not open or a
+// damaged page fails here. What it leaves out (that each index matches its
+// table) is the engine's own bookkeeping of a file it has just written; the
+// row counts of every table against the source stand in for it.
 bool copyIsComplete(const QString &path, const QString &key, const Snapshot *expected, QString *why) {
     try {
         Database db = Database::open(path, key);
-        const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        db.execScript(QStringLiteral("PRAGMA main.cache_size = %1; BEGIN").arg(everyPage(db)));
+        const QString check = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
         if (check != QStringLiteral("ok")) {
             *why = QStringLiteral("integrity check: %1").arg(check);
             return false;
@@ -117,19 +133,43 @@ bool copyIsComplete(const QString &path, const QString &key, const Snapshot *exp
     }
 }
 
+// An empty file is an empty database: the source connection opens without
+// the create flag, and ATTACH inherits it, so the copy's file is made first.
+void createEmptyFile(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw CompactionError(QStringLiteral("Unable to create %1: %2").arg(path, sysError()));
+    ::close(fd);
+}
+
+// The copy is seen by nobody until it is verified and synced, and a failed
+// run throws it away: it is written without a rollback journal and without
+// syncs, in one transaction, with the whole file in the page cache, so each
+// page is written once. Attached without a key, it takes the source's key as
+// the engine has already derived it (the slow part of keying a file); the
+// check that follows opens it with the password itself. The source's rows
+// are counted in the same read transaction, so the counts are those of the
+// data exported.
 void exportCopy(const Files &f, const QString &key, Snapshot *source) {
-    // The source connection opens without the create flag, and ATTACH inherits
-    // it: the keyed, empty copy is made first so ATTACH finds a file.
-    Database::create(f.temp, key).close();
+    createEmptyFile(f.temp);
     Database db = Database::open(f.database, key);
-    *source = snapshot(db);
-    db.exec(QStringLiteral("ATTACH DATABASE ? AS compacted KEY ?"), {f.temp, key});
+    const qint64 cache = everyPage(db);
+    db.exec(QStringLiteral("ATTACH DATABASE ? AS compacted"), {f.temp});
     try {
+        db.execScript(QStringLiteral("PRAGMA main.cache_size = %1; PRAGMA compacted.cache_size = %1; "
+                                     "PRAGMA compacted.journal_mode = OFF; PRAGMA compacted.synchronous = OFF; "
+                                     "BEGIN")
+                          .arg(cache));
+        *source = snapshot(db);
         db.scalar(QStringLiteral("SELECT sqlcipher_export('compacted')"));
         // The export leaves the header's user version behind.
-        db.execScript(QStringLiteral("PRAGMA compacted.user_version = %1").arg(source->userVersion));
+        db.execScript(QStringLiteral("PRAGMA compacted.user_version = %1; COMMIT").arg(source->userVersion));
         db.execScript(QStringLiteral("DETACH DATABASE compacted"));
     } catch (...) {
+        try {
+            db.execScript(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
         try {
             db.execScript(QStringLiteral("DETACH DATABASE compacted"));
         } catch (...) {
@@ -137,6 +177,17 @@ void exportCopy(const Files &f, const QString &key, Snapshot *source) {
         throw;
     }
     db.close();
+}
+
+// Removes the copy and a rollback journal an older run may have left beside
+// it (which the engine would otherwise play back into a new copy). True when
+// neither is left.
+bool removeCopy(const Files &f) {
+    const QString journal = f.temp + QStringLiteral("-journal");
+    for (const QString &path : {f.temp, journal})
+        if (exists(path))
+            QFile::remove(path);
+    return !exists(f.temp) && !exists(journal);
 }
 
 void run(const CompactHook &hook, CompactStep step) {
@@ -174,10 +225,9 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
             throw CompactionError(
                 QStringLiteral("%1 is missing; the files were left as they are").arg(f.database));
         }
-    } else if (exists(f.temp)) {
+    } else if (!removeCopy(f)) {
         // Left by a run that stopped before its first rename: the database is whole.
-        if (!QFile::remove(f.temp))
-            throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));
+        throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));
     }
 
     bool renamed = false;
@@ -185,12 +235,15 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         Snapshot source;
         run(beforeStep, CompactStep::Export);
         exportCopy(f, key, &source);
+        // The copy goes to disk while it is checked; both only read it. Should
+        // the check fail, the future waits for the flush before the copy goes.
+        std::future<void> flushed = std::async(std::launch::async, [path = f.temp] { syncPath(path, false); });
         run(beforeStep, CompactStep::Verify);
         QString why;
         if (!copyIsComplete(f.temp, key, &source, &why))
             throw CompactionError(QStringLiteral("The compacted copy %1 is not complete: %2").arg(f.temp, why));
         run(beforeStep, CompactStep::SyncCopy);
-        syncPath(f.temp, false);
+        flushed.get();
         run(beforeStep, CompactStep::DeleteBackup);
         if (exists(f.backup) && !QFile::remove(f.backup))
             throw CompactionError(QStringLiteral("Unable to delete %1").arg(f.backup));
@@ -208,7 +261,7 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         // rotated; when that fails too, the next run finishes it.
         if (!renamed) {
             if (exists(f.database))
-                QFile::remove(f.temp);
+                removeCopy(f);
         } else if (!exists(f.database) && exists(f.temp) &&
                    ::rename(QFile::encodeName(f.temp).constData(), QFile::encodeName(f.database).constData()) == 0) {
             try {

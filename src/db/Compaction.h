@@ -21,8 +21,8 @@ public:
 // the compaction there.
 enum class CompactStep {
     Export,          // write the compacted copy into TallyreelTemp.mdb
-    Verify,          // open the copy with the key and check it
-    SyncCopy,        // flush the copy to disk
+    Verify,          // open the copy with the key, check every page, count every table
+    SyncCopy,        // wait for the copy's flush to disk (begun as the check begins)
     DeleteBackup,    // remove the old Tallyreel.bak
     RenameToBackup,  // Tallyreel.mdb -> Tallyreel.bak
     RenameToDatabase,// TallyreelTemp.mdb -> Tallyreel.mdb
@@ -31,13 +31,14 @@ enum class CompactStep {
 using CompactHook = std::function<void(CompactStep)>;
 
 // Compacts `dataFolder`/Tallyreel.mdb (which no connection may hold open).
-// Before it starts: a leftover TallyreelTemp.mdb beside the database is removed;
-// with no database but a complete copy and a backup, the interrupted second
-// rename is finished first. Any other state throws CompactionError and leaves
-// the files as they are. A failure before the first rename removes the copy;
-// one after it still gives the copy the database's name when it can (the
-// failure is reported all the same), else leaves the data under the backup's
-// and the copy's names for the next run to finish.
+// Before it starts: a leftover TallyreelTemp.mdb (and its journal) beside the
+// database is removed; with no database but a complete copy and a backup, the
+// interrupted second rename is finished first. Any other state throws
+// CompactionError and leaves the files as they are. A failure before the
+// first rename removes the copy and its journal; one after it still gives
+// the copy the database's name when it can (the failure is reported all the
+// same), else leaves the data under the backup's and the copy's names for the
+// next run to finish.
 void Compact_Database(const QString &dataFolder, const QString &key, const CompactHook &beforeStep = {});
 
 // Finishes a compaction that stopped between its two renames (no database,

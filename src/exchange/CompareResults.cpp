@@ -263,8 +263,10 @@ Layout Differences_Report_Layout() {
     auto fixed = [&](const char *name, int left, int top, int width, int height, const char *caption, Font f) {
         c.push_back(label(QLatin1String(name), left, top, width, height, QLatin1String(caption), f));
     };
+    // The values of one difference stand level, this computer's beside the other's.
+    QString group;
     auto value = [&](const char *name, int left, int top, int width, int height) {
-        c.push_back(label(QLatin1String(name), left, top, width, height, {}, text));
+        c.push_back(inStep(label(QLatin1String(name), left, top, width, height, {}, text), group));
     };
     fixed("Label1", 0, 0, 3405, 300, "Dance Results", bold);
     fixed("Label4", 0, 310, 3330, 300, "This Computer", text);
@@ -281,6 +283,7 @@ Layout Differences_Report_Layout() {
     fixed("Label23", 9435, 690, 735, 300, "Judge", text);
     c.push_back(line(QStringLiteral("Line3"), 0, 1020, 5040, 0));
     c.push_back(line(QStringLiteral("Line4"), 5130, 1020, 4995, 0));
+    group = QStringLiteral("dance");
     value("lbldance1", 0, 1065, 2580, 570);
     value("lblnumber1", 2625, 1065, 750, 570);
     value("lblplace1", 3525, 1065, 750, 570);
@@ -288,6 +291,7 @@ Layout Differences_Report_Layout() {
     value("lblnumber2", 7755, 1065, 765, 570);
     value("lblplace2", 8640, 1065, 690, 570);
     fixed("Label12", 0, 2100, 3405, 300, "Judges Results", bold);
+    group = QStringLiteral("judge");
     value("lbldance3", 0, 2505, 1695, 570);
     value("lblnumber3", 2625, 2505, 750, 570);
     value("lblplace3", 3525, 2505, 750, 570);

@@ -8,7 +8,9 @@
 
 namespace tr {
 
-DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+DbError::DbError(const QString &message, int code) : std::runtime_error(message.toStdString()), code_(code) {}
+
+bool DbError::diskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 
 // ---------------------------------------------------------------- Row
 
@@ -111,8 +113,9 @@ bool Statement::next() {
     if (rc == SQLITE_DONE)
         return false;
     const QString err = db_->lastError();
+    const int code = sqlite3_errcode(db_->handle());
     sqlite3_reset(stmt_);
-    throw DbError(err);
+    throw DbError(err, code);
 }
 
 void Statement::run() {
@@ -247,10 +250,10 @@ int Database::exec(const QString &sql, const Params &params) {
 
 void Database::execScript(const QString &sql) {
     char *err = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError(msg, rc);
     }
 }
 

@@ -19,8 +19,14 @@ namespace tr {
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message);
+    // `code`: the engine's result code, when it gave one.
+    explicit DbError(const QString &message, int code = 0);
     QString message() const { return QString::fromStdString(what()); }
+    // The engine could not write for want of room on the disk.
+    bool diskFull() const;
+
+private:
+    int code_ = 0;
 };
 
 using Params = std::vector<QVariant>;

@@ -149,6 +149,11 @@ Font font(double points, bool bold, bool italic, bool underline, const QString &
     return f;
 }
 
+Control inStep(Control c, const QString &group) {
+    c.lineGroup = group;
+    return c;
+}
+
 QString printedLine(const QString &machineName) {
     // The system's general date format: short date and long time.
     const QLocale locale = QLocale::system();

@@ -44,11 +44,19 @@ struct Control {
     QString caption;         // labels: the text shown
     Font font;               // labels
     Align align = Align::Left;
-    bool canGrow = false;    // a label that grows downwards to fit its text
+    // A label that grows downwards to fit its text. The renderer never drops a
+    // line: a fixed label whose text needs more lines than its box holds
+    // grows as well, so this records the layout's intent.
+    bool canGrow = false;
     bool border = false;     // labels: a solid frame round the label
     unsigned colour = 0;     // 0xRRGGBB of the text, line or frame
     QString image;           // images: a file path; empty draws nothing
     QString field;           // detail band: the row value this label shows
+    // Labels of one section with the same group are lists filled line for
+    // line (numbers, names, towns): their lines stay level, a line that wraps
+    // in one of them makes the whole row taller, and a page breaks between
+    // rows only.
+    QString lineGroup;
 };
 
 enum class SectionKind { ReportHeader, PageHeader, Detail, PageFooter, ReportFooter };
@@ -122,6 +130,8 @@ Control box(const QString &name, int left, int top, int width, int height, unsig
 Control image(const QString &name, int left, int top, int width, int height, const QString &path = {});
 Font font(double points, bool bold = false, bool italic = false, bool underline = false,
           const QString &family = QStringLiteral("Arial"));
+// The control, as a member of the line group `group`.
+Control inStep(Control c, const QString &group);
 
 // "Printed: <date and time> from <computer>", the footer line of every sheet.
 QString printedLine(const QString &machineName);

@@ -14,6 +14,7 @@ namespace {
 
 using report::Align;
 using report::font;
+using report::inStep;
 using report::label;
 using report::line;
 using report::SectionKind;
@@ -144,7 +145,7 @@ std::vector<TrophyLine> teachersTrophyStandings(Database &db, int competitionId)
 
 report::Layout overallTrophyLayout() {
     report::Layout l;
-    l.title = QStringLiteral("DataReport8");
+    l.title = QStringLiteral("Overall Trophy");
     l.width = 8955;
     l.marginLeft = l.marginRight = l.marginTop = l.marginBottom = 1440;
     const report::Font heading = font(12), title = font(12, true), underlined = font(12, false, false, true);
@@ -157,8 +158,10 @@ report::Layout overallTrophyLayout() {
         {QStringLiteral("Section2"), SectionKind::PageHeader, 2715, true,
          {label(QStringLiteral("Label2"), 0, 0, 3375, 240, QStringLiteral("Winners"), underlined),
           label(QStringLiteral("Label3"), 7335, 0, 1590, 255, QStringLiteral("Dance Points"), underlined),
-          label(QStringLiteral("lbl_overall"), 0, 435, 7215, 2250, QString(), font(11.25), Align::Left, true),
-          label(QStringLiteral("lbl_points"), 7335, 435, 1545, 2250, QString(), font(11.25), Align::Left, true)}},
+          inStep(label(QStringLiteral("lbl_overall"), 0, 435, 7215, 2250, QString(), font(11.25), Align::Left, true),
+                 QStringLiteral("standings")),
+          inStep(label(QStringLiteral("lbl_points"), 7335, 435, 1545, 2250, QString(), font(11.25), Align::Left, true),
+                 QStringLiteral("standings"))}},
         {QStringLiteral("Section1"), SectionKind::Detail, 0, true, {}},
         {QStringLiteral("Section3"), SectionKind::PageFooter, 330, true,
          {label(QStringLiteral("Footer"), 0, 0, 8700, 285, QStringLiteral("Label1"), font(8.25, false, true),

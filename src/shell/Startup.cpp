@@ -2,14 +2,14 @@
 
 #include "app/Environment.h"
 #include "app/Startup.h"
-#include "shell/frmSplash.h"
+#include "platform/FileLock.h"
 #include "platform/Pause.h"
 #include "platform/Settings.h"
 #include "platform/gui/MessageBox.h"
+#include "shell/frmSplash.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLockFile>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,12 +24,12 @@ namespace {
 // exit compaction still runs under it.
 class FolderLock : public QObject {
 public:
-    FolderLock(std::unique_ptr<QLockFile> lock, QObject *owner) : QObject(owner), lock_(std::move(lock)) {
+    FolderLock(std::unique_ptr<FileLock> lock, QObject *owner) : QObject(owner), lock_(std::move(lock)) {
         setObjectName(QStringLiteral("DataFolderLock"));
     }
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FileLock> lock_;
 };
 
 } // namespace
@@ -55,7 +55,7 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
 
     // Before any file is looked at: a second copy must not touch the first's files.
     QString refused;
-    std::unique_ptr<QLockFile> lock = Lock_Data_Folder(folder, &refused);
+    std::unique_ptr<FileLock> lock = Lock_Data_Folder(folder, &refused);
     if (!lock) {
         gui::message(refused, QString(), gui::Icon::Exclamation);
         return nullptr;

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace trtest;
 using tr::db::CompactStep;
 
@@ -117,13 +122,23 @@ TEST_F(Compaction, OldBackupIsReplaced) {
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
 }
 
-TEST_F(Compaction, LeftoverCopyBesideTheDatabaseIsRemoved) {
-    QFile t(path("TallyreelTemp.mdb"));
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write("half a file");
-    t.close();
+TEST_F(Compaction, LeftoverCopyAndItsJournalBesideTheDatabaseAreRemoved) {
+    // Half a copy with its hot journal, as a run killed mid-export leaves
+    // them: the engine would play that journal back into a new copy.
+    const pid_t child = fork();
+    if (child == 0) {
+        tr::Database copy = tr::Database::create(path("TallyreelTemp.mdb"), key);
+        copy.execScript("PRAGMA cache_size = 10; CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+        copy.execScript("BEGIN; CREATE TABLE competitions (x)");
+        for (int i = 0; i < 2000; ++i)
+            copy.exec("INSERT INTO t VALUES (?)", {QString(100, QLatin1Char('x'))});
+        ::raise(SIGKILL);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    ASSERT_TRUE(has("TallyreelTemp.mdb-journal"));
     compact();
-    EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
     expectWhole("Tallyreel.mdb");
     expectWhole("Tallyreel.bak");
 }
@@ -219,6 +234,46 @@ TEST_F(Compaction, FailureAtAnyStepLeavesWholeDataUnderAKnownName) {
         // The next run puts everything right.
         compact();
         EXPECT_FALSE(has("TallyreelTemp.mdb"));
+        expectWhole("Tallyreel.mdb");
+        expectWhole("Tallyreel.bak");
+    }
+}
+
+TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
+    // Killed outright: no handler cleans up, the flush may be under way.
+    const CompactStep steps[] = {CompactStep::Export,         CompactStep::Verify,
+                                 CompactStep::SyncCopy,       CompactStep::DeleteBackup,
+                                 CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
+                                 CompactStep::SyncFolder};
+    compact();
+    for (CompactStep killAt : steps) {
+        SCOPED_TRACE(int(killAt));
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                compact([killAt](CompactStep s) {
+                    if (s == killAt)
+                        ::raise(SIGKILL);
+                });
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        // Whole data under a known name: the database, or between the two
+        // renames the backup and the verified copy.
+        if (killAt == CompactStep::RenameToDatabase) {
+            EXPECT_FALSE(has("Tallyreel.mdb"));
+            expectWhole("TallyreelTemp.mdb");
+            expectWhole("Tallyreel.bak");
+        } else {
+            expectWhole("Tallyreel.mdb");
+        }
+        compact();
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
         expectWhole("Tallyreel.mdb");
         expectWhole("Tallyreel.bak");
     }

@@ -214,7 +214,8 @@ TEST_F(FrmOnlineRegTest, MissingSettingsAreToldAndNothingIsFetched) {
     boxes.clear();
     QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
     s.setValue(QStringLiteral("OnlineEntries/Host"), QStringLiteral("127.0.0.1"));
-    s.setValue(QStringLiteral("OnlineEntries/WebPort"), trtest::freePort());
+    const trtest::ClosedPort closed;
+    s.setValue(QStringLiteral("OnlineEntries/WebPort"), closed.port());
     s.setValue(QStringLiteral("OnlineEntries/FtpUser"), kUser);
     s.setValue(QStringLiteral("OnlineEntries/FtpPassword"), kPassword);
     s.sync();
@@ -346,23 +347,26 @@ TEST_F(FrmOnlineRegTest, CancelEndsAStalledCheckAndChangesNothing) {
         old.close();
         open();
         EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
-        // Cancel once the page stalls (at once) or the transfer shows it has begun.
+        // Cancel once the page stalls (at once) or the transfer shows it has
+        // begun; the window's time limits (half a minute) are far off.
         bool cancelShown = false, checkDisabled = false, progressShown = false;
+        qint64 cancelledAt = 0;
         QElapsedTimer clock;
         clock.start();
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, w.get(), [&] {
             progressShown = label("lbl_check").startsWith(QStringLiteral("Received "));
-            if (clock.elapsed() < 300 || (c.ftp == trtest::Fault::Stall && !progressShown && clock.elapsed() < 15000))
+            if (clock.elapsed() < 300 || (c.ftp == trtest::Fault::Stall && !progressShown))
                 return;
             watch.stop();
             cancelShown = control<QPushButton>("cmd_cancel")->isVisible();
             checkDisabled = !control<QPushButton>("cmd_check")->isEnabled();
+            cancelledAt = clock.elapsed();
             click("cmd_cancel");
         });
         watch.start(20);
         click("cmd_check");
-        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_LT(clock.elapsed() - cancelledAt, 10000);
         EXPECT_TRUE(cancelShown);
         EXPECT_TRUE(checkDisabled);
         EXPECT_EQ(progressShown, c.ftp == trtest::Fault::Stall);

@@ -325,8 +325,8 @@ protected:
         service_.ftpPort = ftpServer_.port();
         service_.ftpUser = QStringLiteral("club");
         service_.ftpPassword = QStringLiteral("club-pw");
-        service_.connectTimeoutMs = 3000;
-        service_.operationTimeoutMs = 5000;
+        service_.connectTimeoutMs = trtest::kRoomyLimitMs;
+        service_.operationTimeoutMs = trtest::kRoomyLimitMs;
         ftp_.SetModeActive();
         ftp_.SetTransferBinary();
         setRegistration(QStringLiteral("42"), QStringLiteral("key"), QStringLiteral("club@example.org"));
@@ -408,12 +408,13 @@ TEST_F(OnlineFetch, FailedTransfersTellWhyAndWriteNothing) {
         {"wrong password", QStringLiteral("wrong"), false, "530"},
         {"server unreachable", QStringLiteral("club-pw"), true, "InternetConnect error code: 7 Message: "},
     };
+    const trtest::ClosedPort closed;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         OnlineService s = service_;
         s.ftpPassword = c.password;
         if (c.closedPort)
-            s.ftpPort = trtest::freePort();
+            s.ftpPort = closed.port();
         const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, s, ftp_);
         EXPECT_EQ(r.status, FetchStatus::Done);
         EXPECT_FALSE(r.downloaded);
@@ -444,7 +445,7 @@ TEST_F(OnlineFetch, AFailedRequestIsToldWithItsCauseAndNothingIsFetched) {
         SCOPED_TRACE(c.error);
         ASSERT_NO_FATAL_FAILURE(startServers(c.fault));
         serve(QStringLiteral("42.csv"), file({entry("ann", "Reid", "T1")}));
-        service_.operationTimeoutMs = 1000;
+        service_.operationTimeoutMs = c.fault == trtest::Fault::Stall ? trtest::kStallLimitMs : trtest::kRoomyLimitMs;
         const FetchResult r = fetch();
         EXPECT_EQ(r.status, FetchStatus::RequestFailed);
         EXPECT_EQ(r.requestError, QLatin1String(c.error));
@@ -501,7 +502,7 @@ TEST_F(OnlineFetchFaults, ABrokenOrStalledTransferKeepsBothCopiesAndTellsItsCaus
         SCOPED_TRACE(c.error);
         ASSERT_NO_FATAL_FAILURE(startServers(trtest::Fault::None, c.fault));
         serve(QStringLiteral("42.csv"), served);
-        service_.operationTimeoutMs = 1500;
+        service_.operationTimeoutMs = c.fault == trtest::Fault::Stall ? trtest::kStallLimitMs : trtest::kRoomyLimitMs;
         const FetchResult r = fetch();
         EXPECT_EQ(r.status, FetchStatus::Done);
         EXPECT_FALSE(r.downloaded);
@@ -551,33 +552,33 @@ TEST_F(OnlineFetchFaults, AFileOverTheLimitIsRefusedBeforeItReplacesAnything) {
     EXPECT_EQ(QFileInfo(ftpDir_ + QStringLiteral("/42.csv")).size(), kMaxEntriesFileBytes + 1);
 }
 
-// Cancel ends a stalled request or transfer at once (the time limits are long
-// here), and leaves the server's file and the local copy as they were.
+// Cancel ends a stalled request or transfer long before its time limit, and
+// leaves the server's file and the local copy as they were.
 TEST_F(OnlineFetchFaults, CancelEndsAStalledRequestOrTransferChangingNothing) {
     const QByteArray served = bigFile();
     for (const auto &c : trtest::kStallCases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(startServers(c.web, c.ftp));
         serve(QStringLiteral("42.csv"), served);
-        service_.operationTimeoutMs = 60000;
         std::atomic<bool> cancel{false};
         std::atomic<bool> transferring{false};
+        std::atomic<qint64> cancelledAt{0};
         FetchCallbacks callbacks;
         callbacks.cancel = &cancel;
         callbacks.transfer = [&](qint64, qint64) { transferring = true; };
-        std::thread canceller([&] {
-            // The page stalls at once; the transfer once half the file is in.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (c.ftp == trtest::Fault::Stall && !transferring && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            cancel = true;
-        });
         QElapsedTimer clock;
         clock.start();
+        std::thread canceller([&] {
+            // The page stalls at once; the transfer once half the file is in.
+            while (c.ftp == trtest::Fault::Stall && !transferring && clock.elapsed() < trtest::kRoomyLimitMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancelledAt = clock.elapsed();
+            cancel = true;
+        });
         const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_, callbacks);
         canceller.join();
-        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_LT(clock.elapsed() - cancelledAt, trtest::kRoomyLimitMs / 4);
         EXPECT_EQ(r.status, FetchStatus::Cancelled);
         EXPECT_FALSE(r.downloaded);
         EXPECT_TRUE(r.ftpError.isEmpty()) << r.ftpError.toStdString();

@@ -29,7 +29,7 @@ protected:
         QDir().mkpath(localDir_);
         ASSERT_TRUE(server_.startFtp(serverDir_, kUser, kPassword)) << server_.error().toStdString();
         ftp_.setPort(server_.port());
-        ftp_.setTimeouts(5000, 10000);
+        ftp_.setTimeouts(trtest::kRoomyLimitMs, trtest::kRoomyLimitMs);
         ftp_.SetTransferBinary();
     }
 
@@ -131,8 +131,9 @@ TEST_F(FtpClient, ConnectionFailuresRecordTheirTextWithoutThePassword) {
 
     // Nobody listening: the operation, our code and libcurl's message.
     tr::Ftp other;
-    other.setPort(trtest::freePort());
-    other.setTimeouts(2000, 2000);
+    const trtest::ClosedPort closed;
+    other.setPort(closed.port());
+    other.setTimeouts(trtest::kRoomyLimitMs, trtest::kRoomyLimitMs);
     EXPECT_FALSE(other.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword));
     // libcurl's words for the result itself, not an earlier message of the transfer.
     EXPECT_EQ(other.GetLastErrorMessage(), QStringLiteral("InternetConnect error code: 7 Message: Couldn't connect to server"));

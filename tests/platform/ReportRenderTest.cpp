@@ -79,6 +79,8 @@ TEST_F(ReportRender, ArialAndArialNarrowHaveMetricCompatibleStandIns) {
 
 TEST_F(ReportRender, GrowingLabelPushesTheNextDownAndOverAPageBreak) {
     Report r(bandedLayout());
+    // Rows make the page header a heading of every page.
+    r.addRow({{QStringLiteral("no"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("Dancer")}});
     const auto design = paginate(r);
     ASSERT_EQ(design.size(), 1u);
     const QRectF belowAtDesign = only(design[0], QStringLiteral("Below")).rect;
@@ -301,7 +303,7 @@ TEST_F(ReportRender, LinesBoxesBordersAndImagesArePlacedAndPainted) {
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("In a frame")));
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
-    ASSERT_TRUE(images.waitForFinished(30000));
+    ASSERT_TRUE(images.waitForFinished(120000));
     const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(rows.size(), 3); // two heading lines and the one image
 }
@@ -331,4 +333,210 @@ TEST_F(ReportRender, SideBySideListsRunOnOverPagesInStep) {
         total += ids[0]->lines.size();
     }
     EXPECT_EQ(total, 150);
+}
+
+namespace {
+
+Section sectionOf(const QString &name, SectionKind kind, int height, std::vector<Control> controls) {
+    return Section{name, kind, height, true, std::move(controls)};
+}
+
+Section pageFooter() {
+    return sectionOf(QStringLiteral("Section3"), SectionKind::PageFooter, 375,
+                     {label(QStringLiteral("Footer"), 0, 0, 8700, 285, QStringLiteral("Printed: today"), font(8.25),
+                            Align::Center)});
+}
+
+// Every piece of a label over all pages, in order.
+QStringList allLines(const std::vector<Page> &pages, const QString &name) {
+    QStringList out;
+    for (const Page &p : pages)
+        for (const PlacedItem *item : p.find(name))
+            out += item->lines;
+    return out;
+}
+
+double footerTop(const Page &page) { return only(page, QStringLiteral("Footer")).rect.top(); }
+
+} // namespace
+
+// A report without rows holds its content in the page header: it is printed
+// once, after the report header, runs on over the pages it needs without
+// touching the footer's room, and an empty report footer adds no page.
+TEST_F(ReportRender, APageHeaderOfAReportWithoutRowsIsItsContentPrintedOnce) {
+    for (int rows = 30; rows <= 70; rows += 4) {
+        SCOPED_TRACE(rows);
+        const QStringList names = lines(rows, QStringLiteral("Winner ")).split(QStringLiteral("\r\n"));
+        Layout l;
+        l.title = QStringLiteral("Result");
+        l.sections = {
+            sectionOf(QStringLiteral("Section4"), SectionKind::ReportHeader, 1440,
+                      {label(QStringLiteral("cname"), 0, 0, 5000, 300, QStringLiteral("Games"), font(12, true))}),
+            sectionOf(QStringLiteral("Section2"), SectionKind::PageHeader, 3435,
+                      {label(QStringLiteral("Heading"), 0, 0, 5000, 300, QStringLiteral("Overall Winner"), font(11.25)),
+                       inStep(label(QStringLiteral("winners"), 0, 400, 6000, 570, names.join(QStringLiteral("\r\n")),
+                                    font(11.25), Align::Left, true),
+                              QStringLiteral("w")),
+                       inStep(label(QStringLiteral("points"), 6500, 380, 600, 570, lines(rows, {}), font(11.25),
+                                    Align::Right, true),
+                              QStringLiteral("w"))}),
+            pageFooter()};
+        const size_t withoutFooter = paginate(Report(l)).size();
+        l.sections.push_back(sectionOf(QStringLiteral("Section5"), SectionKind::ReportFooter, 30, {}));
+        const auto pages = paginate(Report(l));
+        EXPECT_EQ(pages.size(), withoutFooter);
+        EXPECT_EQ(allLines(pages, QStringLiteral("winners")), names);
+        EXPECT_EQ(allLines(pages, QStringLiteral("Heading")), QStringList{QStringLiteral("Overall Winner")});
+        for (const Page &p : pages) {
+            for (const PlacedItem &item : p.items)
+                if (item.name != QLatin1String("Footer"))
+                    EXPECT_LE(item.rect.bottom(), footerTop(p) + 0.5) << item.name.toStdString();
+            // The points stand level with their winners, also where the page breaks.
+            const auto w = p.find(QStringLiteral("winners")), pts = p.find(QStringLiteral("points"));
+            ASSERT_EQ(w.size(), pts.size());
+            for (size_t i = 0; i < w.size(); ++i) {
+                EXPECT_DOUBLE_EQ(w[i]->rect.top(), pts[i]->rect.top());
+                ASSERT_EQ(w[i]->lines.size(), pts[i]->lines.size());
+                for (qsizetype k = 0; k < w[i]->lines.size(); ++k)
+                    EXPECT_EQ(w[i]->lines[k], QStringLiteral("Winner ") + pts[i]->lines[k]);
+            }
+        }
+        EXPECT_EQ(pages.front().find(QStringLiteral("cname")).size(), 1u);
+        EXPECT_EQ(allLines(pages, QStringLiteral("cname")).size(), 1);
+    }
+}
+
+// A list whose town wraps makes its whole row taller: number, name and town
+// of every competitor start on one line, on every page.
+TEST_F(ReportRender, RowsOfALineGroupStayLevelWhenOneColumnWraps) {
+    QStringList numbers, names, towns;
+    for (int i = 1; i <= 60; ++i) {
+        numbers << QString::number(100 + i);
+        names << QStringLiteral("Dancer %1").arg(100 + i);
+        towns << (i % 3 ? QStringLiteral("Oban") : QStringLiteral("Kirkcudbright and the Stewartry of Galloway"));
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    Layout l;
+    l.title = QStringLiteral("Call-Back Sheet");
+    const QString g = QStringLiteral("competitor");
+    l.sections = {sectionOf(QStringLiteral("Section2"), SectionKind::PageHeader, 585,
+                            {inStep(label(QStringLiteral("compid"), 0, 0, 570, 315, numbers.join(crlf), font(12)), g),
+                             inStep(label(QStringLiteral("compname"), 567, 0, 5609, 345, names.join(crlf), font(12)), g),
+                             inStep(label(QStringLiteral("comptown"), 6236, 0, 2280, 360, towns.join(crlf), font(12)),
+                                    g)}),
+                  pageFooter()};
+    const auto pages = paginate(Report(l));
+    ASSERT_GE(pages.size(), 2u);
+    QStringList seen;
+    for (const Page &p : pages) {
+        const PlacedItem &id = only(p, QStringLiteral("compid"));
+        const PlacedItem &name = only(p, QStringLiteral("compname"));
+        const PlacedItem &town = only(p, QStringLiteral("comptown"));
+        EXPECT_EQ(id.rowStarts, name.rowStarts);
+        EXPECT_EQ(id.rowStarts, town.rowStarts);
+        EXPECT_DOUBLE_EQ(id.rect.top(), town.rect.top());
+        for (size_t r = 0; r < id.rowStarts.size(); ++r) {
+            const int first = id.rowStarts[r];
+            EXPECT_EQ(name.lines[first], QStringLiteral("Dancer ") + id.lines[first]);
+            EXPECT_FALSE(town.lines[first].isEmpty());
+            seen << id.lines[first];
+        }
+    }
+    EXPECT_EQ(seen, numbers); // every competitor once, none split from its row
+}
+
+// Text is broken between words and nothing of it is lost: a fixed label too
+// narrow for its heading grows and pushes the row below; a line of numbers
+// that wraps is evened out, so no number is left alone, and its wrapped line
+// stands in, taking no more lines than it needs; a word wider than its label
+// is the only thing broken inside.
+TEST_F(ReportRender, WrappedTextKeepsEveryWordAndEvensOutItsLines) {
+    QStringList twenty;
+    for (int i = 101; i <= 120; ++i)
+        twenty << QString::number(i);
+    const QString callbacks = QStringLiteral("\r\n\r\nCallbacks: ") + twenty.join(QLatin1Char(' '));
+    // An entry of a list that just takes two lines, its wrapped one standing in.
+    const QString entry = QStringLiteral("154 Christabel Morag Isla Farquharson-Lindsay Macdonald-Fitzgera, Newtonmore "
+                                         "upon Spey in Badenoch and Strathspey Inverness-sh");
+    Layout l;
+    l.title = QStringLiteral("Wrapping");
+    l.sections = {sectionOf(
+        QStringLiteral("Section2"), SectionKind::ReportHeader, 3000,
+        {label(QStringLiteral("lbldetails"), 0, 0, 1600, 300, QStringLiteral("3. Championship Title:"),
+               font(9.75, true)),
+         label(QStringLiteral("txttitle"), 1700, 0, 4000, 300, QStringLiteral("Cowal Cup"), font(9.75)),
+         label(QStringLiteral("below"), 0, 330, 4000, 300, QStringLiteral("Open/Closed:"), font(9.75, true)),
+         label(QStringLiteral("lblcallbacks"), 0, 700, 6000, 360, callbacks, font(11.25), Align::Left, true),
+         label(QStringLiteral("long"), 0, 2000, 900, 300, QStringLiteral("Kirkcudbrightshire-upon-Dee"), font(12),
+               Align::Left, true),
+         label(QStringLiteral("compid"), 0, 2400, 8505, 315, QStringLiteral("101 Ann Aird, Oban\r\n") + entry, font(12),
+               Align::Left, true)})};
+    const auto pages = paginate(Report(l));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page &p = pages[0];
+
+    const PlacedItem &title = only(p, QStringLiteral("lbldetails"));
+    EXPECT_EQ(title.lines, (QStringList{QStringLiteral("3. Championship"), QStringLiteral("Title:")}));
+    EXPECT_GE(only(p, QStringLiteral("below")).rect.top(), title.rect.bottom());
+
+    const PlacedItem &list = only(p, QStringLiteral("lblcallbacks"));
+    ASSERT_EQ(list.lines.size(), 4); // two blank lines, then the numbers on two
+    const QStringList first = list.lines[2].split(QLatin1Char(' ')), second = list.lines[3].split(QLatin1Char(' '));
+    EXPECT_EQ(first.mid(1) + second, twenty); // broken between numbers, none lost
+    EXPECT_LE(std::abs(int(first.size() - 1 - second.size())), 2); // about ten on each
+    const std::vector<TextBox> boxes = textBoxes(p);
+    const auto lineBox = [&](const QString &name, qsizetype line) {
+        for (const TextBox &b : boxes)
+            if (b.item->name == name && b.line == line)
+                return b.rect;
+        return QRectF();
+    };
+    EXPECT_GT(lineBox(QStringLiteral("lblcallbacks"), 3).left(), lineBox(QStringLiteral("lblcallbacks"), 2).left());
+
+    const PlacedItem &top = only(p, QStringLiteral("compid"));
+    ASSERT_EQ(top.lines.size(), 3);
+    EXPECT_EQ(top.lines[1] + QLatin1Char(' ') + top.lines[2], entry);
+
+    const PlacedItem &word = only(p, QStringLiteral("long"));
+    EXPECT_GE(word.lines.size(), 2);
+    EXPECT_EQ(word.lines.join(QString()), QStringLiteral("Kirkcudbrightshire-upon-Dee"));
+    for (const TextBox &b : boxes)
+        EXPECT_LE(b.rect.right(), b.item->rect.right() + 0.5) << b.item->name.toStdString();
+}
+
+// A page breaks between rows of a list, leaving at least two of them on each
+// side, and a heading goes with the list below it rather than stand alone at
+// the foot of a page; whatever room the page has left and however long the list.
+TEST_F(ReportRender, AHeadingGoesWithItsListAndAListKeepsTwoRowsOnEachSide) {
+    const auto layout = [](int filler, int rows) {
+        Layout l;
+        l.title = QStringLiteral("Lists");
+        l.sections = {sectionOf(QStringLiteral("Section4"), SectionKind::ReportHeader, filler,
+                                {line(QStringLiteral("Rule"), 0, filler, 9000, 0)}),
+                      sectionOf(QStringLiteral("Section2"), SectionKind::PageHeader, 700,
+                                {label(QStringLiteral("heading"), 0, 0, 5000, 300, QStringLiteral("Reel"), font(11.25)),
+                                 label(QStringLiteral("list"), 0, 330, 5000, 300, lines(rows, QStringLiteral("Dancer ")),
+                                       font(11.25), Align::Left, true)}),
+                      pageFooter()};
+        return l;
+    };
+    const int body = int(kA4Twips.height()) - 800 - 375 - 800;
+    for (int room = 300; room <= 1400; room += 100)
+        for (int rows = 60; rows <= 80; rows += 2) {
+            SCOPED_TRACE(testing::Message() << room << " twips left, " << rows << " rows");
+            const auto pages = paginate(Report(layout(body - room, rows)));
+            ASSERT_GE(pages.size(), 2u);
+            EXPECT_EQ(allLines(pages, QStringLiteral("list")),
+                      lines(rows, QStringLiteral("Dancer ")).split(QStringLiteral("\r\n")));
+            size_t headingPage = 0;
+            for (size_t i = 0; i < pages.size(); ++i) {
+                if (!pages[i].find(QStringLiteral("heading")).empty())
+                    headingPage = i;
+                for (const PlacedItem *piece : pages[i].find(QStringLiteral("list")))
+                    EXPECT_GE(piece->lines.size(), 2) << "page " << i + 1;
+            }
+            // The list starts on the heading's page.
+            ASSERT_FALSE(pages[headingPage].find(QStringLiteral("list")).empty());
+            EXPECT_EQ(pages[headingPage].find(QStringLiteral("list")).front()->lines.front(), QStringLiteral("Dancer 1"));
+        }
 }

@@ -100,8 +100,8 @@ namespace {
 
 // Sixty dancers entered in reverse number order, in an event danced in
 // descending order: the sheet still goes by number, over two pages (a page
-// holds 51 rows of the sheet's 255-twip band on A4), with the heading and
-// the printed-by line on each.
+// holds 47 rows on A4, each as tall as its 12-point line, which is more than
+// the sheet's 255-twip band), with the heading and the printed-by line on each.
 TEST_F(LineupSheetTest, ALongSheetPrintsByNumberWithItsHeadingAndFooterOnEveryPage) {
     pubtest::addEvent(db(), comp_, QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("H"),
                       QStringLiteral("Cowal Cup"));
@@ -148,7 +148,7 @@ TEST_F(LineupSheetTest, ALongSheetPrintsByNumberWithItsHeadingAndFooterOnEveryPa
     for (int n = 1; n <= dancers; ++n)
         expected << 100 + n;
     EXPECT_EQ(numbers, expected);
-    EXPECT_EQ(perPage, (QList<int>{51, 9}));
+    EXPECT_EQ(perPage, (QList<int>{47, 13}));
 }
 
 } // namespace

@@ -281,7 +281,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(trophies.report().caption(QStringLiteral("Label1")), QStringLiteral("Cup"));
     EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_overall")), QStringLiteral("7 Amy Aird\r\n"));
     EXPECT_EQ(trophies.report().caption(QStringLiteral("cname")), QStringLiteral("Cowal Gathering"));
-    EXPECT_EQ(previews(), (QStringList{"DataReport8"}));
+    EXPECT_EQ(previews(), (QStringList{"Overall Trophy"}));
 
     FrmReports sheets;
     ASSERT_TRUE(sheets.Load());
@@ -292,13 +292,13 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(tr::app::Current_Group_Id, QStringLiteral("U10"));
     ASSERT_EQ(sheets.report().rows().size(), 1u);
     EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));
-    EXPECT_EQ(previews(), (QStringList{"DataReport8", "Line up sheet"}));
+    EXPECT_EQ(previews(), (QStringList{"Line up sheet", "Overall Trophy"}));
 
     const tr::report::Report *teachers = Teachers_Trophy_Report(nullptr);
     ASSERT_NE(teachers, nullptr);
     EXPECT_EQ(teachers->caption(QStringLiteral("lbl1")), QStringLiteral("Mrs Reid - 137\r\n"));
     EXPECT_TRUE(messages_.shown().empty());
-    EXPECT_EQ(previews(), (QStringList{"DataReport8", "Line up sheet", "Teachers Trophy"}));
+    EXPECT_EQ(previews(), (QStringList{"Line up sheet", "Overall Trophy", "Teachers Trophy"}));
     closePreviews();
 
     // A damaged database: each shows the message and stays usable.
@@ -331,7 +331,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpListsShowAReportOnlyWhenTheUserChoo
         tr::ui::ChildWindow *window;
         const char *list;
         const char *report;
-    } windows[] = {{&trophies, "List1", "DataReport8"}, {&sheets, "LstGroup", "Line up sheet"}};
+    } windows[] = {{&trophies, "List1", "Overall Trophy"}, {&sheets, "LstGroup", "Line up sheet"}};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.list);
         ASSERT_TRUE(w.window->Load());

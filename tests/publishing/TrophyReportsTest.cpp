@@ -72,7 +72,7 @@ TEST_F(TrophyReportsTest, OverallTrophyCaptionsMatchTheHandWorkedSheet) {
                                            {"Club A", "Club B", "école"});
     const int openCup = pubtest::addTrophy(db(), comp_, QStringLiteral("Open Cup"), {"A", "B", "D"}, {1, 2});
     tr::report::Report report(overallTrophyLayout());
-    EXPECT_EQ(report.title(), QStringLiteral("DataReport8"));
+    EXPECT_EQ(report.title(), QStringLiteral("Overall Trophy"));
 
     // Custom values compared without regard to case, Élodie's ÉCOLE too;
     // Cara matches two values and her 137 counts once; Dora holds neither.

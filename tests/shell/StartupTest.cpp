@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestDb.h"
 
 #include "app/Startup.h"
@@ -7,6 +8,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 #include "db/Schema.h"
+#include "platform/FileLock.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
@@ -16,14 +18,16 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <sqlcipher/sqlite3.h>
@@ -433,7 +437,9 @@ TEST_F(Startup, SecondStartOnTheSameFolderIsRefusedAndTouchesNothing) {
     EXPECT_NE(exitCode, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Tallyreel is already running with the data folder " + folder() +
-                                         "\nOnly one copy of the program can use it at a time.");
+                                         "\nOnly one copy of the program can use it at a time; the running copy "
+                                         "holds the lock file " +
+                                         folder() + "Tallyreel.lock.");
     EXPECT_EQ(folderState(folder()), before);
 
     // The lock lasts as long as the first copy's main window.
@@ -444,33 +450,111 @@ TEST_F(Startup, SecondStartOnTheSameFolderIsRefusedAndTouchesNothing) {
     delete third;
 }
 
-TEST_F(Startup, LockOfAProcessThatEndedIsTakenOver) {
+TEST_F(Startup, LockFileThatNoRunningCopyHoldsIsTakenOverWhateverItSays) {
     db().close();
-    // A lock as a copy that was killed leaves it: the contents of a real lock
-    // with the id of a process that has ended.
-    QByteArray contents;
-    {
-        QLockFile model(folder() + "model.lock");
-        ASSERT_TRUE(model.tryLock(0));
-        contents = bytesOf(folder() + "model.lock");
-    }
+    const QString lockPath = folder() + "Tallyreel.lock";
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    // The id of a process that has ended, as a copy that was killed leaves it.
     const pid_t child = fork();
     if (child == 0)
         _exit(0);
     ASSERT_GT(child, 0);
     waitpid(child, nullptr, 0);
-    contents = QByteArray::number(child) + contents.mid(contents.indexOf('\n'));
-    {
-        QFile lock(folder() + "Tallyreel.lock");
-        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-        lock.write(contents);
+    const struct {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"left by a copy that was killed", QByteArray::number(child) + '\n' + host + '\n'},
+        {"empty, after a power cut", QByteArray()},
+        {"garbled", QByteArray("\0\x17\xff\xfe#!\n\n", 8)},
+        // A running process, but not one that holds the lock.
+        {"naming a running process", QByteArray::number(QCoreApplication::applicationPid()) + '\n' + host + '\n'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(c.text);
+        }
+        tr::gui::ScriptedMessages boxes;
+        int exitCode = 1;
+        QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+        EXPECT_NE(main, nullptr);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
+        // The file now says who holds it.
+        EXPECT_TRUE(bytesOf(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        delete main;
+        EXPECT_FALSE(QFileInfo::exists(lockPath));
     }
+
+    // The same garbled file held by a running copy: the lock, not the text, decides.
+    tr::FileLock running(lockPath);
+    ASSERT_EQ(running.tryLock(QByteArray("\xff\xfe", 2)), tr::FileLock::Outcome::Locked);
+    const QStringList before = folderState(folder());
     tr::gui::ScriptedMessages boxes;
-    int exitCode = 1;
-    QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
-    EXPECT_NE(main, nullptr);
-    EXPECT_TRUE(boxes.shown().empty());
-    delete main;
+    int exitCode = 0;
+    EXPECT_EQ(Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Tallyreel is already running with the data folder "))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(lockPath)) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(folderState(folder()), before);
+}
+
+TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
+    db().close();
+    const QStringList rows = contents(dbPath());
+    const struct {
+        const char *what;
+        qint64 freeBytes;
+        bool stamped;
+    } cases[] = {
+        {"nothing free: not even the lock file's text fits", 0, false},
+        {"one page free: the lock file's text takes it", 4096, false},
+        {"two pages free: the stamp fits, a copy does not", 8192, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        trtest::SmallDisk disk;
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        const QString dir = disk.path() + "data/";
+        const QString database = dir + "Tallyreel.mdb";
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_TRUE(QFile::copy(dbPath(), database));
+        ASSERT_TRUE(disk.leaveFree(c.freeBytes)) << disk.error().toStdString();
+        const QByteArray before = bytesOf(database);
+
+        tr::gui::ScriptedMessages boxes;
+        int exitCode = 1;
+        QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, dir, key);
+        ASSERT_NE(main, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(QFileInfo::exists(dir + "Tallyreel.lock"));
+        delete main;
+
+        // One warning, with the cause: the disk is full, so there is no backup.
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const QString text = boxes.shown()[0].text;
+        EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Exclamation);
+        EXPECT_TRUE(text.contains("full")) << text.toStdString();
+        EXPECT_TRUE(text.contains("No backup of the database could be made")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("The database " + database + " is unchanged.")) << text.toStdString();
+        EXPECT_FALSE(text.contains("can't be written")) << text.toStdString();
+        // The database as it was (but for the stamp, when it fitted), and
+        // nothing else left in the folder: no copy, no journal, no lock.
+        if (c.stamped)
+            EXPECT_NE(bytesOf(database), before);
+        else
+            EXPECT_EQ(bytesOf(database), before);
+        auto withoutStamp = [](QStringList r) {
+            r.removeIf([](const QString &row) { return row.startsWith("database_info: "); });
+            return r;
+        };
+        EXPECT_EQ(withoutStamp(contents(database)), withoutStamp(rows));
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Tallyreel.mdb"});
+    }
 }
 
 TEST_F(Startup, OpenFailuresNameTheirCauseAndNeverTheKey) {
@@ -569,31 +653,50 @@ TEST_F(Startup, FullDiskStartsWithoutANewBackupAndKeepsTheOldOne) {
     EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
 }
 
-TEST_F(Startup, AFolderThatCantBeWrittenIsNamedAsTheCause) {
+TEST_F(Startup, AFolderOrLockFileThatCantBeWrittenIsNamedAsTheCause) {
     db().close();
-    // The folder is the superuser's and closed to writing; look at it as nobody.
-    ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                                    QFile::ExeOther));
-    ASSERT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const QStringList before = folderState(folder());
-    tr::gui::ScriptedMessages boxes;
-    int exitCode = 0;
-    QWidget *main = nullptr;
-    const bool root = geteuid() == 0;
-    if (root)
-        ASSERT_EQ(seteuid(65534), 0);
-    if (!root)
-        ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
-    main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
-    if (root)
-        ASSERT_EQ(seteuid(0), 0);
-    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(main, nullptr);
-    EXPECT_NE(exitCode, 0);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
-              ("Unable to open database " + dbPath() + "\nThe data folder can't be written.").toStdString());
-    EXPECT_EQ(folderState(folder()), before);
+    const QString lockPath = folder() + "Tallyreel.lock";
+    const struct {
+        const char *what;
+        bool lockFile; // one left read-only, as a run by the superuser may leave it
+        QString cause;
+    } cases[] = {
+        {"folder", false, "The data folder can't be written."},
+        {"lock file", true,
+         "The lock file " + lockPath + " can't be used: " + QString::fromLocal8Bit(std::strerror(EACCES)) + "."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lockPath);
+        if (c.lockFile) {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(lock.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        // The folder is the superuser's and closed to writing; look at it as nobody.
+        ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList before = folderState(folder());
+        tr::gui::ScriptedMessages boxes;
+        int exitCode = 0;
+        QWidget *main = nullptr;
+        const bool root = geteuid() == 0;
+        if (root)
+            ASSERT_EQ(seteuid(65534), 0);
+        if (!root)
+            ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+        main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+        if (root)
+            ASSERT_EQ(seteuid(0), 0);
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(main, nullptr);
+        EXPECT_NE(exitCode, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+                  ("Unable to open database " + dbPath() + "\n" + c.cause).toStdString());
+        EXPECT_EQ(folderState(folder()), before);
+    }
 }

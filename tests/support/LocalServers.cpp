@@ -2,8 +2,8 @@
 
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,7 +23,7 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 from pyftpdlib.filesystems import AbstractedFS
-port, user, password, root, fault = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+user, password, root, fault = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 logging.basicConfig(level=logging.DEBUG, stream=sys.stderr)
 
 class HalfReader:
@@ -32,7 +32,7 @@ class HalfReader:
     def read(self, n):
         if self.sent >= self.half:
             if fault == "stall":
-                time.sleep(60)
+                time.sleep(3600)
             raise IOError("dropped half-way")
         data = self.f.read(min(n, self.half - self.sent))
         self.sent += len(data)
@@ -51,23 +51,27 @@ FTPHandler.authorizer = authorizer
 FTPHandler.auth_failed_timeout = 0
 FTPHandler.abstracted_fs = FaultyFS
 FTPHandler.use_sendfile = False
-FTPServer(("127.0.0.1", port), FTPHandler).serve_forever()
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print("LISTENING %d" % server.address[1], flush=True)
+server.serve_forever()
 )";
 
 // http.server's file serving, or a fault: status 500, or no answer at all.
 const char *kHttpScript = R"(
 import sys, time, functools, http.server
-port, root, fault = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+root, fault = sys.argv[1], sys.argv[2]
 class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if fault == "status500":
             self.send_error(500)
         elif fault == "stall":
             self.log_message('"%s" stalled', self.requestline)
-            time.sleep(60)
+            time.sleep(3600)
         else:
             super().do_GET()
-http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=root)).serve_forever()
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=root))
+print("LISTENING %d" % server.server_address[1], flush=True)
+server.serve_forever()
 )";
 
 const char *faultName(Fault fault) {
@@ -92,6 +96,9 @@ sockaddr_in loopback(int port) {
     return a;
 }
 
+// The line a server prints once it listens, with the port it chose.
+const QRegularExpression kListening(QStringLiteral("^LISTENING (\\d+)$"), QRegularExpression::MultilineOption);
+
 } // namespace
 
 QString findPython(const QString &module) {
@@ -112,7 +119,7 @@ QString findPython(const QString &module) {
         p.start(python, {QStringLiteral("-c"),
                          module.isEmpty() ? QStringLiteral("import sys; sys.exit(sys.version_info[0] != 3)")
                                           : QStringLiteral("import ") + module});
-        if (p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        if (p.waitForFinished(kRoomyLimitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
             answer = python;
             break;
         }
@@ -120,56 +127,47 @@ QString findPython(const QString &module) {
     return answer;
 }
 
-int freePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
+ClosedPort::ClosedPort() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0)
+        return;
     sockaddr_in a = loopback(0);
-    int port = 0;
     socklen_t len = sizeof a;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
+    if (::bind(socket_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+        ::getsockname(socket_, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+        port_ = ntohs(a.sin_port);
 }
 
-bool waitForPort(int port, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (s < 0)
-            return false;
-        sockaddr_in a = loopback(port);
-        const bool up = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-        ::close(s);
-        if (up)
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+ClosedPort::~ClosedPort() {
+    if (socket_ >= 0)
+        ::close(socket_);
 }
 
 LocalServer::~LocalServer() { stop(); }
 
 bool LocalServer::start(const QString &python, const QStringList &args) {
     stop();
-    port_ = freePort();
-    if (port_ == 0) {
-        error_ = QStringLiteral("no free port on 127.0.0.1");
-        return false;
-    }
-    QStringList withPort = args;
-    withPort.replaceInStrings(QStringLiteral("{port}"), QString::number(port_));
+    port_ = 0;
+    log_.clear();
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->start(python, withPort);
-    if (!process_->waitForStarted(10000) || !waitForPort(port_)) {
-        error_ = QStringLiteral("the server did not start: ") + log();
-        stop();
-        return false;
+    process_->start(python, args);
+    // The server says which port it took once it listens: nothing can take
+    // the port first, and the first request finds the server ready.
+    const QDeadlineTimer deadline(kRoomyLimitMs);
+    if (process_->waitForStarted(kRoomyLimitMs)) {
+        while (process_->state() == QProcess::Running && !deadline.hasExpired()) {
+            const QRegularExpressionMatch m = kListening.match(log());
+            if (m.hasMatch()) {
+                port_ = m.captured(1).toInt();
+                return true;
+            }
+            process_->waitForReadyRead(100);
+        }
     }
-    return true;
+    error_ = QStringLiteral("the server did not start: ") + log();
+    stop();
+    return false;
 }
 
 bool LocalServer::startFtp(const QString &dir, const QString &user, const QString &password, Fault fault) {
@@ -178,8 +176,8 @@ bool LocalServer::startFtp(const QString &dir, const QString &user, const QStrin
         error_ = QStringLiteral("python3 with pyftpdlib (Debian package python3-pyftpdlib) is not installed");
         return false;
     }
-    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kFtpScript),
-                          QStringLiteral("{port}"), user, password, dir, QLatin1String(faultName(fault))});
+    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kFtpScript), user, password, dir,
+                          QLatin1String(faultName(fault))});
 }
 
 bool LocalServer::startHttp(const QString &dir, Fault fault) {
@@ -188,8 +186,8 @@ bool LocalServer::startHttp(const QString &dir, Fault fault) {
         error_ = QStringLiteral("python3 is not installed");
         return false;
     }
-    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kHttpScript),
-                          QStringLiteral("{port}"), dir, QLatin1String(faultName(fault))});
+    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kHttpScript), dir,
+                          QLatin1String(faultName(fault))});
 }
 
 void LocalServer::stop() {

@@ -14,16 +14,35 @@ namespace trtest {
 // A Python 3 that can import `module` (empty: any Python 3); empty when none.
 QString findPython(const QString &module = QString());
 
-// A TCP port on 127.0.0.1 that nothing listens on at the moment.
-int freePort();
-// True once something accepts connections on 127.0.0.1:port.
-bool waitForPort(int port, int timeoutMs = 10000);
+// Time limits for talking to these servers. Roomy: for an answer that comes,
+// which a busy machine (every core taken) may give seconds late. Stall: for
+// the answer a stalled server never gives (it stalls for an hour), so that
+// the timeout itself is what the test sees; short, yet roomy for every step
+// before the stall.
+inline constexpr int kRoomyLimitMs = 120000;
+inline constexpr int kStallLimitMs = 5000;
+
+// A port on 127.0.0.1 that nothing listens on: held bound, not listening, for
+// as long as the object lives, so a connection to it is refused and no server
+// started meanwhile can take it.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort &) = delete;
+    ClosedPort &operator=(const ClosedPort &) = delete;
+    int port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
 
 // How a server misbehaves.
 enum class Fault {
     None,
     Status500,       // HTTP: every request is answered with status 500
-    Stall,           // HTTP: no answer for a minute; FTP: a download stops half-way for a minute
+    Stall,           // HTTP: no answer for an hour; FTP: a download stops half-way for an hour
     DropMidTransfer, // FTP: a download breaks off half-way ("426")
 };
 
@@ -45,6 +64,9 @@ public:
     LocalServer(const LocalServer &) = delete;
     LocalServer &operator=(const LocalServer &) = delete;
 
+    // Each server listens on a port it chose itself and is ready for the
+    // first request when start returns.
+
     // Serves `dir` by FTP to one account, with write rights, and logs every
     // command it receives (see log()). Failed logins are answered at once.
     bool startFtp(const QString &dir, const QString &user, const QString &password, Fault fault = Fault::None);
@@ -55,10 +77,10 @@ public:
     int port() const { return port_; }
     // Why the server is not running.
     const QString &error() const { return error_; }
-    // What the server has logged so far.
+    // What the server has logged since it started.
     QString log();
     // Waits until the log holds `text`.
-    bool waitForLog(const QString &text, int timeoutMs = 5000);
+    bool waitForLog(const QString &text, int timeoutMs = kRoomyLimitMs);
 
 private:
     bool start(const QString &python, const QStringList &args);

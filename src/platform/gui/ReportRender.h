@@ -1,10 +1,22 @@
 #pragma once
 // Lays out and paints a banded report (platform/Report.h): the report header
-// once, the page header and page footer on every page, one detail band per
-// row, the report footer once at the end. Labels that grow with their text
-// push what lies below them in their section down, a section grows with its
-// content, and a band that doesn't fit the rest of a page moves to the next
-// one (a band taller than a page is split between label lines).
+// once, one detail band per row, the report footer once at the end, and the
+// page footer at the foot of every page, in room kept free for it. The page
+// header stands at the top of every page when the report has rows (it heads
+// their columns); a report without rows holds its content there, so it is
+// printed once, after the report header, like any other band.
+//
+// Every label shows all of its text: it is broken into lines between words
+// (inside a word only when the word alone is wider than the label), a caption
+// line that wraps has its lines evened out (in a list, its wrapped lines
+// stand in), and a label that needs more room than its box grows downwards
+// and pushes what lies below it in its section. Labels of one line group
+// stay level row by row.
+//
+// A band that doesn't fit the room left on a page moves to the next page when
+// it fits there and less than half of it would stay; otherwise it is split
+// between rows of its labels: a list keeps at least two rows on each side of
+// the break, and a heading goes with the list below it.
 //
 // The same pages go to the preview window, the printer and PDF files.
 
@@ -33,6 +45,12 @@ struct PlacedItem {
     QRectF rect;
     QStringList lines;      // labels: the wrapped lines shown on this page
     double lineHeight = 0;  // labels: twips per line
+    // Labels: the index in `lines` where each row starts (a caption line and
+    // its wrapped continuation), and whether the row shows any text (in a
+    // line group: in any label of the group).
+    std::vector<int> rowStarts;
+    std::vector<bool> rowHasText;
+    double indent = 0;      // labels: how far a row's wrapped lines stand in
     Font font;
     Align align = Align::Left;
     bool border = false;
@@ -55,6 +73,16 @@ std::vector<Page> paginate(const Report &report, QSizeF paperTwips = kA4Twips);
 
 // Paints one page; the painter's coordinates must be twips of the paper.
 void paintPage(QPainter &painter, const Page &page);
+
+// Where text is drawn on a page: one box per line of a label that shows
+// something, as wide as the text itself (placed by the label's alignment)
+// and one line high. The painter draws each line exactly there.
+struct TextBox {
+    const PlacedItem *item = nullptr;
+    qsizetype line = 0;
+    QRectF rect;
+};
+std::vector<TextBox> textBoxes(const Page &page);
 
 // Writes the report as an A4 PDF. Throws ReportError when the file can't be written.
 void renderPdf(const Report &report, const QString &path);

@@ -119,10 +119,12 @@ Layout Competition_Report_Layout() {
     fc.push_back(grow(label(QStringLiteral("Label0"), 7500, 150, 2790, 300, QStringLiteral("Overall Results"), bigBold,
                             Align::Right)));
     fc.push_back(grow(label(QStringLiteral("GroupName"), 0, 495, 7380, 300, {}, big)));
-    fc.push_back(grow(label(QStringLiteral("winners"), 0, 870, 4395, 570, {}, dance)));
-    fc.push_back(grow(label(QStringLiteral("points"), 4425, 870, 600, 570, {}, dance, Align::Right)));
-    fc.push_back(grow(label(QStringLiteral("winners2"), 5115, 870, 4470, 570, {}, dance)));
-    fc.push_back(grow(label(QStringLiteral("points2"), 9600, 870, 630, 570, {}, dance, Align::Right)));
+    // Each winner's name stands level with its points.
+    const QString winners = QStringLiteral("winners");
+    fc.push_back(inStep(grow(label(QStringLiteral("winners"), 0, 870, 4395, 570, {}, dance)), winners));
+    fc.push_back(inStep(grow(label(QStringLiteral("points"), 4425, 870, 600, 570, {}, dance, Align::Right)), winners));
+    fc.push_back(inStep(grow(label(QStringLiteral("winners2"), 5115, 870, 4470, 570, {}, dance)), winners));
+    fc.push_back(inStep(grow(label(QStringLiteral("points2"), 9600, 870, 630, 570, {}, dance, Align::Right)), winners));
     fc.push_back(grow(label(QStringLiteral("lblcallbacks"), 0, 1470, 10245, 240, {}, dance)));
 
     l.sections = {header, section(QStringLiteral("Section4"), SectionKind::PageHeader, 0, false),
@@ -223,12 +225,13 @@ Layout Callback_Report_Layout() {
                        grow(label(QStringLiteral("Label3"), 0, 700, 5670, 300, QStringLiteral("Call-Back Sheet"), big)),
                        label(QStringLiteral("compdate"), 5669, 0, 2835, 300, {}, big, Align::Right),
                        line(QStringLiteral("Line1"), 0, 1134, 8504, 0)};
-    // The three lists follow the heading once and run on over as many pages
-    // as they need, instead of standing at the top of every page.
-    Section lists = section(QStringLiteral("Section2"), SectionKind::ReportHeader, 585);
-    lists.controls = {grow(label(QStringLiteral("compid"), 0, 0, 570, 315, {}, big)),
-                      grow(label(QStringLiteral("compname"), 567, 0, 5669, 345, {}, big)),
-                      grow(label(QStringLiteral("comptown"), 6236, 0, 2280, 360, {}, big))};
+    // Each competitor's number, name and town stand on one row; the names
+    // end a little before the towns begin.
+    const QString row = QStringLiteral("competitor");
+    Section lists = section(QStringLiteral("Section2"), SectionKind::PageHeader, 585);
+    lists.controls = {inStep(grow(label(QStringLiteral("compid"), 0, 0, 570, 315, {}, big)), row),
+                      inStep(grow(label(QStringLiteral("compname"), 567, 0, 5609, 345, {}, big)), row),
+                      inStep(grow(label(QStringLiteral("comptown"), 6236, 0, 2280, 360, {}, big)), row)};
     Section pageFooter = section(QStringLiteral("Section3"), SectionKind::PageFooter, 375);
     pageFooter.controls = {
         label(QStringLiteral("Footer"), 0, 0, 8700, 285, {}, font(8.25, false, true), Align::Center, true)};

@@ -14,6 +14,7 @@ namespace tr::scrut::premiership {
 using tr::report::Align;
 using tr::report::Control;
 using tr::report::Font;
+using tr::report::inStep;
 using tr::report::Layout;
 using tr::report::Report;
 using tr::report::Section;
@@ -84,6 +85,7 @@ Layout Result_Sheet_Layout() {
     const Font big = tr::report::font(12);
     const Font body = tr::report::font(11.25);
     const Font dance = tr::report::font(11.25, true, false, true);
+    const QString headings = QStringLiteral("headings"), winners = QStringLiteral("winners");
     Layout l;
     l.title = QStringLiteral("Championship Report");
     l.width = 10215;
@@ -104,16 +106,23 @@ Layout Result_Sheet_Layout() {
          lbl(QStringLiteral("Label5"), 5190, 700, 5000, 300, QStringLiteral("Reel"), dance),
          lbl(QStringLiteral("Dance3"), 0, 1134, 5115, 300, QStringLiteral("    "), body),
          lbl(QStringLiteral("Dance4"), 5190, 1134, 5000, 300, QStringLiteral("   "), body),
-         lbl(QStringLiteral("Label6"), 0, 1740, 1770, 300, QStringLiteral("Overall Winner"), dance),
-         lbl(QStringLiteral("Label7"), 5220, 1740, 2025, 300, QStringLiteral("Championship Points"), body, Align::Right),
-         lbl(QStringLiteral("Label8"), 7410, 1740, 555, 300, QStringLiteral("No 1sts"), body, Align::Right),
-         lbl(QStringLiteral("Label9"), 8100, 1740, 825, 300, QStringLiteral("Dance Points"), body, Align::Right),
-         lbl(QStringLiteral("Label10"), 9090, 1740, 1080, 300, QStringLiteral("No Judges Places"), body, Align::Right),
-         lbl(QStringLiteral("winners"), 0, 2310, 6615, 570, QStringLiteral("Label1"), body),
-         lbl(QStringLiteral("points"), 6675, 2265, 555, 570, QString(), body, Align::Right),
-         lbl(QStringLiteral("firsts"), 7380, 2310, 570, 570, QString(), body, Align::Right),
-         lbl(QStringLiteral("judges"), 8355, 2310, 570, 570, QString(), body, Align::Right),
-         lbl(QStringLiteral("prizes"), 9615, 2310, 570, 570, QString(), body, Align::Right),
+         // The column headings, and the winners' columns line for line.
+         inStep(lbl(QStringLiteral("Label6"), 0, 1740, 1770, 300, QStringLiteral("Overall Winner"), dance), headings),
+         inStep(lbl(QStringLiteral("Label7"), 5220, 1740, 2025, 300, QStringLiteral("Championship Points"), body,
+                    Align::Right),
+                headings),
+         inStep(lbl(QStringLiteral("Label8"), 7410, 1740, 555, 300, QStringLiteral("No 1sts"), body, Align::Right),
+                headings),
+         inStep(lbl(QStringLiteral("Label9"), 8100, 1740, 825, 300, QStringLiteral("Dance Points"), body, Align::Right),
+                headings),
+         inStep(lbl(QStringLiteral("Label10"), 9090, 1740, 1080, 300, QStringLiteral("No Judges Places"), body,
+                    Align::Right),
+                headings),
+         inStep(lbl(QStringLiteral("winners"), 0, 2310, 6615, 570, QStringLiteral("Label1"), body), winners),
+         inStep(lbl(QStringLiteral("points"), 6675, 2265, 555, 570, QString(), body, Align::Right), winners),
+         inStep(lbl(QStringLiteral("firsts"), 7380, 2310, 570, 570, QString(), body, Align::Right), winners),
+         inStep(lbl(QStringLiteral("judges"), 8355, 2310, 570, 570, QString(), body, Align::Right), winners),
+         inStep(lbl(QStringLiteral("prizes"), 9615, 2310, 570, 570, QString(), body, Align::Right), winners),
          lbl(QStringLiteral("lblcallbacks"), 0, 3060, 9675, 360, QStringLiteral("Callbacks"), body)}));
     l.sections.push_back(section(QStringLiteral("Section1"), SectionKind::Detail, 0));
     l.sections.push_back(section(
@@ -178,10 +187,12 @@ Layout Return_Form_Layout() {
         lbl(QStringLiteral("lblname"), 0, 330, 2895, 300, QStringLiteral("2. Contact name and position:"), bold,
             Align::Left, false),
         lbl(QStringLiteral("txtorgname"), 2955, 330, 7230, 300, QString(), text),
-        lbl(QStringLiteral("lbldetails"), 0, 630, 1995, 300, QStringLiteral("3. Championship Title:"), bold,
+        // The two headings are a little wider than the form had them, so that
+        // each stands whole on its line.
+        lbl(QStringLiteral("lbldetails"), 0, 630, 2130, 300, QStringLiteral("3. Championship Title:"), bold,
             Align::Left, false),
-        lbl(QStringLiteral("txttitle"), 2085, 630, 4245, 300, QString(), text),
-        lbl(QStringLiteral("Label6"), 6375, 630, 1065, 300, QStringLiteral("Age Group:"), bold, Align::Right, false),
+        lbl(QStringLiteral("txttitle"), 2175, 630, 4125, 300, QString(), text),
+        lbl(QStringLiteral("Label6"), 6330, 630, 1110, 300, QStringLiteral("Age Group:"), bold, Align::Right, false),
         lbl(QStringLiteral("txtgroup"), 7500, 630, 2670, 300, QString(), text),
         lbl(QStringLiteral("Label7"), 0, 945, 1305, 300, QStringLiteral("Open/Closed:"), bold, Align::Left, false),
         lbl(QStringLiteral("Label15"), 1350, 945, 990, 300, QString(), text),
@@ -263,22 +274,24 @@ Layout Judges_Report_Layout() {
 
     struct Geometry {
         int headingLeft, headingTop;
-        std::array<int, 3> nameLefts, nameTops;
-        int nameWidth;
+        std::array<int, 3> nameLefts, nameTops, nameWidths;
         std::array<int, 3> listLefts, listTops, listWidths;
         std::array<int, 3> disqLefts;
         int disqTop;
         Align disqAlign;
     };
+    // Each judge's column ends a little before the next one begins (the
+    // left-hand dance's third column before the right-hand dance starts), so
+    // that long names and lists stand apart.
     const std::array<Geometry, 4> geo = {{
-        {420, 1290, {30, 1455, 2895}, {1650, 1650, 1650}, 1395, {0, 1425, 2865}, {2145, 2145, 2145},
-         {1395, 1395, 1395}, {0, 1425, 2865}, 2760, Align::Right},
-        {4830, 1290, {4260, 5775, 7170}, {1650, 1650, 1650}, 1395, {4230, 5745, 7140}, {2175, 2175, 2160},
-         {1395, 1395, 1395}, {4305, 5730, 7170}, 2760, Align::Right},
-        {780, 0, {0, 1440, 2895}, {375, 375, 375}, 1455, {0, 1440, 2895}, {900, 900, 900}, {1395, 1410, 1395},
-         {0, 1425, 2865}, 1500, Align::Center},
-        {4830, 0, {4260, 5775, 7170}, {375, 375, 345}, 1455, {4260, 5775, 7170}, {900, 900, 900}, {1395, 1395, 1395},
-         {4305, 5730, 7170}, 1500, Align::Center},
+        {420, 1290, {30, 1455, 2895}, {1650, 1650, 1650}, {1395, 1395, 1335}, {0, 1425, 2865}, {2145, 2145, 2145},
+         {1395, 1395, 1335}, {0, 1425, 2865}, 2760, Align::Right},
+        {4830, 1290, {4260, 5775, 7170}, {1650, 1650, 1650}, {1395, 1365, 1395}, {4230, 5745, 7140},
+         {2175, 2175, 2160}, {1395, 1365, 1395}, {4305, 5730, 7170}, 2760, Align::Right},
+        {780, 0, {0, 1440, 2895}, {375, 375, 375}, {1410, 1425, 1335}, {0, 1440, 2895}, {900, 900, 900},
+         {1395, 1410, 1335}, {0, 1425, 2865}, 1500, Align::Center},
+        {4830, 0, {4260, 5775, 7170}, {375, 375, 345}, {1395, 1365, 1395}, {4260, 5775, 7170}, {900, 900, 900},
+         {1395, 1365, 1395}, {4305, 5730, 7170}, 1500, Align::Center},
     }};
     const std::array<QString, 4> headings = {QStringLiteral("Highland Fling"), QStringLiteral("Swords"),
                                              QStringLiteral("Sean Truibhas"), QStringLiteral("Reel")};
@@ -296,7 +309,7 @@ Layout Judges_Report_Layout() {
         const auto &n = kJudgeSlots[k];
         out.push_back(lbl(s(n.heading), g.headingLeft, g.headingTop, 3405, 300, headings[k], heading, Align::Center));
         for (int j = 0; j < 3; ++j) {
-            out.push_back(lbl(s(n.names[j]), g.nameLefts[j], g.nameTops[j], g.nameWidth, 285, s(n.names[j]), judge,
+            out.push_back(lbl(s(n.names[j]), g.nameLefts[j], g.nameTops[j], g.nameWidths[j], 285, s(n.names[j]), judge,
                               Align::Center));
             out.push_back(lbl(s(n.lists[j]), g.listLefts[j], g.listTops[j], g.listWidths[j], 570, s(n.lists[j]), big,
                               Align::Center));
