@@ -14,11 +14,29 @@ namespace {
 using C = ColType;
 
 ColumnDef col(const char *name, ColType t, int width = 0, bool notNull = false, const char *def = nullptr) {
-    return ColumnDef{name, t, width, notNull, def};
+    return ColumnDef{name, t, width, notNull, def, t == C::Real ? kAnyNumber : kWhole32};
 }
 ColumnDef txt(const char *name, int width = 0) { return col(name, C::Text, width); }
 ColumnDef integer(const char *name) { return col(name, C::Integer); }
 ColumnDef real(const char *name) { return col(name, C::Real); }
+ColumnDef ranged(ColumnDef c, const ValueRange &range) {
+    c.range = range;
+    return c;
+}
+// Competitor numbers and dance ids: the windows read them as 16-bit values.
+ColumnDef small(const char *name) { return ranged(integer(name), kWhole16); }
+
+// Ages as the competitor grid takes them; fees are money.
+constexpr ValueRange kAge{0, 32767, true, std::nullopt};
+constexpr ValueRange kMoney{0, kLargestNumber, false, std::nullopt};
+// A graded mark.
+constexpr ValueRange kGradedMark{0, 100, false, std::nullopt};
+// A three-judge mark is taken when it rounds (halves to even) to 0..100 and is
+// stored as typed, so it lies from -0.5 to 100.5; -1 is a disqualification.
+constexpr ValueRange kThreeJudgeMark{-0.5, 100.5, false, -1.0};
+ColumnDef threeJudgeMark(const char *name) {
+    return ranged(col(name, C::Real, 0, false, "NULL"), kThreeJudgeMark);
+}
 
 std::vector<TableDef> buildTables() {
     std::vector<TableDef> t;
@@ -33,9 +51,9 @@ std::vector<TableDef> buildTables() {
     t.push_back({"categories", {integer("competition_id"), txt("category_id"), txt("category")},
                  {{"ix_categories", {"competition_id", "category_id"}, false}}});
     t.push_back({"category_dances",
-                 {integer("competition_id"), txt("category_id"), integer("dance_id"), real("orderby")},
+                 {integer("competition_id"), txt("category_id"), small("dance_id"), real("orderby")},
                  {{"pk_category_dances", {"competition_id", "category_id", "dance_id"}, true}}});
-    t.push_back({"dances", {col("dance_id", C::Counter), txt("dance")}, {}});
+    t.push_back({"dances", {ranged(col("dance_id", C::Counter), kWhole16), txt("dance")}, {}});
     t.push_back({"judges", {col("judge_id", C::Counter), integer("competition_id"), txt("forename"), txt("surname")},
                  {}});
     t.push_back({"age_groups",
@@ -47,66 +65,67 @@ std::vector<TableDef> buildTables() {
                   integer("orderby"), col("inc_t_fling", C::Text, 1, true, "'Y'")},
                  {{"ix_age_groups", {"competition_id", "competition_group_id"}, false}}});
     t.push_back({"championship_dance_names",
-                 {integer("competition_id"), txt("group_id", 50), integer("dance_id"), txt("name", 50)},
+                 {integer("competition_id"), txt("group_id", 50), small("dance_id"), txt("name", 50)},
                  {{"pk_championship_dance_names", {"competition_id", "group_id", "dance_id"}, true}}});
     t.push_back({"competitors",
-                 {integer("competition_id"), integer("competitor_id"), txt("forename"), txt("surname"), txt("town"),
-                  integer("age"), real("fee"), txt("date_received"), txt("group_id1"), txt("group_id2"),
-                  txt("group_id3"), txt("group_id4"), txt("group_id5"), txt("group_id6"), txt("group_id7"),
-                  txt("group_id8"), txt("address1", 100), txt("address2", 100), txt("teacher", 100),
-                  txt("notes", 100), txt("custom1", 100), txt("custom2", 100), txt("custom3", 100),
-                  txt("custom4", 100), integer("registered"), txt("postcode", 10), txt("txnid", 50)},
+                 {integer("competition_id"), small("competitor_id"), txt("forename"), txt("surname"), txt("town"),
+                  ranged(integer("age"), kAge), ranged(real("fee"), kMoney), txt("date_received"),
+                  txt("group_id1"), txt("group_id2"), txt("group_id3"), txt("group_id4"), txt("group_id5"),
+                  txt("group_id6"), txt("group_id7"), txt("group_id8"), txt("address1", 100), txt("address2", 100),
+                  txt("teacher", 100), txt("notes", 100), txt("custom1", 100), txt("custom2", 100),
+                  txt("custom3", 100), txt("custom4", 100), integer("registered"), txt("postcode", 10),
+                  txt("txnid", 50)},
                  {{"pk_competitors", {"competition_id", "competitor_id"}, true}}});
-    t.push_back({"competitor_groups", {integer("competition_id"), integer("competitor_id"), txt("group_id")},
+    t.push_back({"competitor_groups", {integer("competition_id"), small("competitor_id"), txt("group_id")},
                  {{"ix_competitor_groups", {"competition_id", "group_id"}, false}}});
     t.push_back({"judges_results_judges",
-                 {integer("competition_id"), txt("group_id"), integer("dance_id"), integer("result_no"),
+                 {integer("competition_id"), txt("group_id"), small("dance_id"), integer("result_no"),
                   integer("judge_id")},
                  {}});
     t.push_back({"judges_results",
-                 {integer("competition_id"), txt("group_id"), integer("dance_id"), integer("competitor_id"),
-                  col("points_awarded1", C::Real, 0, false, "NULL"), col("points_awarded2", C::Real, 0, false, "NULL"),
-                  col("points_awarded3", C::Real, 0, false, "NULL"), real("orderby")},
+                 {integer("competition_id"), txt("group_id"), small("dance_id"), small("competitor_id"),
+                  threeJudgeMark("points_awarded1"), threeJudgeMark("points_awarded2"),
+                  threeJudgeMark("points_awarded3"), real("orderby")},
                  {{"ix_judges_results", {"competition_id", "group_id", "dance_id"}, false}}});
     t.push_back({"comp_judges_results",
-                 {integer("competition_id"), txt("group_id"), integer("dance_id"), integer("competitor_id"),
-                  col("points_awarded1", C::Real, 0, false, "NULL"), real("orderby")},
+                 {integer("competition_id"), txt("group_id"), small("dance_id"), small("competitor_id"),
+                  ranged(col("points_awarded1", C::Real, 0, false, "NULL"), kGradedMark), real("orderby")},
                  {{"ix_comp_judges_results", {"competition_id", "group_id", "dance_id"}, false}}});
     t.push_back({"dance_no_prizes",
-                 {integer("competition_id"), txt("group_id"), integer("dance_id"), integer("no_prizes")},
+                 {integer("competition_id"), txt("group_id"), small("dance_id"), integer("no_prizes")},
                  {{"pk_dance_no_prizes", {"competition_id", "group_id", "dance_id"}, true}}});
-    t.push_back({"dance_no_dancers", {integer("competition_id"), txt("group_id", 50), integer("dance_id")},
+    t.push_back({"dance_no_dancers", {integer("competition_id"), txt("group_id", 50), small("dance_id")},
                  {{"pk_dance_no_d", {"competition_id", "group_id", "dance_id"}, true}}});
     t.push_back({"dance_results",
-                 {integer("competition_id"), txt("group_id"), integer("dance_id"), integer("result_no"),
-                  integer("competitor_id"), integer("points"), integer("placing")},
+                 {integer("competition_id"), txt("group_id"), small("dance_id"), integer("result_no"),
+                  small("competitor_id"), integer("points"), integer("placing")},
                  {{"ix_dance_results", {"competition_id", "group_id", "dance_id"}, false}}});
     t.push_back({"overall_dance_results",
-                 {integer("competition_id"), txt("group_id"), integer("dance_id"), integer("competitor_id"),
+                 {integer("competition_id"), txt("group_id"), small("dance_id"), small("competitor_id"),
                   integer("points"), real("total_dance_points"), integer("placing"), txt("tie")},
                  {{"ix_overall_dance_results", {"competition_id", "group_id", "dance_id"}, false}}});
     t.push_back({"highland_results",
-                 {integer("competition_id"), txt("group_id"), integer("competitor_id"), integer("points"),
+                 {integer("competition_id"), txt("group_id"), small("competitor_id"), integer("points"),
                   real("dance_points"), real("total_dance_points"), integer("placing"), txt("tie"), integer("tied"),
                   integer("no_firsts"), integer("no_prizes")},
                  {{"ix_highland_results", {"competition_id", "group_id"}, false}}});
     t.push_back({"national_results",
-                 {integer("competition_id"), txt("group_id"), integer("competitor_id"), integer("points"),
+                 {integer("competition_id"), txt("group_id"), small("competitor_id"), integer("points"),
                   real("dance_points"), integer("placing"), txt("tie")},
                  {{"ix_national_results", {"competition_id", "group_id"}, false}}});
     t.push_back({"overall_results",
-                 {integer("competition_id"), txt("group_id"), integer("competitor_id"), integer("points"),
+                 {integer("competition_id"), txt("group_id"), small("competitor_id"), integer("points"),
                   real("dance_points"), integer("placing"), txt("tie")},
                  {{"ix_overall_results", {"competition_id", "group_id"}, false}}});
     t.push_back({"tie_break",
-                 {integer("competition_id"), txt("group_id"), integer("competitor_id"), integer("placing"),
+                 {integer("competition_id"), txt("group_id"), small("competitor_id"), integer("placing"),
                   integer("no_firsts"), integer("no_prizes"), real("dance_points")},
                  {}});
     t.push_back({"custom_reports", {integer("competition_id"), col("id", C::Counter), txt("name", 100)},
                  {{"pk_custom_reports", {"competition_id", "id"}, true}}});
     t.push_back({"custom_reports_groups", {integer("id"), txt("group_id", 50)},
                  {{"pk_custom_groups", {"id", "group_id"}, true}}});
-    t.push_back({"custom_reports_dances", {integer("id"), integer("dance_id")},
+    t.push_back({"custom_reports_dances", {integer("id"), small("dance_id")},
                  {{"pk_custom_dances", {"id", "dance_id"}, true}}});
     t.push_back({"custom_reports_fields", {integer("id"), txt("fvalue", 100)},
                  {{"pk_custom_fields", {"id", "fvalue"}, true}}});

@@ -3,6 +3,7 @@
 // New databases are created from it, and the upgrade chain takes the
 // definition of every column it adds or changes from it, so both end alike.
 
+#include "db/ColumnValues.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ struct ColumnDef {
     int width = 0;              // text(n); 0 = no fixed width
     bool notNull = false;
     const char *defaultSql = nullptr; // SQL literal, e.g. "'N'", "6", "NULL"
+    ValueRange range = kWhole32;      // what a number column takes (ColumnValues.h)
 };
 
 struct IndexDef {

@@ -1,6 +1,7 @@
 #include "entries/CheckIn.h"
 
 #include "app/Helpers.h"
+#include "db/ColumnValues.h"
 #include "entries/Numbers.h"
 
 #include "platform/NumberFormat.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The engine keeps "" and NULL apart: a box always gives text, never NULL.
 QString asTyped(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
+db::ValueRange ageRange() { return *db::columnRange(QStringLiteral("competitors"), QStringLiteral("age")); }
 
 bool competitorExists(Database &db, int competitionId, qint64 number) {
     return db
@@ -138,12 +141,13 @@ std::optional<QVariant> ageValue(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QVariant();
-    // Read as the competitor grid reads it: "12.5" is a number, rounded half to even.
+    // Read as the competitor grid reads it: "12.5" is a number, rounded half
+    // to even, and the age must lie in the column's range.
     const std::optional<double> n = readNumber(t);
     if (!n)
         return std::nullopt;
     const double r = std::nearbyint(*n);
-    if (r < -2147483648.0 || r > 2147483647.0)
+    if (!ageRange().contains(r))
         return std::nullopt;
     return QVariant(qlonglong(r));
 }
@@ -152,6 +156,9 @@ DetailsSave saveCompetitorDetails(Database &db, int competitionId, const CheckIn
     const std::optional<QVariant> age = ageValue(d.age);
     if (!age)
         return DetailsSave::BadAge;
+    for (const QString *text : {&d.forename, &d.surname, &d.address1, &d.address2, &d.town, &d.teacher, &d.notes})
+        if (db::textProblem(*text))
+            return DetailsSave::BadText;
     Transaction tx(db);
     if (!competitorExists(db, competitionId, d.number))
         return DetailsSave::NoSuchCompetitor;

@@ -62,11 +62,12 @@ std::optional<CheckInDetails> loadCompetitor(Database &db, int competitionId, qi
 // competition.
 bool setRegistration(Database &db, int competitionId, qint64 number, Registration r);
 
-enum class DetailsSave { Saved, NoSuchCompetitor, BadAge };
+// BadText: a box holds a control character (a pasted line break, a NUL).
+enum class DetailsSave { Saved, NoSuchCompetitor, BadAge, BadText };
 
 // The age box as stored, read as the competitor grid reads it: empty is NULL,
 // a number its nearest whole value (a half to the even one); nothing when it
-// is not a number or out of range.
+// is not a number or outside the age column's range (db/ColumnValues.h).
 std::optional<QVariant> ageValue(const QString &text);
 
 // Writes the details shown at the desk (not the number, not the registration)

@@ -1,5 +1,8 @@
 #include "entries/Competitors.h"
 
+#include "db/ColumnValues.h"
+#include "platform/NumberFormat.h"
+
 #include <QSet>
 
 #include <cmath>
@@ -19,8 +22,9 @@ QVariant upperOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVari
 QVariant asTyped(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
 
 // A stored number column: null stays NULL; a number or a numeric text becomes
-// a number; anything else is refused as the engine refused it.
-QVariant numericValue(const QVariant &v, const char *column, bool whole) {
+// a number (a whole-number column's rounded, a half to the even one); anything
+// else, or a number outside the column's range, is refused.
+QVariant numericValue(const QVariant &v, const char *column) {
     if (v.isNull() || !v.isValid())
         return QVariant();
     double d;
@@ -36,36 +40,47 @@ QVariant numericValue(const QVariant &v, const char *column, bool whole) {
         if (!ok || !std::isfinite(d))
             throw DbError(QStringLiteral("Data type mismatch for %1").arg(QLatin1String(column)));
     }
-    if (!whole)
-        return d;
-    const double r = std::nearbyint(d);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        throw DbError(QStringLiteral("Overflow: %1 out of range").arg(QLatin1String(column)));
-    return qlonglong(r);
+    const db::ValueRange range = *db::columnRange(QStringLiteral("competitors"), QLatin1String(column));
+    if (range.whole)
+        d = std::nearbyint(d);
+    if (!range.contains(d))
+        throw DbError(QStringLiteral("The %1 %2 is not %3")
+                          .arg(QLatin1String(column), formatValue(QVariant(d)), range.describe()));
+    return range.whole ? QVariant(qlonglong(d)) : QVariant(d);
 }
 
 void checkNumberRange(int n) {
-    if (n < -32768 || n > 32767)
-        throw DbError(QStringLiteral("Overflow: competitor number %1 out of range").arg(n));
+    const db::ValueRange range = *db::columnRange(QStringLiteral("competitors"), QStringLiteral("competitor_id"));
+    if (!range.contains(n))
+        throw DbError(QStringLiteral("The competitor number %1 is not %2").arg(n).arg(range.describe()));
+}
+
+// Texts with a control character are refused whichever way they come.
+QVariant checkedText(const QVariant &v, const char *column) {
+    if (v.typeId() == QMetaType::QString)
+        if (const std::optional<QString> problem = db::textProblem(v.toString()))
+            throw DbError(QStringLiteral("The %1 \"%2\" %3")
+                              .arg(QLatin1String(column), v.toString().remove(QChar(0)), *problem));
+    return v;
 }
 
 Params recordValues(const CompetitorRecord &rec) {
     Params p;
-    p.push_back(rec.forename);
-    p.push_back(rec.surname);
-    p.push_back(numericValue(rec.age, "age", true));
-    p.push_back(rec.address1);
-    p.push_back(rec.address2);
-    p.push_back(rec.town);
-    p.push_back(rec.postcode);
-    p.push_back(numericValue(rec.fee, "fee", false));
-    p.push_back(rec.dateReceived);
-    p.push_back(rec.teacher);
-    p.push_back(rec.notes);
+    p.push_back(checkedText(rec.forename, "forename"));
+    p.push_back(checkedText(rec.surname, "surname"));
+    p.push_back(numericValue(rec.age, "age"));
+    p.push_back(checkedText(rec.address1, "address1"));
+    p.push_back(checkedText(rec.address2, "address2"));
+    p.push_back(checkedText(rec.town, "town"));
+    p.push_back(checkedText(rec.postcode, "postcode"));
+    p.push_back(numericValue(rec.fee, "fee"));
+    p.push_back(checkedText(rec.dateReceived, "date_received"));
+    p.push_back(checkedText(rec.teacher, "teacher"));
+    p.push_back(checkedText(rec.notes, "notes"));
     for (const QVariant &v : rec.custom)
-        p.push_back(v);
+        p.push_back(checkedText(v, "custom"));
     for (const QVariant &v : rec.groups)
-        p.push_back(v);
+        p.push_back(checkedText(v, "event code"));
     return p;
 }
 
@@ -109,7 +124,7 @@ int writeOver(Database &db, int competitionId, int storedNumber, const Competito
     p.insert(p.end(), values.begin(), values.end());
     if (takeTxnid) {
         sets << QStringLiteral("txnid = coalesce(?, txnid)");
-        p.push_back(rec.txnid);
+        p.push_back(checkedText(rec.txnid, "txnid"));
     }
     p.push_back(competitionId);
     p.push_back(storedNumber);
@@ -150,7 +165,7 @@ void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec
         Params p{competitionId, rec.competitorId};
         const Params values = recordValues(rec);
         p.insert(p.end(), values.begin(), values.end());
-        p.push_back(rec.txnid);
+        p.push_back(checkedText(rec.txnid, "txnid"));
         QStringList marks;
         for (size_t i = 0; i < p.size(); ++i)
             marks << QStringLiteral("?");
@@ -289,7 +304,10 @@ std::optional<CellProblem> checkCompetitorCell(int col, const QString &text, con
         const auto n = toWholeNumber16(text);
         if (!n)
             return notNumber;
-        if (*n < 0)
+        // Within 16 bits only the range's lower end (0) can be missed; a fee
+        // is tested as typed, not rounded (-0.01 is no fee).
+        const db::ValueRange range = *db::columnRange(QStringLiteral("competitors"), QLatin1String(kFields[col]));
+        if (!range.contains(range.whole ? *n : *readNumber(text)))
             return CellProblem{QStringLiteral("Value must be positive!"), invalid};
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "entries/Import.h"
 
+#include "db/ColumnValues.h"
 #include "db/Schema.h"
 #include "entries/Competitors.h"
 #include "entries/Numbers.h"
@@ -59,9 +60,12 @@ QString columnOf(int pos) { return QLatin1String(kFieldTable[pos].column); }
 // Event codes are at most as long as the widest column that holds one.
 constexpr int kMaxEventCodeLength = 50;
 
+// The range of the column an import position fills.
+db::ValueRange rangeOf(int pos) { return *db::columnRange(QStringLiteral("competitors"), columnOf(pos)); }
+
 // A whole number in plain digits (blanks around it and a sign allowed) within
-// [low, high]; nothing for fractions, exponents or anything else.
-std::optional<int> wholeNumberIn(const QString &text, int low, int high) {
+// the range; nothing for fractions, exponents or anything else.
+std::optional<int> wholeNumberIn(const QString &text, const db::ValueRange &range) {
     const QString t = text.trimmed();
     int i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
@@ -78,7 +82,7 @@ std::optional<int> wholeNumberIn(const QString &text, int low, int high) {
     }
     if (t[0] == QLatin1Char('-'))
         value = -value;
-    if (value < low || value > high)
+    if (!range.contains(double(value)))
         return std::nullopt;
     return int(value);
 }
@@ -93,13 +97,18 @@ bool allEmpty(const QStringList &fields) {
 CompetitorRecord recordFromLine(const QStringList &fields, const std::vector<int> &mapping, int lineNo) {
     auto at = [&](int pos) { return valueAt(fields, mapping, pos); };
 
-    // Texts too long for their column, with the field's name rather than the engine's words.
+    // Texts too long for their column or holding a control character (a
+    // file saved as UTF-16 has a NUL in every other place), with the field's
+    // name rather than the engine's words.
     for (int pos = 0; pos < kImportFields; ++pos) {
         const db::ColumnDef *c = db::findColumn(QStringLiteral("competitors"), columnOf(pos));
         if (c && c->width > 0 && at(pos).size() > c->width)
             throw ImportError(lineNo, QStringLiteral("the ") + importFieldLabels()[pos] +
                                           QStringLiteral(" value is longer than ") + QString::number(c->width) +
                                           QStringLiteral(" characters."));
+        if (const std::optional<QString> problem = db::textProblem(at(pos)))
+            throw ImportError(lineNo, QStringLiteral("the ") + importFieldLabels()[pos] + QStringLiteral(" value ") +
+                                          *problem + QLatin1Char('.'));
     }
 
     CompetitorRecord rec;
@@ -107,28 +116,32 @@ CompetitorRecord recordFromLine(const QStringList &fields, const std::vector<int
     if (number.trimmed().isEmpty())
         throw ImportError(lineNo, QStringLiteral("the Number is empty."));
     // Whole numbers only: a fraction rounded to a stored number would replace that competitor.
-    const std::optional<int> id = wholeNumberIn(number, -32768, 32767);
+    const db::ValueRange numberRange = rangeOf(PosNumber);
+    const std::optional<int> id = wholeNumberIn(number, numberRange);
     if (!id)
-        throw ImportError(lineNo, QStringLiteral("the Number ") + quoted(number) +
-                                      QStringLiteral(" is not a whole number from -32768 to 32767."));
+        throw ImportError(lineNo, QStringLiteral("the Number ") + quoted(number) + QStringLiteral(" is not ") +
+                                      numberRange.describe() + QLatin1Char('.'));
     rec.competitorId = *id;
 
-    // Age and fee must fit their columns; empty gives NULL.
+    // Age and fee must lie in their columns' ranges; empty gives NULL.
     const QString age = at(PosAge);
     if (!age.isEmpty()) {
-        const std::optional<int> years = wholeNumberIn(age, 0, 32767);
+        const db::ValueRange ageRange = rangeOf(PosAge);
+        const std::optional<int> years = wholeNumberIn(age, ageRange);
         if (!years)
             throw ImportError(lineNo, QStringLiteral("the Age ") + quoted(age) +
-                                          (readNumber(age) ? QStringLiteral(" is not a whole number from 0 to 32767.")
+                                          (readNumber(age) ? QStringLiteral(" is not ") + ageRange.describe() +
+                                                                 QLatin1Char('.')
                                                            : QStringLiteral(" is not a number.")));
         rec.age = *years;
     }
     const QString fee = at(PosFee);
     if (!fee.isEmpty()) {
         const std::optional<double> amount = readNumber(fee);
-        if (!amount || *amount < 0)
+        if (!amount || !rangeOf(PosFee).contains(*amount))
             throw ImportError(lineNo, QStringLiteral("the Fee Paid ") + quoted(fee) +
-                                          QStringLiteral(" is not a fee: a number from 0 up is needed."));
+                                          QStringLiteral(" is not a fee: ") + rangeOf(PosFee).describe() +
+                                          QStringLiteral(" is needed."));
         rec.fee = *amount;
     }
     for (int k = 0; k < 8; ++k) {

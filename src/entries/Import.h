@@ -120,11 +120,10 @@ struct ImportResult {
 // a competitor stored under the same number together with its events (its
 // desk registration stays). Lines with fewer than three fields, or with only
 // empty ones, are skipped (and listed when they hold any text). The first
-// faulty line (a number that is not a whole number from -32768 to 32767 or
-// is on an earlier line too, an age that is not a whole number from 0 to
-// 32767, a fee that is not a number from 0 up, a text too long for its
-// column, an event code over 50 characters, a statement the database
-// refuses) throws ImportError naming that line and field, and nothing of the
+// faulty line (a number, age or fee outside its column's range, see
+// db/ColumnValues.h, or a number on an earlier line too, a text too long for
+// its column or holding a control character, an event code over 50
+// characters, a statement the database refuses) throws ImportError naming that line and field, and nothing of the
 // import is stored. `progress` hears the number of lines done.
 ImportResult importCompetitors(Database &db, int competitionId, const QStringList &lines,
                                const ImportOptions &options,

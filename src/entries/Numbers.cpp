@@ -11,9 +11,12 @@ std::optional<double> readNumber(const QString &text) {
     if (t.isEmpty())
         return std::nullopt;
     bool negate = false;
-    // "(5)" is an accounting-style negative five.
+    // "(5)" is an accounting-style negative five. A sign inside as well
+    // ("(-5)") is no number: read as plus five it would turn a refund into a fee.
     if (t.size() > 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
         t = t.mid(1, t.size() - 2).trimmed();
+        if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+            return std::nullopt;
         negate = true;
     }
     // Only plain decimal notation; "inf", "nan" and hex are not numbers here.

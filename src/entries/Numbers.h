@@ -9,8 +9,8 @@
 namespace tr::entries {
 
 // A number in plain decimal notation: blanks around it ignored, a sign, a
-// fraction and an exponent allowed, "(5)" read as minus five. Nothing for any
-// other text, "inf", "nan" and hex included.
+// fraction and an exponent allowed, "(5)" read as minus five (with no sign
+// inside). Nothing for any other text, "inf", "nan" and hex included.
 std::optional<double> readNumber(const QString &text);
 
 // A number rounded to a whole one within the 16-bit range: a fraction goes to

@@ -1,5 +1,7 @@
 #include "exchange/Restore.h"
 
+#include "db/ColumnValues.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,44 +38,34 @@ void needFields(const BackupRecord &r, int atLeast) {
                     .arg(r.fieldCount()));
 }
 
-// How wide a whole-number column is. Ids and numbers the windows read as
-// 16-bit values (competitor numbers, dance ids, ages) are Small; the others
-// hold what a 32-bit whole number holds. Number columns take any finite value.
-enum class Width { Real, Whole, Small };
-
-// Field n of a number column: `ifEmpty` when empty, else the number (a whole
-// one within the column's range for whole-number columns). Anything else is
+// Field n of a number column of `table` (the column the record's layout
+// names): `ifEmpty` when empty, else the number, which must lie in the
+// column's range, the one every other way in keeps too. Anything else is
 // refused: converting a value past the range would store some other number.
-QVariant number(const BackupRecord &r, int n, Width width, const QVariant &ifEmpty = QVariant()) {
+QVariant number(const BackupRecord &r, int n, const char *table, const QVariant &ifEmpty = QVariant()) {
     bool ok = false;
     const QVariant v = r.number(n, &ok);
     if (!ok)
         fail(r, QStringLiteral("%1 \"%2\" is not a number").arg(columnName(r, n), r.field(n)));
     if (v.isNull())
         return ifEmpty;
-    if (width == Width::Real) {
-        if (v.typeId() == QMetaType::Double && !std::isfinite(v.toDouble()))
-            fail(r, QStringLiteral("%1 \"%2\" is not a number").arg(columnName(r, n), r.field(n)));
+    const tr::db::ValueRange range =
+        tr::db::columnRange(QLatin1String(table), columnName(r, n)).value_or(tr::db::kAnyNumber);
+    // Tested before any conversion: a double past the range has no whole-number value.
+    const double d = v.toDouble();
+    if (!range.contains(d))
+        fail(r, QStringLiteral("%1 \"%2\" is not %3").arg(columnName(r, n), r.field(n), range.describe()));
+    if (!range.whole)
         return v;
-    }
-    const qlonglong low = width == Width::Small ? -32768 : -2147483648LL;
-    const qlonglong high = width == Width::Small ? 32767 : 2147483647LL;
-    bool outside = false;
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d != std::floor(d))
-            fail(r, QStringLiteral("%1 \"%2\" is not a whole number").arg(columnName(r, n), r.field(n)));
-        // Tested before the conversion: a double past the range has no whole-number value.
-        outside = d < double(low) || d > double(high);
-    } else {
-        outside = v.toLongLong() < low || v.toLongLong() > high;
-    }
-    if (outside)
-        fail(r, QStringLiteral("%1 \"%2\" is outside the range %3 to %4")
-                    .arg(columnName(r, n), r.field(n))
-                    .arg(low)
-                    .arg(high));
-    return QVariant(v.typeId() == QMetaType::Double ? qlonglong(v.toDouble()) : v.toLongLong());
+    return QVariant(v.typeId() == QMetaType::Double ? qlonglong(d) : v.toLongLong());
+}
+
+// A text with a control character in it is refused: no window shows one,
+// and the files written from it would break.
+void checkTexts(const BackupRecord &r) {
+    for (int n = 1; n < r.fieldCount(); ++n)
+        if (const std::optional<QString> problem = tr::db::textProblem(r.field(n)))
+            fail(r, columnName(r, n) + QLatin1Char(' ') + *problem);
 }
 
 QString textOr(const QString &text, const char *ifEmpty) {
@@ -140,7 +132,7 @@ struct Maps {
 void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps) {
     if (r.type == RecDance) {
         needFields(r, 3);
-        const QVariant fileId = number(r, 1, Width::Small);
+        const QVariant fileId = number(r, 1, "dances");
         const QString sql = q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id");
         std::optional<qlonglong> ours = lastId(db, sql, {r.field(2)});
         if (!ours) {
@@ -152,7 +144,7 @@ void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps
         return;
     }
     needFields(r, 4);
-    const QVariant fileId = number(r, 1, Width::Whole);
+    const QVariant fileId = number(r, 1, "judges");
     const QString sql =
         q("SELECT judge_id FROM judges WHERE competition_id = ? AND surname = ? AND forename = ? ORDER BY judge_id");
     std::optional<qlonglong> ours = lastId(db, sql, {id, r.field(2), r.field(3)});
@@ -179,9 +171,9 @@ void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
     QVariant orderby;
     QString incTFling = QStringLiteral("Y");
     if (n >= 15) {
-        noOverallPrizes = number(r, 11, Width::Whole, 1);
+        noOverallPrizes = number(r, 11, "age_groups", 1);
         dancerOrder = r.field(12);
-        orderby = number(r, 13, Width::Whole);
+        orderby = number(r, 13, "age_groups");
         incTFling = textOr(r.field(14), "Y");
     }
     if (splitAges.isEmpty())
@@ -190,8 +182,8 @@ void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
               "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
               "no_overall_prizes, dancer_order, orderby, inc_t_fling) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.field(2), r.field(3), r.field(4), id, number(r, 5, Width::Whole), r.field(6), splitAges, parent, title, type,
-             noOverallPrizes, dancerOrder, orderby, incTFling});
+            {r.field(2), r.field(3), r.field(4), id, number(r, 5, "age_groups"), r.field(6), splitAges, parent, title,
+             type, noOverallPrizes, dancerOrder, orderby, incTFling});
 }
 
 void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
@@ -199,14 +191,14 @@ void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
     needFields(r, 16);
     if (n == 17 || n == 19)
         fail(r, QStringLiteral("a competitor line can't have %1 fields").arg(n));
-    const QVariant competitorId = number(r, 1, Width::Small);
+    const QVariant competitorId = number(r, 1, "competitors");
     for (int f = 8; f <= 15; ++f)
         if (!r.isEmpty(f))
             db.exec(q("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) VALUES (?, ?, ?)"),
                     {id, competitorId, r.field(f)});
     auto from = [&](int f, int needs) { return n >= needs ? r.field(f) : QString(); };
-    tr::Params values{id, competitorId, r.field(2), r.field(3), r.field(4), number(r, 5, Width::Small),
-                      number(r, 6, Width::Real), r.field(7)};
+    tr::Params values{id, competitorId, r.field(2), r.field(3), r.field(4), number(r, 5, "competitors"),
+                      number(r, 6, "competitors"), r.field(7)};
     for (int f = 8; f <= 15; ++f)
         values.push_back(r.field(f));
     values.push_back(from(16, 18));
@@ -237,7 +229,8 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
     case RecCategoryDance:
         needFields(r, 3);
         db.exec(q("INSERT INTO category_dances(category_id, dance_id, competition_id, orderby) VALUES (?, ?, ?, ?)"),
-                {r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), id, number(r, 3, Width::Real)});
+                {r.field(1), mapped(maps.dances, number(r, 2, "category_dances")), id,
+                 number(r, 3, "category_dances")});
         break;
     case RecAgeGroup:
         insertAgeGroup(db, r, id);
@@ -249,27 +242,28 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
         needFields(r, 5);
         db.exec(q("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, judge_id) "
                   "VALUES (?, ?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Whole),
-                 mapped(maps.judges, number(r, 4, Width::Whole))});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, "judges_results_judges")),
+                 number(r, 3, "judges_results_judges"), mapped(maps.judges, number(r, 4, "judges_results_judges"))});
         break;
     case RecJudgesResult:
         needFields(r, 7);
         db.exec(q("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
                   "points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Small), number(r, 4, Width::Real),
-                 number(r, 5, Width::Real), number(r, 6, Width::Real)});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, "judges_results")), number(r, 3, "judges_results"),
+                 number(r, 4, "judges_results"), number(r, 5, "judges_results"), number(r, 6, "judges_results")});
         break;
     case RecCompJudgesResult:
         needFields(r, 5);
         db.exec(q("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
                   "points_awarded1) VALUES (?, ?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Small),
-                 number(r, 4, Width::Real, 0)});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, "comp_judges_results")),
+                 number(r, 3, "comp_judges_results"), number(r, 4, "comp_judges_results", 0)});
         break;
     case RecDanceNoPrizes:
         needFields(r, 4);
         db.exec(q("INSERT INTO dance_no_prizes(competition_id, group_id, dance_id, no_prizes) VALUES (?, ?, ?, ?)"),
-                {id, r.field(1), mapped(maps.dances, number(r, 2, Width::Small)), number(r, 3, Width::Whole)});
+                {id, r.field(1), mapped(maps.dances, number(r, 2, "dance_no_prizes")),
+                 number(r, 3, "dance_no_prizes")});
         break;
     case RecTrophy:
         needFields(r, 3);
@@ -378,6 +372,9 @@ QString continueQuestion(const QString &name, const QString &date) {
 int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
                         const RestoreProgress &progress) {
     const BackupRecord &competition = competitionRecord(records);
+    for (const BackupRecord &r : records)
+        if (r.type != 0)
+            checkTexts(r);
     const int total = int(records.size());
     const BackupRecord *current = &competition;
     try {

@@ -199,11 +199,18 @@ TEST_F(CheckInTest, AFailedDetailsSaveWritesNothing) {
     const QString before = snapshot();
     tr::entries::CheckInDetails d = *tr::entries::loadCompetitor(db(), comp, 12);
     d.forename = QStringLiteral("Changed");
-    for (const char *age : {"ten", "12,5", "12 years", "99999999999"}) {
+    // Outside the age column's range too: 40000 used to be stored, and then no backup restored.
+    for (const char *age : {"ten", "12,5", "12 years", "99999999999", "40000", "32768", "-1", "(-5)"}) {
         d.age = QString::fromLatin1(age);
         EXPECT_EQ(tr::entries::saveCompetitorDetails(db(), comp, d), tr::entries::DetailsSave::BadAge) << age;
     }
     d.age = QStringLiteral("12");
+    // A pasted line break or NUL would be stored out of sight.
+    for (const QString &name : {QStringLiteral("Mary\r\n"), QStringLiteral("Ma") + QChar(0) + QStringLiteral("ry")}) {
+        tr::entries::CheckInDetails pasted = d;
+        pasted.forename = name;
+        EXPECT_EQ(tr::entries::saveCompetitorDetails(db(), comp, pasted), tr::entries::DetailsSave::BadText);
+    }
     d.notes = QString(101, QLatin1Char('n')); // wider than the column
     EXPECT_THROW(tr::entries::saveCompetitorDetails(db(), comp, d), tr::DbError);
     EXPECT_EQ(snapshot(), before);

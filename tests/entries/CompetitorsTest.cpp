@@ -112,6 +112,11 @@ TEST_F(CompetitorsTest, BadValuesAreRefusedWithoutAPartialWrite) {
         {"number above 16 bits", 40000, QVariant(), QVariant(), QVariant()},
         {"number below 16 bits", -40000, QVariant(), QVariant(), QVariant()},
         {"notes too long", 1, QVariant(), QVariant(), QString(101, QLatin1Char('x'))},
+        // Every way in keeps the columns' ranges, which a restore checks again.
+        {"age above its range", 1, 40000, QVariant(), QVariant()},
+        {"age below its range", 1, QStringLiteral("-1"), QVariant(), QVariant()},
+        {"fee below its range", 1, QVariant(), -5.0, QVariant()},
+        {"notes with a NUL", 1, QVariant(), QVariant(), QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
     };
     for (const Case &c : cases) {
         CompetitorRecord r = dancer(c.number, QStringLiteral("A"), QStringLiteral("B"), {QStringLiteral("U12")});
@@ -332,7 +337,9 @@ TEST_F(CompetitorsTest, WholeNumbersRoundHalvesToEvenWithinSixteenBits) {
     const std::pair<const char *, std::optional<int>> cases[] = {
         {"12", 12},  {" 7 ", 7},    {"12.5", 12},       {"13.5", 14},       {"-0.4", 0},  {"(5)", -5},
         {"1e3", 1000}, {"32767", 32767}, {"32767.5", std::nullopt}, {"-32768", -32768}, {"", std::nullopt},
-        {"nan", std::nullopt}, {"0x10", std::nullopt}, {"12a", std::nullopt}};
+        {"nan", std::nullopt}, {"0x10", std::nullopt}, {"12a", std::nullopt},
+        // A sign inside the accounting brackets is no number: "(-5)" is not plus five.
+        {"(-5)", std::nullopt}, {"(+5)", std::nullopt}};
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(toWholeNumber16(QString::fromLatin1(text)), expected) << text;
 }

@@ -246,6 +246,11 @@ TEST_F(Restore, BadLineStoresNothingAndNamesTheLine) {
         {QStringLiteral("1\t0\tNew\td\tO\tR\tV\tT\ta\tb"), {}, 1},
         {same, {QStringLiteral("2\tC\tCat"), QStringLiteral("4\tC\tone\t1")}, 3},
         {same, {QStringLiteral("7\t1\tA\tB\tT\tten\t\t\t\t\t\t\t\t\t\t")}, 2},
+        // A control character in a text (here a NUL in a name) would be stored out of sight.
+        {fresh,
+         {QStringLiteral("2\tC\tCat"),
+          QStringLiteral("7\t1\tA") + QChar(0) + QStringLiteral("nn\tB\tT\t\t\t\t\t\t\t\t\t\t\t")},
+         3},
     };
     const QStringList before = snapshot();
     for (const Case &c : cases) {
@@ -279,6 +284,15 @@ TEST_F(Restore, OutOfRangeNumbersRefuseTheFileNamingTheLine) {
         {QStringLiteral("7\t32768\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t"), "competitor_id"},
         {QStringLiteral("7\t9223372036854775807\tA\tB\tT\t\t\t\t\t\t\t\t\t\t\t"), "competitor_id"},
         {QStringLiteral("7\t1\tA\tB\tT\t40000\t\t\t\t\t\t\t\t\t\t"), "age"},
+        {QStringLiteral("7\t1\tA\tB\tT\t-1\t\t\t\t\t\t\t\t\t\t"), "age"},
+        {QStringLiteral("7\t1\tA\tB\tT\t9\t-5\t\t\t\t\t\t\t\t\t"), "fee"},
+        {QStringLiteral("10\tP1\t1\t12\t-99999999999"), "points_awarded1"},
+        {QStringLiteral("10\tP1\t1\t12\t1e300"), "points_awarded1"},
+        {QStringLiteral("10\tP1\t1\t12\t100.5"), "points_awarded1"},
+        {QStringLiteral("10\tP1\t1\t12\t-1"), "points_awarded1"},
+        {QStringLiteral("9\tP1\t1\t12\t101\t\t"), "points_awarded1"},
+        {QStringLiteral("9\tP1\t1\t12\t\t-2\t"), "points_awarded2"},
+        {QStringLiteral("9\tP1\t1\t12\t\t\t-0.6"), "points_awarded3"},
         {QStringLiteral("7\t1\tA\tB\tT\t9\t1e400\t\t\t\t\t\t\t\t\t"), "fee"},
         {QStringLiteral("9\tP1\t1\t12\tinf\t\t"), "points_awarded1"},
         {QStringLiteral("9\tP1\t1\t12\tnan\t\t"), "points_awarded1"},
@@ -302,11 +316,19 @@ TEST_F(Restore, OutOfRangeNumbersRefuseTheFileNamingTheLine) {
         }
         EXPECT_EQ(snapshot(), before);
     }
-    // The edges of the ranges are kept as they are.
+    // The edges of the ranges are kept as they are: what the marks grids take
+    // (a three-judge mark rounds to 0..100, or is a disqualification's -1).
     restore({competition, QStringLiteral("7\t-32768\tA\tB\tT\t32767\t1e300\t\t\t\t\t\t\t\t\t"),
-             QStringLiteral("11\tP1\t1\t2147483647")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, age FROM competitors")), QStringList{"-32768|32767"});
+             QStringLiteral("7\t1\tA\tB\tT\t0\t0\t\t\t\t\t\t\t\t\t"),
+             QStringLiteral("11\tP1\t1\t2147483647"), QStringLiteral("10\tP1\t1\t1\t0"),
+             QStringLiteral("10\tP1\t2\t1\t100"), QStringLiteral("9\tP1\t1\t1\t-1\t-0.5\t100.5")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, age, fee FROM competitors ORDER BY 1")),
+              (QStringList{"-32768|32767|1e+300", "1|0|0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT no_prizes FROM dance_no_prizes")), QStringList{"2147483647"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT points_awarded1 FROM comp_judges_results ORDER BY 1")),
+              (QStringList{"0", "100"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT points_awarded1, points_awarded2, points_awarded3 FROM judges_results")),
+              QStringList{"-1|-0.5|100.5"});
 }
 
 // A backup restored over its own competition: same id and competitions row;

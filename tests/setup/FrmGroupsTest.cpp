@@ -400,6 +400,18 @@ TEST_F(FrmGroupsWindow, F2OnTheCategoryOpensTheListAndAChoiceGoesIntoTheCell) {
     EXPECT_EQ(grid().text(2, G::Category), QStringLiteral("H"));
 }
 
+// Destroying the window takes the focus off the open category list after the
+// window's own part is gone: the list's focus watch must be gone by then (the
+// sanitizer build stops on it otherwise).
+TEST_F(FrmGroupsWindow, ClosingWithTheCategoryListOpenAsksNothingOfTheGoneWindow) {
+    openWindow();
+    grid().setCurrent(2, G::Category);
+    keyTo(flex(), Qt::Key_F2);
+    ASSERT_TRUE(control<QListWidget>("LstCatLookup")->hasFocus());
+    window_.reset();
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(FrmGroupsWindow, TheEditorRefusesTextsTheColumnDoesNotTake) {
     addEvent(QStringLiteral("Alpha"), QStringLiteral("A1"));
     openWindow();

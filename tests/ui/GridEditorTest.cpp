@@ -187,6 +187,63 @@ TEST_F(GridEditorTest, ClipboardKeys) {
     EXPECT_FALSE(g->isEditing());
 }
 
+// A copied spreadsheet cell ends in a line break, which must not go into the
+// cell out of sight; what still holds a control character is refused.
+TEST_F(GridEditorTest, PastingDropsTheCopiedCellsLineBreakAndRefusesControlCharacters) {
+    const QString refused = QStringLiteral("Line breaks, tabs and other control characters can't go into a cell! "
+                                           "Paste the text of one cell at a time.");
+    const struct {
+        QString clipboard;
+        bool intoOpenEditor; // pasted into the open editor, not onto the grid
+        const char *stored;  // the cell after Enter; nullptr: refused, the cell as it was
+    } cases[] = {
+        {QStringLiteral("77\r\n"), false, "77"},
+        {QStringLiteral("77\n"), true, "77"},
+        {QStringLiteral("Lee"), false, "Lee"},
+        {QStringLiteral("1\t2\r\n3\t4\r\n"), false, nullptr},
+        {QStringLiteral("7\r\n7"), true, nullptr},
+        {QStringLiteral("A") + QChar(0) + QStringLiteral("B"), false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clipboard.toStdString());
+        g->setText(1, 2, QStringLiteral("Smith"));
+        msgs.clear();
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        if (c.intoOpenEditor) {
+            press(grid, Qt::Key_Delete);
+            ASSERT_TRUE(g->isEditing());
+            press(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            press(grid, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (c.stored) {
+            press(edit, Qt::Key_Return);
+            EXPECT_TRUE(msgs.shown().empty());
+            EXPECT_EQ(g->text(1, 2), QLatin1String(c.stored));
+        } else {
+            ASSERT_EQ(msgs.shown().size(), 1u);
+            EXPECT_EQ(msgs.last()->text, refused);
+            EXPECT_EQ(g->isEditing(), c.intoOpenEditor); // an open editor stays open, as it was
+            if (c.intoOpenEditor)
+                EXPECT_EQ(edit->text(), QString());
+            EXPECT_EQ(g->text(1, 2), QStringLiteral("Smith"));
+        }
+        if (g->isEditing())
+            press(edit, Qt::Key_Escape);
+        g->setCurrent(1, 2);
+    }
+
+    // However the editor came by the text (its own menu pastes as well), a
+    // cell takes no control character.
+    press(grid, Qt::Key_F2);
+    edit->setText(QStringLiteral("Smi\nth"));
+    msgs.clear();
+    press(edit, Qt::Key_Return);
+    EXPECT_EQ(msgs.last()->text, refused);
+    EXPECT_TRUE(g->isEditing());
+    EXPECT_EQ(g->text(1, 2), QStringLiteral("Smith"));
+}
+
 TEST_F(GridEditorTest, OnlyPrintableCharactersOtherThanSpaceStartAnEdit) {
     struct Case {
         char c;

@@ -90,7 +90,13 @@ FrmImport::FrmImport(QWidget *parent) : tr::ui::ChildWindow(parent) {
     };
 }
 
-FrmImport::~FrmImport() { setPointer(0); }
+FrmImport::~FrmImport() {
+    // ~QWidget still sends the lists' viewports events (the window's closing
+    // deactivates them) after this object is gone: the routing goes first.
+    for (QListWidget *l : {List1_, List2_})
+        l->viewport()->removeEventFilter(listMouse_);
+    setPointer(0);
+}
 
 void FrmImport::buildControls() {
     lblHeading_ = label(this, "lblHeading", QStringLiteral("Import Data"), QRect(12, 6, 300, 30));

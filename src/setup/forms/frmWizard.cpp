@@ -173,6 +173,10 @@ void frmWizard::buildControls() {
     connect(qApp, &QApplication::focusChanged, this, &frmWizard::onFocusChanged);
 }
 
+// ~QWidget moves the focus off the boxes it deletes after this object is
+// gone: the focus checks must not hear of it.
+frmWizard::~frmWizard() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 void frmWizard::Form_Load() {
     previousId_ = app::Current_Competition_Id;
     previousName_ = app::Current_Competition_Name;

@@ -27,6 +27,7 @@ class frmWizard : public tr::ui::ChildWindow {
     Q_OBJECT
 public:
     explicit frmWizard(QWidget *parent = nullptr);
+    ~frmWizard() override;
 
     // The competition this wizard created; 0 until then and after its deletion.
     int competitionId() const { return competitionId_; }

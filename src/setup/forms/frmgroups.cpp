@@ -79,6 +79,10 @@ frmgroups::frmgroups(QWidget *parent) : tr::ui::ChildWindow(parent) {
     setupGrid();
 }
 
+// ~QWidget takes the focus off the category list after this object is gone:
+// the list's focus watch goes first.
+frmgroups::~frmgroups() { LstCatLookup_->removeEventFilter(lookupFocusWatch_); }
+
 void frmgroups::buildControls() {
     resize(px(10965), px(8535));
 
@@ -113,7 +117,8 @@ void frmgroups::buildControls() {
             [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
     connect(LstCatLookup_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
-    LstCatLookup_->installEventFilter(new FocusLossWatch(this, [this] { LstCatLookup_LostFocus(); }));
+    lookupFocusWatch_ = new FocusLossWatch(this, [this] { LstCatLookup_LostFocus(); });
+    LstCatLookup_->installEventFilter(lookupFocusWatch_);
 
     tr::ui::ScaleRules rules;
     rules.commandButtons = tr::ui::KeepLeftAndSize;

@@ -20,6 +20,7 @@ class frmgroups : public tr::ui::ChildWindow {
     Q_OBJECT
 public:
     explicit frmgroups(QWidget *parent = nullptr);
+    ~frmgroups() override;
 
     tr::ui::GridEditor *grid() const { return grid_; }
 
@@ -59,6 +60,7 @@ private:
     QAbstractButton *cmdDel_ = nullptr;
     QGroupBox *frmCat_ = nullptr;
     QListWidget *LstCatLookup_ = nullptr;
+    QObject *lookupFocusWatch_ = nullptr;
 
     QStringList codes_;
     int rememberedRow_ = 2;

@@ -1,6 +1,7 @@
 #include "ui/forms/GridEditor.h"
 
 #include "app/State.h"
+#include "db/ColumnValues.h"
 #include "ui/forms/ChildWindow.h"
 
 #include <QApplication>
@@ -38,6 +39,22 @@ bool isNavigationKey(int key) {
 }
 
 Qt::KeyboardModifiers plainMods(Qt::KeyboardModifiers m) { return m & ~Qt::KeypadModifier; }
+
+const char *kNotOneCell = "Line breaks, tabs and other control characters can't go into a cell! "
+                          "Paste the text of one cell at a time.";
+
+// Text pasted into a cell: a copied spreadsheet cell ends in a line break,
+// and that one goes. Nothing when a control character is left (several
+// cells, a NUL), which the cell would keep out of sight.
+std::optional<QString> oneCell(QString text) {
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    if (db::textProblem(text))
+        return std::nullopt;
+    return text;
+}
 
 } // namespace
 
@@ -234,9 +251,24 @@ bool GridEditor::editable(int r) const {
 
 // ---- editing
 
-void GridEditor::Start_Edit(const QString &startText, bool caretAtEnd) {
+void GridEditor::refuseNotOneCell() {
+    busy_ = true;
+    gui::message(QLatin1String(kNotOneCell), QStringLiteral("Validation Error"), gui::Icon::Exclamation,
+                 gui::Buttons::Ok, this);
+    busy_ = false;
+    if (editing_)
+        edit_->setFocus();
+}
+
+void GridEditor::Start_Edit(const QString &typedOrPasted, bool caretAtEnd) {
     if (row() < hooks_.fixedRows || col() < 1)
         return;
+    const std::optional<QString> start = oneCell(typedOrPasted);
+    if (!start) {
+        refuseNotOneCell();
+        return;
+    }
+    const QString &startText = *start;
     if (hooks_.openMarksChanged)
         setChanged(true);
     Position_Editor();
@@ -283,7 +315,10 @@ bool GridEditor::Validate_Cell() {
     std::optional<GridMessage> refusal;
     bool failed = false;
     try {
-        if (hooks_.cellRule)
+        // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
+        if (db::textProblem(edit_->text()))
+            refusal = GridMessage{QLatin1String(kNotOneCell)};
+        else if (hooks_.cellRule)
             refusal = hooks_.cellRule(editCol_, edit_->text());
     } catch (...) {
         failed = true;
@@ -303,6 +338,13 @@ bool GridEditor::Validate_Cell() {
 
 // The editor's key table; true when the key is used up here.
 bool GridEditor::editorKey(QKeyEvent *e) {
+    if (e->matches(QKeySequence::Paste)) {
+        if (const std::optional<QString> text = oneCell(QGuiApplication::clipboard()->text()))
+            edit_->insert(*text);
+        else
+            refuseNotOneCell();
+        return true;
+    }
     const int key = e->key();
     const bool shift = key == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
     bool used = true;

@@ -142,8 +142,9 @@ public:
     int addedRows() const { return added_; }
     bool isEditing() const { return editing_; }
 
-    // The editing procedures.
-    void Start_Edit(const QString &startText, bool caretAtEnd = false);
+    // The editing procedures. A pasted text loses the line break a copied
+    // cell ends in; one that still holds a control character is refused.
+    void Start_Edit(const QString &typedOrPasted, bool caretAtEnd = false);
     void Position_Editor();
     void Commit_Edit();
     bool Validate_Cell();
@@ -169,6 +170,7 @@ protected:
 private:
     bool gridKey(QKeyEvent *e);
     bool editorKey(QKeyEvent *e);
+    void refuseNotOneCell();
     void moveAfterEdit(int key, bool shift);
     void dropEdit();
     void gridScrolled();
