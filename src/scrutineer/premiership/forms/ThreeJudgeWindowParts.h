@@ -1,7 +1,7 @@
 #pragma once
-// Pieces the premiership and championship windows share besides the marks
-// grid and the judge lists: the progress display over the window's bar, and
-// the result grids.
+// The three-judge window's pieces besides the marks grid and the judge
+// lists: the progress display over the window's bar, the result grids, and
+// the steps it runs on the current dance.
 
 #include "scrutineer/Progress.h"
 #include "scrutineer/premiership/ThreeJudgeMarks.h"
@@ -64,8 +64,8 @@ void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, 
 std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEditor *marks, bool busy,
                                              QObject *watched, QEvent *event);
 
-// The steps both windows run on the current dance (the competition, event
-// and dance of the app state).
+// The steps run on the current dance (the competition, event and dance of
+// the app state).
 
 // The update error, shown when a step fails.
 void Show_Update_Error(QWidget *parent);
