@@ -41,6 +41,9 @@ function(tallyreel_tests name dir)
   target_link_libraries(test_${name} PRIVATE tr_test_support ${ARGN} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALLYREEL_NO_PAUSES=1"
+    # One variable only: the discovered tests' properties take a list as
+    # separate words, so a second NAME=VALUE would never reach the test. The
+    # shared test main turns the pauses off itself.
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60)
 endfunction()
