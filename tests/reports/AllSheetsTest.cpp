@@ -40,27 +40,32 @@ const QString kMachine = QStringLiteral("SCRUTINEER-LAPTOP");
 const QString kGraded = QStringLiteral("G12"), kPremiership = QStringLiteral("P14"),
               kChampionship = QStringLiteral("C16");
 
-// Words run together up to sixty characters, as the longest entries are.
-QString sixty(const QString &text) { return text.left(60).trimmed(); }
+// Whole words up to sixty characters, as the longest entries are.
+QString sixty(const QString &text) {
+    if (text.size() <= 60)
+        return text;
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), 60);
+    return text.left(blank > 0 ? blank : 60).trimmed();
+}
 
 QString dancerForename(int i) {
-    static const char *const names[] = {"Alexandrina-Josephine", "Marie-Catherine Elspeth", "Wilhelmina-Rosalind",
+    static const char *const names[] = {"Alexandrina-Josephine", "Siobhán Marie-Catherine", "Łucja Wilhelmina-Rosalind",
                                         "Christabel Morag Isla", "Georgiana-Philippa"};
-    return QString::fromLatin1(names[i % 5]);
+    return QString::fromUtf8(names[i % 5]);
 }
 
 QString dancerSurname(int i) {
-    static const char *const names[] = {"Macdonald-Fitzgerald", "Stewart-Mackintosh", "Cunninghame-Grahame",
-                                        "Farquharson-Lindsay", "Urquhart-Colquhoun"};
-    const QString whole = dancerForename(i) + QLatin1Char(' ') + QString::fromLatin1(names[i % 5]) +
-                          QLatin1Char(' ') + QString::fromLatin1(names[(i / 5) % 5]) + QStringLiteral(" of Glen");
+    static const char *const names[] = {"Macdonald-Fitzgerald", "O'Brien-Stewart", "Wiśniewska-Grahame",
+                                        "Ó Súilleabháin-Lindsay", "Urquhart-Colquhoun"};
+    const QString whole = dancerForename(i) + QLatin1Char(' ') + QString::fromUtf8(names[i % 5]) +
+                          QLatin1Char(' ') + QString::fromUtf8(names[(i / 5) % 5]) + QStringLiteral(" of Glen");
     return sixty(whole).mid(dancerForename(i).size() + 1);
 }
 
 QString town(int i) {
     static const char *const towns[] = {"Kirkcudbright and the Stewartry of Galloway by Castle Douglas",
-                                        "Newtonmore upon Spey in Badenoch and Strathspey Inverness-shire",
-                                        "Auchtermuchty by Falkland in the Howe of Fife and Kinross-shire",
+                                        "Fort William, Lochaber by Newtonmore upon Spey in Badenoch",
+                                        "Llanfairpwllgwyngyll by A & B Auchtermuchty in the Howe of Fife",
                                         "Balquhidder Glen by Lochearnhead in Stirling and Perthshire Hills"};
     return sixty(QString::fromLatin1(towns[i % 4]));
 }
@@ -219,10 +224,13 @@ public:
 
 // One sheet: the caption of its preview window, whether it ends each page
 // with the "Printed: " line, and how a window fills it.
+// `entries`: how many dancers it names at least, each as one entry from the
+// number on (0: its numbers stand in a column of their own).
 struct Sheet {
     const char *name;
     QString title;
     bool footer;
+    int entries;
     std::function<Report(Sheets &)> fill;
 };
 
@@ -349,6 +357,40 @@ void expectFooterOnEveryPage(bool footer, const std::vector<Page> &pages, const 
     }
 }
 
+// Text as read: white space as single blanks, none after a hyphen (a line
+// may end after one).
+QString reading(const QString &text) {
+    return text.simplified().replace(QStringLiteral("- "), QStringLiteral("-"));
+}
+
+// Every dancer the PDF names is printed whole, each word of the entry in
+// order and none cut: from the number on, the whole name, and after a comma
+// the whole town, though the entry wraps in its column. `drawn` is the PDF's
+// text in drawing order, so a wrapped entry reads on. Returns how many
+// entries it found.
+int expectEveryEntryWhole(const QString &drawn) {
+    const QString text = reading(drawn);
+    int entries = 0, faults = 0;
+    for (int i = 0; i < kDancers; ++i) {
+        const QString number = QString::number(kFirstNumber + i);
+        const QString name = reading(number + QLatin1Char(' ') + dancerForename(i) + QLatin1Char(' ') + dancerSurname(i));
+        const QString withTown = reading(name + QStringLiteral(", ") + town(i));
+        const QRegularExpression head(QStringLiteral("(?<![0-9])") +
+                                      QRegularExpression::escape(reading(number + QLatin1Char(' ') + dancerForename(i))));
+        for (auto it = head.globalMatch(text); it.hasNext();) {
+            const qsizetype at = it.next().capturedStart();
+            ++entries;
+            const QString shown = text.mid(at, withTown.size() + 10);
+            const bool townFollows = shown.startsWith(name) && text.mid(at + name.size()).startsWith(QLatin1Char(','));
+            if (!shown.startsWith(townFollows ? withTown : name) && ++faults <= 5)
+                ADD_FAILURE() << "entry of " << number.toStdString() << " is not whole: \"" << shown.toStdString()
+                              << "\"";
+        }
+    }
+    EXPECT_EQ(faults, 0);
+    return entries;
+}
+
 void expectLiberationFonts(const QString &pdf) {
     QProcess p;
     p.start(QStringLiteral("pdffonts"), {pdf});
@@ -412,29 +454,29 @@ TEST_F(Sheets, EverySheetShowsEveryLineWithNothingDrawnOverAnything) {
     };
 
     const Sheet sheets[] = {
-        {"competition report", QStringLiteral("Competition Report"), true, competition},
-        {"graded call-back sheet", QStringLiteral("Call-Back Sheet"), true, callbacks(kGraded, false)},
-        {"premiership call-back sheet", QStringLiteral("Call-Back Sheet"), true, callbacks(kPremiership, true)},
-        {"premiership result sheet", QStringLiteral("Championship Report"), true,
+        {"competition report", QStringLiteral("Competition Report"), true, 66, competition},
+        {"graded call-back sheet", QStringLiteral("Call-Back Sheet"), true, 0, callbacks(kGraded, false)},
+        {"premiership call-back sheet", QStringLiteral("Call-Back Sheet"), true, 0, callbacks(kPremiership, true)},
+        {"premiership result sheet", QStringLiteral("Championship Report"), true, 77,
          premiership(prem::Result_Sheet_Layout, prem::Fill_Championship_Report)},
-        {"championship result sheet", QStringLiteral("Championship Report"), true,
+        {"championship result sheet", QStringLiteral("Championship Report"), true, 75,
          championship(prem::Result_Sheet_Layout, champ::Fill_Championship_Report)},
-        {"results return form", QStringLiteral("SOBHD Championship Report"), false,
+        {"results return form", QStringLiteral("SOBHD Championship Report"), false, 0,
          premiership(prem::Return_Form_Layout, prem::Fill_SOBHD_Report)},
-        {"premiership judges' results", QStringLiteral("Judges Results"), false,
+        {"premiership judges' results", QStringLiteral("Judges Results"), false, 59,
          premiership(prem::Judges_Report_Layout,
                      [](Report &r, tr::Database &d, const prem::ReportEvent &e) { prem::Fill_Judges_Report(r, d, e); })},
-        {"championship judges' results", QStringLiteral("Judges Results"), false,
+        {"championship judges' results", QStringLiteral("Judges Results"), false, 58,
          championship(prem::Judges_Report_Layout, champ::Fill_Judges_Report)},
-        {"top ten", QStringLiteral("Top 10 Dancers"), true,
+        {"top ten", QStringLiteral("Top 10 Dancers"), true, 17,
          championship(prem::Top_Ten_Layout, prem::Fill_Top_Ten_Report)},
-        {"line-up sheet", QStringLiteral("Line up sheet"), true,
+        {"line-up sheet", QStringLiteral("Line up sheet"), true, 150,
          [](Sheets &s) {
              Report r(pub::lineupSheetLayout());
              pub::fillLineupSheet(r, s.db(), s.comp, s.competitionName, {kGraded, s.eventText(kGraded)});
              return r;
          }},
-        {"overall trophy", QStringLiteral("Overall Trophy"), true,
+        {"overall trophy", QStringLiteral("Overall Trophy"), true, 10,
          [](Sheets &s) {
              Report r(pub::overallTrophyLayout());
              pub::fillOverallTrophy(r, s.db(), s.comp, s.trophy,
@@ -442,14 +484,14 @@ TEST_F(Sheets, EverySheetShowsEveryLineWithNothingDrawnOverAnything) {
                                     {s.competitionName, QStringLiteral("Saturday 14 November 2026")});
              return r;
          }},
-        {"teachers' trophy", QStringLiteral("Teachers Trophy"), false,
+        {"teachers' trophy", QStringLiteral("Teachers Trophy"), false, 0,
          [](Sheets &s) {
              Report r(pub::teachersTrophyLayout());
              pub::fillTeachersTrophy(r, s.db(), s.comp, {s.competitionName, QStringLiteral("Saturday 14 November 2026")});
              return r;
          }},
-        {"differences of a dance result", QStringLiteral("Result Checker"), true, differences(false)},
-        {"differences of a judge's placing", QStringLiteral("Result Checker"), true, differences(true)},
+        {"differences of a dance result", QStringLiteral("Result Checker"), true, 0, differences(false)},
+        {"differences of a judge's placing", QStringLiteral("Result Checker"), true, 0, differences(true)},
     };
 
     // TALLYREEL_SHEETS names a folder to keep the PDFs in, to look at them.
@@ -471,5 +513,7 @@ TEST_F(Sheets, EverySheetShowsEveryLineWithNothingDrawnOverAnything) {
         expectNothingDrawnOverAnything(report, pages);
         expectFooterOnEveryPage(sheet.footer, pages, pdfPages);
         expectLiberationFonts(pdf);
+        if (sheet.entries > 0)
+            EXPECT_GE(expectEveryEntryWhole(trtest::pdfTextAsDrawn(pdf)), sheet.entries);
     }
 }

@@ -6,9 +6,11 @@
 
 namespace trtest {
 
-QString pdfText(const QString &path) {
+namespace {
+
+QString run(const QString &mode, const QString &path) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {mode, path, QStringLiteral("-")});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext could not read " << path.toStdString() << ": "
                       << p.readAllStandardError().toStdString();
@@ -16,6 +18,12 @@ QString pdfText(const QString &path) {
     }
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+} // namespace
+
+QString pdfText(const QString &path) { return run(QStringLiteral("-layout"), path); }
+
+QString pdfTextAsDrawn(const QString &path) { return run(QStringLiteral("-raw"), path); }
 
 QStringList pdfPages(const QString &path) {
     QStringList pages = pdfText(path).split(QLatin1Char('\f'));

@@ -9,5 +9,8 @@ namespace trtest {
 QString pdfText(const QString &path);
 // The text of each page.
 QStringList pdfPages(const QString &path);
+// The text in the order it was drawn: the lines of one label follow each
+// other, whatever stands beside them.
+QString pdfTextAsDrawn(const QString &path);
 
 } // namespace trtest

@@ -64,7 +64,7 @@ void appendWinners(Database &db, const QString &table, const CompetitionReportIn
     for (const Row &r : db.query(sql, {in.competitionId, in.groupId})) {
         const QString line = app::Placing_Label(r[4].toInt(), in.locale) + text(r[5]) + QLatin1Char(' ') +
                              text(r[0]) + QLatin1Char(' ') + nameAndTown(r, 1, 2, 3);
-        names += line.left(40) + kCrLf;
+        names += line + kCrLf; // printed whole: a long entry wraps in its column
         points += text(r[6]) + kCrLf;
     }
 }
@@ -167,10 +167,10 @@ void Fill_Competition_Report(Database &db, Report &report, const CompetitionRepo
         if (previousDance.isNull() || r[6] != previousDance) {
             if (!previousDance.isNull())
                 fillReportDance(db, report, column, previousDance, lines);
-            lines = line; // a dance's first line is never cut
+            lines = line;
             ++column;
         } else {
-            lines += kCrLf + line.left(45);
+            lines += kCrLf + line; // printed whole: a long entry wraps in its column
         }
         previousDance = r[6];
     }

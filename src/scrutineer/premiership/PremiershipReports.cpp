@@ -406,9 +406,9 @@ void Fill_Championship_Report(Report &report, tr::Database &db, const ReportEven
             continue;
         const QString number = v(r[QStringLiteral("competitor_id")]);
         const QString name = nameLine(r, true);
-        const QString placed = (v(r[QStringLiteral("placing")]) + QLatin1Char(' ') + v(r[QStringLiteral("tie")]) +
-                                QLatin1Char(' ') + number + QLatin1Char(' ') + name)
-                                   .left(47);
+        // Entries print whole: a long one wraps in its column.
+        const QString placed = v(r[QStringLiteral("placing")]) + QLatin1Char(' ') + v(r[QStringLiteral("tie")]) +
+                               QLatin1Char(' ') + number + QLatin1Char(' ') + name;
         if (!started[slot]) {
             started[slot] = true;
             lists[slot] = placed;
@@ -417,7 +417,7 @@ void Fill_Championship_Report(Report &report, tr::Database &db, const ReportEven
                 pointsHeading[slot] = true;
                 lists[slot] += kCrLf + kCrLf + QStringLiteral("---- Championship Points ----");
             }
-            lists[slot] += kCrLf + (number + QLatin1Char(' ') + name).left(49);
+            lists[slot] += kCrLf + number + QLatin1Char(' ') + name;
         } else {
             lists[slot] += kCrLf + placed;
         }
@@ -446,11 +446,9 @@ void Fill_Championship_Report(Report &report, tr::Database &db, const ReportEven
                             "WHERE d.competition_id = ? AND d.group_id = ? AND d.placing <= ? "
                             "ORDER BY d.placing, d.competitor_id"),
              {e.competitionId, e.eventCode, e.overallPrizes})) {
-        winners += (tr::app::Placing_Label(r[QStringLiteral("placing")].toInt(), e.locale) +
-                    v(r[QStringLiteral("tie")]) + QLatin1Char(' ') + v(r[QStringLiteral("competitor_id")]) +
-                    QLatin1Char(' ') + nameLine(r, true))
-                       .left(60) +
-                   kCrLf;
+        winners += tr::app::Placing_Label(r[QStringLiteral("placing")].toInt(), e.locale) +
+                   v(r[QStringLiteral("tie")]) + QLatin1Char(' ') + v(r[QStringLiteral("competitor_id")]) +
+                   QLatin1Char(' ') + nameLine(r, true) + kCrLf;
         points += v(r[QStringLiteral("dance_points")]) + kCrLf;
         firsts += v(r[QStringLiteral("no_firsts")]) + QLatin1Char(' ') + kCrLf;
         judges += v(r[QStringLiteral("total_dance_points")]) + kCrLf;

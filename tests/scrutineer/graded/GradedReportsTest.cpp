@@ -97,7 +97,7 @@ const QString highlandFling = QStringLiteral(
     "8  110 D N110, T\r\n"
     "9  109 D N109, T\r\n"
     "10  104 D N104, T\r\n"
-    "11  111 Dora Abcdefghijklmnopqrstuvwxyz, Inve\r\n\r\n");
+    "11  111 Dora Abcdefghijklmnopqrstuvwxyz, Inverness\r\n\r\n");
 
 } // namespace
 
@@ -110,7 +110,7 @@ TEST_F(GradedReports, CompetitionReportMatchesTheHandWorkedSheet) {
         {"Section2.Label13", "01/06/2026"},
         {"Section2.Label14", "Dance Results"},
         {"Section2.Label1", "Sword Dance"},
-        // The first line of a dance is never cut; a missing town leaves the comma.
+        // A missing town leaves the comma.
         {"Section2.Dance1", "1  111 Dora Abcdefghijklmnopqrstuvwxyz, Inverness\r\n2  7 Cara Dunn, \r\n\r\n"},
         {"Section2.Label2", "Highland Fling"},
         {"Section2.Dance2", highlandFling},
@@ -118,7 +118,7 @@ TEST_F(GradedReports, CompetitionReportMatchesTheHandWorkedSheet) {
         {"Section5.Label0", "Overall Results"},
         {"Section5.GroupName", "Under 12"},
         {"Section5.winners",
-         "Overall Winner\r\n1 3 Ann Bell, Perth\r\n2= 7 Cara Dunn, \r\n2= 111 Dora Abcdefghijklmnopqrstuvwxyz, \r\n"},
+         "Overall Winner\r\n1 3 Ann Bell, Perth\r\n2= 7 Cara Dunn, \r\n2= 111 Dora Abcdefghijklmnopqrstuvwxyz, Inverness\r\n"},
         {"Section5.points", "Pts\r\n137\r\n91\r\n137\r\n"},
         // Everyone with a dance result (103 has none), by number.
         {"Section5.lblcallbacks", "\r\n\r\nCallbacks: 3 7 101 102 104 105 106 107 108 109 110 111"},
@@ -133,7 +133,7 @@ TEST_F(GradedReports, SplitTotalsAndInternationalPlacings) {
     Fill_Competition_Report(db(), r, inputs(QStringLiteral("Y"), 1));
     EXPECT_EQ(r.caption(QStringLiteral("winners")),
               QStringLiteral("Overall Winner\r\nWin 3 Ann Bell, Perth\r\n1RU= 7 Cara Dunn, \r\n"
-                             "1RU= 111 Dora Abcdefghijklmnopqrstuvwxyz\r\n\r\nHighland Winner\r\nWin 3 Ann Bell, Perth\r\n"));
+                             "1RU= 111 Dora Abcdefghijklmnopqrstuvwxyz, Inverness\r\n\r\nHighland Winner\r\nWin 3 Ann Bell, Perth\r\n"));
     EXPECT_EQ(r.caption(QStringLiteral("points")), QStringLiteral("Pts\r\n137\r\n91\r\n137\r\n\r\nPts\r\n137\r\n"));
     EXPECT_EQ(r.caption(QStringLiteral("winners2")), QStringLiteral("National Winner\r\nWin 7 Cara Dunn, \r\n"));
     EXPECT_EQ(r.caption(QStringLiteral("points2")), QStringLiteral("Pts\r\n91\r\n"));

@@ -217,9 +217,9 @@ TEST_F(PremiershipReports, ResultSheetListsDancesByTheirSlotWinnersAndCallbacks)
         {"Label5", "Reel"},
         // Slot 1 is the Sword Dance; untied places carry two blanks, tied ones " =".
         {"dance1", "1   12 Beth Kerr, " + N + "2   11 Amy Ross, Perth" + N + N},
-        // Equal places in number order; the long line cut at 47; the 7th left out.
+        // Equal places in number order; the long line whole; the 7th left out.
         {"dance2", "1   11 Amy Ross, Perth" + N + "2 = 12 Beth Kerr, " + N + "2 = 14 Dan Muir, Oban" + N +
-                       "4   13 Catriona Dunnington-Smythe, Kirkcudbrigh" + N + N},
+                       "4   13 Catriona Dunnington-Smythe, Kirkcudbright" + N + N},
         {"dance3", " "},
         {"dance4", " "},
         {"Label6", N + "Overall" + N + "Winner" + N + N},
@@ -247,7 +247,7 @@ TEST_F(PremiershipReports, ResultSheetListsDancesByTheirSlotWinnersAndCallbacks)
     Fill_Championship_Report(r, db(), all);
     EXPECT_EQ(r.caption(QStringLiteral("dance2")),
               "1   11 Amy Ross, Perth" + N + "2 = 12 Beth Kerr, " + N + "2 = 14 Dan Muir, Oban" + N +
-                  "4   13 Catriona Dunnington-Smythe, Kirkcudbrigh" + N + N + "---- Championship Points ----" + N +
+                  "4   13 Catriona Dunnington-Smythe, Kirkcudbright" + N + N + "---- Championship Points ----" + N +
                   "17 Gail Bell, Oban" + N + N);
     EXPECT_EQ(r.caption(QStringLiteral("winners")), "Win= 11 Amy Ross, Perth" + N + "Win= 12 Beth Kerr, " + N);
     EXPECT_EQ(r.caption(QStringLiteral("lblcallbacks")), N + N + "Callbacks: 11 12 13 14 17");
