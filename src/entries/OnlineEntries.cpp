@@ -1,5 +1,6 @@
 #include "entries/OnlineEntries.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/Http.h"
 #include "platform/Pause.h"
@@ -77,6 +78,12 @@ QString serviceNotSetUpMessage() {
                           "(and WebPort or FtpPort when the service uses other ports).");
 }
 
+QString withWhatToCheck(const QString &failure) {
+    return failure + QStringLiteral("\r\n\r\nCheck the online entries settings in ") + onlineSettingsLocation() +
+           QStringLiteral(", section [OnlineEntries]: Host, FtpUser and FtpPassword (and WebPort or FtpPort when the "
+                          "service uses other ports); and check that the service's server is running.");
+}
+
 QUrl entriesRequestUrl(const OnlineService &service, int registrationId) {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -133,7 +140,7 @@ bool waitUnlessCancelled(int ms, const std::atomic<bool> *cancel) {
 
 } // namespace
 
-FetchResult fetchEntriesFile(const RegistrationSettings &settings, const QString &dataFolder,
+FetchResult fetchEntriesFile(const RegistrationSettings &settings, LocalCopy local, const QString &dataFolder,
                              const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks) {
     auto progress = [&](int value) {
         if (callbacks.progress)
@@ -184,13 +191,38 @@ FetchResult fetchEntriesFile(const RegistrationSettings &settings, const QString
     ftp.setMaxFileSize(kMaxEntriesFileBytes);
     if (ftp.OpenConnection(service.host, service.ftpUser, service.ftpPassword))
         ftp.SetFTPDirectory(QStringLiteral("/"));
+    // Entries downloaded before and not yet loaded stay: the download goes
+    // beside them and its lines are added to theirs.
+    const bool addTo = local == LocalCopy::AddTo && QFileInfo(out.entriesPath).isFile();
+    const QString target = addTo ? out.entriesPath + QStringLiteral(".new") : out.entriesPath;
     if (!ftp.cancelled()) {
         QDir().mkpath(registrationsFolder(dataFolder));
-        out.downloaded = ftp.FTPDownloadFile(out.entriesPath, remote);
+        out.downloaded = ftp.FTPDownloadFile(target, remote);
     }
     const bool cancelled = ftp.cancelled() || (callbacks.cancel && callbacks.cancel->load() && !out.downloaded);
-    if (!out.downloaded && !cancelled && ftp.recordedFailures() > failuresBefore)
+    if (!out.downloaded && !cancelled && ftp.recordedFailures() > failuresBefore) {
         out.ftpError = ftp.GetLastErrorMessage();
+        out.localFailure = ftp.lastFailureWasLocal();
+    }
+    if (addTo && out.downloaded) {
+        QFile earlier(out.entriesPath), fresh(target);
+        if (!earlier.open(QIODevice::ReadOnly) || !fresh.open(QIODevice::ReadOnly)) {
+            out.downloaded = false;
+            out.ftpError = QStringLiteral("Unable to read ") + displayPath(earlier.isOpen() ? target : out.entriesPath);
+            out.localFailure = true;
+        } else {
+            try {
+                writeWholeFile(out.entriesPath, addEntryLines(earlier.readAll(), fresh.readAll(), &out.earlierLines));
+            } catch (const FileWriteError &e) {
+                out.downloaded = false;
+                out.earlierLines = 0;
+                out.ftpError = e.message();
+                out.localFailure = true;
+            }
+        }
+        fresh.close();
+        QFile::remove(target);
+    }
     progress(9);
 
     progress(8);
@@ -212,7 +244,9 @@ FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &d
         out.status = FetchStatus::ServiceNotSetUp;
         return out;
     }
-    return fetchEntriesFile(registrationSettings(db, competitionId), dataFolder, service, ftp, callbacks);
+    const RegistrationSettings settings = registrationSettings(db, competitionId);
+    const LocalCopy local = localCopyFor(db, competitionId, entriesFilePath(dataFolder, settings.id));
+    return fetchEntriesFile(settings, local, dataFolder, service, ftp, callbacks);
 }
 
 // --- The entries file -----------------------------------------------------
@@ -264,6 +298,34 @@ std::optional<EntriesFile> readEntriesFile(const QString &path) {
     return parseEntriesFile(f.readAll());
 }
 
+QByteArray addEntryLines(const QByteArray &localCopy, const QByteArray &downloaded, int *earlierLines) {
+    auto linesOf = [](const QByteArray &bytes) {
+        QStringList out = decodeText(bytes).split(QLatin1Char('\n'));
+        for (QString &l : out)
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+        return out;
+    };
+    const QStringList earlier = linesOf(localCopy);
+    const QStringList fresh = linesOf(downloaded);
+    QStringList out{earlier.value(0).isEmpty() ? fresh.value(0) : earlier.value(0)};
+    QSet<QString> held;
+    for (int i = 1; i < earlier.size(); ++i)
+        if (!earlier[i].trimmed().isEmpty()) {
+            out << earlier[i];
+            held.insert(earlier[i]);
+        }
+    if (earlierLines)
+        *earlierLines = int(out.size()) - 1;
+    // The service may send an entry again; the copy holds it once.
+    for (int i = 1; i < fresh.size(); ++i)
+        if (!fresh[i].trimmed().isEmpty() && !held.contains(fresh[i])) {
+            out << fresh[i];
+            held.insert(fresh[i]);
+        }
+    return (out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
 QStringList previewHeadings() {
     return {QStringLiteral("Firstname"), QStringLiteral("Lastname"), QStringLiteral("Tel"),
             QStringLiteral("Age"),       QStringLiteral("Teacher"),  QStringLiteral("Addr1"),
@@ -294,6 +356,20 @@ std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::
         out.push_back(e);
     }
     return out;
+}
+
+std::vector<OnlineEntry> entriesNotLoaded(Database &db, int competitionId, const QString &path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    const std::optional<EntriesFile> file = readEntriesFile(path);
+    return file ? newEntries(db, competitionId, file->entries) : std::vector<OnlineEntry>{};
+}
+
+LocalCopy localCopyFor(Database &db, int competitionId, const QString &path) {
+    // A copy that can't be read is kept too: it may hold entries.
+    if (QFileInfo(path).isFile() && (!QFileInfo(path).isReadable() || !entriesNotLoaded(db, competitionId, path).empty()))
+        return LocalCopy::AddTo;
+    return LocalCopy::Replace;
 }
 
 qlonglong proposedNumber(Database &db, int competitionId) {
@@ -341,8 +417,35 @@ CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QSt
     return rec;
 }
 
+namespace {
+
+// An event code as stored that no event of the competition has. The empty
+// code of two spaces in a row is a gap, not an event.
+bool unknownEventCode(Database &db, int competitionId, const QString &code) {
+    return !code.isEmpty() &&
+           !db.queryOne(QStringLiteral("SELECT 1 FROM age_groups WHERE competition_id = ? AND competition_group_id = ?"),
+                        {competitionId, code});
+}
+
+} // namespace
+
+std::vector<UnknownEvents> unknownEvents(Database &db, int competitionId, const std::vector<OnlineEntry> &entries) {
+    std::vector<UnknownEvents> out;
+    for (const OnlineEntry &e : entries) {
+        if (e.firstname.isEmpty())
+            continue;
+        UnknownEvents u{entryLabel(e), {}};
+        for (const QString &code : entryEventCodes(e.events))
+            if (unknownEventCode(db, competitionId, code.toUpper()) && !u.codes.contains(code.toUpper()))
+                u.codes << code.toUpper();
+        if (!u.codes.isEmpty())
+            out.push_back(u);
+    }
+    return out;
+}
+
 int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
-                const QString &firstNumber, const QString &dateReceived) {
+                const QString &firstNumber, const QString &dateReceived, UnknownEventCodes unknown) {
     const std::optional<int> first = toWholeNumber16(firstNumber);
     if (!first)
         throw LoadError(QStringLiteral("Number"),
@@ -360,7 +463,18 @@ int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> 
             continue;
         requireNumber(e, e.age, "age");
         requireNumber(e, e.fee, "fee");
-        const CompetitorRecord rec = recordFromEntry(e, next, dateReceived);
+        CompetitorRecord rec = recordFromEntry(e, next, dateReceived);
+        // Known codes keep their order; the places of left-out ones close up.
+        QStringList kept;
+        for (const QVariant &group : rec.groups) {
+            const QString code = group.toString();
+            if (!unknownEventCode(db, competitionId, code))
+                kept << code;
+            else if (unknown == UnknownEventCodes::Refuse)
+                throw LoadError(entryLabel(e), QStringLiteral("no event has the code ") + code);
+        }
+        for (size_t j = 0; j < rec.groups.size(); ++j)
+            rec.groups[j] = j < size_t(kept.size()) ? kept[qsizetype(j)] : QStringLiteral("");
         try {
             saveCompetitor(db, competitionId, rec, SaveMode::Insert);
         } catch (const DbError &err) {

@@ -49,6 +49,9 @@ OnlineService readOnlineService();
 // The settings file the keys live in, for the message that asks for them.
 QString onlineSettingsLocation();
 QString serviceNotSetUpMessage();
+// A failure of the request or the transfer in its own words, then what to
+// check: the service's settings on this computer and that its server runs.
+QString withWhatToCheck(const QString &failure);
 
 // The page that has the service prepare a competition's entries file.
 QUrl entriesRequestUrl(const OnlineService &service, int registrationId);
@@ -82,16 +85,28 @@ enum class FetchStatus {
     Done,            // the download step ran (see `downloaded`)
 };
 
+// What a download does with the local copy of the entries file.
+enum class LocalCopy {
+    Replace, // every entry in it is stored already
+    AddTo,   // it holds entries not yet loaded: the download's lines are added to it
+};
+
 struct FetchResult {
     FetchStatus status = FetchStatus::NotSetUp;
     int registrationId = 0;
     QString entriesPath;  // set when the download step ran
     bool downloaded = false;
+    // Lines of the local copy that came before this download: they follow
+    // the heading, ahead of the downloaded ones (see addEntryLines).
+    int earlierLines = 0;
     // After a failed request: why ("HTTP status 500", "Timeout was reached").
     QString requestError;
     // After a failed transfer: the failure recorded by it, or empty when
     // none was (for example no file on the server).
     QString ftpError;
+    // The failure was this computer's (writing the local copy), not the
+    // server's or the connection's.
+    bool localFailure = false;
 };
 
 // An entries file larger than this is refused before it replaces anything.
@@ -110,12 +125,14 @@ struct FetchCallbacks {
 // settings are complete and the service answered with a status below 400,
 // the download into the Registrations folder through `ftp` (set up by the
 // caller: mode and transfer type) and the deletion of the server's copy once
-// it has been received whole and is on this computer's disk. Touches no database: it may run on a thread
+// it has been received whole and is on this computer's disk. A local copy
+// whose entries are not all loaded is never replaced: `local` AddTo adds the
+// download's lines to it. Touches no database: it may run on a thread
 // of its own, with the callbacks called on that thread.
-FetchResult fetchEntriesFile(const RegistrationSettings &settings, const QString &dataFolder,
+FetchResult fetchEntriesFile(const RegistrationSettings &settings, LocalCopy local, const QString &dataFolder,
                              const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks = {});
 
-// registrationSettings, then fetchEntriesFile.
+// registrationSettings and what the local copy holds, then fetchEntriesFile.
 FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &dataFolder,
                                const OnlineService &service, Ftp &ftp, const FetchCallbacks &callbacks = {});
 
@@ -160,6 +177,12 @@ EntriesFile parseEntriesFile(const QByteArray &bytes);
 // Nothing when the file can't be read.
 std::optional<EntriesFile> readEntriesFile(const QString &path);
 
+// The local copy with the lines of a newer download added: the copy's
+// heading and lines, then each downloaded line (its heading left out) that
+// the copy doesn't hold already, CR LF after each, as UTF-8. `earlierLines`
+// receives the number of the copy's own lines after its heading.
+QByteArray addEntryLines(const QByteArray &localCopy, const QByteArray &downloaded, int *earlierLines = nullptr);
+
 // The preview's headings and widths in twips (0: hidden; -1: as designed).
 QStringList previewHeadings();
 std::vector<int> previewWidths();
@@ -169,6 +192,12 @@ std::vector<int> previewWidths();
 // forename and surname (case and apostrophes ignored), holds it already.
 // Entries are not compared with each other.
 std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries);
+
+// The entries of the local copy at `path` not yet stored (none when there
+// is no copy).
+std::vector<OnlineEntry> entriesNotLoaded(Database &db, int competitionId, const QString &path);
+// Replace when every entry of the local copy is stored (or there is none).
+LocalCopy localCopyFor(Database &db, int competitionId, const QString &path);
 
 // The number proposed for the first new entry: one below the lowest stored
 // number, or 600 when the competition has no competitors.
@@ -195,14 +224,30 @@ private:
     QString reason_;
 };
 
+// An entry whose event codes include some the competition holds no event
+// for, with those codes (as they would be stored).
+struct UnknownEvents {
+    QString dancer; // "Firstname Lastname"
+    QStringList codes;
+};
+// Entries with an empty first name are not loaded and not listed.
+std::vector<UnknownEvents> unknownEvents(Database &db, int competitionId, const std::vector<OnlineEntry> &entries);
+
+// What the load does with an event code the competition holds no event for.
+enum class UnknownEventCodes {
+    Refuse,  // LoadError: nothing is stored
+    LeaveOut // the dancer is stored without that event
+};
+
 // Stores the entries with numbers counting down from `firstNumber` (the
 // number box's text), in one transaction: all are stored, or, on the first
 // entry that can't be (a number box without a number in -32768..32767, an
 // empty or non-numeric age or fee, a number already used, more than eight
-// events, a refused value), none is and LoadError says which and why.
-// Entries with an empty first name are passed over and use no number.
-// Returns how many were stored.
+// events, an unknown event code unless left out, a refused value), none is
+// and LoadError says which and why. Entries with an empty first name are
+// passed over and use no number. Returns how many were stored.
 int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
-                const QString &firstNumber, const QString &dateReceived);
+                const QString &firstNumber, const QString &dateReceived,
+                UnknownEventCodes unknown = UnknownEventCodes::Refuse);
 
 } // namespace tr::entries

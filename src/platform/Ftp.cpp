@@ -171,6 +171,7 @@ void Ftp::setTimeouts(int connectMs, int operationMs) {
 
 void Ftp::recordFailure(const char *operation, int code, const QString &detail) {
     ++failures_;
+    localFailure_ = false;
     lastError_ = QLatin1String(operation) + QStringLiteral(" error code: ") + QString::number(code) +
                  QStringLiteral(" Message: ") + detail;
 }
@@ -186,6 +187,7 @@ void Ftp::recordFailure(const char *operation, int code, const Request &r) {
     }
     if (r.serverRefused()) {
         ++failures_;
+        localFailure_ = false;
         lastError_ = QString::fromUtf8(r.lastReply);
         return;
     }
@@ -404,6 +406,7 @@ bool Ftp::download(const char *openOperation, const QString &localName, const QS
     CheckedFile file(localName);
     if (!file.open()) {
         recordFailure(openOperation, 0, file.error().message());
+        localFailure_ = true;
         return false;
     }
     Request r;
@@ -421,8 +424,10 @@ bool Ftp::download(const char *openOperation, const QString &localName, const QS
         if (r.tooLarge)
             recordFailure(openOperation, CURLE_FILESIZE_EXCEEDED,
                           QStringLiteral("The file is larger than %1 bytes").arg(maxFileSize_));
-        else if (r.writeFailed)
+        else if (r.writeFailed) {
             recordFailure(readOperation, rc, file.error().message());
+            localFailure_ = true;
+        }
         else if (cancelled_)
             recordFailure(readOperation, rc, r);
         else if (rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_FTP_COULDNT_RETR_FILE ||
@@ -450,6 +455,7 @@ bool Ftp::download(const char *openOperation, const QString &localName, const QS
     }
     if (!file.commit()) {
         recordFailure(tailOperation, 0, file.error().message());
+        localFailure_ = true;
         return false;
     }
     if (blocks && progress_)

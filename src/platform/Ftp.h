@@ -28,6 +28,9 @@ public:
     // How many failures have been recorded, so a caller can tell whether an
     // operation recorded one of its own.
     int recordedFailures() const { return failures_; }
+    // True when the last recorded failure was this computer's: a local file
+    // that could not be written (a full disk, a folder without rights).
+    bool lastFailureWasLocal() const { return localFailure_; }
 
     // Connects and logs in (a connection already held is closed first).
     // Records "InternetConnect" on failure.
@@ -129,6 +132,7 @@ private:
     QString directory_; // empty: the login directory
     QString lastError_;
     int failures_ = 0;
+    bool localFailure_ = false;
     qint64 maxFileSize_ = 0;
     const std::atomic<bool> *cancel_ = nullptr;
     bool cancelled_ = false;

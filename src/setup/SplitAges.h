@@ -34,9 +34,34 @@ std::vector<SplitEvent> splitEvents(Database &db, int competitionId);
 // The number of events made by an earlier split of `code`.
 int subEventCount(Database &db, int competitionId, const QString &code);
 
+// What a new split of an event takes away: its earlier sub-events with the
+// marks and results stored for them, and the trophies that count them.
+struct SubEventLoss {
+    QString code;
+    QString name;
+    int marks = 0;   // judges' marks entered
+    int placed = 0;  // dancers with a result
+};
+struct TrophyLoss {
+    QString name;
+    QStringList codes; // the sub-events it counts
+};
+struct ResplitLoss {
+    QString eventName;
+    std::vector<SubEventLoss> subEvents;
+    std::vector<TrophyLoss> trophies;
+    // Dancers entered in a sub-event but not in the event itself: a new
+    // split enters them in the event and places them by age.
+    int enteredOnlyInSubEvents = 0;
+};
+ResplitLoss resplitLoss(Database &db, int competitionId, const QString &code);
+// The loss in words, one line each: the sub-events, the trophies, the
+// dancers placed again. Empty when there are no sub-events.
+QString resplitLossText(const ResplitLoss &loss);
+
 // Ages of the dancers entered in the event (in any of their eight event
-// columns), ascending, with the number of dancers of each. Dancers without
-// an age are left out.
+// columns, or in one of its sub-events only), ascending, with the number of
+// dancers of each. Dancers without an age are left out.
 std::vector<AgeCount> eventAges(Database &db, int competitionId, const QString &code);
 
 // "8 yrs (3 dancers)"
@@ -81,7 +106,8 @@ struct SplitResult {
 
 // Replaces the earlier sub-events of `code` (with their entries, marks and
 // results) by one sub-event per range, and enters each dancer of a range in
-// it through a free event column. One transaction: when a dancer has no free
+// it through a free event column. A dancer entered only in an earlier
+// sub-event is entered in the event first, so no one loses an entry. One transaction: when a dancer has no free
 // column, nothing is written and `noRoom` names them.
 SplitResult splitEvent(Database &db, int competitionId, const QString &code, const QString &eventName,
                        const std::vector<AgeRange> &ranges);

@@ -53,6 +53,10 @@ protected:
         app::Current_Competition_Id = qint16(comp);
         app::Current_Competition_Name = QStringLiteral("Cowal");
         setRegistration(QStringLiteral("42"), QStringLiteral("key"));
+        for (const char *code : {"PR1", "PR2"})
+            db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, "
+                                     "category) VALUES (?, ?, ?, 'PRE')"),
+                      {comp, QStringLiteral("Event ") + QLatin1String(code), QLatin1String(code)});
         ftpDir_ = folder() + QStringLiteral("ftp");
         webDir_ = folder() + QStringLiteral("web");
         QDir().mkpath(ftpDir_);
@@ -229,15 +233,18 @@ TEST_F(FrmOnlineRegTest, MissingSettingsAreToldAndNothingIsFetched) {
     EXPECT_FALSE(QDir(folder() + QStringLiteral("Registrations")).exists());
 }
 
-// A failed transfer is told, and nothing of an earlier download is offered
-// as new: the copy it left stays on disk, unread. No file on the server means
-// no registrations.
-TEST_F(FrmOnlineRegTest, AFailedTransferOffersNothingFromAnEarlierDownload) {
+// A failed transfer is told in its own words and with what to check. The
+// entries of an earlier download not yet loaded are still offered, said to
+// be from that download, never as new ones. No file on the server means no
+// new registrations.
+TEST_F(FrmOnlineRegTest, AFailedTransferOffersEarlierEntriesAsSuch) {
     const QString localCopy = folder() + QStringLiteral("Registrations/42.csv");
-    const QByteArray older = "heading\n" + entry(QStringLiteral("bea"), QStringLiteral("Bell"), QStringLiteral("T7"));
+    const QByteArray older = "heading\n" + entry(QStringLiteral("Łucja"), QStringLiteral("Wiśniewska"),
+                                                 QStringLiteral("T7"));
     QByteArray served = "heading\n";
     for (int i = 0; i < 40; ++i)
         served += entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T%1").arg(i));
+    const QString earlier = QStringLiteral("1 registrations from an earlier download not yet loaded");
     const struct {
         const char *what;
         QString password;
@@ -245,12 +252,17 @@ TEST_F(FrmOnlineRegTest, AFailedTransferOffersNothingFromAnEarlierDownload) {
         bool onServer;
         bool withOlderCopy;
         const char *told; // the start of the one message
-        const char *label;
+        bool whatToCheck;
+        QString label;
     } cases[] = {
-        {"wrong password", QStringLiteral("wrong"), trtest::Fault::None, true, false, "530", "Check failed"},
-        {"wrong password, older copy", QStringLiteral("wrong"), trtest::Fault::None, true, true, "530", "Check failed"},
-        {"dropped transfer, older copy", kPassword, trtest::Fault::DropMidTransfer, true, true, "", "Check failed"},
-        {"no file on the server, older copy", kPassword, trtest::Fault::None, false, true, "No Registrations", ""},
+        {"wrong password", QStringLiteral("wrong"), trtest::Fault::None, true, false, "530", true, "Check failed"},
+        {"wrong password, older copy", QStringLiteral("wrong"), trtest::Fault::None, true, true, "530", true,
+         "Check failed. " + earlier},
+        {"dropped transfer, older copy", kPassword, trtest::Fault::DropMidTransfer, true, true, "", true,
+         "Check failed. " + earlier},
+        {"no file on the server", kPassword, trtest::Fault::None, false, false, "No Registrations", false, ""},
+        {"no file on the server, older copy", kPassword, trtest::Fault::None, false, true, "No Registrations", false,
+         earlier},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,17 +281,106 @@ TEST_F(FrmOnlineRegTest, AFailedTransferOffersNothingFromAnEarlierDownload) {
         open();
         click("cmd_check");
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_TRUE(boxes.last()->text.startsWith(QLatin1String(c.told))) << boxes.last()->text.toStdString();
-        EXPECT_FALSE(boxes.last()->text.contains(QStringLiteral("wrong")));
-        EXPECT_EQ(label("lbl_check"), QLatin1String(c.label));
-        EXPECT_TRUE(stepTwoHidden());
-        EXPECT_TRUE(w->previewEntries().empty());
+        const QString told = boxes.last()->text;
+        EXPECT_TRUE(told.startsWith(QLatin1String(c.told))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("wrong")));
+        if (c.whatToCheck) {
+            EXPECT_EQ(told, tr::entries::withWhatToCheck(told.section(QStringLiteral("\r\n\r\n"), 0, 0)));
+            for (const char *key : {"[OnlineEntries]", "Host", "FtpUser", "FtpPassword", "FtpPort", "server is running"})
+                EXPECT_TRUE(told.contains(QLatin1String(key))) << key;
+            EXPECT_TRUE(told.contains(tr::entries::onlineSettingsLocation()));
+        } else {
+            EXPECT_EQ(told, QStringLiteral("No Registrations"));
+        }
+        EXPECT_EQ(label("lbl_check"), c.label);
+        if (c.withOlderCopy) {
+            EXPECT_TRUE(stepTwoShown());
+            ASSERT_EQ(w->previewEntries().size(), 1u);
+            EXPECT_EQ(gridRow(0).mid(0, 2), (QStringList{"Łucja", "Wiśniewska"}));
+        } else {
+            EXPECT_TRUE(stepTwoHidden());
+            EXPECT_TRUE(w->previewEntries().empty());
+        }
         EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
         EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
         EXPECT_EQ(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")), c.onServer);
         EXPECT_EQ(trtest::fileBytes(localCopy), c.withOlderCopy ? older : QByteArray("<missing>"));
     }
     EXPECT_EQ(count("competitors"), 0);
+}
+
+// Entries downloaded but never loaded (here the window was closed) come
+// again with the next check, beside the new ones; once loaded, they don't.
+TEST_F(FrmOnlineRegTest, EntriesNotLoadedAreOfferedAgainWithTheNextDownload) {
+    ASSERT_TRUE(startService()) << startError_.toStdString();
+    serve("heading\n" + entry(QStringLiteral("Łucja"), QStringLiteral("Wiśniewska"), QStringLiteral("T1")));
+    open();
+    click("cmd_check");
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 new registrations found"));
+    w.reset(); // closed without loading
+
+    serve("heading\n" + entry(QStringLiteral("A & B"), QStringLiteral("Dancers"), QStringLiteral("T2")));
+    open();
+    click("cmd_check");
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
+    EXPECT_EQ(label("lbl_check"),
+              QStringLiteral("1 new registrations found and 1 from an earlier download not yet loaded"));
+    ASSERT_EQ(w->previewEntries().size(), 2u);
+    EXPECT_EQ(gridRow(0)[0], QStringLiteral("Łucja"));
+    EXPECT_EQ(gridRow(1)[0], QStringLiteral("A & B"));
+    click("cmd_load");
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("2 Records Successfully Loaded"));
+    EXPECT_EQ(count("competitors"), 2);
+
+    serve("heading\n" + entry(QStringLiteral("cat"), QStringLiteral("Cole"), QStringLiteral("T3")));
+    click("cmd_check");
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 new registrations found"));
+    ASSERT_EQ(w->previewEntries().size(), 1u);
+    EXPECT_EQ(w->previewEntries()[0].firstname, QStringLiteral("Cat"));
+}
+
+// Entries naming events the competition doesn't have are named before the
+// load; No (the default) loads nothing, Yes loads them without those events.
+TEST_F(FrmOnlineRegTest, UnknownEventsAreNamedAndLoadedOnlyAsChosen) {
+    ASSERT_TRUE(startService()) << startError_.toStdString();
+    auto withEvents = [](const QString &first, const QString &last, const QString &txn, const QString &events) {
+        return entryLine({{1, first}, {2, last}, {5, QStringLiteral("9")}, {20, events}, {21, QStringLiteral("10")},
+                          {23, txn}});
+    };
+    serve("heading\n" + withEvents(QStringLiteral("Łucja"), QStringLiteral("Wiśniewska"), QStringLiteral("T1"),
+                                   QStringLiteral("PR1 XYZ")) +
+          withEvents(QStringLiteral("A & B"), QStringLiteral("Dancers"), QStringLiteral("T2"), QStringLiteral("PR2")) +
+          withEvents(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T3"), QStringLiteral("Q1 Q2")));
+    open();
+    click("cmd_check");
+    ASSERT_TRUE(boxes.shown().empty());
+
+    boxes.answer(tr::gui::Answer::No);
+    click("cmd_load");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text,
+              QStringLiteral("These entries name events this competition doesn't have:\r\n"
+                             "    Łucja Wiśniewska: XYZ\r\n"
+                             "    Ann Reid: Q1, Q2\r\n\r\n"
+                             "Load them without those events?\r\n"
+                             "(No loads nothing: add the events to the competition, then click Load again.)"));
+    EXPECT_EQ(boxes.last()->buttons, tr::gui::Buttons::YesNo);
+    EXPECT_TRUE(boxes.last()->noIsDefault);
+    EXPECT_EQ(count("competitors"), 0);
+    EXPECT_TRUE(stepTwoShown());
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("3 new registrations found"));
+
+    boxes.answer(tr::gui::Answer::Yes);
+    click("cmd_load");
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("3 Records Successfully Loaded"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || group_id) FROM "
+                                         "(SELECT * FROM competitor_groups WHERE competition_id = ? "
+                                         "ORDER BY competitor_id DESC, group_id)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("600:PR1,599:PR2"));
+    EXPECT_EQ(count("competitors"), 3);
 }
 
 TEST_F(FrmOnlineRegTest, AFailedLoadStoresNothingAndKeepsThePreview) {
@@ -320,8 +421,8 @@ TEST_F(FrmOnlineRegTest, AServiceErrorIsToldWithItsStatusAndNothingIsFetched) {
     open();
     click("cmd_check");
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last()->text,
-              QStringLiteral("The online entries service could not prepare the entries: HTTP status 500"));
+    EXPECT_EQ(boxes.last()->text, tr::entries::withWhatToCheck(QStringLiteral(
+                                      "The online entries service could not prepare the entries: HTTP status 500")));
     EXPECT_TRUE(stepTwoHidden());
     EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
     EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());

@@ -2,6 +2,7 @@
 // the fetch against throwaway HTTP and FTP servers on 127.0.0.1.
 #include "entries/OnlineEntries.h"
 #include "platform/CheckedFile.h"
+#include "platform/TextCodec.h"
 
 #include "LocalServers.h"
 #include "SmallDisk.h"
@@ -54,6 +55,14 @@ protected:
         TempDb::SetUp();
         comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
         other = trtest::addCompetition(db(), QStringLiteral("Braemar"));
+        for (const char *code : {"PR1", "PR2", "PR3"})
+            addEvent(comp, QLatin1String(code));
+        addEvent(other, QStringLiteral("XYZ"));
+    }
+    void addEvent(int competition, const QString &code) {
+        db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category) "
+                                 "VALUES (?, ?, ?, 'PRE')"),
+                  {competition, QStringLiteral("Event ") + code, code});
     }
     void addCompetitor(int competition, int number, const QString &forename, const QString &surname,
                        const QVariant &txn = QVariant()) {
@@ -250,6 +259,80 @@ TEST_F(OnlineEntriesDb, AFailingEntryStoresNothing) {
     }
 }
 
+// An entry naming an event the competition doesn't have is named with that
+// code; the load stores it only as chosen: refused whole, or without it.
+TEST_F(OnlineEntriesDb, UnknownEventCodesAreNamedAndStoredOnlyAsChosen) {
+    const EntriesFile parsed = parseEntriesFile(file({
+        entry("Łucja", "Wiśniewska", "T1", QStringLiteral("pr1 xyz PR2")), // XYZ is another competition's
+        entry("A & B", "Dancers", "T2", QStringLiteral("PR3")),
+        entry("", "Noname", "T3", QStringLiteral("NOPE")),                 // not loaded, not named
+        entry("ann", "Reid", "T4", QStringLiteral("Q1  Q1 PR1")),
+    }));
+    const std::vector<UnknownEvents> unknown = unknownEvents(db(), comp, parsed.entries);
+    ASSERT_EQ(unknown.size(), 2u);
+    EXPECT_EQ(unknown[0].dancer, QStringLiteral("Łucja Wiśniewska"));
+    EXPECT_EQ(unknown[0].codes, QStringList{QStringLiteral("XYZ")});
+    EXPECT_EQ(unknown[1].dancer, QStringLiteral("Ann Reid"));
+    EXPECT_EQ(unknown[1].codes, QStringList{QStringLiteral("Q1")});
+
+    try {
+        loadEntries(db(), comp, parsed.entries, QStringLiteral("600"), QStringLiteral("today"));
+        ADD_FAILURE() << "an unknown event code was stored";
+    } catch (const LoadError &e) {
+        EXPECT_EQ(e.entry(), QStringLiteral("Łucja Wiśniewska"));
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("XYZ")));
+    }
+    EXPECT_EQ(count("competitors"), 0);
+
+    ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("600"), QStringLiteral("today"),
+                          UnknownEventCodes::LeaveOut),
+              3);
+    const auto groups = [&](int number) {
+        const auto r = db().queryOne(QStringLiteral("SELECT group_id1, group_id2, group_id3, group_id4 FROM "
+                                                    "competitors WHERE competition_id = ? AND competitor_id = ?"),
+                                     {comp, number});
+        QStringList out;
+        for (int k = 0; k < 4; ++k)
+            out << r->at(k).toString();
+        return out;
+    };
+    EXPECT_EQ(groups(600), (QStringList{"PR1", "PR2", "", ""}));
+    EXPECT_EQ(groups(599), (QStringList{"PR3", "", "", ""}));
+    EXPECT_EQ(groups(598), (QStringList{"", "PR1", "", ""})) << "the gap of two spaces stays";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitor_groups WHERE competition_id = ? AND "
+                                         "group_id NOT IN (SELECT competition_group_id FROM age_groups WHERE "
+                                         "competition_id = ?) AND group_id <> ''"),
+                          {comp, comp})
+                  .toInt(),
+              0);
+}
+
+// --- Keeping entries not yet loaded -------------------------------------------
+
+TEST(OnlineEntriesFile, ADownloadIsAddedToTheCopyLineByLine) {
+    const QByteArray a = entry("ann", "Reid", "T1"), b = entry("Ó", "Súilleabháin", "T2"),
+                     c = entry("Łucja", "Wiśniewska", "T3");
+    const struct {
+        const char *what;
+        QByteArray copy, downloaded, merged;
+        int earlier;
+    } cases[] = {
+        {"new lines follow the copy's", "head\n" + a + "\n", "head2\r\n" + c + "\r\n",
+         "head\r\n" + a + "\r\n" + c + "\r\n", 1},
+        {"lines the copy holds are not added twice", "head\n" + a + "\n\n" + b + "\n",
+         "head\n" + b + "\n" + c + "\n" + c + "\n", "head\r\n" + a + "\r\n" + b + "\r\n" + c + "\r\n", 2},
+        {"a copy in Windows-1252 joins a UTF-8 download", "head\n" + tr::encodeWindows1252(QString::fromUtf8(b)) + "\n",
+         "head\n" + c, "head\r\n" + b + "\r\n" + c + "\r\n", 1},
+        {"an empty copy takes the download's heading", "", "head\n" + a + "\n", "head\r\n" + a + "\r\n", 0},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        int earlier = -1;
+        EXPECT_EQ(addEntryLines(k.copy, k.downloaded, &earlier), k.merged);
+        EXPECT_EQ(earlier, k.earlier);
+    }
+}
+
 // --- Settings -----------------------------------------------------------------
 
 TEST_F(OnlineEntriesDb, RegistrationSettingsNeedIdKeyAndEmail) {
@@ -375,6 +458,51 @@ TEST_F(OnlineFetch, RequestsThenFetchesIntoRegistrationsAndDeletesServerCopy) {
     EXPECT_FALSE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
     EXPECT_EQ(steps, (std::vector<int>{1, 5, 6, 7, 9, 8}));
     EXPECT_EQ(count("competitors"), 0); // fetching stores nothing
+}
+
+// Entries downloaded but not loaded (the window closed, a load failed, a
+// second check) are never overwritten: the next download is added to them.
+// Once every entry of the copy is stored, a download replaces it.
+TEST_F(OnlineFetch, ADownloadNeverReplacesEntriesNotYetLoaded) {
+    const QByteArray first = file({entry("Łucja", "Wiśniewska", "T1"), entry("A & B", "Dancers", "T2")});
+    serve(QStringLiteral("42.csv"), first);
+    FetchResult r = fetch();
+    ASSERT_TRUE(r.downloaded) << r.ftpError.toStdString();
+    EXPECT_EQ(r.earlierLines, 0);
+    EXPECT_EQ(trtest::fileBytes(r.entriesPath), first);
+
+    // Nothing loaded; the second download holds one entry again and a new one.
+    serve(QStringLiteral("42.csv"), file({entry("A & B", "Dancers", "T2"), entry("ann", "Reid", "T3")}));
+    r = fetch();
+    ASSERT_TRUE(r.downloaded) << r.ftpError.toStdString();
+    EXPECT_FALSE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
+    EXPECT_EQ(r.earlierLines, 2);
+    const QByteArray both = "id\tfirst\tlast\tetc\r\n" + entry("Łucja", "Wiśniewska", "T1") + "\r\n" +
+                            entry("A & B", "Dancers", "T2") + "\r\n" + entry("ann", "Reid", "T3") + "\r\n";
+    EXPECT_EQ(trtest::fileBytes(r.entriesPath), both);
+    EXPECT_EQ(entriesNotLoaded(db(), comp, r.entriesPath).size(), 3u);
+    EXPECT_EQ(QDir(dataDir_ + QStringLiteral("Registrations")).entryList(QDir::Files), QStringList{"42.csv"});
+
+    // Two of the three loaded: the third is still kept.
+    addCompetitor(comp, 600, QStringLiteral("Łucja"), QStringLiteral("Wiśniewska"), QStringLiteral("T1"));
+    addCompetitor(comp, 599, QStringLiteral("A & B"), QStringLiteral("Dancers"), QStringLiteral("T2"));
+    EXPECT_EQ(localCopyFor(db(), comp, r.entriesPath), LocalCopy::AddTo);
+    serve(QStringLiteral("42.csv"), file({entry("cat", "Cole", "T4")}));
+    r = fetch();
+    ASSERT_TRUE(r.downloaded);
+    EXPECT_EQ(r.earlierLines, 3);
+    EXPECT_EQ(entriesNotLoaded(db(), comp, r.entriesPath).size(), 2u);
+
+    // All loaded: the next download replaces the copy.
+    addCompetitor(comp, 598, QStringLiteral("Ann"), QStringLiteral("Reid"), QStringLiteral("T3"));
+    addCompetitor(comp, 597, QStringLiteral("Cat"), QStringLiteral("Cole"), QStringLiteral("T4"));
+    EXPECT_EQ(localCopyFor(db(), comp, r.entriesPath), LocalCopy::Replace);
+    const QByteArray last = file({entry("dot", "Dunn", "T5")});
+    serve(QStringLiteral("42.csv"), last);
+    r = fetch();
+    ASSERT_TRUE(r.downloaded);
+    EXPECT_EQ(r.earlierLines, 0);
+    EXPECT_EQ(trtest::fileBytes(r.entriesPath), last);
 }
 
 TEST_F(OnlineFetch, IncompleteCompetitionSettingsStopAfterTheRequest) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,11 @@ TEST(MessageBox, TheBoxKeepsItsButtonsAndTheirEscape) {
     const auto ok = tr::gui::Make_Box({QStringLiteral("Done"), QString(), Icon::Exclamation, Buttons::Ok, 0});
     EXPECT_EQ(ok->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(ok->icon(), QMessageBox::Warning);
+
+    // A question about losing something has No as its default; others don't.
+    tr::gui::Message risky{QStringLiteral("Delete?"), QString(), Icon::Question, Buttons::YesNo, 0};
+    risky.noIsDefault = true;
+    const auto riskyBox = tr::gui::Make_Box(risky);
+    EXPECT_EQ(static_cast<QAbstractButton *>(riskyBox->defaultButton()), riskyBox->button(QMessageBox::No));
+    EXPECT_NE(static_cast<QAbstractButton *>(yesNo->defaultButton()), yesNo->button(QMessageBox::No));
 }

@@ -103,6 +103,7 @@ TEST_F(FrmSplitAgesWindow, AnsweringNoToTheConfirmationWritesNothing) {
     EXPECT_EQ(messages_.shown().front().text,
               QStringLiteral("Confirm you wish to split Under 12 Fling into 1 age group(s) and enter competitors based "
                              "on age?"));
+    EXPECT_FALSE(messages_.shown().front().noIsDefault) << "a first split deletes nothing";
 }
 
 TEST_F(FrmSplitAgesWindow, RangeErrorsAreReportedAndChangeNothing) {
@@ -153,26 +154,69 @@ TEST_F(FrmSplitAgesWindow, AFailedSaveIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(ranges()->count(), 1) << "the range stays for another try";
 }
 
+// A new split of an event split before deletes the earlier sub-events'
+// marks and results: the question says so, counted, with No as its default,
+// and the save's confirmation says it again. A dancer entered only in a
+// sub-event is listed and placed with the others.
 TEST_F(FrmSplitAgesWindow, AnEventSplitBeforeAsksBeforeItsAgesAreListed) {
     trtest::insertEvent(db(), comp, QStringLiteral("Under 12 Fling 8 yrs"), QStringLiteral("UNDF"),
                         QStringLiteral("H"), {{QStringLiteral("parent_group_id"), QStringLiteral("U12")}});
+    db().exec(QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, competitor_id, "
+                             "points_awarded1) VALUES (?, 'UNDF', 1, 1, 80)"),
+              {comp});
+    trtest::insertTrophy(db(), comp, QStringLiteral("A & B Quaich"), QStringLiteral("UNDF"));
+    db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, age, "
+                             "group_id1) VALUES (?, 50, 'Łucja', 'Wiśniewska', 12, 'UNDF')"),
+              {comp});
     const QString question = QStringLiteral("This age group has already been split. Continuing will delete the split "
-                                            "age groups. Do you want to continue?");
+                                            "age groups. Do you want to continue?\r\n\r\n");
+    const QString details = QStringLiteral(
+        "Saving a new split deletes these age groups with their marks and results:\r\n"
+        "    Under 12 Fling 8 yrs (UNDF): 1 mark, no results\r\n"
+        "These trophies lose them: A & B Quaich (UNDF)\r\n"
+        "1 dancer entered only in a split age group will be entered in Under 12 Fling and placed by age like the "
+        "others.");
     messages_.answer(Answer::No);
     openWindow();
     ASSERT_EQ(messages_.shown().size(), 1u);
-    EXPECT_EQ(messages_.last()->text, question);
+    EXPECT_EQ(messages_.last()->text, question + details);
     EXPECT_EQ(messages_.last()->title, QStringLiteral("Continue Confirmation"));
+    EXPECT_EQ(messages_.last()->buttons, tr::gui::Buttons::YesNo);
+    EXPECT_TRUE(messages_.last()->noIsDefault);
     EXPECT_EQ(ages()->count(), 0);
     EXPECT_EQ(ranges()->count(), 0);
 
     messages_.answer(Answer::Yes);
     control("CmdReset")->click();
     EXPECT_EQ(messages_.shown().size(), 2u);
-    EXPECT_EQ(ages()->count(), 4);
+    EXPECT_EQ(listTexts(ages()).last(), QStringLiteral("12 yrs (1 dancers)"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_group_id = 'UNDF'")).toInt(),
               1)
         << "nothing is deleted before the save";
+
+    selectAges({0, 4});
+    control("CmdAdd")->click();
+    messages_.answer(Answer::No);
+    control("CmdCreate")->click();
+    ASSERT_EQ(messages_.shown().size(), 3u);
+    EXPECT_EQ(messages_.last()->text,
+              QStringLiteral("Confirm you wish to split Under 12 Fling into 1 age group(s) and enter competitors "
+                             "based on age?\r\n\r\n") +
+                  details);
+    EXPECT_TRUE(messages_.last()->noIsDefault);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM comp_judges_results")).toInt(), 1);
+
+    messages_.answer(Answer::Yes);
+    control("CmdCreate")->click();
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("Age group Under 12 Fling split successfully!"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM comp_judges_results")).toInt(), 0);
+    // The new sub-event reuses the code; the late entry is in it, and in the event.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_id1 || ' ' || group_id2 FROM competitors WHERE "
+                                         "competitor_id = 50"))
+                  .toString(),
+              QStringLiteral("U12 UNDF"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitor_groups WHERE group_id = 'UNDF'")).toInt(),
+              11);
 }
 
 } // namespace

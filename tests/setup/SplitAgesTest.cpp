@@ -3,6 +3,8 @@
 
 #include "setup/SplitAges.h"
 
+#include <tuple>
+
 namespace {
 
 using namespace tr::setup;
@@ -257,6 +259,95 @@ TEST_F(SplitAgesTest, ANameWithAnApostropheIsStoredAsTyped) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT age_group FROM age_groups WHERE parent_group_id = 'U12'")).toString(),
               QStringLiteral("O'Neil Cup 8 yrs"));
     EXPECT_EQ(entered(QStringLiteral("O'NF")), QList<int>{1});
+}
+
+// Before a new split the user is told what it deletes: each earlier
+// sub-event with the marks entered and the dancers placed in it, the
+// trophies that count them, and the dancers entered only in a sub-event.
+TEST_F(SplitAgesTest, ANewSplitCountsWhatItWillDelete) {
+    const QString name = QStringLiteral("Łucja & Co Fling");
+    db().exec(QStringLiteral("UPDATE age_groups SET age_group = ?"), {name});
+    addDancer(1, 8, {QStringLiteral("U12")});
+    addDancer(2, 9, {QStringLiteral("U12")});
+    addDancer(3, 12, {QStringLiteral("U12")});
+    EXPECT_TRUE(resplitLossText(resplitLoss(db(), comp, QStringLiteral("U12"))).isEmpty()) << "not split yet";
+    const QStringList codes = splitEvent(db(), comp, QStringLiteral("U12"), name, {{8, 9, 2}, {12, 12, 1}}).codes;
+    ASSERT_EQ(codes.size(), 2);
+    const QString young = codes[0], old = codes[1];
+    // Graded marks (one row not marked yet), three-judge marks (one judge to go).
+    for (const auto &[dancer, dance, mark] : {std::tuple{1, 1, QVariant(80)}, std::tuple{2, 1, QVariant(75.5)},
+                                              std::tuple{1, 2, QVariant(70)}, std::tuple{2, 2, QVariant()}})
+        db().exec(QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, "
+                                 "competitor_id, points_awarded1) VALUES (?, ?, ?, ?, ?)"),
+                  {comp, young, dance, dancer, mark});
+    db().exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, competitor_id, "
+                             "points_awarded1, points_awarded2, points_awarded3) VALUES (?, ?, 1, 3, 90, 85, NULL)"),
+              {comp, old});
+    // Results: dancer 1 in two tables counts once.
+    for (const char *table : {"overall_results", "highland_results"})
+        db().exec(QStringLiteral("INSERT INTO %1 (competition_id, group_id, competitor_id, placing) VALUES "
+                                 "(?, ?, 1, 1)")
+                      .arg(QLatin1String(table)),
+                  {comp, young});
+    db().exec(QStringLiteral("INSERT INTO overall_dance_results (competition_id, group_id, dance_id, competitor_id, "
+                             "placing) VALUES (?, ?, 1, 2, 2)"),
+              {comp, young});
+    // Trophies: two count sub-events, one the event itself, one is another competition's.
+    const qint64 cup = trtest::insertTrophy(db(), comp, QStringLiteral("A & B Cup"), young);
+    db().exec(QStringLiteral("INSERT INTO custom_reports_groups (id, group_id) VALUES (?, ?)"), {cup, old});
+    trtest::insertTrophy(db(), comp, QStringLiteral("Best Fling"), old);
+    trtest::insertTrophy(db(), comp, QStringLiteral("Whole Event"), QStringLiteral("U12"));
+    trtest::insertTrophy(db(), other, QStringLiteral("Elsewhere"), young);
+    // Entered in a sub-event only (a late entry made there directly).
+    addDancer(4, 12, {QStringLiteral("X"), old});
+
+    const ResplitLoss loss = resplitLoss(db(), comp, QStringLiteral("U12"));
+    ASSERT_EQ(loss.subEvents.size(), 2u);
+    EXPECT_EQ(loss.subEvents[0].code, young);
+    EXPECT_EQ(loss.subEvents[0].marks, 3);
+    EXPECT_EQ(loss.subEvents[0].placed, 2);
+    EXPECT_EQ(loss.subEvents[1].marks, 2);
+    EXPECT_EQ(loss.subEvents[1].placed, 0);
+    EXPECT_EQ(loss.enteredOnlyInSubEvents, 1);
+    EXPECT_EQ(resplitLossText(loss),
+              QStringLiteral("Saving a new split deletes these age groups with their marks and results:\r\n"
+                             "    Łucja & Co Fling 8 - 9 yrs (%1): 3 marks, results of 2 dancers\r\n"
+                             "    Łucja & Co Fling 12 yrs (%2): 2 marks, no results\r\n"
+                             "These trophies lose them: A & B Cup (%1, %2); Best Fling (%2)\r\n"
+                             "1 dancer entered only in a split age group will be entered in Łucja & Co Fling and "
+                             "placed by age like the others.")
+                  .arg(young, old));
+}
+
+// A dancer entered only in a sub-event counts as entered in the event: the
+// ages list them and a new split places them by age, so no entry is lost.
+TEST_F(SplitAgesTest, ADancerEnteredOnlyInASubEventIsPlacedAgainByAge) {
+    addDancer(1, 8, {QStringLiteral("U12")});
+    addDancer(2, 12, {QStringLiteral("U12")});
+    const QString name = QStringLiteral("Under 12");
+    ASSERT_TRUE(splitEvent(db(), comp, QStringLiteral("U12"), name, {{8, 8, 1}, {12, 12, 1}}).saved);
+    addDancer(3, 12, {QStringLiteral("X"), QStringLiteral("undg")});             // the 12s only
+    addDancer(4, 8, {QStringLiteral("UNDF"), QStringLiteral("UNDG")});           // both, oddly
+    addDancer(5, QVariant(), {QStringLiteral("UNDF")});                         // no age
+
+    const auto ages = eventAges(db(), comp, QStringLiteral("U12"));
+    ASSERT_EQ(ages.size(), 2u);
+    EXPECT_EQ(ages[0].dancers, 2); // 1 and 4
+    EXPECT_EQ(ages[1].dancers, 2); // 2 and 3
+
+    // One range for everyone: the old codes' places are taken by the event.
+    const SplitResult r = splitEvent(db(), comp, QStringLiteral("U12"), name, {{8, 12, 4}});
+    ASSERT_TRUE(r.saved);
+    EXPECT_EQ(r.codes, QStringList{QStringLiteral("UNDF")});
+    EXPECT_EQ(entered(QStringLiteral("UNDF")), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(entered(QStringLiteral("U12")), (QList<int>{3, 4, 5}));
+    EXPECT_EQ(columnsOf(3).mid(0, 3), (QStringList{QStringLiteral("X"), QStringLiteral("U12"), QStringLiteral("UNDF")}));
+    EXPECT_EQ(columnsOf(4).mid(0, 3), (QStringList{QStringLiteral("U12"), QStringLiteral("UNDF"), QString()}));
+    EXPECT_EQ(columnsOf(5).mid(0, 2), (QStringList{QStringLiteral("U12"), QString()})) << "kept, though not placed";
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM competitors WHERE competition_id = ? AND group_id1 IS NULL "
+                                   "AND group_id2 IS NULL"),
+                    {comp}),
+              0);
 }
 
 } // namespace

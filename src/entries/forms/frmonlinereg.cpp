@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <future>
 
 namespace tr::entries {
@@ -202,6 +203,9 @@ bool frmonlinereg::Fetch_Online_Entries() {
     // shows how far they are.
     const OnlineService service = readOnlineService();
     const RegistrationSettings settings = registrationSettings(db(), competitionId_);
+    earlierLines_ = 0;
+    earlierOnly_ = false;
+    const LocalCopy local = localCopyFor(db(), competitionId_, tr::entries::entriesFilePath(app::Data_Folder, settings.id));
     std::atomic<int> step{0};
     std::atomic<qint64> received{-1}, total{0};
     cancel_ = false;
@@ -215,7 +219,7 @@ bool frmonlinereg::Fetch_Online_Entries() {
     const QString dataFolder = app::Data_Folder;
     Ftp &ftp = *mFTP;
     std::future<FetchResult> running = std::async(std::launch::async, [&] {
-        return fetchEntriesFile(settings, dataFolder, service, ftp, callbacks);
+        return fetchEntriesFile(settings, local, dataFolder, service, ftp, callbacks);
     });
     cmd_cancel->setEnabled(true);
     cmd_cancel->show();
@@ -250,7 +254,7 @@ bool frmonlinereg::Fetch_Online_Entries() {
         ProgressBar1->hide();
         return false;
     case FetchStatus::RequestFailed:
-        say(QLatin1String(kRequestFailed) + result.requestError, this);
+        say(withWhatToCheck(QLatin1String(kRequestFailed) + result.requestError), this);
         ProgressBar1->hide();
         return false;
     case FetchStatus::Cancelled:
@@ -260,20 +264,25 @@ bool frmonlinereg::Fetch_Online_Entries() {
     case FetchStatus::Done:
         break;
     }
-    // After a failed transfer nothing is previewed: a copy left by an earlier
-    // download would be offered as new. A transfer that failed without a
-    // failure of its own found no file on the server.
+    // A transfer that failed without a failure of its own found no file on
+    // the server. Entries of an earlier download not yet loaded are still
+    // offered, as such: never as new ones.
     if (!result.downloaded) {
         if (result.ftpError.isEmpty()) {
+            lbl_check->clear();
             say(QLatin1String(kNoRegistrations), this);
         } else {
-            say(result.ftpError, this);
+            say(result.localFailure ? result.ftpError : withWhatToCheck(result.ftpError), this);
             lbl_check->setText(QLatin1String(kCheckFailed));
         }
-        ProgressBar1->hide();
-        return false;
+        if (entriesNotLoaded(db(), competitionId_, result.entriesPath).empty()) {
+            ProgressBar1->hide();
+            return false;
+        }
+        earlierOnly_ = true;
     }
     entriesPath_ = result.entriesPath;
+    earlierLines_ = result.earlierLines;
     return true;
 }
 
@@ -305,7 +314,19 @@ void frmonlinereg::Load_Entries_File() {
             MSFlexGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     ProgressBar1->setValue(10);
-    lbl_check->setText(QString::number(shown_.size()) + QStringLiteral(" new registrations found"));
+    // Entries of the file's earlier lines came with an earlier download.
+    const auto earlier = earlierOnly_ ? qsizetype(shown_.size())
+                                      : std::count_if(shown_.begin(), shown_.end(), [this](const OnlineEntry &e) {
+                                            return e.line <= earlierLines_ + 1;
+                                        });
+    const QString fromEarlier = QStringLiteral(" from an earlier download not yet loaded");
+    if (earlierOnly_)
+        lbl_check->setText((lbl_check->text().isEmpty() ? QString() : lbl_check->text() + QStringLiteral(". ")) +
+                           QString::number(earlier) + QStringLiteral(" registrations") + fromEarlier);
+    else
+        lbl_check->setText(QString::number(qsizetype(shown_.size()) - earlier) +
+                           QStringLiteral(" new registrations found") +
+                           (earlier > 0 ? QStringLiteral(" and ") + QString::number(earlier) + fromEarlier : QString()));
     if (!file->badLines.empty()) {
         QStringList lines;
         for (int n : file->badLines)
@@ -326,7 +347,23 @@ void frmonlinereg::cmd_load_Click() {
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     int loaded = 0;
     try {
-        loaded = loadEntries(db(), competitionId_, shown_, comp_no->text(), today);
+        // A dancer is never put silently into no event: the user chooses.
+        UnknownEventCodes unknownCodes = UnknownEventCodes::Refuse;
+        const std::vector<UnknownEvents> unknown = unknownEvents(db(), competitionId_, shown_);
+        if (!unknown.empty()) {
+            QStringList lines;
+            for (const UnknownEvents &u : unknown)
+                lines << QStringLiteral("    ") + u.dancer + QStringLiteral(": ") + u.codes.join(QStringLiteral(", "));
+            if (gui::askDefaultNo(QStringLiteral("These entries name events this competition doesn't have:\r\n") +
+                                      lines.join(QStringLiteral("\r\n")) +
+                                      QStringLiteral("\r\n\r\nLoad them without those events?\r\n(No loads "
+                                                     "nothing: add the events to the competition, then click Load "
+                                                     "again.)"),
+                                  QStringLiteral("Unknown Events"), gui::Icon::Question, this) != gui::Answer::Yes)
+                return;
+            unknownCodes = UnknownEventCodes::LeaveOut;
+        }
+        loaded = loadEntries(db(), competitionId_, shown_, comp_no->text(), today, unknownCodes);
     } catch (const LoadError &e) {
         say(QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") + e.reason() +
                 QStringLiteral("\r\nNothing was loaded."),

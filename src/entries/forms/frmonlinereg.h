@@ -64,6 +64,10 @@ private:
     int competitionId_ = 0;
     QString entriesPath_;
     std::vector<OnlineEntry> shown_;
+    // Lines of the entries file, after its heading, from an earlier download;
+    // or, after a failed transfer, the whole file is.
+    int earlierLines_ = 0;
+    bool earlierOnly_ = false;
     bool busy_ = false;
     // Set by Cancel, read by the transfer's thread.
     std::atomic<bool> cancel_{false};

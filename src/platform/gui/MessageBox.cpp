@@ -82,6 +82,8 @@ std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent) {
                                              parent ? parent : QApplication::activeWindow());
     if (m.buttons == Buttons::YesNo)
         box->setEscapeButton(QMessageBox::No);
+    if (m.noIsDefault)
+        box->setDefaultButton(QMessageBox::No);
     // The box sizes itself to its text; a longer title would be cut.
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
         grid->addItem(new QSpacerItem(Title_Width(box->windowTitle(), box->font()), 0, QSizePolicy::Fixed,
@@ -92,6 +94,12 @@ std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent) {
 
 Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons, QWidget *parent) {
     return show(Message{text, title, icon, buttons, 0}, parent);
+}
+
+Answer askDefaultNo(const QString &text, const QString &title, Icon icon, QWidget *parent) {
+    Message m{text, title, icon, Buttons::YesNo, 0};
+    m.noIsDefault = true;
+    return show(m, parent);
 }
 
 void selfClosingConfirmation(const QString &text, int ms, QWidget *parent) {

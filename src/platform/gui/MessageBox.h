@@ -25,6 +25,7 @@ struct Message {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     int autoCloseMs = 0; // > 0 for self-closing confirmations
+    bool noIsDefault = false; // Enter answers No: the question is about losing something
 };
 
 // The program's own title, shown on boxes without a title of their own.
@@ -42,6 +43,9 @@ Answer message(const QString &text, const QString &title = QString(), Icon icon 
 inline bool askYesNo(const QString &text, const QString &title, QWidget *parent = nullptr) {
     return message(text, title, Icon::Question, Buttons::YesNo, parent) == Answer::Yes;
 }
+
+// A Yes/No question whose default button is No.
+Answer askDefaultNo(const QString &text, const QString &title, Icon icon = Icon::Question, QWidget *parent = nullptr);
 
 // The box `message` shows, not yet shown: at least as wide as its title
 // needs (Title_Width), so a title bar never cuts it.

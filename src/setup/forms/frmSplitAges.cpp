@@ -114,11 +114,14 @@ void frmSplitAges::lstGroups_Click() {
 void frmSplitAges::Load_Ages() {
     const int comp = tr::app::Current_Competition_Id;
     try {
+        // A new split deletes the marks and results of the earlier one: the
+        // question says what goes, and No is the default.
         if (subEventCount(db(), comp, groupCode_) > 0 &&
-            tr::gui::message(QStringLiteral("This age group has already been split. Continuing will delete the split "
-                                            "age groups. Do you want to continue?"),
-                             QStringLiteral("Continue Confirmation"), tr::gui::Icon::None, tr::gui::Buttons::YesNo,
-                             this) != tr::gui::Answer::Yes) {
+            tr::gui::askDefaultNo(QStringLiteral("This age group has already been split. Continuing will delete the "
+                                                 "split age groups. Do you want to continue?\r\n\r\n") +
+                                      resplitLossText(resplitLoss(db(), comp, groupCode_)),
+                                  QStringLiteral("Continue Confirmation"), tr::gui::Icon::None,
+                                  this) != tr::gui::Answer::Yes) {
             lstcounts->clear();
             lstcreategroups->clear();
             plan_.reset({});
@@ -188,11 +191,23 @@ void frmSplitAges::CmdCreate_Click() {
     if (ranges.empty() || groupCode_.isEmpty())
         return;
     const QString name = lstGroups->currentText();
-    if (tr::gui::message(QStringLiteral("Confirm you wish to split ") + name + QStringLiteral(" into ") +
-                             QString::number(ranges.size()) +
-                             QStringLiteral(" age group(s) and enter competitors based on age?"),
-                         QStringLiteral("Exit Confirmation"), tr::gui::Icon::None, tr::gui::Buttons::YesNo,
-                         this) != tr::gui::Answer::Yes)
+    const QString question = QStringLiteral("Confirm you wish to split ") + name + QStringLiteral(" into ") +
+                       QString::number(ranges.size()) +
+                       QStringLiteral(" age group(s) and enter competitors based on age?");
+    QString loss;
+    try {
+        loss = resplitLossText(resplitLoss(db(), tr::app::Current_Competition_Id, groupCode_));
+    } catch (const tr::DbError &) {
+        showError();
+        return;
+    }
+    // Said again at the save, counted afresh: marks may have come in since.
+    const tr::gui::Answer answer =
+        loss.isEmpty() ? tr::gui::message(question, QStringLiteral("Exit Confirmation"), tr::gui::Icon::None,
+                                          tr::gui::Buttons::YesNo, this)
+                       : tr::gui::askDefaultNo(question + QStringLiteral("\r\n\r\n") + loss,
+                                               QStringLiteral("Exit Confirmation"), tr::gui::Icon::None, this);
+    if (answer != tr::gui::Answer::Yes)
         return;
     SplitResult result;
     try {
