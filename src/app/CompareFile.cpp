@@ -70,6 +70,32 @@ QString Compare_File_Path(const QString &baseFolder, const QString &name) {
     return Compare_File_In(compareFolder(baseFolder), name);
 }
 
+QString Compare_Event_Text(const QString &category, const QVariant &name, const QVariant &title) {
+    if (category == QLatin1String("C") || category == QLatin1String("PS"))
+        return formatValue(name) + QLatin1Char(' ') + formatValue(title);
+    return formatValue(name);
+}
+
+void Check_Compare_File_Owner(Database &db, int competitionId, const QString &groupId, const QString &name) {
+    const QString file = safeFileName(name).toCaseFolded();
+    // Events without a category are listed by no window and write no file.
+    for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, category, age_group, championship_title "
+                                                "FROM age_groups WHERE competition_id = ? AND category IS NOT NULL "
+                                                "ORDER BY competition_group_id COLLATE BINARY, group_id"),
+                                 {competitionId})) {
+        const QString code = r[0].toString();
+        if (code.compare(groupId, Qt::CaseInsensitive) == 0)
+            return; // this event comes first
+        if (safeFileName(Compare_Event_Text(r[1].toString(), r[2], r[3])).toCaseFolded() == file)
+            throw CompareFileClash(QStringLiteral("The cross-check file %1.cmp of the event \"%2\" (%3) would be that "
+                                                  "of the event \"%4\" (%5): it is neither written nor read for "
+                                                  "\"%2\". Give one of the two events another name.")
+                                       .arg(safeFileName(name), name, groupId,
+                                            Compare_Event_Text(r[1].toString(), r[2], r[3]), code)
+                                       .toStdString());
+    }
+}
+
 namespace {
 
 // A failed write leaves the earlier file whole (FileWriteError says why).
@@ -98,6 +124,7 @@ QString Write_Compare_File(int mode, const QString &name, const QString &baseFol
     QStringList lines;
     {
         Database db = Database::open(joinPath(baseFolder, QLatin1String(db::kDatabaseFile)), key);
+        Check_Compare_File_Owner(db, competitionId, groupId, name);
         lines = Compare_File_Lines(db, mode, competitionId, groupId);
     }
     return Write_Compare_Lines(baseFolder, name, lines);

@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <stdexcept>
 
 namespace tr::app {
 
@@ -28,6 +31,25 @@ QString Compare_File_In(const QString &folder, const QString &name);
 // `baseFolder`/Compare/`name`.cmp, as above.
 QString Compare_File_Path(const QString &baseFolder, const QString &name);
 
+// Thrown when an event's cross-check file would have the name of another
+// event's file; what() names both events.
+class CompareFileClash : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text an event is listed by, which names its cross-check file: a
+// championship's or premiership's name, a blank and its title; any other
+// event's name.
+QString Compare_Event_Text(const QString &category, const QVariant &name, const QVariant &title);
+
+// Refuses (CompareFileClash) the file of the event `groupId`, named by
+// `name`, when another event of the competition has a file of the same name
+// (the case of letters aside: the folder may be shared with a system that
+// ignores it) and comes before it by code: that event keeps the file, so
+// neither computer writes or reads one event's placings as the other's.
+void Check_Compare_File_Owner(Database &db, int competitionId, const QString &groupId, const QString &name);
+
 // Writes `lines` (Windows-1252, CR LF after each) to Compare_File_Path,
 // creating the "Compare" folder and replacing an earlier file whole.
 // Returns the path written.
@@ -38,7 +60,7 @@ QString Write_Compare_Lines(const QString &baseFolder, const QString &name, cons
 QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines);
 
 // Opens its own connection to `baseFolder`'s database, writes the event's file
-// and closes the connection. Failures throw (DbError, std::runtime_error).
+// (Check_Compare_File_Owner first) and closes the connection. Failures throw (DbError, std::runtime_error).
 QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId);
 

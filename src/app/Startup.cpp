@@ -4,6 +4,7 @@
 #include "db/Compaction.h"
 #include "db/Schema.h"
 #include "db/Upgrade.h"
+#include "platform/CheckedFile.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
 
@@ -134,6 +135,12 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     Db_Password = key;
     Data_Folder = dataFolder;
     Compare_Base_Folder = Data_Folder;
+
+    // Writes stopped midway in an earlier run left their temporary files; no
+    // writer of this run exists yet, and a live one elsewhere holds its own.
+    for (const char *folder : {"", "Backup", "Compare", "Registrations"})
+        removeStaleTemporaryFiles(joinPath(dataFolder, QLatin1String(folder)));
+    removeStaleTemporaryFiles(joinPath(dataFolder, QStringLiteral("Html")), true);
 
     // A compaction that stopped between its two renames left the data under the
     // backup's and the copy's names: finish it so the open below finds it.

@@ -50,7 +50,8 @@ struct StartupResult {
     QString message; // what to tell the user when not Ready; when Ready, a warning or empty
 };
 
-// Steps in order: the state set from `dataFolder` and `key`; a compaction
+// Steps in order: the state set from `dataFolder` and `key`; the temporary files
+// of writes stopped midway removed from the data folder's own folders; a compaction
 // stopped between its renames finished; the database opened (never created);
 // `afterOpen` (the splash pause); the upgrade; the settings; the stamp; the
 // connection closed; the compaction. Stops at the first failure, with the

@@ -237,7 +237,7 @@ void writeBackupFile(const QString &path, const std::vector<QString> &lines) {
     for (const QString &l : lines)
         list.push_back(l);
     try {
-        tr::writeWholeFile(path, tr::encodeLines(list));
+        tr::writeWholeFile(path, tr::encodeLinesExactly(list));
     } catch (const tr::FileWriteError &e) {
         throw BackupError(QStringLiteral("Unable to write the backup file ") + tr::displayPath(path) +
                           QStringLiteral(": ") + e.reason());

@@ -1,7 +1,8 @@
 #pragma once
 // The competition backup file (".dmp"): one competition's set-up, entries,
-// marks and trophy definitions, one TAB-separated record a line, Windows-1252
-// with CR LF. Written by the backup window, read back by the restore.
+// marks and trophy definitions, one TAB-separated record a line with CR LF:
+// Windows-1252 when every character fits, else UTF-8, so a restore gives back
+// every name as stored. Written by the backup window, read back by the restore.
 
 #include "platform/Database.h"
 
@@ -98,7 +99,7 @@ using BackupSectionDone = std::function<void(int sectionsDone)>;
 std::vector<QString> Backup_Lines(tr::Database &db, qint64 competitionId,
                                   const BackupSectionDone &sectionDone = {});
 
-// Writes the lines (Windows-1252, CR LF after each) to `path` through a
+// Writes the lines (CR LF after each; tr::encodeLinesExactly) to `path` through a
 // temporary file renamed into place, so a failure never leaves a partial
 // file under that name; an earlier file is replaced. Throws BackupError.
 void writeBackupFile(const QString &path, const std::vector<QString> &lines);

@@ -1,5 +1,6 @@
 #include "platform/CheckedFile.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -7,7 +8,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,56 @@ namespace tr {
 namespace {
 
 constexpr int kMessageNameLength = 80;
+
+const QByteArray kTempSuffix = ".tmp";
+const QByteArray kTempAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTempRandomLength = 6;
+
+// ".<name>.tmp" and the random letters, where `prefix` is ".<name>.tmp"
+// (empty: any name).
+bool isTemporaryName(const char *entry, const QByteArray &prefix) {
+    const QByteArray name(entry);
+    if (prefix.isEmpty()) {
+        if (!name.startsWith('.') || name.size() < 2 + kTempSuffix.size() + kTempRandomLength)
+            return false;
+    } else if (!name.startsWith(prefix) || name.size() != prefix.size() + kTempRandomLength) {
+        return false;
+    }
+    const qsizetype random = name.size() - kTempRandomLength;
+    if (name.mid(random - kTempSuffix.size(), kTempSuffix.size()) != kTempSuffix)
+        return false;
+    for (qsizetype i = random; i < name.size(); ++i)
+        if (!kTempAlphabet.contains(name[i]))
+            return false;
+    return true;
+}
+
+// Removes `path` when it is a regular file that no writer holds. The lock is
+// taken first and the name checked to still be that file, so a writer that
+// has just created it (and not yet locked it) sees it gone and picks another.
+void removeIfNotHeld(const QByteArray &path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat held {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
+void removeStaleIn(const QByteArray &folder, const QByteArray &prefix) {
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> stale;
+    while (const dirent *e = ::readdir(dir))
+        if (isTemporaryName(e->d_name, prefix))
+            stale << folder + '/' + e->d_name;
+    ::closedir(dir);
+    for (const QByteArray &path : stale)
+        removeIfNotHeld(path);
+}
 
 // strerror's words, safe on the download's own thread.
 QString systemReason(int err) { return QString::fromStdString(std::error_code(err, std::generic_category()).message()); }
@@ -75,22 +128,33 @@ bool CheckedFile::open() {
                         .arg(name.size())
                         .arg(limit));
 
-    // ".<name>.<random>" beside the target, the name cut so the whole fits.
-    const QByteArray suffix = ".tmp";
-    const qsizetype room = limit - 1 - suffix.size() - 6;
-    const QByteArray stem = folder_ + "/." + name.left(room) + suffix;
+    // ".<name>.tmp<random>" beside the target, the name cut so the whole fits.
+    const qsizetype room = limit - 1 - kTempSuffix.size() - kTempRandomLength;
+    const QByteArray prefix = "." + name.left(room) + kTempSuffix;
+    // What earlier writes of this target left when they were stopped midway.
+    removeStaleIn(folder_, prefix);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        QByteArray candidate = stem;
-        const QByteArray alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
-        for (int i = 0; i < 6; ++i)
-            candidate += alphabet[int(QRandomGenerator::global()->bounded(quint32(alphabet.size())))];
+        QByteArray candidate = folder_ + "/" + prefix;
+        for (int i = 0; i < kTempRandomLength; ++i)
+            candidate += kTempAlphabet[int(QRandomGenerator::global()->bounded(quint32(kTempAlphabet.size())))];
         const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            fd_ = fd;
-            temporary_ = candidate;
-        } else if (errno != EEXIST) {
-            return failWith(errno);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return failWith(errno);
+            continue;
         }
+        // Held while this writer lives (the system lets go when it dies), so
+        // no other write's clean-up takes it for a stale one. A file system
+        // without locks still gets the file written.
+        struct stat mine {}, named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 &&
+            (::lstat(candidate.constData(), &named) != 0 || named.st_dev != mine.st_dev ||
+             named.st_ino != mine.st_ino)) {
+            ::close(fd); // removed as stale before it was held: another name
+            continue;
+        }
+        fd_ = fd;
+        temporary_ = candidate;
     }
     if (fd_ < 0)
         return failWith(EEXIST);
@@ -149,6 +213,16 @@ void CheckedFile::discard() {
     if (!temporary_.isEmpty())
         ::unlink(temporary_.constData());
     temporary_.clear();
+}
+
+void removeStaleTemporaryFiles(const QString &folder, bool subfolders) {
+    removeStaleIn(QFile::encodeName(folder), QByteArray());
+    if (!subfolders)
+        return;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        removeStaleIn(QFile::encodeName(it.next()), QByteArray());
 }
 
 void writeWholeFile(const QString &path, const QByteArray &bytes, CheckedFile::Sync sync) {

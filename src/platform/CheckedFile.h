@@ -5,6 +5,10 @@
 // sync, close or rename leaves the earlier file as it was, removes the
 // temporary file and says why. Writes go straight to the system (no buffer),
 // so a full disk can't hide in a flush that comes after the last check.
+// A write stopped midway (the program killed, a power cut) leaves its
+// temporary file: the next write of the same target, and the start for the
+// data folder's own folders, remove it. A writer holds a lock on its
+// temporary file while it lives, so only files nobody holds are removed.
 
 #include <QByteArray>
 #include <QString>
@@ -74,6 +78,12 @@ private:
 // Throws FileWriteError; the earlier file then stays as it was.
 void writeWholeFile(const QString &path, const QByteArray &bytes,
                     CheckedFile::Sync sync = CheckedFile::Sync::ToDisk);
+
+// Removes the temporary files that writes stopped midway left in `folder`
+// (".<name>.tmp" and six letters or digits) and no live writer holds; with
+// `subfolders`, in every folder below it too. Never fails: a file that can't
+// be removed stays.
+void removeStaleTemporaryFiles(const QString &folder, bool subfolders = false);
 
 // A path fit for a message: a file name of more than 80 characters keeps its
 // start and its end around "...".

@@ -46,7 +46,14 @@ QByteArray encodeWindows1252(const QString &text) {
     return out;
 }
 
-QByteArray encodeWindows1252Html(const QString &text) {
+bool fitsWindows1252(const QString &text) {
+    for (QChar c : text)
+        if (encodeOne(c.unicode()) == '?' && c != QLatin1Char('?'))
+            return false; // a surrogate half too: nothing outside the BMP fits
+    return true;
+}
+
+QByteArray encodeHtml(const QString &text) {
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     const char16_t *from = reinterpret_cast<const char16_t *>(text.utf16());
@@ -55,15 +62,16 @@ QByteArray encodeWindows1252Html(const QString &text) {
         char32_t c = *from++;
         if (QChar::isHighSurrogate(c) && from != end && QChar::isLowSurrogate(*from))
             c = QChar::surrogateToUcs4(char16_t(c), *from++);
-        const char b = encodeOne(c);
-        // Browsers read the references 128 to 159 as the code page's
-        // characters, not as the control characters they number.
-        if (b == '?' && c != U'?' && c > 0x9F && !QChar::isSurrogate(c)) {
+        if (c < 0x80) {
+            out.append(char(c));
+        } else if (c <= 0x9F || QChar::isSurrogate(c)) {
+            // Browsers read the references 128 to 159 as Windows-1252's
+            // characters, not as the control characters they number.
+            out.append('?');
+        } else {
             out.append("&#");
             out.append(QByteArray::number(uint(c)));
             out.append(';');
-        } else {
-            out.append(b);
         }
     }
     return out;
@@ -95,6 +103,24 @@ QByteArray encodeLines(const QStringList &lines) {
     QByteArray out;
     for (const QString &line : lines) {
         out.append(encodeWindows1252(line));
+        out.append("\r\n");
+    }
+    return out;
+}
+
+QByteArray encodeLinesExactly(const QStringList &lines) {
+    const QByteArray classic = encodeLines(lines);
+    bool fits = true;
+    for (const QString &line : lines)
+        fits = fits && fitsWindows1252(line);
+    if (fits && decodeText(classic) == decodeWindows1252(classic))
+        return classic;
+    // Windows-1252 bytes that are also valid UTF-8 (a capital A tilde and a
+    // copyright sign give C3 A9, which reads as e acute) would come back as
+    // other characters; UTF-8 can't be misread.
+    QByteArray out;
+    for (const QString &line : lines) {
+        out.append(line.toUtf8());
         out.append("\r\n");
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
-// Text files shared with other computers and browsers: written in Windows-1252
-// with CR LF line ends, read as UTF-8 when the bytes are valid UTF-8, else as
+// Text files shared with other computers and browsers: written with CR LF
+// line ends (Windows-1252, UTF-8 where a file must keep every character, ASCII
+// for pages), read as UTF-8 when the bytes are valid UTF-8, else as
 // Windows-1252.
 
 #include <QByteArray>
@@ -14,17 +15,26 @@ namespace tr {
 QByteArray encodeWindows1252(const QString &text);
 QString decodeWindows1252(const QByteArray &bytes);
 
-// For HTML pages: every character outside Windows-1252 becomes a numeric
-// character reference ("&#322;"), so the page shows it as stored. The text is
-// expected composed (NFC) already. C1 control characters and lone surrogates,
-// which no reference can show, stay "?".
-QByteArray encodeWindows1252Html(const QString &text);
+// True when every character of `text` has a Windows-1252 byte.
+bool fitsWindows1252(const QString &text);
+
+// For HTML pages: plain ASCII, every other character a decimal numeric
+// character reference ("&#233;", "&#322;", an emoji as one), so a page shows
+// what is stored whatever character set a browser or a server assumes. The
+// text is expected composed (NFC) already. C1 control characters and lone
+// surrogates, which no reference can show, become "?".
+QByteArray encodeHtml(const QString &text);
 
 // UTF-8 when valid (a leading byte-order mark is dropped), else Windows-1252.
 QString decodeText(const QByteArray &bytes);
 
 // Each line followed by CR LF (the last one too), in Windows-1252.
 QByteArray encodeLines(const QStringList &lines);
+
+// The same, for a file that must give back exactly what was written: in
+// Windows-1252 when every character fits and those bytes can't be read as
+// UTF-8 (decodeText would take them for it), else in UTF-8 without a BOM.
+QByteArray encodeLinesExactly(const QStringList &lines);
 
 // Splits decoded text at CR LF or a lone LF; a final line end adds no empty line.
 QStringList splitLines(const QString &text);

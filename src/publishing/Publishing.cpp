@@ -80,15 +80,18 @@ void Write_Page(const QString &path, const QString &text) {
     // Not synced to disk: a run writes hundreds of pages and any of them can
     // be written again. A browser still never reads half a page.
     try {
-        tr::writeWholeFile(path, tr::encodeWindows1252Html(text + QStringLiteral("\r\n")),
+        tr::writeWholeFile(path, tr::encodeHtml(text + QStringLiteral("\r\n")),
                            tr::CheckedFile::Sync::NotToDisk);
     } catch (const tr::FileWriteError &e) {
         throw PublishError(e.message());
     }
 }
 
-ExportReport Start_Export(const QString &baseFolder, const QString &competitionName) {
+ExportReport Start_Export(const QString &baseFolder, const QString &competitionName,
+                          const QStringList &siteFiles) {
     ExportReport report;
+    for (const QString &file : siteFiles)
+        report.owners.emplace(file.toCaseFolded(), std::nullopt);
     report.folder = Competition_Folder(tr::joinPath(baseFolder, QStringLiteral("Html")), competitionName);
     if (!QDir().mkpath(report.folder))
         throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
@@ -113,7 +116,18 @@ void Write_Event_Page(ExportReport &report, const QString &code, const QString &
         report.failures.push_back({code + suffix, QStringLiteral("The event code \"%1\" can't name a file.").arg(code)});
         return;
     }
-    Write_Export_Page(report, QFileInfo(path).fileName(), build);
+    const QString file = QFileInfo(path).fileName();
+    const auto [owner, isNew] = report.owners.emplace(file.toCaseFolded(), code);
+    if (!isNew && owner->second != code) {
+        // "a/b" and "a\"b" both give "ab.htm": the first event keeps its page.
+        const QString other = owner->second ? QStringLiteral("a page of the event \"%1\"").arg(*owner->second)
+                                            : QStringLiteral("a page of the site itself");
+        report.failures.push_back(
+            {file, QStringLiteral("The page %1 of the event \"%2\" was not written: it would replace %3.")
+                       .arg(file, code, other)});
+        return;
+    }
+    Write_Export_Page(report, file, build);
 }
 
 } // namespace tr::publishing

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -44,7 +46,7 @@ QChar Random_Letter();
 QString Hidden_Span(const QString &text);
 
 // A database value made safe inside a page: composed (NFC), so that the page
-// can write what its code page lacks as one reference per character, and
+// writes one reference per character as shown, and
 // & < > and " made entities. Entries come from files and an online service,
 // so no value is trusted.
 QString Html_Escape(const QString &text);
@@ -73,8 +75,8 @@ QString Page_File(const QString &code, const QString &suffix);
 // are, so a plain file name is its own link.
 QString Link_Target(const QString &file);
 
-// Writes one page: the whole text and CR LF, in Windows-1252 with character
-// references for what the code page lacks. Throws
+// Writes one page: the whole text and CR LF, in plain ASCII with a character
+// reference for every other character (tr::encodeHtml). Throws
 // PublishError naming the file when it can't be written.
 void Write_Page(const QString &path, const QString &text);
 
@@ -89,18 +91,27 @@ struct ExportReport {
     QString folder;          // the competition folder
     QStringList written;     // file names, in writing order
     std::vector<PageFailure> failures;
+    // Whose each file name of the run is: an event's code, or the site's own
+    // file (no code). Keyed case-folded: the folder may be copied to a file
+    // system that ignores case, and codes are compared without regard to it.
+    std::map<QString, std::optional<QString>> owners;
 };
 
 // Starts a run: the competition's folder under baseFolder's "Html" folder,
-// made when missing. Throws PublishError when it can't be made or named.
-ExportReport Start_Export(const QString &baseFolder, const QString &competitionName);
+// made when missing; `siteFiles` (the index, the style sheet) are the run's
+// own, and no event's page takes their names. Throws PublishError when the
+// folder can't be made or named.
+ExportReport Start_Export(const QString &baseFolder, const QString &competitionName,
+                          const QStringList &siteFiles);
 
 // Builds one page and writes it into the run's folder. A page that can't be
 // built or written goes into the failures, and the run goes on.
 void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build);
 
 // The same for an event's page, Page_File(code, suffix). A code that leaves
-// nothing to name a file fails that page alone.
+// nothing to name a file fails that page alone, and so does a page whose name
+// another event's page or the site's own file has in this run: it is never
+// written over that one, and the failure names both events.
 void Write_Event_Page(ExportReport &report, const QString &code, const QString &suffix,
                       const std::function<QString()> &build);
 

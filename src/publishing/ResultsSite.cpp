@@ -425,7 +425,9 @@ QString Page_Header(const Competition &comp) {
 
 ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const QStringList &chosenCodes,
                                 const QString &dataFolder, const LetterSource &letters, const Progress &progress) {
-    ExportReport report = Start_Export(dataFolder, comp.name);
+    ExportReport report = Start_Export(
+        dataFolder, comp.name,
+        {QStringLiteral("default.css"), QStringLiteral("index.htm"), QStringLiteral("competitors.htm")});
     const auto page = [&report](const QString &file, const std::function<QString()> &build) {
         Write_Export_Page(report, file, build);
     };

@@ -197,3 +197,54 @@ TEST_F(CompareFile, WriterLeavesNoConnectionOpen) {
     write(1, "U12", "U12");
     EXPECT_EQ(readAll(fileOf("U12")), QByteArray("1\t7\t1\t1\r\n"));
 }
+
+// Events whose texts differ only in what a file name can't hold (or in case)
+// share one file name: the first by code keeps the file; the other's write
+// is refused naming both, and its earlier placings never replace the file.
+TEST_F(CompareFile, AnEventNeverWritesOverAnotherEventsFile) {
+    const auto event = [&](int c, const char *code, const char *name, const QVariant &category, const QVariant &title) {
+        db().exec("INSERT INTO age_groups (competition_id, competition_group_id, age_group, category, "
+                  "championship_title) VALUES (?, ?, ?, ?, ?)",
+                  {c, code, name, category, title});
+    };
+    event(comp, "G1", "Under 8 a/b", "G", QVariant());
+    event(comp, "G2", "Under 8 a\"b", "G", QVariant());
+    event(comp, "G3", "open PREM", "G", QVariant());
+    event(comp, "P1", "Open", "PS", QStringLiteral("Prem"));
+    event(comp, "A0", "Under 8 ab", QVariant(), QVariant()); // no category: listed nowhere, writes no file
+    event(other, "A1", "Under 8 ab", "G", QVariant()); // another competition's
+    for (const char *code : {"G1", "G2", "G3", "P1"})
+        graded(comp, code, 7, 1, 1);
+    graded(comp, "G2", 8, 2, 1);
+
+    struct Case {
+        int mode;
+        QString code, name, file;
+        const char *owner; // the event that keeps the file; nullptr: this one
+    } const cases[] = {
+        {1, "G1", "Under 8 a/b", "Under 8 ab", nullptr},
+        {1, "G2", "Under 8 a\"b", "Under 8 ab", "Under 8 a/b"},
+        {1, "G3", "open PREM", "open PREM", nullptr},
+        {2, "P1", "Open Prem", "Open Prem", "open PREM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        if (!c.owner) {
+            EXPECT_EQ(write(c.mode, c.name, c.code), fileOf(c.file));
+            continue;
+        }
+        const QByteArray before = readAll(fileOf(c.file));
+        try {
+            write(c.mode, c.name, c.code);
+            ADD_FAILURE() << "written";
+        } catch (const CompareFileClash &e) {
+            const QString why = QString::fromUtf8(e.what());
+            EXPECT_TRUE(why.contains("\"" + c.name + "\"")) << e.what();
+            EXPECT_TRUE(why.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.owner)))) << e.what();
+        }
+        EXPECT_EQ(readAll(fileOf(c.file)), before);
+        // The reader refuses it the same way: that file is not this event's.
+        EXPECT_THROW(Check_Compare_File_Owner(db(), comp, c.code, c.name), CompareFileClash);
+    }
+    EXPECT_EQ(readAll(fileOf("Under 8 ab")), QByteArray("1\t7\t1\t1\r\n"));
+}

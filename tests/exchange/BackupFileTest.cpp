@@ -54,7 +54,7 @@ protected:
     void exec(const char *sql, const tr::Params &p) { db().exec(QString::fromUtf8(sql), p); }
 
     // A small competition with a row of every kind the file carries,
-    // apostrophes, NULLs and characters inside and outside Windows-1252;
+    // apostrophes, NULLs and characters of Windows-1252 beyond ASCII;
     // and a second competition whose rows must stay out of the file.
     int buildCompetition() {
         const QVariant null;
@@ -69,7 +69,7 @@ protected:
 
         exec("INSERT INTO categories VALUES (?, ?, ?)", {id, QStringLiteral("H"), QStringLiteral("Highland")});
         exec("INSERT INTO categories VALUES (?, ?, ?)",
-             {id, QStringLiteral("N"), QStringLiteral("National \u20ac \u0101")});
+             {id, QStringLiteral("N"), QStringLiteral("National \u20ac \u0160")});
         exec("INSERT INTO categories VALUES (?, ?, ?)", {other, QStringLiteral("X"), QStringLiteral("Not me")});
 
         exec("INSERT INTO category_dances VALUES (?, ?, ?, ?)", {id, QStringLiteral("H"), 1, 1.0});
@@ -141,7 +141,7 @@ TEST_F(BackupFile, WritesEveryRecordTypeByteForByte) {
         // NULL organiser and address as empty fields.
         "1\t1\tCowal's Gathering\t1/6/24\t\tSecretary\tCaf\xe9 Park\tDunoon\t\tR1\tK9\ta@b.org\r\n"
         "2\tH\tHighland\r\n"
-        "2\tN\tNational \x80 ?\r\n"
+        "2\tN\tNational \x80 \x8a\r\n"
         "4\tH\t1\t1\r\n"
         "4\tH\t2\t\r\n"
         "4\tN\t18\t2.5\r\n"
@@ -282,9 +282,7 @@ TEST_F(BackupFile, ReaderGivesBackWhatTheWriterWrote) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const BackupRecord &r = records[i];
         EXPECT_EQ(r.lineNo, int(i) + 1);
-        // Only the character outside Windows-1252 is changed on the way.
-        QString want = lines[i];
-        want.replace(QChar(0x0101), QLatin1Char('?'));
+        const QString &want = lines[i];
         EXPECT_EQ(r.fields.join(QLatin1Char('\t')), want);
         EXPECT_EQ(r.type, lines[i].section(QLatin1Char('\t'), 0, 0).toInt());
         if (r.type >= 1)

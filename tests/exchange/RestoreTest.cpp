@@ -502,6 +502,73 @@ TEST_F(Restore, BackupThenRestoreGivesTheSameRowsUnderANewId) {
               QStringList{QStringLiteral("1")});
 }
 
+// Names in any script come back exactly; a file of Windows-1252 names keeps
+// the classic bytes.
+TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
+    struct Case {
+        const char *forename, *surname, *town; // UTF-8
+        bool classic; // the file is Windows-1252 (else UTF-8)
+    } const cases[] = {
+        {"\xC5\x81ucja", "Wi\xC5\x9Bniewska", "Gda\xC5\x84sk", false},                       // Polish
+        {"Pawe\xC5\x82", "Ko\xC5\x82odziej", "\xC5\x81\xC3\xB3" "d\xC5\xBA", false},          // Polish
+        {"Ji\xC5\x99\xC3\xAD", "\xC4\x8C" "ern\xC3\xBD", "Ostrava", false},                   // Czech
+        {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7", "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x85", "A", false}, // Greek
+        {"Aoife", "\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", "Cork \xF0\x9F\x8F\xB4", false},       // an emoji in a town
+        {"Ren\xC3\xA9" "e", "M\xC3\xBCller & Fils", "A & B", true},                           // Latin-1, "&"
+        // In the code page, but as its bytes (C3 A9) the file would read as UTF-8.
+        {"\xC3\x83\xC2\xA9", "Ross", "Perth", false},
+        // The same with other bytes that no UTF-8 reader takes: the classic file.
+        {"\xC3\x83\xC2\xA9", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.surname);
+        const QString forename = QString::fromUtf8(c.forename), surname = QString::fromUtf8(c.surname),
+                      town = QString::fromUtf8(c.town);
+        const int src = trtest::addCompetition(db(), surname + QStringLiteral(" Games"), town);
+        db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'H', ?)"), {src, town});
+        db().exec(QStringLiteral("INSERT INTO age_groups(competition_id, age_group, competition_group_id, category, "
+                                 "championship_title) VALUES (?, ?, ?, 'H', ?)"),
+                  {src, forename, surname, town});
+        db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname, town, "
+                                 "teacher, group_id1) VALUES (?, 1, ?, ?, ?, ?, ?)"),
+                  {src, forename, surname, town, surname, surname});
+        db().exec(QStringLiteral("INSERT INTO judges(competition_id, surname, forename) VALUES (?, ?, ?)"),
+                  {src, surname, forename});
+        db().exec(QStringLiteral("INSERT INTO custom_reports(competition_id, name) VALUES (?, ?)"), {src, town});
+        const auto dump = [&](int c) {
+            QStringList out;
+            for (const char *sql :
+                 {"SELECT competition_name, competition_date FROM competitions WHERE competition_id = ?",
+                  "SELECT category_id, category FROM categories WHERE competition_id = ?",
+                  "SELECT age_group, competition_group_id, championship_title FROM age_groups WHERE competition_id = ?",
+                  "SELECT forename, surname, town, teacher, group_id1 FROM competitors WHERE competition_id = ?",
+                  "SELECT surname, forename FROM judges WHERE competition_id = ?",
+                  "SELECT name FROM custom_reports WHERE competition_id = ?"})
+                out << rows(QString::fromUtf8(sql), {c}).join(QLatin1Char(';'));
+            return out;
+        };
+        const QStringList before = dump(src);
+        EXPECT_TRUE(before.join(QString()).contains(surname)); // the rows hold the names asked for
+
+        const QString path = folder() + QStringLiteral("names.dmp");
+        Backup_Competition(db(), src, path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const auto lines = Backup_Lines(db(), src);
+        QByteArray utf8;
+        for (const QString &line : lines)
+            utf8 += line.toUtf8() + "\r\n";
+        EXPECT_EQ(bytes, c.classic ? tr::encodeLines(QStringList(lines.begin(), lines.end())) : utf8);
+        ASSERT_TRUE(tr::setup::deleteCompetition(db(), src));
+
+        const int id = Restore_Competition(db(), readBackupFile(path), 0);
+        EXPECT_EQ(dump(id), before);
+        ASSERT_TRUE(tr::setup::deleteCompetition(db(), id));
+    }
+}
+
 TEST_F(Restore, BackupFilesOfAFolderAreListed) {
     for (const auto &[name, ok] : std::vector<std::pair<const char *, bool>>{
              {"a.dmp", true}, {"b.DMP", false}, {"c.dmp.txt", false}, {"d", false}, {"e.dmp.dmp", true},

@@ -13,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using tr::CheckedFile;
 using tr::FileWriteError;
@@ -134,4 +138,96 @@ TEST(CheckedFile, AMissingFolderOrADiscardedWriteLeavesNothingNew) {
     } // never committed
     EXPECT_EQ(trtest::fileBytes(path), QByteArray("earlier"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("x.dmp")});
+}
+
+namespace {
+
+// A write of `path` stopped midway for real: a child process opens it,
+// writes and is killed before it commits.
+void killedWrite(const QString &path, const QByteArray &bytes) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CheckedFile file(path);
+        if (file.open() && file.write(bytes))
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+void makeFile(const QString &path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("left");
+}
+
+} // namespace
+
+// A killed write leaves its temporary file; the next write of that target
+// removes it, and leaves what isn't that target's or is held by a live writer.
+TEST(CheckedFile, TheNextWriteRemovesWhatAKilledWriteOfItsTargetLeft) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("Amy & Bo.htm"));
+    killedWrite(page, pattern(100000));
+    const QStringList first = filesIn(dir.path());
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].startsWith(QStringLiteral(".Amy & Bo.htm.tmp"))) << first[0].toStdString();
+    // A second killed write took the first one's file away before leaving its own.
+    killedWrite(page, pattern(100));
+    ASSERT_EQ(filesIn(dir.path()).size(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath(filesIn(dir.path())[0])).size(), 100);
+
+    // Not this target's: another page's, or names the writer never makes.
+    const QStringList others{".index.htm.tmpabc123", ".Amy & Bo.htm.tmpABC123", ".Amy & Bo.htm.tmpab12",
+                             "Amy & Bo.htm.tmpabc123"};
+    for (const QString &f : others)
+        makeFile(dir.filePath(f));
+    // A live writer of the same target keeps its file and still commits.
+    CheckedFile live(page);
+    ASSERT_TRUE(live.open());
+    ASSERT_TRUE(live.write(QByteArray("live")));
+
+    writeWholeFile(page, "new");
+    QStringList expected = others;
+    expected << QStringLiteral("Amy & Bo.htm");
+    expected.sort();
+    QStringList left = filesIn(dir.path());
+    EXPECT_EQ(left.size(), expected.size() + 1); // the live writer's file
+    for (const QString &f : expected)
+        EXPECT_TRUE(left.contains(f)) << f.toStdString();
+    EXPECT_TRUE(live.commit());
+    EXPECT_EQ(trtest::fileBytes(page), QByteArray("live"));
+    left = filesIn(dir.path());
+    left.sort();
+    EXPECT_EQ(left, expected);
+}
+
+// The start's clean-up: every stale temporary file of a folder (and of the
+// folders below it when asked), none that a live writer holds.
+TEST(CheckedFile, StaleTemporaryFilesOfAFolderAreRemovedButNotHeldOnes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sub = dir.filePath(QString::fromUtf8("Html/\xC5\x81\xC3\xB3" "d\xC5\xBA Games"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    killedWrite(dir.filePath(QStringLiteral("x.dmp")), "x");
+    killedWrite(sub + QStringLiteral("/G1.htm"), "page");
+    makeFile(dir.filePath(QStringLiteral(".keep.tmp")));
+    CheckedFile live(dir.filePath(QStringLiteral("y.dmp")));
+    ASSERT_TRUE(live.open());
+
+    tr::removeStaleTemporaryFiles(dir.path());
+    EXPECT_EQ(filesIn(dir.path()).size(), 2); // .keep.tmp and the live one
+    EXPECT_EQ(filesIn(sub).size(), 1);        // not asked for the folders below
+    tr::removeStaleTemporaryFiles(dir.path(), true);
+    EXPECT_TRUE(filesIn(sub).isEmpty());
+    EXPECT_TRUE(filesIn(dir.path()).contains(QStringLiteral(".keep.tmp")));
+    ASSERT_TRUE(live.write(QByteArray("y")));
+    EXPECT_TRUE(live.commit());
+    QStringList left = filesIn(dir.path());
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".keep.tmp", "y.dmp"}));
 }

@@ -12,22 +12,44 @@ TEST(TextCodec, Windows1252RoundTripAndReplacement) {
     EXPECT_EQ(decodeWindows1252(bytes), QStringLiteral("Caf\u00e9 \u20ac5 \u2019s ?? end"));
 }
 
-TEST(TextCodec, PagesWriteWhatTheCodePageLacksAsReferences) {
+TEST(TextCodec, PagesArePlainAsciiWithAReferenceForEveryOtherCharacter) {
     struct Case {
         QString text;
         QByteArray bytes;
     } cases[] = {
-        {QStringLiteral("Caf\u00e9 \u20ac5 \u2019s"), QByteArray("Caf\xE9 \x80" "5 \x92s")}, // in the code page
-        {QStringLiteral("Micha\u0142 \u0141\u00f3d\u017a"), QByteArray("Micha&#322; &#321;\xF3" "d&#378;")},
+        {QStringLiteral("Caf\u00e9 \u20ac5 \u2019s"), QByteArray("Caf&#233; &#8364;5 &#8217;s")}, // Windows-1252 too
+        {QStringLiteral("Micha\u0142 \u0141\u00f3d\u017a"), QByteArray("Micha&#322; &#321;&#243;d&#378;")},
         {QStringLiteral("\U0001F389!"), QByteArray("&#127881;!")},               // one reference, not two halves
         {QStringLiteral("e\u0301"), QByteArray("e&#769;")},                       // composing is the caller's
-        {QStringLiteral("a?b"), QByteArray("a?b")},
-        // No reference can show these: 128 to 159 would read as the code page's characters.
-        {QString(QChar(0x80)) + QChar(0x9F) + QChar(0xD800) + QLatin1Char('x'), QByteArray("???x")},
-        {QString(QChar(0x81)), QByteArray("\x81")},                             // unassigned byte, as Windows does
+        {QStringLiteral("a?b <&> \r"), QByteArray("a?b <&> \r")},                 // ASCII as it is
+        {QString(QChar(0xA0)) + QChar(0xFF), QByteArray("&#160;&#255;")},
+        // No reference can show these: 128 to 159 would read as Windows-1252's characters.
+        {QString(QChar(0x80)) + QChar(0x81) + QChar(0x9F) + QChar(0xD800) + QLatin1Char('x'), QByteArray("????x")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(encodeWindows1252Html(c.text), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(encodeHtml(c.text), c.bytes) << c.text.toStdString();
+}
+
+TEST(TextCodec, ExactFilesAreWindows1252WhenThatReadsBackElseUtf8) {
+    struct Case {
+        QString line;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("Ren\u00e9e \u20ac A & B"), QByteArray("Ren\xE9" "e \x80 A & B\r\n")},  // the classic bytes
+        {QStringLiteral("plain"), QByteArray("plain\r\n")},
+        {QStringLiteral("\u0141ucja"), QByteArray("\xC5\x81ucja\r\n")},                          // outside the code page
+        {QStringLiteral("\U0001F3F4 Cork"), QByteArray("\xF0\x9F\x8F\xB4 Cork\r\n")},
+        // Windows-1252 bytes C3 A9 would read back as one e acute.
+        {QStringLiteral("\u00c3\u00a9"), QByteArray("\xC3\x83\xC2\xA9\r\n")},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = encodeLinesExactly({c.line});
+        EXPECT_EQ(bytes, c.bytes) << c.line.toStdString();
+        EXPECT_EQ(splitLines(decodeText(bytes)), QStringList{c.line}) << c.line.toStdString();
+    }
+    // One line outside the code page makes the whole file UTF-8.
+    EXPECT_EQ(encodeLinesExactly({QStringLiteral("Ren\u00e9e"), QStringLiteral("Pawe\u0142")}),
+              QByteArray("Ren\xC3\xA9" "e\r\nPawe\xC5\x82\r\n"));
 }
 
 TEST(TextCodec, EveryByteDecodesAndEncodesBack) {

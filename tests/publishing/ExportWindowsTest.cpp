@@ -159,7 +159,9 @@ TEST_F(ExportWindows, EachFailedPageIsReportedAndTheRunGoesOn) {
     button(w.get(), "CmdSel")->click();
     button(w.get(), "CmdRun")->click();
     ASSERT_EQ(messages_.shown().size(), 2u);
-    EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("There was an error during HTML creation"));
+    // The page and the cause follow on the next line.
+    EXPECT_TRUE(messages_.shown()[0].text.startsWith(QStringLiteral("There was an error during HTML creation\r\n")));
+    EXPECT_TRUE(messages_.shown()[0].text.contains(QStringLiteral("C1.htm")));
     EXPECT_TRUE(messages_.shown()[1].text.startsWith(QStringLiteral("HTML files created in directory: ")));
     EXPECT_EQ(files(siteFolder()), QStringList({"G1.htm", "G2.htm", "P1.htm", "index.htm", "main.css"}));
 }

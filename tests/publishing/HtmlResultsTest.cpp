@@ -3,6 +3,7 @@
 
 #include "publishing/HtmlResults.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -169,15 +170,16 @@ TEST_F(HtmlResults, DatabaseValuesAreEscapedAndTheTemplatesAreNot) {
     EXPECT_FALSE(page.contains("<b>Amy"));
 }
 
-TEST_F(HtmlResults, TextsOutsideWindows1252BecomeCharacterReferencesAndLinesEndInCrLf) {
+TEST_F(HtmlResults, TextsBeyondAsciiBecomeCharacterReferencesAndLinesEndInCrLf) {
     const struct {
         const char *stored; // UTF-8
         const char *shown;  // the page's bytes
     } cases[] = {
-        {"Zo\xC3\xAB", "Zo\xEB"},                          // in the code page: its byte
-        {"Micha\xC5\x82", "Micha&#322;"},                   // beyond it: a reference
-        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "&#321;\xF3" "d&#378;"},
-        {"Rene\xCC\x81" "e", "Ren\xE9" "e"},                  // decomposed: composed first
+        {"Zo\xC3\xAB", "Zo&#235;"},                         // Windows-1252 too: a reference all the same
+        {"Micha\xC5\x82", "Micha&#322;"},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "&#321;&#243;d&#378;"},
+        {"Rene\xCC\x81" "e", "Ren&#233;e"},                  // decomposed: composed first
+        {"A\xC2\x85" "B", "A?B"},                            // a C1 control: no reference shows it
         {"\xE4\xB8\x80\xF0\x9F\x8E\x89", "&#19968;&#127881;"}, // one reference per character
         {"Amy?", "Amy?"},
     };
@@ -191,6 +193,8 @@ TEST_F(HtmlResults, TextsOutsideWindows1252BecomeCharacterReferencesAndLinesEndI
         EXPECT_TRUE(file("index.htm").contains(QByteArray("Overall: ") + c.shown + " Reid, Perth"));
         EXPECT_TRUE(page.endsWith("</body></html>\r\n"));
         EXPECT_EQ(page.count('\n'), 1);
+        for (const QByteArray &f : {page, file("index.htm")})
+            EXPECT_TRUE(std::all_of(f.begin(), f.end(), [](char b) { return uchar(b) < 0x80; }));
     }
 }
 

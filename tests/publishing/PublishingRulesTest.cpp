@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -105,7 +106,7 @@ TEST_P(PublishingRules, TheCompetitionNameIsCleanedIntoOneFolderInsideHtml) {
         EXPECT_TRUE(QFileInfo::exists(siteFolder(name) + QStringLiteral("G1.htm")));
         // The pages show the name as given, escaped.
         const QByteArray index = readFile(siteFolder(name) + QStringLiteral("index.htm"));
-        EXPECT_TRUE(index.contains(tr::encodeWindows1252Html(pub::Html_Escape(QString::fromUtf8(c.name)))))
+        EXPECT_TRUE(index.contains(tr::encodeHtml(pub::Html_Escape(QString::fromUtf8(c.name)))))
             << index.toStdString();
     }
 }
@@ -215,6 +216,8 @@ TEST_P(PublishingRules, EveryLinkOfEveryPageResolvesToAPageWrittenAndEveryNameSh
     for (const QString &file : QDir(site).entryList(QDir::Files)) {
         written << file;
         const QByteArray page = readFile(site + QLatin1Char('/') + file);
+        // Plain ASCII: no character set a browser or server assumes changes a name.
+        EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](char b) { return uchar(b) < 0x80; })) << file.toStdString();
         shown += shownText(page);
         const QUrl base = QUrl::fromLocalFile(site + QLatin1Char('/') + file);
         for (const QString &target : linkTargets(page)) {
@@ -241,6 +244,42 @@ TEST_P(PublishingRules, EveryLinkOfEveryPageResolvesToAPageWrittenAndEveryNameSh
                              "\xC5\x81\xC3\xB3" "d\xC5\xBA &amp; Perth #1 \xF0\x9F\x8E\x89", "Party"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(shown.contains(QString::fromUtf8("Rene\xCC\x81")));
+}
+
+TEST_P(PublishingRules, AnEventWhosePageNameIsTakenFailsAndNeverReplacesIt) {
+    // "a/b" and "a\"b" both name "ab.htm"; "A/B" too where case is ignored;
+    // "index" would take the index's name. Labels put "a/b" first.
+    event("a/b", "Alpha", "G", "N", QVariant());
+    event("a\"b", "Beta", "G", "N", QVariant());
+    event("A/B", "Gamma", "G", "N", QVariant());
+    event("index", "Delta", "G", "N", QVariant());
+    const auto report = run({"a/b", "a\"b", "A/B", "index", "G1"});
+    const bool site = GetParam() == Exporter::Site;
+    QStringList expected{"ab.htm", "AB.htm", "index.htm"};
+    if (site)
+        expected << "abc.htm" << "ABc.htm";
+    QStringList failed = failedPages(report);
+    failed.sort();
+    expected.sort();
+    EXPECT_EQ(failed, expected);
+    for (const auto &f : report.failures) {
+        SCOPED_TRACE(f.reason.toStdString());
+        if (f.page.startsWith(QLatin1String("index"))) {
+            EXPECT_TRUE(f.reason.contains(QStringLiteral("\"index\"")));
+        } else {
+            EXPECT_TRUE(f.reason.contains(QStringLiteral("\"a/b\"")));
+            EXPECT_TRUE(f.reason.contains(f.page.startsWith(QLatin1Char('A')) ? QStringLiteral("\"A/B\"")
+                                                                              : QStringLiteral("\"a\"b\"")));
+        }
+    }
+    // The first event's page stands, the index is the index, the run went on.
+    // (The site's results page names no event without results; its listing does.)
+    const QString first = shownText(readFile(siteFolder() + QLatin1String(site ? "abc.htm" : "ab.htm")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Alpha")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Beta")));
+    EXPECT_FALSE(QFileInfo::exists(siteFolder() + QStringLiteral("AB.htm")));
+    EXPECT_TRUE(readFile(siteFolder() + QLatin1String(site ? "competitors.htm" : "index.htm")).contains("Beta"));
+    EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
 }
 
 TEST_P(PublishingRules, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {

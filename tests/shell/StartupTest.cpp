@@ -136,6 +136,27 @@ TEST_F(Startup, CurrentDatabaseIsReadStampedAndCompacted) {
     EXPECT_FALSE(QFile::exists(folder() + "TallyreelTemp.mdb"));
 }
 
+// What writes stopped midway in an earlier run left in the data folder's own
+// folders is gone after the start; other files and other folders are not touched.
+TEST_F(Startup, TemporaryFilesOfStoppedWritesAreRemoved) {
+    db().close();
+    const QStringList stale{".Tallyreel.lock.tmpa1b2c3", "Backup/.Games.dmp.tmpzzzzzz", "Compare/.U 8.cmp.tmp000000",
+                            "Registrations/.R1.txt.tmpqwerty", "Html/A & B Games/.G1.htm.tmpabcdef"};
+    const QStringList kept{"Html/A & B Games/G1.htm", "Other/.G1.htm.tmpabcdef", "Compare/.U 8.cmp.tmp"};
+    for (const QString &f : stale + kept) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder() + f).path()));
+        QFile file(folder() + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left behind");
+    }
+    const StartupResult r = Prepare_Database(folder(), key);
+    ASSERT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
+    for (const QString &f : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder() + f)) << f.toStdString();
+    for (const QString &f : kept)
+        EXPECT_TRUE(QFileInfo::exists(folder() + f)) << f.toStdString();
+}
+
 TEST_F(Startup, SettingsEdgeValues) {
     struct Case {
         const char *sql;

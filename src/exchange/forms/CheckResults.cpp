@@ -1,5 +1,6 @@
 #include "exchange/forms/CheckResults.h"
 
+#include "app/CompareFile.h"
 #include "app/Helpers.h"
 #include "app/State.h"
 #include "exchange/CompareResults.h"
@@ -17,6 +18,8 @@ CheckOutcome Check_Results(const QString &eventText, const QString &kind, QWidge
     try {
         Database db = Database::open(app::Database_Path(), app::Db_Password);
         const QString peer = Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, eventText);
+        // The file of that name is another event's: its placings are not this one's.
+        app::Check_Compare_File_Owner(db, app::Current_Competition_Id, app::Current_Group_Id, eventText);
         const CompareResult result = Compare_Results(db, app::Current_Competition_Id, app::Current_Group_Id, peer, kind);
         switch (result.outcome) {
         case CompareResult::Outcome::NoPeerFile:

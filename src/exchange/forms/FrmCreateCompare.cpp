@@ -112,6 +112,8 @@ bool FrmCreateCompare::Create_File() {
         QStringList lines;
         {
             Database db = Database::open(tr::app::Database_Path(), tr::app::Db_Password);
+            tr::app::Check_Compare_File_Owner(db, tr::app::Current_Competition_Id, tr::app::Current_Group_Id,
+                                              eventText_);
             lines = tr::app::Compare_File_Lines(db, tr::app::kCompareModeGraded, tr::app::Current_Competition_Id,
                                                 tr::app::Current_Group_Id);
         }

@@ -22,8 +22,10 @@ using tr::ui::px;
 
 const QString kCreationError = QStringLiteral("There was an error during HTML creation");
 
-void creationError(QWidget *owner) {
-    tr::gui::message(kCreationError, QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, owner);
+// The cause, when known, on the next line: which page, and why.
+void creationError(QWidget *owner, const QString &cause = QString()) {
+    tr::gui::message(cause.isEmpty() ? kCreationError : kCreationError + QStringLiteral("\r\n") + cause, QString(),
+                     tr::gui::Icon::None, tr::gui::Buttons::Ok, owner);
 }
 
 } // namespace
@@ -152,8 +154,8 @@ void EventCheckList::CmdRun_Click() {
     if (!done)
         return;
     // Each page that failed is reported; the others were written.
-    for (std::size_t i = 0; i < report.failures.size(); ++i)
-        creationError(this);
+    for (const PageFailure &failure : report.failures)
+        creationError(this, failure.reason);
     tr::gui::message(QStringLiteral("HTML files created in directory: ") + report.folder, QString(),
                      tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
     closeWindow();

@@ -11,10 +11,16 @@ namespace {
 void writeFile(const PrologueContext &c) {
     if (c.checkMode != 1)
         return;
-    if (c.writeCompare)
-        c.writeCompare(c.compareMode, c.eventText);
-    else
-        tr::app::Write_Compare_File(c.compareMode, c.eventText);
+    try {
+        if (c.writeCompare)
+            c.writeCompare(c.compareMode, c.eventText);
+        else
+            tr::app::Write_Compare_File(c.compareMode, c.eventText);
+    } catch (const tr::app::CompareFileClash &e) {
+        // Another event keeps the file; the user is told which, and the save stands.
+        tr::gui::message(QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
+                         c.parent);
+    }
 }
 
 } // namespace
