@@ -55,18 +55,14 @@ QStringList GridRecords::texts(int index) const {
     return out;
 }
 
-namespace {
-
-// A new row the user left with every cell empty (column 0 is the hidden id).
-// Stored, it would be a nameless competition or a blank dance in every list.
-bool blankRow(const QStringList &cells) {
+// Stored, a row left with every cell empty would be a nameless competition
+// or a blank dance in every list.
+bool GridRecords::isBlankRow(const QStringList &cells) {
     for (int c = 1; c < cells.size(); ++c)
         if (!cells[c].trimmed().isEmpty())
             return false;
     return true;
 }
-
-} // namespace
 
 std::optional<SaveFailure> GridRecords::save(Database &db, const std::vector<QStringList> &rows, bool insertNew) {
     int current = -1;
@@ -75,7 +71,7 @@ std::optional<SaveFailure> GridRecords::save(Database &db, const std::vector<QSt
         if (insertNew && table_.insert) {
             for (int i = count(); i < int(rows.size()); ++i) {
                 current = i;
-                if (!blankRow(rows[size_t(i)]))
+                if (!isBlankRow(rows[size_t(i)]))
                     table_.insert(db, rows[size_t(i)]);
             }
         }

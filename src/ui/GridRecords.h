@@ -79,6 +79,8 @@ public:
     // row back by its loaded key, all in one transaction: a failure stores
     // nothing, so saving again later writes each row once.
     std::optional<SaveFailure> save(Database &db, const std::vector<QStringList> &rows, bool insertNew = true);
+    // A row whose cells but the id (column 0) are all empty or blanks.
+    static bool isBlankRow(const QStringList &cells);
 
     // Deletes stored record `index` (and what refers to it) in one
     // transaction, then drops it from the list so the positions stay in step

@@ -136,6 +136,25 @@ TEST_F(FrmCompetitorsTest, AnEmptyCompetitionShowsOneBlankRowThatStartsACompetit
     EXPECT_FALSE(w.changed());
 }
 
+// A name typed key by key keeps its first letter in any script.
+TEST_F(FrmCompetitorsTest, NamesTypedKeyByKeyKeepTheirFirstLetter) {
+    auto &w = openWindow();
+    typeCell(1, ColNumber, QStringLiteral("12"));
+    const auto typeKeys = [this](int col, const QString &text) {
+        g->setCurrent(1, col);
+        for (int i = 0; i < text.size(); ++i)
+            keyTo(i == 0 ? static_cast<QWidget *>(grid) : edit,
+                  text[i].unicode() < 0x80 ? text[i].toUpper().unicode() : int(Qt::Key_unknown), Qt::NoModifier,
+                  QString(text[i]));
+        keyTo(edit, Qt::Key_Tab);
+    };
+    typeKeys(ColForename, QStringLiteral("élodie"));
+    typeKeys(ColSurname, QStringLiteral("Ørsted"));
+    ASSERT_TRUE(w.CmdSave_Click());
+    EXPECT_EQ(field(12, "forename"), QStringLiteral("élodie"));
+    EXPECT_EQ(field(12, "surname"), QStringLiteral("Ørsted"));
+}
+
 TEST_F(FrmCompetitorsTest, RowsComeByDescendingNumberWithNullsEmpty) {
     add(3, "A", "Three", 9);
     add(10, "B", "Ten");

@@ -2,6 +2,7 @@
 // by keys and buttons.
 #include "SetupFixtures.h"
 #include "TestDb.h"
+#include "UserInput.h"
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
@@ -28,8 +29,9 @@ void keyTo(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, con
 // Typing on the grid: the first character opens the editor, the rest go to it.
 void typeText(QWidget *grid, QWidget *editor, const QString &text) {
     for (int i = 0; i < text.size(); ++i) {
-        const char a = char(text[i].unicode());
-        keyTo(i == 0 ? grid : editor, (a >= 'a' && a <= 'z') ? a - 32 : a, Qt::NoModifier, QString(text[i]));
+        const QChar c = text[i];
+        const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+        keyTo(i == 0 ? grid : editor, key, Qt::NoModifier, QString(c));
     }
 }
 
@@ -355,4 +357,83 @@ TEST_F(JudgesTest, EscapeInTheEditorWithAFailingSaveKeepsTheWindowOpen) {
     keyTo(edit, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT forename FROM judges")).toString(), QStringLiteral("Jon"));
+}
+
+// Names are typed whole in any script: the first letter opens the editor
+// with itself.
+TEST_F(JudgesTest, NamesTypedInAnyScriptKeepTheirFirstLetter) {
+    auto w = openWindow();
+    g->setCurrent(1, 1);
+    typeText(grid, edit, QStringLiteral("Łucja"));
+    keyTo(edit, Qt::Key_Tab);
+    typeText(grid, edit, QStringLiteral("Ó Súilleabháin"));
+    keyTo(edit, Qt::Key_Tab);
+    ASSERT_TRUE(w->CmdSave_Click());
+    const auto stored =
+        db().queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE competition_id = ?"), {comp});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at(0).toString(), QStringLiteral("Łucja"));
+    EXPECT_EQ(stored->at(1).toString(), QStringLiteral("Ó Súilleabháin"));
+}
+
+// Enter on the last row opens a blank row. Leaving it (Up, Save, Delete) is
+// no refusal; Save stores the judges above it and drops it, Delete removes it.
+TEST_F(JudgesTest, ABlankRowLeftAtTheEndIsDroppedNotRefused) {
+    auto w = openWindow();
+    if (!trtest::activate(w.get()))
+        GTEST_SKIP() << "the platform gives no window the focus";
+    auto *save = w->findChild<QPushButton *>(QStringLiteral("CmdSave"));
+    auto *del = w->findChild<QPushButton *>(QStringLiteral("cmdDel"));
+    g->setCurrent(1, 1);
+    typeText(grid, edit, QStringLiteral("Mary"));
+    keyTo(edit, Qt::Key_Tab);
+    typeText(grid, edit, QStringLiteral("O'Neill"));
+    keyTo(edit, Qt::Key_Return); // the last row: a blank one is added
+    typeText(grid, edit, QStringLiteral("Sean"));
+    keyTo(edit, Qt::Key_Tab);
+    typeText(grid, edit, QStringLiteral("A & B"));
+    keyTo(edit, Qt::Key_Return);
+    ASSERT_EQ(g->rows(), 4);
+    ASSERT_TRUE(edit->hasFocus());
+
+    // Up leaves the blank row without a word.
+    keyTo(edit, Qt::Key_Up);
+    EXPECT_TRUE(msgs.shown().empty());
+    EXPECT_EQ(g->row(), 2);
+    EXPECT_FALSE(g->isEditing());
+
+    // Back into the blank row, then Save as the mouse does it: the focus
+    // leaves the editor first.
+    g->setCurrent(3, 1);
+    keyTo(grid, Qt::Key_F2);
+    ASSERT_TRUE(edit->hasFocus());
+    save->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    save->click();
+    EXPECT_FALSE(msgs.sawText(QStringLiteral(
+        "All fields are required! If you wish to delete this record, enter a value first")));
+    EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(name, ', ') FROM (SELECT forename || ' ' || surname "
+                                         "AS name FROM judges WHERE competition_id = ? ORDER BY judge_id)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("Mary O'Neill, Sean A & B"));
+    EXPECT_EQ(g->rows(), 3) << "the blank row is gone";
+    EXPECT_FALSE(w->changed());
+
+    // Again, and Delete removes the blank row.
+    msgs.clear();
+    g->setCurrent(2, 1);
+    keyTo(grid, Qt::Key_Return);
+    ASSERT_EQ(g->rows(), 4);
+    ASSERT_TRUE(edit->hasFocus());
+    msgs.answer(tr::gui::Answer::Yes);
+    del->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    del->click();
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("Deletion Confirmation"));
+    EXPECT_EQ(g->rows(), 3);
+    EXPECT_EQ(judges(comp), 2);
+    EXPECT_FALSE(w->changed());
 }

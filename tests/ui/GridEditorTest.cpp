@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -244,22 +245,59 @@ TEST_F(GridEditorTest, PastingDropsTheCopiedCellsLineBreakAndRefusesControlChara
     EXPECT_EQ(g->text(1, 2), QStringLiteral("Smith"));
 }
 
+// Any printable text, in any script, opens the editor holding it with the
+// caret after it; blanks and control characters open nothing.
 TEST_F(GridEditorTest, OnlyPrintableCharactersOtherThanSpaceStartAnEdit) {
     struct Case {
-        char c;
+        int key;
+        QString text;
         bool starts;
     };
-    for (const Case &k : {Case{' ', false}, Case{'!', true}, Case{'~', true}, Case{'7', true}, Case{'Q', true}}) {
-        SCOPED_TRACE(k.c);
-        typeChar(grid, k.c);
+    const Case cases[] = {
+        {Qt::Key_Space, QStringLiteral(" "), false},
+        {Qt::Key_unknown, QStringLiteral("\u00a0"), false}, // no-break space
+        {Qt::Key_unknown, QStringLiteral("\x7f"), false},
+        {Qt::Key_A, QStringLiteral("\x01"), false},
+        {Qt::Key_Exclam, QStringLiteral("!"), true},
+        {Qt::Key_AsciiTilde, QStringLiteral("~"), true},
+        {Qt::Key_7, QStringLiteral("7"), true},
+        {Qt::Key_Q, QStringLiteral("Q"), true},
+        {Qt::Key_Eacute, QStringLiteral("é"), true},
+        {Qt::Key_Ooblique, QStringLiteral("Ø"), true},
+        {Qt::Key_Oacute, QStringLiteral("Ó"), true},
+        {Qt::Key_unknown, QStringLiteral("ł"), true},
+        {Qt::Key_unknown, QStringLiteral("Ж"), true},
+        {Qt::Key_unknown, QStringLiteral("€"), true},
+        {Qt::Key_unknown, QStringLiteral("😀"), true}, // two UTF-16 units
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.text.toStdString());
+        press(grid, k.key, Qt::NoModifier, k.text);
         EXPECT_EQ(g->isEditing(), k.starts);
         if (k.starts) {
-            EXPECT_EQ(edit->text(), QString(QLatin1Char(k.c)));
+            EXPECT_EQ(edit->text(), k.text);
+            EXPECT_EQ(edit->cursorPosition(), k.text.size());
             press(edit, Qt::Key_Escape);
         }
     }
-    press(grid, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")); // a control character
+    // Typing goes on after the first letter: the whole word is kept.
+    press(grid, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+    for (QChar c : QStringLiteral("lodie"))
+        typeChar(edit, char(c.unicode()));
+    press(edit, Qt::Key_Return);
+    EXPECT_EQ(g->text(1, 2), QStringLiteral("élodie"));
+
+    // A dead key or an input method delivers the composed letter as text.
+    g->setCurrent(1, 2);
+    QInputMethodEvent preedit(QStringLiteral("´"), {});
+    QApplication::sendEvent(grid, &preedit);
     EXPECT_FALSE(g->isEditing());
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("Ó"));
+    QApplication::sendEvent(grid, &composed);
+    ASSERT_TRUE(g->isEditing());
+    EXPECT_EQ(edit->text(), QStringLiteral("Ó"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
 }
 
 TEST_F(GridEditorTest, EnterOnTheLastRowAddsARowOnlyWhenThatRowIsComplete) {

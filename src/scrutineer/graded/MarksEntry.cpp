@@ -34,8 +34,9 @@ std::vector<JudgeEntry> Graded_Judges(Database &db, int competitionId) {
     return judges;
 }
 
-void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
+bool Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
     Transaction tx(db);
+    bool removed = false;
     const Params event{competitionId, eventCode};
     // Read once and compared here: a correlated look-up per row and dance
     // costs more than the whole event's rows.
@@ -77,16 +78,19 @@ void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, 
             drop.reset();
             drop.bindAll({competitionId, eventCode, dancer});
             drop.run();
+            removed = true;
         }
     for (int dancer : gone) {
         drop.reset();
         drop.bindAll({competitionId, eventCode, dancer});
         drop.run();
+        removed = removed || marked.count(dancer);
         db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND group_id = ? "
                                "AND competitor_id = ?"),
                 {competitionId, eventCode, dancer});
     }
     tx.commit();
+    return removed;
 }
 
 LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventCode) {

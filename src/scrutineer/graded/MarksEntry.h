@@ -45,7 +45,9 @@ std::vector<JudgeEntry> Graded_Judges(Database &db, int competitionId);
 // every entered dancer and dance; the rows of a dancer no longer entered are
 // deleted, and an entry whose dancer no longer exists loses its rows and the
 // entry itself. Marks already given are never touched otherwise. One transaction.
-void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds);
+// True when rows were deleted, so placings stored before may name a dancer
+// no longer in the event.
+bool Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds);
 
 // An event as it is loaded: its settings and dances, the fewer-than-six rule
 // applied, its marks rows synced, then every dance placed with its own

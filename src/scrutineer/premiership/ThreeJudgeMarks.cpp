@@ -90,7 +90,7 @@ std::vector<MarksRow> Load_Marks_Rows(Database &db, int competitionId, const QSt
     return out;
 }
 
-void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
+bool Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
     Transaction tx(db);
     const Params event{competitionId, eventCode};
     // The two sets are compared here rather than by correlated sub-queries,
@@ -139,6 +139,7 @@ void Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, 
         remove.bindAll({competitionId, eventCode, competitor}).run();
     }
     tx.commit();
+    return !gone.empty();
 }
 
 std::optional<WriteBackFailure> Check_Marks(const std::vector<MarksEdit> &rows) {

@@ -73,8 +73,9 @@ std::vector<MarksRow> Load_Marks_Rows(tr::Database &db, int competitionId, const
 // transaction: a competitor entered without any row of the event gets a row
 // in each of `danceIds` (marks NULL); rows of competitors no longer entered,
 // and of competitors no longer in the competition, are deleted. Other events
-// are never touched.
-void Sync_Marks_Rows(tr::Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds);
+// are never touched. True when rows were deleted, so placings stored before
+// may name a dancer no longer in the event.
+bool Sync_Marks_Rows(tr::Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds);
 
 // One grid row to write back: the row's loaded key and its three mark texts.
 struct MarksEdit {

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -57,6 +58,18 @@ std::optional<QString> oneCell(QString text) {
 }
 
 } // namespace
+
+bool startsEdit(const QString &typed) {
+    if (typed.isEmpty())
+        return false;
+    const QList<uint> chars = typed.toUcs4();
+    if (QChar::isSpace(chars.front()))
+        return false;
+    for (uint c : chars)
+        if (!QChar::isPrint(c))
+            return false;
+    return true;
+}
 
 GridEditor::GridEditor(QWidget *parent) : QWidget(parent) {
     auto *lay = new QVBoxLayout(this);
@@ -309,6 +322,17 @@ void GridEditor::Commit_Edit() {
     edit_->hide();
 }
 
+// A new row the edit leaves wholly empty is no record yet: the user may
+// leave it for anything (another row, Save, Delete) and the save drops it.
+bool GridEditor::blankNewRow() const {
+    if (!records_.table().insert || tableRow(editRow_) < records_.count())
+        return false;
+    QStringList cells;
+    for (int c = 0; c < cols(); ++c)
+        cells << (c == editCol_ ? edit_->text() : text(editRow_, c));
+    return GridRecords::isBlankRow(cells);
+}
+
 bool GridEditor::Validate_Cell() {
     if (!editing_)
         return true;
@@ -318,7 +342,7 @@ bool GridEditor::Validate_Cell() {
         // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
         if (db::textProblem(edit_->text()))
             refusal = GridMessage{QLatin1String(kNotOneCell)};
-        else if (hooks_.cellRule)
+        else if (hooks_.cellRule && !blankNewRow())
             refusal = hooks_.cellRule(editCol_, edit_->text());
     } catch (...) {
         failed = true;
@@ -463,10 +487,9 @@ bool GridEditor::gridKey(QKeyEvent *e) {
             QGuiApplication::clipboard()->setText(text(r, col()));
             setText(r, col(), QString());
             grid_->setFocus();
-        } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && e->text().size() == 1 &&
-                   e->text()[0].unicode() >= 33 && e->text()[0].unicode() <= 126) {
-            Start_Edit(e->text(), false);
-            edit_->setCursorPosition(1);
+        } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && startsEdit(e->text())) {
+            // Typing continues after what was typed.
+            Start_Edit(e->text(), true);
         } else {
             used = !isNavigationKey(key);
         }
@@ -552,6 +575,18 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     if (watched == grid_) {
+        if (event->type() == QEvent::InputMethod) {
+            // A character composed by an input method or a dead key comes as
+            // its text alone: it types like a key that carries that text.
+            auto *im = static_cast<QInputMethodEvent *>(event);
+            if (im->commitString().isEmpty())
+                return false;
+            QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, im->commitString());
+            if (!(hooks_.keyFirst && hooks_.keyFirst(&typed, false)))
+                gridKey(&typed);
+            im->accept();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto *e = static_cast<QKeyEvent *>(event);
             if (e->key() != Qt::Key_Escape && hooks_.keyFirst && hooks_.keyFirst(e, false))

@@ -53,6 +53,10 @@ struct GridMessage {
 
 class GridEditor;
 
+// Whether a key's text opens the editor on the grid with itself: any
+// printable text in any script, not a blank or a control character.
+bool startsEdit(const QString &typed);
+
 struct GridHooks {
     // Layout and headings.
     int fixedRows = 1;                // heading rows (age groups: 2)
@@ -177,6 +181,7 @@ private:
     void editorFocusLost();
     void cellLeft();
     bool editable(int row) const;
+    bool blankNewRow() const;
     bool showLoadError(const QString &what);
     int tableRow(int row) const { return row - hooks_.fixedRows; }
     void setHeading(int row, int col, const QString &text);

@@ -263,9 +263,14 @@ TEST_F(ChampWindow, TypedMarksReachTheResultTables) {
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::premiership::kWriteBackMessage));
     EXPECT_EQ(query(QStringLiteral("SELECT * FROM judges_results ORDER BY competitor_id, dance_id")), before);
+    EXPECT_TRUE(window_->dataChanged()) << "the refused marks are still on screen";
 
     // The registered filter hides 6; storing the shown rows leaves 6's marks.
+    messages_.clear();
+    messages_.answer(Answer::No);
     control("Cmd_Swords")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
     messages_.clear();
     db().exec(QStringLiteral("UPDATE judges_results SET points_awarded1 = 44, points_awarded2 = 44, "
                              "points_awarded3 = 44 WHERE dance_id = 2 AND competitor_id = 6"));

@@ -532,6 +532,23 @@ TEST_F(FrmScrutCompWindow, MarksGridKeys) {
     EXPECT_EQ(m->text(1, 1), QStringLiteral("7"));
     EXPECT_EQ(m->row(), 2);
 
+    // Any other printable letter opens it too, and the mark rule judges it.
+    m->setCurrent(3, 1);
+    press(g, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("é"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    messages_.clear();
+    press(edit, Qt::Key_Return);
+    EXPECT_EQ(messages_.shown().size(), 1u);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(m->text(3, 1), QStringLiteral("85"));
+    edit->setText(QStringLiteral("85"));
+    press(edit, Qt::Key_Return);
+    EXPECT_FALSE(edit->isVisible());
+    m->setCurrent(2, 1);
+    g->setFocus();
+
     struct Refusal {
         const char *text;
         QString message;
@@ -841,4 +858,37 @@ TEST_F(FrmScrutCompWindow, TheEventListChoosesOnlyWhenTheUserChooses) {
     EXPECT_EQ(messages_.shown()[0].text, kQuestion);
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("SM"));
     EXPECT_EQ(events()->selectedItems().value(0)->text(), QStringLiteral("Small"));
+}
+
+// A dancer entered or taken out in the competitors window while the event is
+// shown reaches the marks grid at the next dance shown, and a dancer taken
+// out keeps no place. Marks typed meanwhile are saved first, as asked.
+TEST_F(FrmScrutCompWindow, EntriesChangedWhileTheEventIsShownReachTheGridAtTheNextDance) {
+    openWindow();
+    choose(QStringLiteral("Under 12"));
+    ASSERT_EQ(marks()->dataRows(), 7);
+    typeMark(1, QStringLiteral("91"));
+
+    addDancer(db(), comp, 8, {QStringLiteral("U12")});
+    db().exec("DELETE FROM competitor_groups WHERE competition_id = ? AND group_id = 'U12' AND competitor_id = 2",
+              {comp});
+
+    struct Case {
+        const char *button;
+        QStringList rows; // number|mark
+    };
+    const Case cases[] = {
+        {"Cmd2", {"Num|Mark", "1|70", "3|80", "4|85", "5|90", "6|95", "7|60", "8|"}},
+        {"Cmd1", {"Num|Mark", "1|91", "3|85", "4|80", "5|70", "6|60", "7|50", "8|"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.button);
+        messages_.clear();
+        control(k.button)->click(); // the save question is answered Yes
+        EXPECT_EQ(gridLines(grid("MSFlexGrid1")), k.rows);
+        EXPECT_TRUE(danceResults(QStringLiteral("U12")).filter(QRegularExpression("^\\d+\\|2\\|")).isEmpty());
+        EXPECT_TRUE(gridLines(grid("GrdODR")).filter(QRegularExpression("^2\\|")).isEmpty());
+    }
+    EXPECT_EQ(storedMark(QStringLiteral("U12"), 1, 1).toInt(), 91) << "saved before the rows were synced";
+    EXPECT_TRUE(storedMark(QStringLiteral("U12"), 2, 8).isNull());
 }

@@ -202,18 +202,18 @@ TEST_F(PremWindow, SavePrologueVariantsAskOrSaveAsEachHandlerSays) {
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("B"));
     EXPECT_FALSE(window_->dataChanged());
 
-    // The scrutineer button never asks and clears the flag even when the save fails.
+    // The scrutineer button never asks; a failed save keeps the flag, so the
+    // marks still on screen are not dropped unasked.
     messages_.clear();
     ge()->setText(1, 4, QStringLiteral("x"));
     window_->setDataChanged(true);
     control("Cmd_Scrut")->click();
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(kWriteBackMessage));
-    EXPECT_FALSE(window_->dataChanged());
+    EXPECT_TRUE(window_->dataChanged());
 
-    // Closing asks whatever the auto-save setting; a failed save keeps the window open.
+    // Closing then asks, whatever the auto-save setting; a failed save keeps the window open.
     messages_.clear();
-    window_->setDataChanged(true);
     messages_.answer(Answer::Yes);
     EXPECT_FALSE(window_->close());
     EXPECT_EQ(messages_.shown()[0].text, kSaveQuestion);
@@ -394,9 +394,27 @@ TEST_F(PremWindow, MarksKeysEditMoveAndSearchAsTheSecretaryTypes) {
     key(grid(), Qt::Key_Left);
     EXPECT_EQ(ge()->col(), 4);
 
+    // Any printable letter typed without Shift opens the editor with itself,
+    // and the mark rule judges it.
+    ge()->setCurrent(3, 6);
+    key(grid(), Qt::Key_Eacute, QStringLiteral("é"));
+    ASSERT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->text(), QStringLiteral("é"));
+    EXPECT_EQ(editor()->cursorPosition(), 1);
+    messages_.clear();
+    key(editor(), Qt::Key_Return);
+    EXPECT_EQ(messages_.shown().size(), 1u);
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(ge()->text(3, 6), QStringLiteral("97"));
+    editor()->setText(QStringLiteral("97"));
+    key(editor(), Qt::Key_Down);
+    EXPECT_FALSE(editor()->isVisible());
+
     // Shift with a letter starts nothing; Ctrl+X empties a cell and marks the window changed.
     window_->setDataChanged(false);
     key(grid(), Qt::Key_D, Qt::ShiftModifier, QStringLiteral("D"));
+    EXPECT_FALSE(editor()->isVisible());
+    key(grid(), Qt::Key_Eacute, Qt::ShiftModifier, QStringLiteral("É"));
     EXPECT_FALSE(editor()->isVisible());
     EXPECT_FALSE(window_->dataChanged());
     ge()->setCurrent(3, 5);
@@ -673,4 +691,32 @@ TEST_F(PremWindow, TheEventListChoosesOnlyWhenTheUserChooses) {
     dancers(QStringLiteral("B"), 11, 13);
     expectOpeningAndTabbingChooseNothing();
     expectFocusKeepsUnsavedMarks(QStringLiteral("B"));
+}
+
+// A dancer entered or taken out in the competitors window while the event is
+// shown reaches the marks grid at the next dance shown, and a dancer taken
+// out keeps no place.
+TEST_F(PremWindow, EntriesChangedWhileTheEventIsShownReachTheGridAtTheNextDance) {
+    eventWithSix();
+    openWindow();
+    choose(0);
+    ASSERT_EQ(window_->marks()->numbers(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    dancers(QStringLiteral("A"), 7, 7, false);
+    db().exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND group_id = 'A' AND "
+                             "competitor_id = 2"),
+              {comp});
+    for (const char *button : {"Cmd2", "Cmd1"}) {
+        SCOPED_TRACE(button);
+        control(button)->click();
+        EXPECT_EQ(window_->marks()->numbers(), (QStringList{"1", "3", "4", "5", "6", "7"}));
+        EXPECT_EQ(ge()->text(6, 4), QString()) << "the late entry is not marked yet";
+        EXPECT_FALSE(gridColumn(control<QTableWidget>("GrdHR"), 3).contains(QStringLiteral("Ann No2")));
+    }
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM judges_results WHERE competitor_id = 7")),
+              QStringList{"4"});
+    for (const char *table : {"dance_results", "overall_dance_results", "highland_results"})
+        EXPECT_TRUE(query(QStringLiteral("SELECT * FROM %1 WHERE competitor_id = 2").arg(QLatin1String(table)))
+                        .isEmpty())
+            << table;
 }

@@ -449,8 +449,30 @@ void FrmScrutComp::showIndicators() {
 }
 
 void FrmScrutComp::Show_Dance() {
+    syncEntries();
     Load_Marks();
     Show_Results();
+}
+
+// Dancers entered or taken out since the event was chosen (a late entry at
+// the desk) reach the grid whenever a dance is shown. The save prologue has
+// already dealt with the marks on screen, and the sync never changes a mark
+// of a dancer still entered. Only for the event loaded here.
+void FrmScrutComp::syncEntries() {
+    if (!settings_)
+        return;
+    const QString code = settings_->code;
+    const int comp = app::Current_Competition_Id;
+    try {
+        // A dancer taken out takes the places stored for them along.
+        if (Sync_Marks_Rows(db(), comp, code, Dance_Ids)) {
+            ScrutProgress progress(*this);
+            Recalculate_Event(db(), comp, code, progress);
+        }
+    } catch (const std::exception &) {
+        // Told, and the dance's marks are still shown as stored.
+        failed(kScrutineerError);
+    }
 }
 
 void FrmScrutComp::Clear_Judge_Selection() { LstJudge->setCurrentIndex(-1); }

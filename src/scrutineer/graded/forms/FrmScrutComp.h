@@ -83,6 +83,7 @@ private:
     void Load_Judges();
     void LstGroup_Click();
     void Show_Dance();
+    void syncEntries();
     void CmdScrut_Click();
     void Enable_Buttons();
     void Disable_Buttons();

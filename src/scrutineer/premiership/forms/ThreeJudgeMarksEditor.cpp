@@ -286,13 +286,10 @@ bool ThreeJudgeMarksEditor::gridKey(QKeyEvent *e) {
         grid()->setFocus();
     } else if (k == Qt::Key_Delete) {
         startEdit(QStringLiteral("DEL"), false);
-    } else if (e->text().size() == 1 && e->text()[0].unicode() >= 33 && e->text()[0].unicode() <= 126) {
+    } else if (tr::ui::startsEdit(e->text())) {
         // Characters typed with Shift (or Ctrl, Alt) start nothing.
-        if (!(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            startEdit(e->text(), false);
-            if (editor_->isEditing())
-                txtEdit()->setCursorPosition(1);
-        }
+        if (!(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            startEdit(e->text(), true);
     } else {
         return false;
     }

@@ -331,6 +331,7 @@ void ThreeJudgeWindow::LstGroup_Click(int index) {
     Current_Group_Id = chosen.code;
     loadedEventText_.clear();
     loadedRow_ = -1;
+    eventDances_.clear();
     Disable_Buttons();
     const int previous = Current_Dance_Id;
     bool prepared = false;
@@ -341,9 +342,9 @@ void ThreeJudgeWindow::LstGroup_Click(int index) {
     }
     loadedEventText_ = chosen.text;
     loadedRow_ = index;
-    const std::vector<int> dances = showEventDances(previous);
+    eventDances_ = showEventDances(previous);
     // A placing that fails is told; the event's marks are still shown, to be corrected.
-    guarded([&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, dances, *progress_); });
+    guarded([&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_); });
     guarded([this] { Show_Dance(); });
     judges_->clearSelection();
     lst_filter->setEnabled(true);
@@ -353,6 +354,7 @@ void ThreeJudgeWindow::LstGroup_Click(int index) {
 // event at all rather than parts of two.
 void ThreeJudgeWindow::showNoEvent() {
     loadedRow_ = -1;
+    eventDances_.clear();
     loadedEventText_.clear();
     LstGroup->setCurrentRow(-1);
     LstGroup->clearSelection();
@@ -382,10 +384,26 @@ void ThreeJudgeWindow::danceClick(int k) {
 void ThreeJudgeWindow::Show_Dance() {
     txt_checker1->clear();
     txt_checker2->clear();
+    syncEntries();
     Load_Marks();
     Show_Results();
     premiership::Load_Dance_No_Dancers(db(), lstnodancers, Dancers_List_Ready);
     marks_->hideSearch();
+}
+
+// Dancers entered or taken out since the event was chosen (a late entry at
+// the desk) reach the grid whenever a dance is shown. The save prologue has
+// already dealt with the marks on screen, and the sync never changes a mark
+// of a dancer still entered. Only for an event chosen here.
+void ThreeJudgeWindow::syncEntries() {
+    if (loadedRow_ < 0 || eventDances_.empty())
+        return;
+    // A failure is told, and the dance's marks are still shown as stored.
+    guarded([this] {
+        // A dancer taken out takes the places stored for them along.
+        if (Sync_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, eventDances_))
+            Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_);
+    });
 }
 
 void ThreeJudgeWindow::Load_Marks() {
@@ -424,9 +442,10 @@ bool ThreeJudgeWindow::Save_And_Scrutineer() {
 }
 
 void ThreeJudgeWindow::Cmd_Scrut_Click() {
-    // Saves whatever the flag says; the file is written even after a failed save.
+    // Saves whatever the flag says; the file is written even after a failed
+    // save. A good save clears the flag; a failed one keeps it, so the marks
+    // still on screen are not dropped unasked.
     Update_Guarded(this, [this] { savePrologue(kPrologueScrutineer); });
-    setDataChanged(false);
 }
 
 // ---- the sheets and the cross-check

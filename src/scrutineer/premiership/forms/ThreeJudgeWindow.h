@@ -164,6 +164,8 @@ private:
     void danceClick(int k);
     // Shows the current dance's marks, results and trophy choice.
     void Show_Dance();
+    // The event's marks rows brought in line with its entries again.
+    void syncEntries();
     void Load_Marks();
     void Show_Results();
     void Cmd_Scrut_Click();
@@ -182,6 +184,7 @@ private:
     std::vector<PremiershipEvent> Group_Codes;
     QString loadedEventText_;
     int loadedRow_ = -1; // the LstGroup entry whose event is loaded; -1: none (or one left by another window)
+    std::vector<int> eventDances_; // the loaded event's dances
     bool Dancers_List_Ready = false;
     bool filterReady_ = false;
     bool busy_ = false; // the progress display is up
