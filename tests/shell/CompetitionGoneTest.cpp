@@ -210,6 +210,14 @@ void CompetitionGoneTest::deleteThenRestore(Answer save) {
     EXPECT_EQ(storedMark(back, 2), 85) << "the backup's mark, not the one typed";
     EXPECT_EQ(rowsUnder(comp), 0);
     EXPECT_GT(rowsUnder(other), 0) << "the other competition is untouched";
+
+    // Whatever is still open is closed with Yes to every question: no window
+    // of the deleted competition is left to write its typed mark anywhere.
+    for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+        sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(rowsUnder(comp), 0);
+    EXPECT_EQ(storedMark(back, 2), 85);
 }
 
 TEST_F(CompetitionGoneTest, DeletingClosesItsWindowsAfterASavedQuestionAndARestoreBringsNoGhostBack) {
