@@ -269,6 +269,7 @@ void FrmEvents::forgetDeletedCurrent() {
     app::Current_Competition_Id = 0;
     app::Current_Competition_Name.clear();
     app::Current_Competition_Date.clear();
+    setWindowTitle(QStringLiteral(" - Competitions")); // no longer the deleted one's name
 }
 
 void FrmEvents::CmdCopy_Click() {

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -150,6 +151,9 @@ bool ChildWindow::Close_Competition_Windows(int id, QWidget *except) {
     for (const QPointer<ChildWindow> &w : windowsOf(id, except)) {
         if (!w || w->unloaded_ || !w->loadDone_)
             continue;
+        // In front, so that the user sees whose save question comes.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->frameWindow()); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
         if (!w->closeWindow()) {
             gui::message(QStringLiteral("This competition is still open in the window \"") +
                              w->frameWindow()->windowTitle() +
