@@ -3,6 +3,7 @@
 #include "app/CompetitionChoice.h"
 #include "app/Startup.h"
 #include "app/State.h"
+#include "shell/MainPlacement.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSelectCompetition.h"
 #include "shell/frmSplash.h"
@@ -39,6 +40,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +48,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 #include <QUrl>
 
@@ -116,6 +119,14 @@ QWidget *frameOf(QWidget *w) {
 bool isOpen(const QPointer<QWidget> &frame) { return frame && (frame->isVisible() || frame->isMinimized()); }
 
 bool fixedSize(const QWidget *w) { return w->minimumSize() == w->maximumSize(); }
+
+// The windows behind the current-competition gate show that competition.
+bool needsCompetition(const QString &window) {
+    for (const frmMain::MenuEntry &e : frmMain::menuTable())
+        if (e.gate && e.window && window == QLatin1String(e.window))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -323,6 +334,8 @@ bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWi
         delete w;
         return false;
     }
+    if (child && needsCompetition(name))
+        child->Bind_Competition(tr::app::Current_Competition_Id);
     w->setAttribute(Qt::WA_DeleteOnClose);
 
     const bool ownWindow = !child && (qobject_cast<QDialog *>(w) || (w->parentWidget() && w->isWindow()));
@@ -404,12 +417,20 @@ void frmMain::restorePosition() {
         const float v = s.value(QString::fromLatin1(k)).toString().toFloat(&ok);
         return ok ? v : def;
     };
-    const int left = toPixels(read("MainLeft", kDefaultLeft));
-    const int top = toPixels(read("MainTop", kDefaultTop));
-    const int width = toPixels(read("MainWidth", kDefaultWidth));
-    const int height = toPixels(read("MainHeight", kDefaultHeight));
-    move(left, top);
-    resize(width > 0 ? width : toPixels(kDefaultWidth), height > 0 ? height : toPixels(kDefaultHeight));
+    const QRect saved(toPixels(read("MainLeft", kDefaultLeft)), toPixels(read("MainTop", kDefaultTop)),
+                      toPixels(read("MainWidth", kDefaultWidth)), toPixels(read("MainHeight", kDefaultHeight)));
+    const QRect byDefault(toPixels(kDefaultLeft), toPixels(kDefaultTop), toPixels(kDefaultWidth),
+                          toPixels(kDefaultHeight));
+    // The saved place only where it is on a screen now, the main one first.
+    QList<QRect> screens;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens << screen->availableGeometry();
+    const QRect r = tr::shell::Fit_Main_Window(saved, screens, byDefault);
+    move(r.topLeft());
+    resize(r.size());
 }
 
 void frmMain::storePosition() {

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
@@ -320,7 +322,7 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
         trigger(*m, "mnujudges"); // already open: only brought to the front
         StubWindow::unloads().clear();
         m->move(123, 77);
-        m->resize(900, 640);
+        m->resize(600, 440); // on the screen the tests run on
         ScriptedMessages msgs;
         exitMain(*m);
         EXPECT_FALSE(m->isVisible());
@@ -335,7 +337,7 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
     }
     auto again = makeMain();
     EXPECT_EQ(again->pos(), QPoint(123, 77));
-    EXPECT_EQ(again->size(), QSize(900, 640));
+    EXPECT_EQ(again->size(), QSize(600, 440));
 
     // Minimised at exit: the stored position stays.
     again->move(5, 5);
@@ -344,7 +346,7 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
     exitMain(*again);
     QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
     EXPECT_EQ(s.value("Settings/MainLeft").toString(), "1845");
-    EXPECT_EQ(s.value("Settings/MainHeight").toString(), "9600");
+    EXPECT_EQ(s.value("Settings/MainHeight").toString(), "6600");
 }
 
 TEST_F(MainWindowTest, AFailedSaveAtExitKeepsTheProgramOpen) {
@@ -427,6 +429,37 @@ TEST_F(MainWindowTest, WithNothingStoredTheWindowTakesTheDefaultPositionAndStore
     EXPECT_EQ(s.value("MainTop").toString(), "750");
     EXPECT_EQ(s.value("MainWidth").toString(), "12000");
     EXPECT_EQ(s.value("MainHeight").toString(), "9000");
+}
+
+// A place saved on a larger or a second screen is not kept: the window opens
+// where it opens by default, on the screen.
+TEST_F(MainWindowTest, ASavedPlaceOffTheScreenGivesWayToTheDefault) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect byDefault(67, 67, 433, 433);
+    ASSERT_TRUE(screen.contains(byDefault));
+    struct Case {
+        const char *what;
+        QRect saved; // pixels
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"on the screen", QRect(screen.x() + 20, screen.y() + 10, 300, 200),
+         QRect(screen.x() + 20, screen.y() + 10, 300, 200)},
+        {"right of the screen", QRect(screen.right() + 50, screen.y() + 10, 300, 200), byDefault},
+        {"above the screen", QRect(screen.x() + 20, screen.y() - 400, 300, 200), byDefault},
+        {"larger than the screen", QRect(screen.x(), screen.y(), screen.width() + 200, screen.height()), byDefault},
+        {"partly off the bottom", QRect(screen.x() + 20, screen.bottom() - 100, 300, 200), byDefault},
+    };
+    for (const Case &c : cases) {
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.setValue("Settings/MainLeft", QString::number(c.saved.x() * 15));
+        s.setValue("Settings/MainTop", QString::number(c.saved.y() * 15));
+        s.setValue("Settings/MainWidth", QString::number(c.saved.width() * 15));
+        s.setValue("Settings/MainHeight", QString::number(c.saved.height() * 15));
+        s.sync();
+        auto m = makeMain();
+        EXPECT_EQ(QRect(m->pos(), m->size()), c.expected) << c.what;
+    }
 }
 
 // Every command whose window exists opens it inside the main window, on a

@@ -229,6 +229,7 @@ void FrmImport::LstComp_Click() {
     const QListWidgetItem *item = selected.first();
     const int id = item->data(Qt::UserRole).toInt();
     competitionId_ = id;
+    Bind_Competition(id);
     // The chosen competition becomes current with its own name and date, so
     // no window shows one competition's name over another's data.
     app::Current_Competition_Id = qint16(id);

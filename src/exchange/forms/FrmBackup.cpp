@@ -141,6 +141,7 @@ void FrmBackup::LstComp_Click() {
         Open_Competition_List();
         return;
     }
+    Bind_Competition(id);
     tr::app::Current_Competition_Id = qint16(id);
     tr::app::Current_Competition_Name = info->name;
     tr::app::Current_Competition_Date = info->date;

@@ -177,6 +177,10 @@ void FrmRestore::Restore_Competition() {
                               QStringLiteral("Continue Confirmation"), this);
             if (!go)
                 return;
+            // Its windows close before its rows are replaced, each after its
+            // own save question; one that stays open keeps the competition.
+            if (!Close_Competition_Windows(*matched, this))
+                return;
         }
 
         Label_progress_->setVisible(true);
@@ -186,6 +190,8 @@ void FrmRestore::Restore_Competition() {
         ProgressBar1_->setVisible(true);
         const int id = tr::exchange::Restore_Competition(db(), records, matched.value_or(0),
                                                          [this](int done, int) { ProgressBar1_->setValue(done); });
+        if (matched)
+            Competition_Gone(*matched);
         app::Current_Competition_Id = qint16(id);
         if (const auto details = setup::findCompetition(db(), id)) {
             app::Current_Competition_Name = details->name;

@@ -162,6 +162,12 @@ void FrmEvents::setupGrid() {
     h.saveErrorTitle = QStringLiteral("Data Error");
     h.deleteQuestion = QStringLiteral("Are you sure you want to delete Competition? \r\n"
                                       "It will also delete all associated results and entries.");
+    // The windows showing the competition close first, each after its own
+    // save question; one that stays open keeps the competition.
+    h.beforeDelete = [this](int row) {
+        deleting_ = idOf(grid_->text(row, 0));
+        return Close_Competition_Windows(deleting_, this);
+    };
     h.afterDelete = [](tr::ui::GridEditor &g, bool confirmed, bool cleared) {
         if (confirmed && cleared) {
             g.setText(0, 1, QStringLiteral("Name"));
@@ -235,8 +241,17 @@ void FrmEvents::CmdAdd_Click() { grid_->CmdAdd_Click(); }
 void FrmEvents::CmdSave_Click() { Save_Changes(); }
 
 void FrmEvents::cmdDel_Click() {
+    deleting_ = 0;
     grid_->cmdDel_Click();
     setChanged(grid_->isChanged());
+    if (deleting_ > 0 && isDatabaseOpen()) {
+        try {
+            if (!findCompetition(db(), deleting_))
+                Competition_Gone(deleting_);
+        } catch (const DbError &) {
+        }
+    }
+    deleting_ = 0;
     forgetDeletedCurrent();
 }
 
@@ -254,6 +269,7 @@ void FrmEvents::forgetDeletedCurrent() {
     app::Current_Competition_Id = 0;
     app::Current_Competition_Name.clear();
     app::Current_Competition_Date.clear();
+    setWindowTitle(QStringLiteral(" - Competitions")); // no longer the deleted one's name
 }
 
 void FrmEvents::CmdCopy_Click() {

@@ -76,6 +76,8 @@ private:
         QString date;
     };
     std::vector<Created> created_;
+    // The competition being deleted, while the delete runs.
+    int deleting_ = 0;
 };
 
 } // namespace tr::setup

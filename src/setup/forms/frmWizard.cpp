@@ -321,6 +321,7 @@ void frmWizard::Create_Competition() {
     d.town = txttown->text();
     d.address = txtaddress->text();
     competitionId_ = createCompetition(db(), d);
+    Bind_Competition(competitionId_);
     app::Current_Competition_Id = qint16(competitionId_);
     app::Current_Competition_Name = d.name;
     app::Current_Competition_Date = d.date;
@@ -506,16 +507,21 @@ void frmWizard::Exit_Wizard() {
         if (competitionId_ != 0 &&
             yes(QStringLiteral("Do you want to delete all data for this competition '") +
                     txtCompetitionName->text() + QStringLiteral("'?"),
-                QStringLiteral("Deletion Confirmation"), this))
-            Delete_Competition();
+                QStringLiteral("Deletion Confirmation"), this) &&
+            !Delete_Competition())
+            return;
     } catch (const std::exception &) {
         return;
     }
     closeWindow();
 }
 
-void frmWizard::Delete_Competition() {
+bool frmWizard::Delete_Competition() {
+    if (!Close_Competition_Windows(competitionId_, this))
+        return false;
     deleteCompetition(db(), competitionId_);
+    Bind_Competition(0);
+    Competition_Gone(competitionId_);
     // A deleted competition can't stay current: give back the one current
     // before the wizard, while it still exists.
     if (app::Current_Competition_Id == competitionId_) {
@@ -531,6 +537,7 @@ void frmWizard::Delete_Competition() {
         app::Current_Competition_Date = previousExists ? previousDate_ : QString();
     }
     competitionId_ = 0;
+    return true;
 }
 
 } // namespace tr::setup

@@ -63,7 +63,8 @@ private:
     void Insert_Other_Age_Group();
     void Clear_Group_Fields();
     void Load_Available_Dances();
-    void Delete_Competition();
+    // False when a window showing the competition stays open: it is kept.
+    bool Delete_Competition();
     void showEventPage();
     void setHeading(const QString &main, const QString &info);
     void setDefaultButton(QPushButton *button);

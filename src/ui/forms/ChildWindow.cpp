@@ -12,11 +12,14 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tr::ui {
 
@@ -42,9 +45,17 @@ void collect(const QWidget *parent, std::vector<QWidget *> &out) {
     }
 }
 
+// Every window alive, in the order made: the ones showing a competition are
+// found here when it goes.
+std::vector<ChildWindow *> &liveWindows() {
+    static std::vector<ChildWindow *> all;
+    return all;
+}
+
 } // namespace
 
 ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {
+    liveWindows().push_back(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 255));
     setPalette(pal);
@@ -53,6 +64,8 @@ ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {
 }
 
 ChildWindow::~ChildWindow() {
+    auto &all = liveWindows();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     qApp->removeEventFilter(this);
     Close_Database();
 }
@@ -94,7 +107,8 @@ bool ChildWindow::Open_Database() {
 void ChildWindow::Close_Database() { db_.reset(); }
 
 bool ChildWindow::Ask_Save_Changes() {
-    if (!changed_)
+    // A retired window has nowhere to save to.
+    if (!changed_ || retired_)
         return true;
     const gui::Answer a = gui::message(QStringLiteral("Do you want to save your changes? "),
                                        QStringLiteral("Save Changes Confirmation"), gui::Icon::None,
@@ -115,6 +129,58 @@ bool ChildWindow::Form_Unload() {
         return false;
     Close_Database();
     return true;
+}
+
+namespace {
+
+// The open windows showing competition `id`, latest first.
+std::vector<QPointer<ChildWindow>> windowsOf(int id, const QWidget *except) {
+    std::vector<QPointer<ChildWindow>> out;
+    if (id == 0)
+        return out;
+    const auto &all = liveWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->competition() == id && *it != except)
+            out.emplace_back(*it);
+    return out;
+}
+
+} // namespace
+
+bool ChildWindow::Close_Competition_Windows(int id, QWidget *except) {
+    for (const QPointer<ChildWindow> &w : windowsOf(id, except)) {
+        if (!w || w->unloaded_ || !w->loadDone_)
+            continue;
+        // In front, so that the user sees whose save question comes.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->frameWindow()); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        if (!w->closeWindow()) {
+            gui::message(QStringLiteral("This competition is still open in the window \"") +
+                             w->frameWindow()->windowTitle() +
+                             QStringLiteral("\". Close that window first, then try again."),
+                         QString(), gui::Icon::Exclamation, gui::Buttons::Ok, except);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ChildWindow::Competition_Gone(int id) {
+    for (const QPointer<ChildWindow> &w : windowsOf(id, nullptr)) {
+        if (!w)
+            continue;
+        w->retired_ = true;
+        // Whatever keeps the window open, its connection writes nothing more.
+        // (Closing it instead would leave its grids pointing at nothing.)
+        if (w->db_) {
+            try {
+                w->db_->execScript(QStringLiteral("PRAGMA query_only = ON"));
+            } catch (const tr::DbError &) {
+            }
+        }
+        if (!w->unloaded_)
+            w->closeWindow();
+    }
 }
 
 ControlKind ChildWindow::kindOf(const QWidget *w) {

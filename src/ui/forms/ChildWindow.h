@@ -50,6 +50,23 @@ public:
 
     static ControlKind kindOf(const QWidget *w);
 
+    // The competition the window shows and writes under; 0 for none.
+    int competition() const { return competition_; }
+    void Bind_Competition(int id) { competition_ = id; }
+    // Set once the window's competition has been deleted or replaced: the
+    // window can no longer write and closes without a save question.
+    bool isRetired() const { return retired_; }
+
+    // Before competition `id` is deleted or replaced: closes every window
+    // showing it (but `except`), each after its own save question, while the
+    // competition is still there to save into. When one stays open (its save
+    // failed, or it is busy) the user is told and the result is false: the
+    // competition must then be left as it is.
+    static bool Close_Competition_Windows(int id, QWidget *except = nullptr);
+    // Once competition `id` is deleted or replaced: any window still showing
+    // it is retired and closed, so nothing is written under it again.
+    static void Competition_Gone(int id);
+
 protected:
     // Fill lists and grids here. Open_Database first where the window reads
     // the database. A DbError thrown here is shown and the load fails.
@@ -97,6 +114,8 @@ private:
     bool changed_ = false;
     bool unloaded_ = false;
     bool escapeFromControls_ = true;
+    int competition_ = 0;
+    bool retired_ = false;
 };
 
 // Where windows open. The main window registers itself; a window that opens

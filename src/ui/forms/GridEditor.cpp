@@ -758,6 +758,10 @@ void GridEditor::cmdDel_Click() {
     const bool yes = gui::message(hooks_.deleteQuestion, QStringLiteral("Deletion Confirmation"), gui::Icon::None,
                                   gui::Buttons::YesNo, this) == gui::Answer::Yes;
     bool cleared = false;
+    if (yes && hooks_.beforeDelete && !hooks_.beforeDelete(r)) {
+        grid_->setFocus();
+        return;
+    }
     if (yes) {
         if (editing_ && editRow_ == r) {
             editing_ = false;

@@ -106,6 +106,8 @@ struct GridHooks {
     // Deleting.
     std::function<bool(int row)> deleteGate;      // default: every row
     QString deleteQuestion;
+    // After Yes, before anything is deleted; false leaves the row as it is.
+    std::function<bool(int row)> beforeDelete;
     // After Yes or No; `cleared` when the only data row was cleared.
     std::function<void(GridEditor &, bool confirmed, bool cleared)> afterDelete;
 };
