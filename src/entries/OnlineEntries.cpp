@@ -343,7 +343,7 @@ CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QSt
 
 int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
                 const QString &firstNumber, const QString &dateReceived) {
-    const std::optional<int> first = toWholeNumber16(firstNumber);
+    const std::optional<int> first = typedWhole16(firstNumber);
     if (!first)
         throw LoadError(QStringLiteral("Number"),
                         QStringLiteral("'%1' is not a whole number from -32768 to 32767").arg(firstNumber));
