@@ -66,7 +66,7 @@ std::optional<SearchNumber> parseSearchNumber(const QString &text) {
     if (text.isEmpty())
         return SearchNumber{};
     // The 16-bit conversion of the number box: rounded half to even.
-    const std::optional<double> v = readNumber(text);
+    const std::optional<double> v = tr::readTypedNumber(text);
     const std::optional<int> whole = v ? roundToWhole16(*v) : std::nullopt;
     if (!whole || *whole < 0)
         return std::nullopt;
@@ -143,13 +143,17 @@ std::optional<QVariant> ageValue(const QString &text) {
         return QVariant();
     // Read as the competitor grid reads it: "12.5" is a number, rounded half
     // to even, and the age must lie in the column's range.
-    const std::optional<double> n = readNumber(t);
+    const std::optional<double> n = tr::readTypedNumber(t);
     if (!n)
         return std::nullopt;
     const double r = std::nearbyint(*n);
     if (!ageRange().contains(r))
         return std::nullopt;
     return QVariant(qlonglong(r));
+}
+
+QString ageRefusal() {
+    return QStringLiteral("Invalid Age! Enter %1, or leave the box empty.").arg(ageRange().describe());
 }
 
 DetailsSave saveCompetitorDetails(Database &db, int competitionId, const CheckInDetails &d) {

@@ -28,7 +28,8 @@ extern const char *const kHelpDeskAddress;
 QString checkInErrorMessage();
 
 // The number typed into the search: empty is no condition; otherwise a number
-// from 0 to 32767 once rounded. Nothing when it must be refused.
+// from 0 to 32767 once rounded, typed in plain decimals. Nothing when it must
+// be refused.
 struct SearchNumber {
     bool given = false;
     double value = 0;
@@ -69,6 +70,8 @@ enum class DetailsSave { Saved, NoSuchCompetitor, BadAge, BadText };
 // a number its nearest whole value (a half to the even one); nothing when it
 // is not a number or outside the age column's range (db/ColumnValues.h).
 std::optional<QVariant> ageValue(const QString &text);
+// What the desk says of an age ageValue refuses (title "Invalid Data").
+QString ageRefusal();
 
 // Writes the details shown at the desk (not the number, not the registration)
 // in one transaction. Texts are stored as typed; nothing is written unless

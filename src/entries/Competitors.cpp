@@ -226,7 +226,7 @@ QString competitorFieldList(const QString &alias) {
 int competitorNumberFromText(const QString &text) {
     if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("The competitor number is required"));
-    const auto n = toWholeNumber16(text);
+    const auto n = typedWhole16(text);
     if (!n)
         throw DbError(QStringLiteral("'%1' is not a competitor number").arg(text));
     return *n;
@@ -291,7 +291,7 @@ std::optional<CellProblem> checkCompetitorCell(int col, const QString &text, con
             QStringLiteral("Number is required! If you wish to delete this record, enter a value 0 into the field!"),
             missing};
     if (col == ColNumber) {
-        if (!toWholeNumber16(text))
+        if (!typedWhole16(text))
             return notNumber;
         for (QChar ch : {QLatin1Char('('), QLatin1Char('+'), QLatin1Char('-'), QLatin1Char('.')})
             if (text.contains(ch))
@@ -301,13 +301,13 @@ std::optional<CellProblem> checkCompetitorCell(int col, const QString &text, con
     if (col == ColAge || col == ColFee) {
         if (text.isEmpty())
             return std::nullopt;
-        const auto n = toWholeNumber16(text);
+        const auto n = typedWhole16(text);
         if (!n)
             return notNumber;
         // Within 16 bits only the range's lower end (0) can be missed; a fee
         // is tested as typed, not rounded (-0.01 is no fee).
         const db::ValueRange range = *db::columnRange(QStringLiteral("competitors"), QLatin1String(kFields[col]));
-        if (!range.contains(range.whole ? *n : *readNumber(text)))
+        if (!range.contains(range.whole ? *n : *readTypedNumber(text)))
             return CellProblem{QStringLiteral("Value must be positive!"), invalid};
         return std::nullopt;
     }
@@ -360,15 +360,23 @@ CompetitorQuery competitorListQuery(int competitionId) {
 
 namespace {
 
-// A number as the user typed it: bound as a number when it is one, else as
-// the text, which no number column equals.
+// A number as the user typed it, or NULL, which equals nothing. Not the
+// text: the engine would read "1e3" in it as a number after all.
 QVariant typedNumber(const QString &text) {
-    if (const auto d = readNumber(text))
+    if (const auto d = readTypedNumber(text))
         return *d;
-    return text;
+    return QVariant();
 }
 
-QString likeAnywhere(const QString &text) { return QLatin1Char('%') + text + QLatin1Char('%'); }
+// A LIKE pattern matching the text anywhere, each character of it literal
+// ("%" and "_" too), for " LIKE ? ESCAPE '\'".
+QString likeAnywhere(const QString &text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
 
 } // namespace
 
@@ -395,15 +403,15 @@ CompetitorQuery competitorSearchQuery(int competitionId, const CompetitorSearch 
         p.push_back(typedNumber(s.number));
     }
     if (!s.forename.isEmpty()) {
-        sql += QStringLiteral(" AND c.forename LIKE ?");
+        sql += QStringLiteral(" AND c.forename LIKE ? ESCAPE '\\'");
         p.push_back(likeAnywhere(s.forename));
     }
     if (!s.surname.isEmpty()) {
-        sql += QStringLiteral(" AND c.surname LIKE ?");
+        sql += QStringLiteral(" AND c.surname LIKE ? ESCAPE '\\'");
         p.push_back(likeAnywhere(s.surname));
     }
     if (!s.teacher.isEmpty()) {
-        sql += QStringLiteral(" AND c.teacher LIKE ?");
+        sql += QStringLiteral(" AND c.teacher LIKE ? ESCAPE '\\'");
         p.push_back(likeAnywhere(s.teacher));
     }
     if (!s.ageFrom.isEmpty() && !s.ageTo.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "entries/Numbers.h"
 
+#include "platform/NumberFormat.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -41,6 +43,11 @@ std::optional<int> roundToWhole16(double value) {
 
 std::optional<int> toWholeNumber16(const QString &text) {
     const std::optional<double> d = readNumber(text);
+    return d ? roundToWhole16(*d) : std::nullopt;
+}
+
+std::optional<int> typedWhole16(const QString &text) {
+    const std::optional<double> d = tr::readTypedNumber(text);
     return d ? roundToWhole16(*d) : std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Numbers typed by the user (grid cells, search boxes, import fields), read
-// one way by every entries window.
+// Numbers read by the entries windows: readNumber for the fields of files
+// (an import's "(5)", an exponent), typedWhole16 for what the user types.
 
 #include <QString>
 
@@ -19,5 +19,8 @@ std::optional<int> roundToWhole16(double value);
 
 // readNumber, then roundToWhole16.
 std::optional<int> toWholeNumber16(const QString &text);
+
+// A typed number (tr::readTypedNumber), then roundToWhole16.
+std::optional<int> typedWhole16(const QString &text);
 
 } // namespace tr::entries

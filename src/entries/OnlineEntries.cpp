@@ -446,7 +446,7 @@ std::vector<UnknownEvents> unknownEvents(Database &db, int competitionId, const 
 
 int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
                 const QString &firstNumber, const QString &dateReceived, UnknownEventCodes unknown) {
-    const std::optional<int> first = toWholeNumber16(firstNumber);
+    const std::optional<int> first = typedWhole16(firstNumber);
     if (!first)
         throw LoadError(QStringLiteral("Number"),
                         QStringLiteral("'%1' is not a whole number from -32768 to 32767").arg(firstNumber));

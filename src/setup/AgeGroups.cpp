@@ -1,8 +1,7 @@
 #include "setup/AgeGroups.h"
 
 #include "app/Helpers.h"
-
-#include <QLocale>
+#include "platform/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,16 +95,10 @@ bool isDigitsOnly(const QString &text) {
 }
 
 std::optional<int> toWhole16(const QString &text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const std::optional<double> d = readTypedNumber(text);
+    if (!d)
         return std::nullopt;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double d = c.toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    const double r = std::nearbyint(d); // the default rounding: halves to even
+    const double r = std::nearbyint(*d); // the default rounding: halves to even
     if (r < -32768.0 || r > 32767.0)
         return std::nullopt;
     return int(r);

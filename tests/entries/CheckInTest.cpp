@@ -48,7 +48,7 @@ TEST_F(CheckInTest, SearchNumberIsAWholeNumberFrom0To32767OnceRounded) {
     };
     const Case cases[] = {
         {"", true, false, 0},      {"12", true, true, 12},      {" 7 ", true, true, 7},   {"0", true, true, 0},
-        {"32767", true, true, 32767}, {"12.5", true, true, 12.5}, {"1e2", true, true, 100}, {"-0.4", true, true, -0.4},
+        {"32767", true, true, 32767}, {"12.5", true, true, 12.5}, {"1e2", false, false, 0}, {"-0.4", true, true, -0.4},
         {"32768", false, false, 0}, {"-1", false, false, 0},    {"abc", false, false, 0}, {"12a", false, false, 0},
         {" ", false, false, 0},    {"nan", false, false, 0},   {"inf", false, false, 0}, {"(5)", false, false, 0},
         {"32767.5", false, false, 0}, {"0x10", false, false, 0},
@@ -171,7 +171,7 @@ TEST_F(CheckInTest, DetailsAreSavedAsTypedWithTheAgeAsANumberOrNull) {
     };
     // Numbers as the competitor grid reads them: a fraction rounds, a half to the even one.
     const Case cases[] = {{"14", 14}, {" 9 ", 9}, {"", QVariant()}, {"  ", QVariant()},
-                          {"12.5", 12}, {"13.5", 14}, {"11.7", 12}, {"1e1", 10}};
+                          {"12.5", 12}, {"13.5", 14}, {"11.7", 12}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.age);
         d.forename = QStringLiteral("Mary-Kate");
@@ -200,7 +200,7 @@ TEST_F(CheckInTest, AFailedDetailsSaveWritesNothing) {
     tr::entries::CheckInDetails d = *tr::entries::loadCompetitor(db(), comp, 12);
     d.forename = QStringLiteral("Changed");
     // Outside the age column's range too: 40000 used to be stored, and then no backup restored.
-    for (const char *age : {"ten", "12,5", "12 years", "99999999999", "40000", "32768", "-1", "(-5)"}) {
+    for (const char *age : {"ten", "12,5", "12 years", "99999999999", "40000", "32768", "-1", "(-5)", "(5)", "1e1"}) {
         d.age = QString::fromLatin1(age);
         EXPECT_EQ(tr::entries::saveCompetitorDetails(db(), comp, d), tr::entries::DetailsSave::BadAge) << age;
     }

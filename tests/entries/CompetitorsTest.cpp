@@ -298,6 +298,13 @@ TEST_F(CompetitorsTest, CellChecksOfTheCompetitorList) {
         {ColNumber, "+3", invalidNumber, QStringLiteral("Invalid Data")},
         {ColNumber, "abc", notNumber, QStringLiteral("Data Error")},
         {ColNumber, "40000", notNumber, QStringLiteral("Data Error")},
+        // Plain decimals only, as in every window: no exponent, no brackets.
+        {ColNumber, "1e3", notNumber, QStringLiteral("Data Error")},
+        {ColNumber, "(5)", notNumber, QStringLiteral("Data Error")},
+        {ColAge, "1e1", notNumber, QStringLiteral("Data Error")},
+        {ColFee, "1e1", notNumber, QStringLiteral("Data Error")},
+        {ColFee, "12,50", notNumber, QStringLiteral("Data Error")},
+        {ColFee, " 12.50 ", {}, {}},
         {ColNumber, "", QStringLiteral("Number is required! If you wish to delete this record, enter a value 0 into "
                                        "the field!"),
          QStringLiteral("Missing Data")},
@@ -453,6 +460,39 @@ TEST_F(CompetitorSearchTest, CriteriaNarrowAndOrder) {
         {"by age, no age first", with([](auto &s) { s.order = SearchOrder::Age; }), {5, 1, 2, 3, 4}},
         {"by surname", with([](auto &s) { s.order = SearchOrder::Surname; }), {3, 5, 4, 1, 2}},
         {"by first event", with([](auto &s) { s.order = SearchOrder::Group; }), {5, 3, 4, 1, 2}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(find(c.s), c.expected) << c.what;
+}
+
+TEST_F(CompetitorSearchTest, TypedTextIsTakenLiterallyAndNumbersOnlyInPlainDecimals) {
+    CompetitorRecord r = dancer(6, QStringLiteral("Łucja"), QStringLiteral("Ó Súilleabháin_Wiśniewska"), {});
+    r.teacher = QStringLiteral("A & B 100%");
+    r.age = 9;
+    saveCompetitor(db(), comp, r);
+    struct Case {
+        const char *what;
+        CompetitorSearch s;
+        QList<int> expected;
+    };
+    auto with = [](auto set) {
+        CompetitorSearch s;
+        set(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"underscore is itself", with([](auto &s) { s.surname = QStringLiteral("_"); }), {6}},
+        {"underscore inside", with([](auto &s) { s.surname = QStringLiteral("h_r"); }), {}},
+        {"percent is itself", with([](auto &s) { s.teacher = QStringLiteral("%"); }), {6}},
+        {"percent inside", with([](auto &s) { s.teacher = QStringLiteral("G%y"); }), {}},
+        {"backslash is itself", with([](auto &s) { s.forename = QStringLiteral("\\"); }), {}},
+        {"name beyond ASCII", with([](auto &s) { s.surname = QStringLiteral("Súil"); }), {6}},
+        {"number with blanks", with([](auto &s) { s.number = QStringLiteral(" 3 "); }), {3}},
+        {"number in exponent form", with([](auto &s) { s.number = QStringLiteral("1e0"); }), {}},
+        {"age in exponent form", with([](auto &s) { s.ageFrom = QStringLiteral("1e1"); }), {}},
+        {"age range in exponent form",
+         with([](auto &s) { s.ageFrom = QStringLiteral("9"); s.ageTo = QStringLiteral("1.1e1"); }), {}},
+        {"age range", with([](auto &s) { s.ageFrom = QStringLiteral("9"); s.ageTo = QStringLiteral("10.0"); }), {6, 1}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(find(c.s), c.expected) << c.what;

@@ -11,14 +11,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 using tr::gui::Answer;
 namespace app = tr::app;
+
+const QString kAgeRefused =
+    QStringLiteral("Invalid Age! Enter a whole number from 0 to 32767, or leave the box empty.");
 
 void keyTo(QWidget *w, int key, const QString &text = QString()) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -29,8 +35,12 @@ void keyTo(QWidget *w, int key, const QString &text = QString()) {
 
 void typeInto(QLineEdit *box, const QString &text) {
     box->setFocus();
-    for (const QChar c : text)
-        keyTo(box, c.toUpper().unicode(), QString(c));
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\b'))
+            keyTo(box, Qt::Key_Backspace);
+        else
+            keyTo(box, c.toUpper().unicode(), QString(c));
+    }
 }
 
 class FrmRegistrationTest : public entriestest::Competition<trtest::AppDb> {
@@ -250,7 +260,7 @@ TEST_F(FrmRegistrationTest, SaveChangesWritesTheAgeAsANumberOrNullAndRefusesText
     search(QStringLiteral("12"));
     box("update_age")->setText(QStringLiteral("ten"));
     EXPECT_FALSE(w->cmd_save_Click());
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("An error occured. Please email support@tallyreel.invalid"));
+    EXPECT_EQ(msgs.last()->text, kAgeRefused);
     EXPECT_EQ(column(comp, 12, "age").toLongLong(), 10);
     EXPECT_TRUE(visible("frm_reg")) << "a failed save keeps the competitor shown";
 
@@ -387,4 +397,123 @@ TEST_F(FrmRegistrationTest, AnAgeWithAFractionIsReadAsTheGridReadsIt) {
     button("cmd_save")->click();
     EXPECT_EQ(msgs.last()->text, QStringLiteral("Save Complete!"));
     EXPECT_EQ(column(comp, 12, "age").toLongLong(), 12);
+}
+
+namespace {
+
+// Keys as a user at the desk presses them: each goes to whatever has the focus.
+void typeKeys(const QString &keys) {
+    for (const QChar c : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "no focus for '" << c.toLatin1() << "'";
+        if (c == QLatin1Char('\n'))
+            keyTo(focus, Qt::Key_Return);
+        else
+            keyTo(focus, c.toUpper().unicode(), QString(c));
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+TEST_F(FrmRegistrationTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber) {
+    // Opened as the main window opens it, in a window area.
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    w = std::make_unique<tr::entries::frmRegistration>();
+    ASSERT_TRUE(w->Load());
+    QMdiSubWindow *sub = area.addSubWindow(w.get());
+    // The fixture deletes the window, not the area.
+    struct Release {
+        QMdiArea &area;
+        QWidget *w;
+        ~Release() { area.removeSubWindow(w); }
+    } release{area, w.get()};
+    sub->show();
+    area.setActiveSubWindow(sub);
+    area.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), box("search_num")) << "the desk opens ready for a number";
+
+    typeKeys(QStringLiteral("12\n"));
+    ASSERT_TRUE(visible("frm_reg"));
+    EXPECT_EQ(box("update_lastname")->text(), QStringLiteral("O'Neill"));
+    EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "the first Enter only shows the dancer";
+    typeKeys(QStringLiteral("\n"));
+    EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 1);
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(box("search_num")->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
+
+    typeKeys(QStringLiteral("7\n\n"));
+    EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
+    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_TRUE(column(other, 12, "registered").isNull());
+}
+
+TEST_F(FrmRegistrationTest, EnterRegistersOnlyTheDancerTheSearchBoxesStillAskFor) {
+    // What happens between the search that showed dancer 12 and the Enter.
+    struct Case {
+        const char *what;
+        std::function<void()> between;
+        const char *enterIn;
+        qint64 shown; // the dancer shown after the Enter
+    };
+    const Case cases[] = {
+        {"number changed", [this] { typeInto(box("search_num"), QStringLiteral("\b\b7")); }, "search_num", 7},
+        {"number retyped", [this] { typeInto(box("search_num"), QStringLiteral("\b2")); }, "search_num", 12},
+        {"first name typed", [this] { typeInto(box("search_firstname"), QStringLiteral("M")); }, "search_firstname",
+         12},
+        {"found by name", [this] { search(QString(), QStringLiteral("mary")); }, "search_num", 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        search(QStringLiteral("12"));
+        ASSERT_TRUE(visible("frm_reg"));
+        c.between();
+        msgs.clear();
+        QLineEdit *focus = box(c.enterIn);
+        focus->setFocus();
+        keyTo(focus, Qt::Key_Return);
+        EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "Enter searched again";
+        EXPECT_TRUE(column(comp, 7, "registered").isNull());
+        ASSERT_TRUE(visible("frm_reg"));
+        EXPECT_EQ(box("update_num")->text(), QString::number(c.shown));
+        w.reset();
+    }
+}
+
+TEST_F(FrmRegistrationTest, AnAgeTheColumnCantTakeIsRefusedNamingTheFieldAndKeptForCorrecting) {
+    open();
+    for (const char *age : {"abc", "-3", "1e1", "40000", "12 years"}) {
+        SCOPED_TRACE(age);
+        search(QStringLiteral("12"));
+        box("update_age")->setText(QString::fromLatin1(age));
+        msgs.clear();
+        button("cmd_save")->click();
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.last()->text, kAgeRefused);
+        EXPECT_EQ(msgs.last()->title, QStringLiteral("Invalid Data"));
+        EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
+        EXPECT_TRUE(visible("frm_reg"));
+        EXPECT_EQ(box("update_age")->text(), QString::fromLatin1(age));
+        EXPECT_EQ(QApplication::focusWidget(), box("update_age"));
+        EXPECT_EQ(column(comp, 12, "age").toLongLong(), 10);
+    }
+
+    // Offered for saving before a registration, the slip stops the
+    // registration too, so what was typed can be put right.
+    typeInto(box("update_firstname"), QStringLiteral("x"));
+    box("update_age")->setText(QStringLiteral("-3"));
+    msgs.clear();
+    msgs.answer(Answer::Yes);
+    button("cmd_register")->click();
+    ASSERT_EQ(msgs.shown().size(), 2u);
+    EXPECT_EQ(msgs.last()->text, kAgeRefused);
+    EXPECT_TRUE(column(comp, 12, "registered").isNull());
+    EXPECT_EQ(column(comp, 12, "forename").toString(), QStringLiteral("Mary"));
+    EXPECT_EQ(box("update_firstname")->text(), QStringLiteral("Maryx"));
+    EXPECT_TRUE(visible("frm_reg"));
 }

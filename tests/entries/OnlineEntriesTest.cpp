@@ -243,6 +243,7 @@ TEST_F(OnlineEntriesDb, AFailingEntryStoresNothing) {
     } cases[] = {
         {"number box not a number", QStringLiteral("abc"), entry("bad", "B", "T9")},
         {"number box out of range", QStringLiteral("40000"), entry("bad", "B", "T9")},
+        {"number box in exponent form", QStringLiteral("7e2"), entry("bad", "B", "T9")},
         {"empty age", QStringLiteral("700"), entry("bad", "B", "T9", QStringLiteral("PR1"), QString())},
         {"age not a number", QStringLiteral("700"), entry("bad", "B", "T9", QStringLiteral("PR1"), QStringLiteral("ten"))},
         {"empty fee", QStringLiteral("700"),

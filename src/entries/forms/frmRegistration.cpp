@@ -159,11 +159,15 @@ frmRegistration::frmRegistration(QWidget *parent) : tr::ui::ChildWindow(parent) 
     for (QLineEdit *box : {update_firstname, update_lastname, update_address1, update_address2, update_town, update_age,
                            update_teacher, update_notes})
         connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    for (QLineEdit *box : {search_num, search_firstname, search_lastname})
+        connect(box, &QLineEdit::textEdited, this, [this] { foundByNumber_ = false; });
 }
 
 void frmRegistration::Form_Load() {
     Centre();
     Open_Database();
+    // A number typed as soon as the desk opens goes into the number box.
+    search_num->setFocus();
 }
 
 void frmRegistration::keyPressEvent(QKeyEvent *event) {
@@ -177,14 +181,23 @@ void frmRegistration::keyPressEvent(QKeyEvent *event) {
         b->click();
         return;
     }
-    // Enter in a search box always searches, even while a competitor is
-    // shown: it must never register the previous dancer by mistake.
+    // Enter in a search box searches, unless the boxes still hold the number
+    // that found the dancer shown ("number, Enter, Enter"): anything else
+    // must never register a dancer the user has not just looked at.
     if (focus == search_num || focus == search_firstname || focus == search_lastname) {
-        cmd_search->click();
+        (Enter_Registers() ? cmd_register : cmd_search)->click();
         return;
     }
     if (default_ && default_->isVisibleTo(this) && default_->isEnabled())
         default_->click();
+}
+
+bool frmRegistration::Enter_Registers() const {
+    if (!foundByNumber_ || !frm_reg->isVisibleTo(this) || !Shown_In_Current_Competition())
+        return false;
+    const QStringList now{search_num->text(), search_firstname->text(), search_lastname->text()};
+    const std::optional<SearchNumber> n = parseSearchNumber(now.front());
+    return now == searchedTexts_ && n && n->given && n->value == double(shownNumber_);
 }
 
 void frmRegistration::Set_Default_Button(QPushButton *b) {
@@ -220,6 +233,7 @@ void frmRegistration::Clear_Registration_Form() {
     lst_results->clear();
     filling_ = false;
     hits_.clear();
+    foundByNumber_ = false;
     Hide_Search_Results();
     search_num->setFocus();
     Set_Default_Button(cmd_search);
@@ -242,6 +256,7 @@ void frmRegistration::cmd_search_Click() {
 
 void frmRegistration::Search_Competitors(const SearchNumber &number) {
     changed_ = false;
+    foundByNumber_ = false;
     filling_ = true;
     lst_results->clear();
     filling_ = false;
@@ -251,7 +266,10 @@ void frmRegistration::Search_Competitors(const SearchNumber &number) {
     const std::vector<CheckInHit> hits =
         searchCompetitors(db(), competitionId, CheckInSearch{number, search_firstname->text(), search_lastname->text()});
     if (hits.size() == 1) {
-        Show_Competitor(competitionId, hits.front().number);
+        if (Show_Competitor(competitionId, hits.front().number) && number.given) {
+            foundByNumber_ = true;
+            searchedTexts_ = {search_num->text(), search_firstname->text(), search_lastname->text()};
+        }
     } else if (hits.size() > 1) {
         Show_Search_Results();
         hitsCompetition_ = competitionId;
@@ -278,6 +296,7 @@ void frmRegistration::Search_Competitors(const SearchNumber &number) {
 void frmRegistration::lst_results_Click(int index) {
     if (index < 0 || index >= int(hits_.size()))
         return;
+    foundByNumber_ = false;
     try {
         Show_Competitor(hitsCompetition_, hits_[size_t(index)]);
     } catch (const std::exception &) {
@@ -285,12 +304,12 @@ void frmRegistration::lst_results_Click(int index) {
     }
 }
 
-void frmRegistration::Show_Competitor(int competitionId, qint64 number) {
+bool frmRegistration::Show_Competitor(int competitionId, qint64 number) {
     const std::optional<CheckInDetails> d = loadCompetitor(db(), competitionId, number);
     if (!d) {
         // Gone since the search (deleted or renumbered elsewhere).
         Show_Error();
-        return;
+        return false;
     }
     update_num->setText(QString::number(d->number));
     update_firstname->setText(d->forename);
@@ -306,6 +325,7 @@ void frmRegistration::Show_Competitor(int competitionId, qint64 number) {
     shownNumber_ = d->number;
     frm_reg->show();
     Set_Default_Button(cmd_register);
+    return true;
 }
 
 void frmRegistration::Set_Status(Registration r) {
@@ -326,8 +346,10 @@ void frmRegistration::Set_Registration(Registration r, const QString &done) {
         const tr::gui::Answer a = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
                                                    QStringLiteral("Save Changes Confirmation"), tr::gui::Icon::None,
                                                    tr::gui::Buttons::YesNo, this);
-        if (a == tr::gui::Answer::Yes)
-            cmd_save_Click(); // a failed save has told the user; the registration still goes ahead
+        // A failed save has told the user and the registration still goes
+        // ahead; a refused box stops it, so what was typed can be put right.
+        if (a == tr::gui::Answer::Yes && Save_Details() == SaveOutcome::Refused)
+            return;
     }
     try {
         if (!Shown_In_Current_Competition() || !setRegistration(db(), shownCompetition_, shownNumber_, r)) {
@@ -354,7 +376,17 @@ void frmRegistration::cmd_unreg_Click() {
     Set_Registration(Registration::Incomplete, QStringLiteral("Unregister Complete!"));
 }
 
-bool frmRegistration::cmd_save_Click() {
+bool frmRegistration::cmd_save_Click() { return Save_Details() == SaveOutcome::Saved; }
+
+frmRegistration::SaveOutcome frmRegistration::Save_Details() {
+    // A typing slip is the user's to put right, not a fault to report.
+    if (!ageValue(update_age->text())) {
+        tr::gui::message(ageRefusal(), QStringLiteral("Invalid Data"), tr::gui::Icon::Exclamation,
+                         tr::gui::Buttons::Ok, this);
+        update_age->setFocus();
+        update_age->selectAll();
+        return SaveOutcome::Refused;
+    }
     try {
         CheckInDetails d;
         d.number = shownNumber_;
@@ -369,15 +401,15 @@ bool frmRegistration::cmd_save_Click() {
         if (!Shown_In_Current_Competition() ||
             saveCompetitorDetails(db(), shownCompetition_, d) != DetailsSave::Saved) {
             Show_Error();
-            return false;
+            return SaveOutcome::Failed;
         }
     } catch (const std::exception &) {
         Show_Error();
-        return false;
+        return SaveOutcome::Failed;
     }
     Show_Confirmation(QStringLiteral("Save Complete!"));
     Clear_Registration_Form();
-    return true;
+    return SaveOutcome::Saved;
 }
 
 void frmRegistration::cmd_reg_all_Click() {

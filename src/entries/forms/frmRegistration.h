@@ -6,6 +6,8 @@
 #include "entries/CheckIn.h"
 #include "ui/forms/ChildWindow.h"
 
+#include <QStringList>
+
 #include <vector>
 
 class QGroupBox;
@@ -45,13 +47,20 @@ private:
     void Search_Competitors(const SearchNumber &number);
     void Show_Search_Results();
     void Hide_Search_Results();
-    void Show_Competitor(int competitionId, qint64 number);
+    bool Show_Competitor(int competitionId, qint64 number);
     void Show_Confirmation(const QString &text);
     void Show_Error();
     void Set_Registration(Registration r, const QString &done);
     void Set_Status(Registration r);
     void Set_Default_Button(QPushButton *button);
     bool Shown_In_Current_Competition() const;
+    enum class SaveOutcome { Saved, Refused, Failed };
+    // Refused: a box holds what its field can't take; the user is told which
+    // and the form stays as typed.
+    SaveOutcome Save_Details();
+    // Whether Enter in a search box registers the dancer shown: only while
+    // the boxes hold, unchanged, the number that found that dancer.
+    bool Enter_Registers() const;
 
     QLineEdit *search_num;
     QLineEdit *search_firstname;
@@ -87,6 +96,10 @@ private:
     // The competitor in the detail frame and the competition it was found in.
     int shownCompetition_ = 0;
     qint64 shownNumber_ = 0;
+    // Set by a search by number that showed its dancer; any edit of a search
+    // box clears it, and so does every other change of what is shown.
+    bool foundByNumber_ = false;
+    QStringList searchedTexts_;
     std::vector<qint64> hits_;
     int hitsCompetition_ = 0;
 };

@@ -4,8 +4,6 @@
 #include "platform/NumberFormat.h"
 #include "scrutineer/graded/Prizes.h"
 
-#include <QLocale>
-
 #include <cmath>
 #include <limits>
 #include <set>
@@ -134,16 +132,13 @@ std::vector<MarkRow> Load_Marks(Database &db, int competitionId, const QString &
 std::optional<QString> Mark_Refusal(const QString &text) {
     if (text.isEmpty())
         return std::nullopt;
-    const QString t = text.trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
+    const std::optional<double> typed = readTypedNumber(text);
     // A whole number of 16 bits once rounded, as the mark column has always
     // been read, then a mark from 0 to 100.
-    if (!ok || !std::isfinite(v) || std::nearbyint(v) < std::numeric_limits<qint16>::min() ||
-        std::nearbyint(v) > std::numeric_limits<qint16>::max())
+    if (!typed || std::nearbyint(*typed) < std::numeric_limits<qint16>::min() ||
+        std::nearbyint(*typed) > std::numeric_limits<qint16>::max())
         return QString::fromLatin1(kInvalidNumber);
+    const double v = *typed;
     if (v < 0 || v > 100)
         return QString::fromLatin1(kMarkOutOfRange);
     return std::nullopt;
@@ -154,10 +149,7 @@ QVariant Mark_Value(const QString &text) {
         throw MarkRefused(*refusal);
     if (text.isEmpty())
         return QVariant();
-    bool ok = false;
-    const QString t = text.trimmed();
-    const double v = QLocale().toDouble(t, &ok);
-    return ok ? v : QLocale::c().toDouble(t);
+    return *readTypedNumber(text);
 }
 
 namespace {

@@ -2,9 +2,6 @@
 
 #include "platform/NumberFormat.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 #include <set>
@@ -31,21 +28,15 @@ MarkCheck Check_Mark(const QString &text) {
         c.value = kDisqualified;
         return c;
     }
-    // Plain decimal text only: no group separators, exponents or the
-    // user's locale deciding what "7,5" means.
-    static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString plain = text.trimmed();
-    bool ok = plainDecimal.match(plain).hasMatch();
-    const double number = ok ? QLocale::c().toDouble(plain, &ok) : 0;
+    const std::optional<double> number = readTypedNumber(text);
     // Only the check rounds: to the nearest whole number, halves to even,
     // which must be a 16-bit whole number from 0 to 100.
-    const double whole = ok && std::isfinite(number) ? std::nearbyint(number) : 0;
-    if (!ok || !std::isfinite(number) || whole < std::numeric_limits<qint16>::min() ||
-        whole > std::numeric_limits<qint16>::max()) {
+    const double whole = number ? std::nearbyint(*number) : 0;
+    if (!number || whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max()) {
         c.result = MarkCheck::NotANumber;
         return c;
     }
-    c.value = number == 0 ? 0.0 : number; // "-0" is 0
+    c.value = *number; // "-0" is read as 0
     c.result = whole < kLowestMark || whole > kHighestMark ? MarkCheck::OutOfRange : MarkCheck::Mark;
     return c;
 }

@@ -149,7 +149,11 @@ TEST_F(MarksEntry, WhichMarkTextsMayStand) {
         {"0", std::nullopt, 0.0},
         {"100", std::nullopt, 100.0},
         {"55.5", std::nullopt, 55.5},
-        {"1e2", std::nullopt, 100.0},
+        {"90.5", std::nullopt, 90.5},
+        {" 7 ", std::nullopt, 7.0},
+        // Plain decimals whatever the user's locale: no exponent, no comma.
+        {"1e2", invalid, {}},
+        {"7,5", invalid, {}},
         {" 7", std::nullopt, 7.0},
         {"100.4", range, {}},
         {"-0.4", range, {}},
