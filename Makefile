@@ -21,14 +21,18 @@ deps:
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
+# A warning fails `make test` (and so CI); `make run` builds whatever warns.
+WERROR ?= OFF
+
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYREEL_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	@if [ ! -f "$(DATA_DIR)/Tallyreel.mdb" ]; then $(BUILD_DIR)/src/tallyreel-newdb "$(DATA_DIR)"; fi
 	$(BUILD_DIR)/src/tallyreel
 
+test: WERROR = ON
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

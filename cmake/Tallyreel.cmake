@@ -1,3 +1,11 @@
+# Every library and program of the project compiles with these warnings; with
+# TALLYREEL_WERROR (on for `make test`, so CI) a new warning fails the build.
+option(TALLYREEL_WERROR "Treat compiler warnings as errors" OFF)
+add_library(tallyreel_warnings INTERFACE)
+target_compile_options(tallyreel_warnings INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<BOOL:${TALLYREEL_WERROR}>:-Werror>)
+
 # One library per layer. Logic files sit in the subsystem folder and never include
 # a widget header; windows sit in its forms/ folder and link the logic.
 #
@@ -17,7 +25,7 @@ function(tallyreel_layer name dir)
   endif()
   add_library(tr_${name} STATIC ${srcs})
   target_include_directories(tr_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(tr_${name} PUBLIC ${L_LIBS})
+  target_link_libraries(tr_${name} PUBLIC ${L_LIBS} PRIVATE tallyreel_warnings)
   if(L_RECURSE)
     file(GLOB_RECURSE fsrcs CONFIGURE_DEPENDS ${dir}/forms/*.cpp ${dir}/forms/*.h ${dir}/*/forms/*.cpp ${dir}/*/forms/*.h)
   else()
@@ -28,7 +36,8 @@ function(tallyreel_layer name dir)
   endif()
   add_library(tr_${name}_forms STATIC ${fsrcs})
   target_include_directories(tr_${name}_forms PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(tr_${name}_forms PUBLIC tr_${name} Qt6::Widgets Qt6::PrintSupport ${L_FORMS_LIBS})
+  target_link_libraries(tr_${name}_forms PUBLIC tr_${name} Qt6::Widgets Qt6::PrintSupport ${L_FORMS_LIBS}
+    PRIVATE tallyreel_warnings)
 endfunction()
 
 # One test program per tests/ folder, from every .cpp in it.
@@ -38,7 +47,7 @@ function(tallyreel_tests name dir)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE tr_test_support ${ARGN} GTest::gtest GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE tr_test_support ${ARGN} GTest::gtest GTest::gmock tallyreel_warnings)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     # One variable only: the discovered tests' properties take a list as

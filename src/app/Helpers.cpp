@@ -29,19 +29,7 @@ std::mt19937 &generator() {
 
 } // namespace
 
-QString Sql_Quote(const QString &text) {
-    QString out = text;
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return out;
-}
-
 QVariant Null_To_Default(const QVariant &value, const QVariant &def) { return isNull(value) ? def : value; }
-
-QVariant Empty_To_Default(const QVariant &value, const QVariant &def) {
-    if (isNull(value))
-        return value;
-    return value.toString().isEmpty() ? def : value;
-}
 
 QString Full_Name(const QVariant &forename, const QVariant &surname) {
     return forename.toString() + QLatin1Char(' ') + surname.toString();

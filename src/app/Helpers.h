@@ -15,15 +15,8 @@ inline constexpr const char *kSupportEmail = "support@tallyreel.invalid";
 
 // Text helpers ----------------------------------------------------------
 
-// Every apostrophe doubled. Values are bound as parameters; this stays for the
-// few callers that build a quoted text for display or comparison.
-QString Sql_Quote(const QString &text);
-
 // `def` when `value` is NULL, else `value` unchanged.
 QVariant Null_To_Default(const QVariant &value, const QVariant &def);
-
-// `def` when `value` has length 0; a NULL value comes back as NULL.
-QVariant Empty_To_Default(const QVariant &value, const QVariant &def);
 
 // Three address lines joined by "|", the filled ones first. A NULL counts as
 // empty; all four empty gives three dotted lines to write on.

@@ -81,8 +81,8 @@ std::vector<BackupRecord> readBackupFile(const QString &path);
 
 // ---------------------------------------------------------------- writing
 
-// The file name for what the user typed: the nine characters / \ : * ? < > | &
-// (and control characters) removed, then ".dmp". "A&B: Open?" -> "AB Open.dmp".
+// The file name for what the user typed: the nine characters / \ : * ? " < > |
+// (and control characters) removed, then ".dmp". "A&B: Open?" -> "A&B Open.dmp".
 QString backupFileName(const QString &typed);
 // `folder` + the file name above; always a file directly inside `folder`.
 QString backupFilePath(const QString &folder, const QString &typed);

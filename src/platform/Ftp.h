@@ -78,7 +78,6 @@ public:
     // connected.
     QString GetFTPDirectory() const;
 
-    void SetTransferASCII() { binary_ = false; }
     void SetTransferBinary() { binary_ = true; }
     // Read by OpenConnection only: a change applies at the next connection.
     void SetModeActive() { passive_ = false; }

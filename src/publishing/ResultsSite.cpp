@@ -446,16 +446,16 @@ ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const
             } catch (const tr::DbError &err) {
                 report.failures.push_back({e.code, err.message()});
             }
-            const auto page = [&](const char *suffix, QString (Site::*build)(const QString &, const QString &)) {
+            const auto eventPage = [&](const char *suffix, QString (Site::*build)(const QString &, const QString &)) {
                 Write_Event_Page(report, e.code, QLatin1String(suffix), [&] { return (site.*build)(e.code, e.label); });
             };
             if (e.category == QLatin1String("C")) {
-                page(".htm", &Site::Championship_Page);
-                page("s.htm", &Site::Dance_Statistics_Page);
+                eventPage(".htm", &Site::Championship_Page);
+                eventPage("s.htm", &Site::Dance_Statistics_Page);
             } else {
-                page(".htm", &Site::Group_Results_Page);
+                eventPage(".htm", &Site::Group_Results_Page);
             }
-            page("c.htm", &Site::Competitor_Listing_Page);
+            eventPage("c.htm", &Site::Competitor_Listing_Page);
         }
         if (progress)
             progress(i + 1, n);

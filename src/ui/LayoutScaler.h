@@ -30,6 +30,8 @@ struct ScaleRules {
     unsigned commandButtons = KeepSize;
     unsigned comboBoxes = KeepHeight;
     unsigned textBoxes = KeepNothing;
+    // False leaves every control where it was placed when the window resizes.
+    bool rescale = true;
 
     unsigned keepFor(ControlKind kind) const;
 };

@@ -168,8 +168,9 @@ TEST_F(CompareFile, NamesStayInsideTheCompareFolder) {
     QDirIterator it(folder(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (!f.endsWith("Tallyreel.mdb"))
+        if (!f.endsWith("Tallyreel.mdb")) {
             EXPECT_TRUE(f.startsWith(folder() + "Compare/")) << f.toStdString();
+        }
     }
 }
 

@@ -11,21 +11,11 @@
 
 using namespace tr::app;
 
-TEST(Helpers, SqlQuoteDoublesEachApostropheInPlace) {
-    EXPECT_EQ(Sql_Quote(QStringLiteral("O'Neil's")), QStringLiteral("O''Neil''s"));
-    EXPECT_EQ(Sql_Quote(QStringLiteral("''")), QStringLiteral("''''"));
-    EXPECT_EQ(Sql_Quote(QString()), QString());
-    EXPECT_EQ(Sql_Quote(QStringLiteral("MacLeod")), QStringLiteral("MacLeod"));
-}
-
-TEST(Helpers, NullAndEmptyDefaults) {
+TEST(Helpers, NullToDefault) {
     const QVariant null;
     EXPECT_EQ(Null_To_Default(null, 0), QVariant(0));
     EXPECT_EQ(Null_To_Default(QVariant(qlonglong(7)), 0).typeId(), QMetaType::LongLong); // numbers stay numbers
     EXPECT_EQ(Null_To_Default(QVariant(QString()), QStringLiteral("x")), QVariant(QString()));
-    EXPECT_EQ(Empty_To_Default(QVariant(QString()), QStringLiteral("N")), QVariant(QStringLiteral("N")));
-    EXPECT_TRUE(Empty_To_Default(null, QStringLiteral("N")).isNull()); // NULL stays NULL
-    EXPECT_EQ(Empty_To_Default(QVariant(0), QStringLiteral("N")), QVariant(0));
 }
 
 TEST(Helpers, FormatAddressLines) {

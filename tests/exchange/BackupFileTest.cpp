@@ -285,8 +285,9 @@ TEST_F(BackupFile, ReaderGivesBackWhatTheWriterWrote) {
         const QString &want = lines[i];
         EXPECT_EQ(r.fields.join(QLatin1Char('\t')), want);
         EXPECT_EQ(r.type, lines[i].section(QLatin1Char('\t'), 0, 0).toInt());
-        if (r.type >= 1)
+        if (r.type >= 1) {
             EXPECT_EQ(r.fieldCount(), backupColumns(r.type).size() + 1) << want.toStdString();
+        }
     }
 
     const BackupRecord &comp = records[0];

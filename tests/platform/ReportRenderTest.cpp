@@ -117,8 +117,9 @@ TEST_F(ReportRender, GrowingLabelPushesTheNextDownAndOverAPageBreak) {
         lastPiece = p;
         // Nothing is printed below the page footer's top.
         EXPECT_LE(pieces[0]->rect.bottom(), only(pages[p], QStringLiteral("Footer")).rect.top() + 0.5);
-        if (p > 0) // a continued piece starts at the top of the page's body
+        if (p > 0) { // a continued piece starts at the top of the page's body
             EXPECT_DOUBLE_EQ(pieces[0]->rect.top(), only(pages[p], QStringLiteral("Heading")).rect.bottom() + 100);
+        }
     }
     EXPECT_EQ(shown, 120);
     ASSERT_GT(lastPiece, 0u);
@@ -389,8 +390,9 @@ TEST_F(ReportRender, APageHeaderOfAReportWithoutRowsIsItsContentPrintedOnce) {
         EXPECT_EQ(allLines(pages, QStringLiteral("Heading")), QStringList{QStringLiteral("Overall Winner")});
         for (const Page &p : pages) {
             for (const PlacedItem &item : p.items)
-                if (item.name != QLatin1String("Footer"))
+                if (item.name != QLatin1String("Footer")) {
                     EXPECT_LE(item.rect.bottom(), footerTop(p) + 0.5) << item.name.toStdString();
+                }
             // The points stand level with their winners, also where the page breaks.
             const auto w = p.find(QStringLiteral("winners")), pts = p.find(QStringLiteral("points"));
             ASSERT_EQ(w.size(), pts.size());

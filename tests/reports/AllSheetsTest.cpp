@@ -513,7 +513,8 @@ TEST_F(Sheets, EverySheetShowsEveryLineWithNothingDrawnOverAnything) {
         expectNothingDrawnOverAnything(report, pages);
         expectFooterOnEveryPage(sheet.footer, pages, pdfPages);
         expectLiberationFonts(pdf);
-        if (sheet.entries > 0)
+        if (sheet.entries > 0) {
             EXPECT_GE(expectEveryEntryWhole(trtest::pdfTextAsDrawn(pdf)), sheet.entries);
+        }
     }
 }

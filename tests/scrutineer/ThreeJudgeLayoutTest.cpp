@@ -70,8 +70,9 @@ protected:
         }
         EXPECT_GT(covered, 0) << frame->objectName().toStdString() << " opens over the window's controls";
         for (QWidget *k : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (k->isVisible())
+            if (k->isVisible()) {
                 EXPECT_TRUE(frame->rect().contains(k->geometry())) << k->objectName().toStdString();
+            }
     }
 };
 

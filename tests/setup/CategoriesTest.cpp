@@ -134,7 +134,7 @@ TEST_F(CategoriesTest, MovingPastAGapDoesNotTieTwoDances) {
 }
 
 TEST_F(CategoriesTest, FixedCategoriesCannotBeChanged) {
-    for (const QString code : {QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("h")}) {
+    for (const QString &code : {QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("h")}) {
         SCOPED_TRACE(code.toStdString());
         EXPECT_TRUE(isFixedCategory(code));
         EXPECT_EQ(addCategoryDance(db(), comp, code, 9), -1);
@@ -169,7 +169,7 @@ TEST_F(CategoriesTest, NewCategoryStoresTheCodeUpperCasedAndTheNameAsTyped) {
                                    "category_id = 'PND' AND category = ?"),
                     {comp, QStringLiteral("Dancers' Choice")}),
               1);
-    for (const QString code : {QString(), QStringLiteral("ps"), QStringLiteral("PND")})
+    for (const QString &code : {QString(), QStringLiteral("ps"), QStringLiteral("PND")})
         EXPECT_EQ(insertCategory(db(), comp, code, QStringLiteral("Again")), CategorySave::CodeUsed) << code.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM categories WHERE competition_id = ?"), {comp}), 5);
     // A code used in another competition is free here.

@@ -311,9 +311,10 @@ TEST_F(CompetitionsLogic, FailureMidwayLeavesNoTrace) {
                             .arg(QLatin1String(c.trigger)));
         const auto before = everything(db());
         const QString what = QLatin1String(c.what);
-        if (what == QLatin1String("copy"))
+        if (what == QLatin1String("copy")) {
             EXPECT_THROW(tr::setup::copyCompetition(db(), source, QStringLiteral("N"), QStringLiteral("D"), true),
                          tr::DbError);
+        }
         else if (what == QLatin1String("create"))
             EXPECT_THROW(tr::setup::createCompetition(
                              db(), tr::setup::CompetitionDetails::fromTexts({QStringLiteral("N"), QStringLiteral("D")})),

@@ -303,8 +303,9 @@ TEST_F(JudgesTest, WindowKeysFollowTheEditingRules) {
         EXPECT_EQ(edit->isVisible(), k.editing);
         if (k.editing) {
             EXPECT_EQ(edit->text(), k.editorText);
-            if (k.caret >= 0)
+            if (k.caret >= 0) {
                 EXPECT_EQ(edit->cursorPosition(), k.caret);
+            }
         }
         EXPECT_EQ(g->text(k.row, k.col), k.startCell);
         EXPECT_EQ(g->row(), k.endRow);
@@ -319,8 +320,9 @@ TEST_F(JudgesTest, WindowKeysFollowTheEditingRules) {
             EXPECT_EQ(msgs.last()->title, QStringLiteral("Validation Error"));
             EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
         }
-        if (QString(QLatin1String(k.what)) == QLatin1String("Ctrl+X"))
+        if (QString(QLatin1String(k.what)) == QLatin1String("Ctrl+X")) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Smith"));
+        }
         msgs.answer(tr::gui::Answer::No);
         w->close();
     }

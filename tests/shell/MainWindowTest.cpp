@@ -483,8 +483,9 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
         a->trigger();
         QApplication::processEvents();
         // The teachers' trophy is a report with no window of its own.
-        if (QLatin1String(e.window) != "Teachers_Trophy_Report")
+        if (QLatin1String(e.window) != "Teachers_Trophy_Report") {
             EXPECT_TRUE(m->openWindow(QString::fromLatin1(e.window))) << e.item;
+        }
         EXPECT_TRUE(msgs.shown().empty()) << e.item << ": " << msgs.last()->text.toStdString();
         msgs.clear();
         ++opened;
@@ -622,8 +623,9 @@ TEST_F(MainWindowTest, EveryWindowRestoresToItsOwnSizeAndNoControlCoversAnother)
         if (!w)
             continue; // a command that did its work itself
         // Loaded first, as the main window does, so the size is the one it gave itself.
-        if (auto *child = qobject_cast<tr::ui::ChildWindow *>(w))
+        if (auto *child = qobject_cast<tr::ui::ChildWindow *>(w)) {
             ASSERT_TRUE(child->Load());
+        }
         const QSize designed = w->size();
         ASSERT_EQ(m->showWindow(name, [w] { return w; }), w);
         QApplication::processEvents();

@@ -619,11 +619,13 @@ TEST_F(Startup, OpenFailuresNameTheirCauseAndNeverTheKey) {
             ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                                             QFile::ReadOther | QFile::ExeOther));
             const bool root = geteuid() == 0;
-            if (root)
+            if (root) {
                 ASSERT_EQ(seteuid(65534), 0);
+            }
             r = Prepare_Database(folder(), c.keyUsed);
-            if (root)
+            if (root) {
                 ASSERT_EQ(seteuid(0), 0);
+            }
             QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
         } else {
             r = Prepare_Database(folder(), c.keyUsed);
@@ -635,8 +637,9 @@ TEST_F(Startup, OpenFailuresNameTheirCauseAndNeverTheKey) {
         EXPECT_EQ(r.message.toStdString(), expected.toStdString());
         EXPECT_FALSE(r.message.contains(key));
         EXPECT_FALSE(r.message.contains(wrongKey));
-        if (!c.readOnly)
+        if (!c.readOnly) {
             EXPECT_EQ(folderState(folder()), before);
+        }
     }
 }
 
@@ -704,13 +707,16 @@ TEST_F(Startup, AFolderOrLockFileThatCantBeWrittenIsNamedAsTheCause) {
         int exitCode = 0;
         QWidget *main = nullptr;
         const bool root = geteuid() == 0;
-        if (root)
+        if (root) {
             ASSERT_EQ(seteuid(65534), 0);
-        if (!root)
+        }
+        if (!root) {
             ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+        }
         main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
-        if (root)
+        if (root) {
             ASSERT_EQ(seteuid(0), 0);
+        }
         QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
         EXPECT_EQ(main, nullptr);

@@ -109,9 +109,9 @@ QString findPython(const QString &module) {
     QString &answer = found[module];
     QStringList candidates;
     for (const QString &name : {QStringLiteral("python3")}) {
-        const QString found = QStandardPaths::findExecutable(name);
-        if (!found.isEmpty())
-            candidates << found;
+        const QString onPath = QStandardPaths::findExecutable(name);
+        if (!onPath.isEmpty())
+            candidates << onPath;
     }
     candidates << QStringLiteral("/usr/bin/python3");
     for (const QString &python : candidates) {

@@ -63,8 +63,9 @@ TEST(Controls, ANameButtonCutsALongNameAtItsEndAndTellsItInTheTooltip) {
         EXPECT_TRUE(name.startsWith(shown.chopped(1))) << "cut at the end, not both sides: " << shown.toStdString();
         EXPECT_LE(b.fontMetrics().horizontalAdvance(shown), c.width);
         EXPECT_TRUE(b.shownToolTip().contains(name)) << c.name;
-        if (!tip.isEmpty())
+        if (!tip.isEmpty()) {
             EXPECT_TRUE(b.shownToolTip().contains(tip)) << "its own tooltip stays: " << c.tip;
+        }
     }
 
     // A bold caption is measured as bold.

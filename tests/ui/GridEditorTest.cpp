@@ -225,8 +225,9 @@ TEST_F(GridEditorTest, PastingDropsTheCopiedCellsLineBreakAndRefusesControlChara
             ASSERT_EQ(msgs.shown().size(), 1u);
             EXPECT_EQ(msgs.last()->text, refused);
             EXPECT_EQ(g->isEditing(), c.intoOpenEditor); // an open editor stays open, as it was
-            if (c.intoOpenEditor)
+            if (c.intoOpenEditor) {
                 EXPECT_EQ(edit->text(), QString());
+            }
             EXPECT_EQ(g->text(1, 2), QStringLiteral("Smith"));
         }
         if (g->isEditing())

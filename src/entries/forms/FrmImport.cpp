@@ -82,6 +82,10 @@ FrmImport::FrmImport(QWidget *parent) : tr::ui::ChildWindow(parent) {
     setObjectName(QStringLiteral("FrmImport"));
     setWindowTitle(QStringLiteral("Import Data"));
     buildControls();
+    // The controls stay where they are: this window never rescales.
+    tr::ui::ScaleRules rules;
+    rules.rescale = false;
+    setScaleRules(rules);
     chooser_ = [](QWidget *owner, const QString &startFolder) -> std::optional<QString> {
         const QString file = QFileDialog::getOpenFileName(owner, QString(), startFolder);
         if (file.isEmpty())
@@ -206,9 +210,6 @@ void FrmImport::Form_Load() {
     Store_Control_Layout();
     Maximise();
 }
-
-// The controls stay where they are: this window never rescales.
-void FrmImport::resizeEvent(QResizeEvent *event) { QWidget::resizeEvent(event); }
 
 void FrmImport::Load_Competitions() {
     LstComp_->clear();

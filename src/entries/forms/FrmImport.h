@@ -59,13 +59,11 @@ public:
     int pickedUpIndex() const { return pickedUpIndex_; }
     QString pickedUpList() const { return pickedUpList_; }
     const QString &delimiter() const { return delimiter_; }
-    const QStringList &fileLines() const { return fileLines_; }
     bool fileLoaded() const { return fileLoaded_; }
     int competitionId() const { return competitionId_; }
 
 protected:
     void Form_Load() override;
-    void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -30,10 +30,6 @@ public:
 
     tr::ui::GridEditor *grid() const { return Grid_; }
 
-    // The statement the grid is loaded with (the last search's, or the list's).
-    const CompetitorQuery &Competitor_Sql() const { return competitorSql_; }
-    const CompetitorSearch &searchCriteria() const { return search_; }
-
     void Refresh_Grid();
     void Set_Grid_Headings();
     void Load_Event_Lookup();

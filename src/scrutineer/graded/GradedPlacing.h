@@ -30,7 +30,6 @@ struct EventSettings {
     QString incTFling;       // "N" leaves the trophy and special flings out of every total
 
     bool splits() const { return splitOveralls == QLatin1String("Y"); }
-    bool excludesFlings() const { return incTFling == QLatin1String("N"); }
     // Championships and premierships keep their event result in highland_results.
     bool isGraded() const;
 };

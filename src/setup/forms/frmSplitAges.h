@@ -25,8 +25,6 @@ public:
     void CmdReset_Click();
     void CmdCreate_Click();
 
-    // The event being split (empty when none is chosen).
-    const QString &splitCode() const { return groupCode_; }
     const AgePlan &plan() const { return plan_; }
 
 protected:

@@ -240,7 +240,8 @@ void ChildWindow::Resize_Controls() {
 
 void ChildWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    Resize_Controls();
+    if (rules_.rescale)
+        Resize_Controls();
 }
 
 void ChildWindow::showEvent(QShowEvent *event) {

@@ -38,11 +38,6 @@ QString Browse_For_Folder(const QString &startFolder, QWidget *owner, const QStr
 
 bool Shift_Pressed() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
 
-bool Shift_Key_State(int which) {
-    Q_UNUSED(which);
-    return Shift_Pressed();
-}
-
 void Show_Confirmation(const QString &text, int ms, QWidget *parent) {
     tr::gui::selfClosingConfirmation(text, ms, parent);
 }

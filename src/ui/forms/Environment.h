@@ -1,6 +1,6 @@
 #pragma once
 // Environment services that need the window system: the folder picker, the
-// Shift-key tests and the self-closing confirmation box.
+// Shift-key test and the self-closing confirmation box.
 
 #include <QString>
 
@@ -16,10 +16,6 @@ QString Browse_For_Folder(const QString &startFolder, QWidget *owner, const QStr
 
 // True while a Shift key is down.
 bool Shift_Pressed();
-
-// True while the selected Shift key is down. The window system reports one
-// Shift state for both keys, so every selector reads that state.
-bool Shift_Key_State(int which);
 
 // Delays of the self-closing confirmations.
 inline constexpr int kChangesSavedMs = 1000;

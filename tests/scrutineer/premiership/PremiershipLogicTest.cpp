@@ -75,8 +75,9 @@ TEST(MarkCheck, AcceptsEmptyDisqualifiedAndMarksThatRoundTo0To100) {
         SCOPED_TRACE(c.text);
         const MarkCheck m = Check_Mark(QString::fromLatin1(c.text));
         EXPECT_EQ(m.result, c.result);
-        if (m.accepted())
+        if (m.accepted()) {
             EXPECT_EQ(m.value, c.value);
+        }
     }
     EXPECT_FALSE(std::signbit(Check_Mark(QStringLiteral("-0")).value));
     EXPECT_EQ(Check_Mark(QStringLiteral("x")).message(), QString::fromLatin1(kInvalidEntryMessage));

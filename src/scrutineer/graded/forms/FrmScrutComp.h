@@ -45,12 +45,10 @@ public:
 
     // What the reports and the cross-check read.
     const QString &eventName() const { return Event_Name; }
-    const QString &competitionNameCopy() const { return Competition_Name_Copy; }
     QString eventText() const; // the chosen event list entry's text
     bool eventChosen() const { return settings_.has_value(); }
     const std::vector<int> &danceIds() const { return Dance_Ids; }
     int danceCount() const { return Dance_Count; }
-    int danceNoPrizes() const { return Dance_No_Prizes; }
     tr::ui::GridEditor *marksEditor() const { return editor_; }
     bool calculating() const { return calculating_; }
 

@@ -55,7 +55,6 @@ void FrmScrutComp::checkResults() {
     tr::ui::Check_Results(eventText(), QStringLiteral("Comp"), this);
 }
 
-// Offers the folder in txtfile and writes the event's file through the cross-check file window.
 void FrmScrutComp::createCompareFile() {
     const QString compare = tr::joinPath(tr::app::Data_Folder, QStringLiteral("Compare"));
     if (!tr::app::Folder_Exists(compare) && !QDir().mkpath(compare))
