@@ -7,6 +7,7 @@
 #include "platform/CheckedFile.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,19 +21,49 @@
 
 namespace tr::app {
 
-QString Open_Failure_Message(const QString &dataFolder, const QString &cause) {
+QString Open_Failure_Message(const QString &dataFolder, const QString &cause, bool withBackup) {
     QString text = QStringLiteral("Unable to open database ") + joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     if (!cause.isEmpty())
         text += QLatin1Char('\n') + cause;
     const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
-    if (!cause.isEmpty() && QFileInfo(backup).isFile())
+    if (withBackup && !cause.isEmpty() && QFileInfo(backup).isFile())
         text += QStringLiteral("\nThe backup made at an earlier start is %1.").arg(backup);
+    return text;
+}
+
+QString Damaged_Database_Message(const QString &dataFolder, const QString &key, const QString &damage, bool atExit) {
+    const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
+    bool goodBackup = false;
+    if (QFileInfo(backup).isFile()) {
+        try {
+            Database copy = Database::open(backup, key);
+            goodBackup = db::Find_Damage(copy).isEmpty();
+        } catch (const std::exception &) {
+        }
+    }
+    QString text = QStringLiteral("The database %1 is damaged (%2).\n")
+                       .arg(joinPath(dataFolder, QLatin1String(db::kDatabaseFile)), damage);
+    text += atExit ? QStringLiteral("It was left as it is, and no backup was made at exit.\n")
+                   : QStringLiteral("It was left as it is: the program wrote nothing to it and does not start on it.\n");
+    if (goodBackup)
+        text += QStringLiteral("The last good copy is the backup %1, the database as it was when the program "
+                               "last started or ended.")
+                    .arg(backup);
+    else if (QFileInfo::exists(backup))
+        text += QStringLiteral("There is no good copy: the backup %1 is damaged too, or does not open.").arg(backup);
+    else
+        text += QStringLiteral("There is no good copy: there is no backup %1.").arg(backup);
     return text;
 }
 
 namespace {
 
 const QString kWrongKeyOrNotADatabase = QStringLiteral("The password is wrong, or the file is not a database.");
+
+// The engine's message without the path it starts with.
+QString withoutPath(const QString &path, const QString &error) {
+    return error.startsWith(path + QStringLiteral(": ")) ? error.mid(path.size() + 2) : error;
+}
 
 // Why the database at `path` did not open. `error` is the engine's message,
 // which starts with the path; it never holds the key.
@@ -142,6 +173,16 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
         removeStaleTemporaryFiles(joinPath(dataFolder, QLatin1String(folder)));
     removeStaleTemporaryFiles(joinPath(dataFolder, QStringLiteral("Html")), true);
 
+    // An empty key opens only a file with no password at all: it is a setting
+    // left blank, and no file of the program's.
+    if (key.isEmpty())
+        return {StartupStatus::OpenFailed,
+                Open_Failure_Message(dataFolder,
+                                     QStringLiteral("The database password setting is empty (section [Database], "
+                                                    "key Password in the settings file %1).")
+                                         .arg(settingsFileName()),
+                                     false)};
+
     // A compaction that stopped between its two renames left the data under the
     // backup's and the copy's names: finish it so the open below finds it.
     try {
@@ -154,6 +195,12 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     std::optional<Database> db;
     try {
         db.emplace(Database::open(path, key));
+    } catch (const DbError &e) {
+        if (e.damaged())
+            return {StartupStatus::Damaged,
+                    Damaged_Database_Message(dataFolder, key, withoutPath(path, e.message()), false)};
+        return {StartupStatus::OpenFailed,
+                Open_Failure_Message(dataFolder, openFailureCause(path, QString::fromUtf8(e.what())))};
     } catch (const std::exception &e) {
         return {StartupStatus::OpenFailed,
                 Open_Failure_Message(dataFolder, openFailureCause(path, QString::fromUtf8(e.what())))};
@@ -172,6 +219,14 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
         return StartupResult{StartupStatus::Failed, QStringLiteral("The database %1 could not be prepared: %2")
                                                         .arg(path, QString::fromUtf8(e.what()))};
     };
+    // Every page is checked before the first write: a damaged file is left
+    // as it was found, for whoever mends it, and no one works on it unawares.
+    try {
+        if (const QString damage = db::Find_Damage(*db); !damage.isEmpty())
+            return {StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, damage, false)};
+    } catch (const std::exception &e) {
+        return failed(e);
+    }
     try {
         db::Upgrade_Schema(*db, db::Get_Db_Version(*db), dataFolder);
         Read_Settings(*db);
@@ -199,6 +254,15 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     const FileStamp before = stampOf(path);
     try {
         db::Compact_Database(dataFolder, key);
+    } catch (const db::CompactionError &e) {
+        if (e.databaseDamaged())
+            return {StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, e.damage(), false)};
+        const QString why = e.message();
+        if (stampOf(path) == before)
+            return {StartupStatus::Ready,
+                    QStringLiteral("No backup of the database could be made: %1\nThe database %2 is unchanged.")
+                        .arg(why, path)};
+        return {StartupStatus::Failed, QStringLiteral("The database %1 could not be compacted: %2").arg(path, why)};
     } catch (const std::exception &e) {
         const QString why = QString::fromUtf8(e.what());
         // A full disk or a blocked backup name: the database itself is whole
@@ -210,6 +274,33 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
         return {StartupStatus::Failed, QStringLiteral("The database %1 could not be compacted: %2").arg(path, why)};
     }
     return {};
+}
+
+ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QString *message) {
+    const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    const FileStamp before = stampOf(path);
+    QString why;
+    try {
+        db::Compact_Database(dataFolder, key);
+        *message = QStringLiteral("Database compacted and backed up!");
+        return ExitCompaction::Done;
+    } catch (const db::CompactionError &e) {
+        if (e.databaseDamaged()) {
+            *message = Damaged_Database_Message(dataFolder, key, e.damage(), true);
+            return ExitCompaction::NoBackup;
+        }
+        why = e.message();
+    } catch (const std::exception &e) {
+        why = QString::fromUtf8(e.what());
+    }
+    // Worded as at a start: whether the data are where they were is what counts.
+    if (stampOf(path) == before) {
+        *message = QStringLiteral("No backup of the database was made at exit: %1\nThe database %2 is unchanged.")
+                       .arg(why, path);
+        return ExitCompaction::NoBackup;
+    }
+    *message = QStringLiteral("The database %1 could not be compacted at exit: %2").arg(path, why);
+    return ExitCompaction::Failed;
 }
 
 } // namespace tr::app

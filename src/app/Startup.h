@@ -21,8 +21,16 @@ namespace tr::app {
 inline constexpr const char *kProgramVersion = TALLYREEL_VERSION; // from the build
 
 // The message for a database that can't be opened: it names the full path,
-// then (when given) the cause on the next line, and the backup when there is one.
-QString Open_Failure_Message(const QString &dataFolder, const QString &cause = QString());
+// then (when given) the cause on the next line, and the backup when there is
+// one and `withBackup` (a cause the backup shares makes it no way out).
+QString Open_Failure_Message(const QString &dataFolder, const QString &cause = QString(), bool withBackup = true);
+
+// The message for a database whose pages fail their check: it names the
+// file and what was found, says that it was left as it is (and that the
+// program stops, at a start; that no backup was made, at exit), and names
+// the last good copy: the backup, when it opens with `key` and passes the
+// check too.
+QString Damaged_Database_Message(const QString &dataFolder, const QString &key, const QString &damage, bool atExit);
 
 // The lock file that marks the data folder as in use.
 inline constexpr const char *kLockFile = "Tallyreel.lock";
@@ -43,7 +51,7 @@ void Read_Settings(Database &db);
 // last_update of database_info := now (local time).
 void Stamp_Last_Update(Database &db);
 
-enum class StartupStatus { Ready, OpenFailed, Failed };
+enum class StartupStatus { Ready, OpenFailed, Damaged, Failed };
 
 struct StartupResult {
     StartupStatus status = StartupStatus::Ready;
@@ -60,7 +68,19 @@ struct StartupResult {
 // is Ready, with a warning that no backup was made and why. Nor is a disk too
 // full for the stamp: the program starts on the untouched database, without
 // trying a compaction, and the warning says the disk is full.
+// A database found damaged, by the open or by the check of every page that
+// follows it (before anything is written) or by the compaction's, stops the
+// start: Damaged, with the file left as it is.
 StartupResult Prepare_Database(const QString &dataFolder, const QString &key,
                                const std::function<void()> &afterOpen = {});
+
+enum class ExitCompaction {
+    Done,     // compacted and backed up
+    NoBackup, // nothing done: the database is whole and as it was
+    Failed,   // see the message
+};
+
+// The exit's compaction. `message` is what to tell the user, success included.
+ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QString *message);
 
 } // namespace tr::app

@@ -13,12 +13,33 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace tr::db {
 
-CompactionError::CompactionError(const QString &message) : std::runtime_error(message.toStdString()) {}
+CompactionError::CompactionError(const QString &message, const QString &damage)
+    : std::runtime_error(message.toStdString()), damage_(damage) {}
+
+QString Find_Damage(Database &db) {
+    QStringList found;
+    try {
+        for (const Row &r : db.query(QStringLiteral("PRAGMA quick_check")))
+            found << r[0].toString();
+    } catch (const DbError &e) {
+        if (!e.damaged())
+            throw;
+        return e.message();
+    }
+    if (found == QStringList{QStringLiteral("ok")})
+        return QString();
+    // The first findings say enough; a badly damaged file has hundreds.
+    found.removeAll(QStringLiteral("*** in database main ***"));
+    if (found.size() > 3)
+        found = found.mid(0, 3) << QStringLiteral("...");
+    return found.join(QStringLiteral("; "));
+}
 
 namespace {
 
@@ -151,8 +172,22 @@ void createEmptyFile(const QString &path) {
 // are counted in the same read transaction, so the counts are those of the
 // data exported.
 void exportCopy(const Files &f, const QString &key, Snapshot *source) {
+    auto damaged = [&f](const QString &why) {
+        return CompactionError(QStringLiteral("The database %1 is damaged: %2").arg(f.database, why), why);
+    };
+    std::optional<Database> opened;
+    try {
+        opened.emplace(Database::open(f.database, key));
+    } catch (const DbError &e) {
+        if (!e.damaged())
+            throw;
+        QString why = e.message();
+        if (why.startsWith(f.database + QStringLiteral(": ")))
+            why = why.mid(f.database.size() + 2);
+        throw damaged(why);
+    }
+    Database &db = *opened;
     createEmptyFile(f.temp);
-    Database db = Database::open(f.database, key);
     const qint64 cache = everyPage(db);
     db.exec(QStringLiteral("ATTACH DATABASE ? AS compacted"), {f.temp});
     try {
@@ -160,6 +195,10 @@ void exportCopy(const Files &f, const QString &key, Snapshot *source) {
                                      "PRAGMA compacted.journal_mode = OFF; PRAGMA compacted.synchronous = OFF; "
                                      "BEGIN")
                           .arg(cache));
+        // The export reads only the tables' pages; the check reads every
+        // page, into the cache the export then reads from.
+        if (const QString why = Find_Damage(db); !why.isEmpty())
+            throw damaged(why);
         *source = snapshot(db);
         db.scalar(QStringLiteral("SELECT sqlcipher_export('compacted')"));
         // The export leaves the header's user version behind.

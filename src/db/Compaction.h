@@ -9,13 +9,29 @@
 #include <functional>
 #include <stdexcept>
 
+namespace tr {
+class Database;
+}
+
 namespace tr::db {
 
 class CompactionError : public std::runtime_error {
 public:
-    explicit CompactionError(const QString &message);
+    // `damage`: what the check found in the database itself.
+    explicit CompactionError(const QString &message, const QString &damage = QString());
     QString message() const { return QString::fromStdString(what()); }
+    // The database itself (not the copy) failed its check; it was left as it was.
+    bool databaseDamaged() const { return !damage_.isEmpty(); }
+    const QString &damage() const { return damage_; }
+
+private:
+    QString damage_;
 };
+
+// Empty when every page of `db` reads and passes its check; else what the
+// check found, in the engine's words. Throws DbError for a failure that says
+// nothing about the file (no memory, the disk can't be read).
+QString Find_Damage(Database &db);
 
 // The steps, in order. A test hook runs before each and may throw to stop
 // the compaction there.
@@ -31,7 +47,9 @@ enum class CompactStep {
 using CompactHook = std::function<void(CompactStep)>;
 
 // Compacts `dataFolder`/Tallyreel.mdb (which no connection may hold open).
-// Before it starts: a leftover TallyreelTemp.mdb (and its journal) beside the
+// A damaged database is neither copied nor rotated into the backup's place,
+// where it would take the last good copy's: CompactionError with
+// databaseDamaged(), every file as it was. Before it starts: a leftover TallyreelTemp.mdb (and its journal) beside the
 // database is removed; with no database but a complete copy and a backup, the
 // interrupted second rename is finished first. Any other state throws
 // CompactionError and leaves the files as they are. A failure before the

@@ -12,6 +12,8 @@ DbError::DbError(const QString &message, int code) : std::runtime_error(message.
 
 bool DbError::diskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 
+bool DbError::damaged() const { return (code_ & 0xff) == SQLITE_CORRUPT; }
+
 // ---------------------------------------------------------------- Row
 
 Row::Row(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
@@ -42,11 +44,12 @@ Statement::Statement(Database &db, const QString &sql) : db_(&db), sql_(sql) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("The database is not open"));
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+        rc != SQLITE_OK) {
         QString err = db.lastError();
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw DbError(err);
+        throw DbError(err, rc);
     }
     if (!stmt_)
         throw DbError(QStringLiteral("Empty statement"));
@@ -222,7 +225,7 @@ Database Database::open(const QString &path, const QString &key) {
     try {
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError &e) {
-        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()));
+        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()), e.code());
     }
     return db;
 }

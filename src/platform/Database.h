@@ -24,6 +24,9 @@ public:
     QString message() const { return QString::fromStdString(what()); }
     // The engine could not write for want of room on the disk.
     bool diskFull() const;
+    // A page of the file failed its check: the file is damaged.
+    bool damaged() const;
+    int code() const { return code_; }
 
 private:
     int code_ = 0;

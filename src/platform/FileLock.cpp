@@ -12,6 +12,31 @@
 
 namespace tr {
 
+namespace {
+
+// Why a file found under the lock's name is not one to use, or empty when it
+// is a plain file with no other name. Another kind (a link, a device, a pipe)
+// would be written through to whatever it stands for; a second name would
+// make another file's contents ours to overwrite.
+QString refusalFor(const struct stat &st, const QByteArray &name) {
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+        return n > 0 ? QStringLiteral("it is a symbolic link to %1, which the program does not follow")
+                           .arg(QFile::decodeName(QByteArray(target, int(n))))
+                     : QStringLiteral("it is a symbolic link, which the program does not follow");
+    }
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a plain file");
+    if (st.st_nlink > 1)
+        return QStringLiteral("it is a second name (a hard link) of another file");
+    return QString();
+}
+
+} // namespace
+
 FileLock::FileLock(QString path) : path_(std::move(path)) {}
 
 FileLock::~FileLock() {
@@ -27,22 +52,48 @@ FileLock::Outcome FileLock::tryLock(const QByteArray &owner) {
     if (fd_ >= 0)
         return Outcome::Locked;
     const QByteArray name = QFile::encodeName(path_);
+    auto refuse = [this](int error, const QString &why) {
+        error_ = error;
+        refusal_ = why;
+        return Outcome::Failed;
+    };
     // A holder that lets go removes the file: a lock taken on the removed
     // file locks nothing, so it is taken again on the file now there.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Looked at before it is opened: opening a device can act on it.
+        struct stat found {};
+        if (::lstat(name.constData(), &found) == 0) {
+            if (const QString why = refusalFor(found, name); !why.isEmpty())
+                return refuse(S_ISLNK(found.st_mode) ? ELOOP : EINVAL, why);
+        } else if (errno != ENOENT) {
+            return refuse(errno, QString());
+        }
+        // Never through a link, never blocking on a pipe, never truncated here:
+        // a file put under the name since the look is checked again below.
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                              0644);
         if (fd < 0) {
-            error_ = errno;
-            return Outcome::Failed;
+            if (errno == ELOOP)
+                return refuse(ELOOP, QStringLiteral("it is a symbolic link, which the program does not follow"));
+            return refuse(errno, QString());
+        }
+        struct stat held {};
+        if (::fstat(fd, &held) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return refuse(error, QString());
+        }
+        if (const QString why = refusalFor(held, name); !why.isEmpty()) {
+            ::close(fd);
+            return refuse(EINVAL, why);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             error_ = errno;
             ::close(fd);
             return error_ == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
         }
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        struct stat named {};
+        if (::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             fd_ = fd;
             // Who holds it, for whoever looks; a failed write changes nothing.
             if (::ftruncate(fd_, 0) == 0 && !owner.isEmpty()) {
@@ -56,6 +107,8 @@ FileLock::Outcome FileLock::tryLock(const QByteArray &owner) {
     return Outcome::Failed;
 }
 
-QString FileLock::errorString() const { return QString::fromLocal8Bit(std::strerror(error_)); }
+QString FileLock::errorString() const {
+    return refusal_.isEmpty() ? QString::fromLocal8Bit(std::strerror(error_)) : refusal_;
+}
 
 } // namespace tr

@@ -24,11 +24,14 @@ public:
 
     // Creates the file when it is missing and takes the lock. Once it has the
     // lock, puts `owner` in the file as far as the disk allows: a full disk
-    // leaves the file empty, and the lock holds all the same.
+    // leaves the file empty, and the lock holds all the same. Anything under
+    // the name but a plain file of that one name (a symbolic or hard link, a
+    // folder, a device, a pipe) is refused untouched: Failed.
     Outcome tryLock(const QByteArray &owner);
 
     const QString &path() const { return path_; }
-    // After Failed: the system's error number and its words.
+    // After Failed: the system's error number, and why in words (the
+    // system's, or what kind of file was refused).
     int error() const { return error_; }
     QString errorString() const;
 
@@ -36,6 +39,7 @@ private:
     QString path_;
     int fd_ = -1;
     int error_ = 0;
+    QString refusal_;
 };
 
 } // namespace tr

@@ -8,8 +8,8 @@
 #include "shell/frmSelectCompetition.h"
 #include "shell/frmSplash.h"
 #include "shell/frmconfig.h"
-#include "db/Compaction.h"
 #include "platform/Database.h"
+#include "platform/Settings.h"
 #include "platform/gui/MessageBox.h"
 #include "entries/forms/FrmImport.h"
 #include "exchange/forms/CheckResults.h"
@@ -434,7 +434,7 @@ void frmMain::restorePosition() {
 }
 
 void frmMain::storePosition() {
-    QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+    tr::SettingsStore s;
     s.beginGroup(QStringLiteral("Settings"));
     s.setValue(QStringLiteral("MainLeft"), toTwips(x()));
     s.setValue(QStringLiteral("MainTop"), toTwips(y()));
@@ -443,13 +443,12 @@ void frmMain::storePosition() {
 }
 
 void frmMain::Compact_And_Backup() {
-    try {
-        tr::db::Compact_Database(tr::app::Data_Folder, tr::app::Db_Password);
-    } catch (const std::exception &e) {
-        tr::gui::message(QString::fromUtf8(e.what()), QString(), Icon::Critical, Buttons::Ok, this);
-        return;
-    }
-    tr::gui::message(QStringLiteral("Database compacted and backed up!"), QString(), Icon::None, Buttons::Ok, this);
+    QString text;
+    const tr::app::ExitCompaction done = tr::app::Compact_At_Exit(tr::app::Data_Folder, tr::app::Db_Password, &text);
+    const Icon icon = done == tr::app::ExitCompaction::Done       ? Icon::None
+                      : done == tr::app::ExitCompaction::NoBackup ? Icon::Exclamation
+                                                                  : Icon::Critical;
+    tr::gui::message(text, QString(), icon, Buttons::Ok, this);
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {

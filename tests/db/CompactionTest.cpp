@@ -285,3 +285,53 @@ TEST_F(Compaction, WrongKeyIsAFailureThatTouchesNothing) {
     EXPECT_FALSE(has("Tallyreel.bak"));
     expectWhole("Tallyreel.mdb");
 }
+
+// A damaged database is never copied nor given the backup's name, where it
+// would take the place of the last good copy: also when only an index is
+// damaged, which the copy (rebuilding every index from its table) would not show.
+TEST_F(Compaction, DamagedDatabaseIsLeftAsItIsAndTheGoodBackupStays) {
+    int tablePage = 0, indexPage = 0;
+    {
+        tr::Database d = tr::Database::open(dbPath(), key);
+        tablePage = d.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'competitors'").toInt();
+        indexPage = d.scalar("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'competitors' "
+                             "AND rootpage > 0")
+                        .toInt();
+        ASSERT_GT(indexPage, 0);
+    }
+    copyFile("Tallyreel.mdb", "Tallyreel.bak");
+    const QByteArray goodBackup = fileBytes(path("Tallyreel.bak"));
+    const QByteArray good = fileBytes(dbPath());
+    const struct {
+        const char *what;
+        QList<int> pages;
+    } cases[] = {
+        {"a table's page", {tablePage}},
+        {"an index's page", {indexPage}},
+        {"the list of tables", [this] {
+             tr::Database d = tr::Database::open(dbPath(), key);
+             return schemaPages(d);
+         }()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(dbPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(good);
+        }
+        damagePages(dbPath(), c.pages);
+        const QByteArray damaged = fileBytes(dbPath());
+        try {
+            compact();
+            ADD_FAILURE() << "compacted a damaged database";
+        } catch (const tr::db::CompactionError &e) {
+            EXPECT_TRUE(e.databaseDamaged()) << e.what();
+            EXPECT_FALSE(e.damage().isEmpty());
+            EXPECT_TRUE(e.message().startsWith("The database " + dbPath() + " is damaged: ")) << e.what();
+        }
+        EXPECT_EQ(fileBytes(dbPath()), damaged);
+        EXPECT_EQ(fileBytes(path("Tallyreel.bak")), goodBackup);
+        EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    }
+}

@@ -7,6 +7,7 @@
 #include "setup/forms/frmdances.h"
 #include "ui/forms/Controls.h"
 
+#include "SmallDisk.h"
 #include "TestDb.h"
 #include "platform/gui/MessageBox.h"
 
@@ -31,6 +32,8 @@
 #include <QSettings>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using tr::gui::ScriptedMessages;
 
@@ -347,6 +350,53 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
     QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
     EXPECT_EQ(s.value("Settings/MainLeft").toString(), "1845");
     EXPECT_EQ(s.value("Settings/MainHeight").toString(), "6600");
+}
+
+TEST_F(MainWindowTest, ExitOnAFullDiskSaysNoBackupWasMadeAndTheDatabaseIsUnchanged) {
+    trtest::SmallDisk disk;
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString dir = disk.path() + "Łucja & Ó Súilleabháin/";
+    const QString database = dir + "Tallyreel.mdb";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    db_.reset();
+    ASSERT_TRUE(QFile::copy(dbPath(), database));
+    tr::app::Data_Folder = dir;
+    auto m = makeMain();
+    // Room for a page or two, not for a copy.
+    ASSERT_TRUE(disk.leaveFree(8192)) << disk.error().toStdString();
+    const QByteArray before = trtest::fileBytes(database);
+    ScriptedMessages msgs;
+    m->close();
+    db_.emplace(open());
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    const QString text = msgs.last()->text;
+    EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
+    EXPECT_TRUE(text.startsWith("No backup of the database was made at exit: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("full")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\nThe database " + database + " is unchanged.")) << text.toStdString();
+    EXPECT_EQ(trtest::fileBytes(database), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Tallyreel.mdb"});
+}
+
+TEST_F(MainWindowTest, TheSettingsFileWrittenAtExitIsReadableByItsUserAlone) {
+    QString file;
+    {
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.setValue("OnlineEntries/FtpPassword", "A & B");
+        file = s.fileName();
+    }
+    // As an earlier version left it: readable by every local user.
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    auto m = makeMain();
+    ScriptedMessages msgs;
+    exitMain(*m);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+    QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+    EXPECT_EQ(s.value("OnlineEntries/FtpPassword").toString(), "A & B");
+    EXPECT_TRUE(s.contains("Settings/MainLeft"));
+    s.remove("OnlineEntries");
 }
 
 TEST_F(MainWindowTest, AFailedSaveAtExitKeepsTheProgramOpen) {

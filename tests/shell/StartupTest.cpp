@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -726,4 +727,120 @@ TEST_F(Startup, AFolderOrLockFileThatCantBeWrittenIsNamedAsTheCause) {
                   ("Unable to open database " + dbPath() + "\n" + c.cause).toStdString());
         EXPECT_EQ(folderState(folder()), before);
     }
+}
+
+TEST_F(Startup, DamagedDatabaseIsNamedAndLeftAsItIsAndTheStartStops) {
+    const int tablePage = db().scalar("SELECT rootpage FROM sqlite_master WHERE name = 'competitions'").toInt();
+    const QList<int> schema = schemaPages(db());
+    ASSERT_FALSE(schema.isEmpty());
+    db().close();
+    const QByteArray good = bytesOf(dbPath());
+    const QString backup = folder() + "Tallyreel.bak";
+    enum Backup { None, Good, Damaged };
+    const struct Case {
+        const char *what;
+        QList<int> pages;
+        Backup backup;
+        QString lastLine;
+    } cases[] = {
+        // Found by the check of every page: the open reads only the list of tables.
+        {"a table's page, with a good backup", {tablePage}, Good,
+         "The last good copy is the backup " + backup +
+             ", the database as it was when the program last started or ended."},
+        // Found by the open itself.
+        {"the list of tables, no backup", schema, None, "There is no good copy: there is no backup " + backup + "."},
+        {"a table's page, the backup damaged too", {tablePage}, Damaged,
+         "There is no good copy: the backup " + backup + " is damaged too, or does not open."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(backup);
+        QFile::remove(dbPath());
+        {
+            QFile f(dbPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(good);
+        }
+        damagePages(dbPath(), c.pages);
+        if (c.backup != None) {
+            QFile f(backup);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(good);
+            f.close();
+            if (c.backup == Damaged)
+                damagePages(backup, {tablePage});
+        }
+        const QStringList before = folderState(folder());
+
+        EXPECT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Damaged);
+        tr::gui::ScriptedMessages boxes;
+        int exitCode = 0;
+        bool created = false;
+        EXPECT_EQ(Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key), nullptr);
+        EXPECT_FALSE(created);
+        EXPECT_NE(exitCode, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const QString text = boxes.shown()[0].text;
+        EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
+        EXPECT_TRUE(text.startsWith("The database " + dbPath() + " is damaged (")) << text.toStdString();
+        EXPECT_TRUE(text.contains(").\nIt was left as it is: the program wrote nothing to it and does not start on "
+                                  "it.\n" + c.lastLine))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.lastLine)) << text.toStdString();
+        // Not a byte written, no copy made, no backup replaced.
+        EXPECT_EQ(folderState(folder()), before);
+    }
+}
+
+TEST_F(Startup, LockFileThatIsALinkIsRefusedAndWhatItPointsAtIsUntouched) {
+    db().close();
+    const QString lockPath = folder() + "Tallyreel.lock";
+    const QString target = folder() + "Łucja Wiśniewska & Ó Súilleabháin.txt";
+    const QByteArray precious("Reel 1st\r\n");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(precious);
+    }
+    ASSERT_TRUE(QFile::link(target, lockPath));
+    const QStringList before = folderState(folder());
+
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    EXPECT_EQ(Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+              ("Unable to open database " + dbPath() + "\nThe lock file " + lockPath +
+               " can't be used: it is a symbolic link to " + target + ", which the program does not follow.")
+                  .toStdString());
+    EXPECT_EQ(bytesOf(target), precious);
+    EXPECT_TRUE(QFileInfo(lockPath).isSymLink());
+    EXPECT_EQ(folderState(folder()), before);
+}
+
+TEST_F(Startup, EmptyPasswordSettingIsNamedAsTheCause) {
+    db().close();
+    ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak")); // no way out: it has the same password
+    const QStringList before = folderState(folder());
+    QString settingsFile;
+    {
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.setValue("Database/Password", "");
+        settingsFile = s.fileName();
+    }
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder());
+    QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).remove("Database/Password");
+    EXPECT_EQ(main, nullptr);
+    delete main;
+    EXPECT_NE(exitCode, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+              ("Unable to open database " + dbPath() +
+               "\nThe database password setting is empty (section [Database], key Password in the settings file " +
+               settingsFile + ").")
+                  .toStdString());
+    EXPECT_EQ(folderState(folder()), before);
 }

@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace trtest {
 
@@ -59,6 +60,35 @@ std::string databaseText(tr::Database &db) {
 QByteArray fileBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void damagePages(const QString &path, const QList<int> &pages) {
+    qint64 pageSize = 0;
+    {
+        tr::Database db = tr::Database::open(path, QString::fromLatin1(kKey));
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (int page : pages) {
+        ASSERT_TRUE(f.seek((page - 1) * pageSize));
+        QByteArray garbage(int(pageSize), '\0');
+        for (int i = 0; i < garbage.size(); ++i)
+            garbage[i] = char((i * 37 + page) & 0xff);
+        ASSERT_EQ(f.write(garbage), pageSize);
+    }
+}
+
+QList<int> schemaPages(tr::Database &db) {
+    const int count = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    QSet<int> roots;
+    for (const tr::Row &r : db.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 0")))
+        roots << r[0].toInt();
+    QList<int> out;
+    for (int page = 2; page <= count; ++page)
+        if (!roots.contains(page))
+            out << page;
+    return out;
 }
 
 int addCompetition(tr::Database &db, const QString &name, const QString &date) {

@@ -55,6 +55,14 @@ std::string databaseText(tr::Database &db);
 // with the expected bytes fails visibly.
 QByteArray fileBytes(const QString &path);
 
+// Overwrites whole pages (numbered from 1) of a closed database file with
+// garbage, as a failing disk does; each then fails its check when read.
+void damagePages(const QString &path, const QList<int> &pages);
+
+// Every page but the first and the first pages of the tables and indexes:
+// in a new database, mostly the list of tables' own further pages.
+QList<int> schemaPages(tr::Database &db);
+
 // Inserts a competition and returns its id.
 int addCompetition(tr::Database &db, const QString &name = QStringLiteral("Test Games"),
                    const QString &date = QStringLiteral("01/06/2026"));

@@ -1,0 +1,80 @@
+// The settings file holds passwords: every write keeps it to its user.
+#include "platform/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Points the settings store at a folder of its own for one test.
+class OwnConfigHome {
+public:
+    OwnConfigHome() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path() + "/config"); }
+    ~OwnConfigHome() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    QString folder() const { return dir_.path() + "/config/Birlwick"; }
+    QString file() const { return folder() + "/Tallyreel.conf"; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST(SettingsStore, EveryWriteLeavesTheFileToItsUserAlone) {
+    const struct Case {
+        const char *what;
+        mode_t existing; // 0: no file (and no folder) before
+        bool byEventLoop; // written when the event loop comes round, not at the end
+    } cases[] = {
+        {"new file and folder", 0, false},
+        {"a file open to everyone", 0666, false},
+        {"a file readable by everyone", 0644, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnConfigHome home;
+        ASSERT_EQ(tr::settingsFileName(), home.file());
+        if (c.existing) {
+            ASSERT_TRUE(QDir().mkpath(home.folder()));
+            QFile f(home.file());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[OnlineEntries]\nFtpUser=A & B\n");
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(home.file()).constData(), c.existing), 0);
+        }
+        const mode_t mask = ::umask(022);
+        {
+            tr::SettingsStore s;
+            s.setValue("OnlineEntries/FtpPassword", "Ó Súilleabháin's secret");
+            if (c.byEventLoop) {
+                QCoreApplication::processEvents();
+                EXPECT_EQ(modeOf(home.file()), mode_t(0600));
+                EXPECT_EQ(s.status(), QSettings::NoError);
+            }
+        }
+        EXPECT_EQ(::umask(mask), mode_t(022)) << "the mask is as it was";
+        EXPECT_EQ(modeOf(home.file()), mode_t(0600));
+        if (!c.existing)
+            EXPECT_EQ(modeOf(home.folder()), mode_t(0700));
+        QSettings read(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        EXPECT_EQ(read.value("OnlineEntries/FtpPassword").toString(), "Ó Súilleabháin's secret");
+        if (c.existing)
+            EXPECT_EQ(read.value("OnlineEntries/FtpUser").toString(), "A & B");
+    }
+}
