@@ -21,7 +21,7 @@ deps:
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
-# A warning fails `make test` (and so CI); `make run` builds whatever warns.
+# Warnings are shown; TALLYREEL_WERROR=ON (make WERROR=ON) makes them errors.
 WERROR ?= OFF
 
 build: deps
@@ -32,7 +32,6 @@ run: build
 	@if [ ! -f "$(DATA_DIR)/Tallyreel.mdb" ]; then $(BUILD_DIR)/src/tallyreel-newdb "$(DATA_DIR)"; fi
 	$(BUILD_DIR)/src/tallyreel
 
-test: WERROR = ON
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

@@ -48,8 +48,8 @@ protected:
             out.emplace_back(r[0].toLongLong(), r[1].toDouble());
         return out;
     }
-    void editAndSave(void (frmCategories::*open)(), const QString &id, const QString &name) {
-        (window_.get()->*open)();
+    void editAndSave(void (frmCategories::*opener)(), const QString &id, const QString &name) {
+        (window_.get()->*opener)();
         control<QLineEdit>("TxtID")->setText(id);
         control<QLineEdit>("TxtSection")->setText(name);
         control("CmdSave")->click();
@@ -127,7 +127,7 @@ TEST_F(FrmCategoriesWindow, DoubleClicksMoveDancesBetweenTheLists) {
     QApplication::sendEvent(l1->viewport(), &dbl);
     EXPECT_EQ(listTexts(l2), QStringList{QStringLiteral("Seann Truibhas")});
 
-    for (const QString name : {QStringLiteral("Reel"), QStringLiteral("Blue Bonnets")}) {
+    for (const QString &name : {QStringLiteral("Reel"), QStringLiteral("Blue Bonnets")}) {
         select(l1, name);
         w.List1_DblClick();
     }
