@@ -382,8 +382,7 @@ TEST_F(JudgesTest, NamesTypedInAnyScriptKeepTheirFirstLetter) {
 // no refusal; Save stores the judges above it and drops it, Delete removes it.
 TEST_F(JudgesTest, ABlankRowLeftAtTheEndIsDroppedNotRefused) {
     auto w = openWindow();
-    if (!trtest::activate(w.get()))
-        GTEST_SKIP() << "the platform gives no window the focus";
+    ASSERT_TRUE(trtest::activate(w.get())) << "the judges window must take the focus";
     auto *save = w->findChild<QPushButton *>(QStringLiteral("CmdSave"));
     auto *del = w->findChild<QPushButton *>(QStringLiteral("cmdDel"));
     g->setCurrent(1, 1);
