@@ -35,6 +35,7 @@
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -186,6 +187,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     // A window opened over a maximised one (the settings, say) must leave it
     // maximised, not restore it behind the new one.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that closes hands the keys back to the one last active before
+    // it (the one it was opened over), not to the next one opened.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi_);
     factories_ = windowFactories(this);
     buildMenus();
@@ -302,7 +306,7 @@ bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWi
     if (QWidget *w = openWindow(name)) {
         QWidget *frame = frameOf(w);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
-            mdi_->setActiveSubWindow(sub);
+            bringToFront(sub);
         } else {
             frame->raise();
             frame->activateWindow();
@@ -356,11 +360,24 @@ bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWi
         }
         if (placement == tr::ui::ChildWindow::Placement::Maximised)
             sub->showMaximized();
-        mdi_->setActiveSubWindow(sub);
+        bringToFront(sub);
     }
     if (shown)
         *shown = w;
     return true;
+}
+
+void frmMain::bringToFront(QMdiSubWindow *sub) {
+    // The area activates a window only when it is not the active one already
+    // and leaves the focus where it was when nothing in it asks for it: a
+    // window opened maximised under a floating one would get neither the top
+    // nor the keys, which would still go to the other window.
+    mdi_->setActiveSubWindow(sub);
+    sub->raise();
+    QWidget *w = sub->widget();
+    const auto inside = [w](const QWidget *f) { return f && (f == w || w->isAncestorOf(f)); };
+    if (!inside(QApplication::focusWidget()) || !inside(focusWidget()))
+        tr::ui::focusInside(w);
 }
 
 bool frmMain::Competition_Gate() {

@@ -86,6 +86,9 @@ protected:
 
 private:
     std::vector<QWidget *> controls() const;
+    bool ownsEscape(QWidget *target);
+    void controlGone(QWidget *control);
+    bool holdsFocus(const QWidget *w) const { return w && (w == this || isAncestorOf(w)); }
 
     std::optional<tr::Database> db_;
     LayoutScaler scaler_;
@@ -98,6 +101,10 @@ private:
     bool unloaded_ = false;
     bool escapeFromControls_ = true;
 };
+
+// Gives the keyboard focus to `window`: to the control that last had it
+// there, else its first control that takes the focus, else the window.
+void focusInside(QWidget *window);
 
 // Where windows open. The main window registers itself; a window that opens
 // another goes through here, so a window already open is only brought to
