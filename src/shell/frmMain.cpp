@@ -354,6 +354,11 @@ bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWi
         sub->show();
         const QSize frame = sub->size() - sub->contentsRect().size();
         sub->resize(size + frame);
+        // The area puts a new window where it overlaps the others least,
+        // which can leave it partly out of view: it opens, and restores, whole.
+        const QSize area = mdi_->viewport()->size();
+        sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
+                  std::max(0, std::min(sub->y(), area.height() - sub->height())));
         if (placement == tr::ui::ChildWindow::Placement::Centred) {
             const QSize area = mdi_->viewport()->size();
             sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));

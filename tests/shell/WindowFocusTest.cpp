@@ -198,6 +198,7 @@ TEST_F(WindowFocusTest, AWindowOpenedOverAFloatingOneTakesTheKeys) {
     frameOf(scrut)->showNormal();
     QApplication::processEvents();
     ASSERT_FALSE(frameOf(scrut)->isMaximized());
+    EXPECT_TRUE(area()->viewport()->rect().contains(frameOf(scrut)->geometry())) << "restored whole, in view";
     if (auto *grid = scrut->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")))
         grid->setFocus();
     QApplication::processEvents();
