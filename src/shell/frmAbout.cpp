@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 namespace tr::app {
@@ -12,7 +13,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Tallyreel"));
 
-    const Logo_Panel panel = Build_Logo_Panel(this, QStringLiteral("Windows 2000/ XP/ 7/ 10"));
+    const Logo_Panel panel = Build_Logo_Panel(this, QSysInfo::prettyProductName());
     picLogo = panel.picLogo;
     lblProductName = panel.lblProductName;
     lblPlatform = panel.lblPlatform;

@@ -36,6 +36,7 @@
 #include "scrutineer/premiership/forms/FrmScrutPrem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -197,6 +198,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     // A window opened over a maximised one (the settings, say) must leave it
     // maximised, not restore it behind the new one.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that closes hands the keys back to the one last active before
+    // it (the one it was opened over), not to the next one opened.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi_);
     factories_ = windowFactories(this);
     buildMenus();
@@ -313,7 +317,7 @@ bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWi
     if (QWidget *w = openWindow(name)) {
         QWidget *frame = frameOf(w);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
-            mdi_->setActiveSubWindow(sub);
+            bringToFront(sub);
         } else {
             frame->raise();
             frame->activateWindow();
@@ -363,17 +367,35 @@ bool frmMain::host(const QString &name, const tr::ui::WindowFactory &create, QWi
         sub->show();
         const QSize frame = sub->size() - sub->contentsRect().size();
         sub->resize(size + frame);
+        // The area puts a new window where it overlaps the others least,
+        // which can leave it partly out of view: it opens, and restores, whole.
+        const QSize area = mdi_->viewport()->size();
+        sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
+                  std::max(0, std::min(sub->y(), area.height() - sub->height())));
         if (placement == tr::ui::ChildWindow::Placement::Centred) {
             const QSize area = mdi_->viewport()->size();
             sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
         }
         if (placement == tr::ui::ChildWindow::Placement::Maximised)
             sub->showMaximized();
-        mdi_->setActiveSubWindow(sub);
+        bringToFront(sub);
     }
     if (shown)
         *shown = w;
     return true;
+}
+
+void frmMain::bringToFront(QMdiSubWindow *sub) {
+    // The area activates a window only when it is not the active one already
+    // and leaves the focus where it was when nothing in it asks for it: a
+    // window opened maximised under a floating one would get neither the top
+    // nor the keys, which would still go to the other window.
+    mdi_->setActiveSubWindow(sub);
+    sub->raise();
+    QWidget *w = sub->widget();
+    const auto inside = [w](const QWidget *f) { return f && (f == w || w->isAncestorOf(f)); };
+    if (!inside(QApplication::focusWidget()) || !inside(focusWidget()))
+        tr::ui::focusInside(w);
 }
 
 bool frmMain::Competition_Gate() {

@@ -62,6 +62,8 @@ private:
     void buildMenus();
     void runCommand(const MenuEntry &entry);
     bool host(const QString &name, const tr::ui::WindowFactory &create, QWidget **shown);
+    // Makes it the active window, on top, with the keys.
+    void bringToFront(QMdiSubWindow *sub);
     void Stamp_Last_Update();
     void restorePosition();
     void storePosition();

@@ -77,7 +77,10 @@ frmconfig::frmconfig(QWidget *parent) : tr::ui::ChildWindow(parent) {
                         QStringLiteral("Select language"), this);
     txt_filename = new QLineEdit(this);
     txt_filename->setObjectName(QStringLiteral("txt_filename"));
-    txt_filename->setToolTip(QStringLiteral("Enter the directory where the compare files are"));
+    // Only Browse changes the folder: the box shows it and takes no typing
+    // that would then be dropped.
+    txt_filename->setReadOnly(true);
+    txt_filename->setToolTip(QStringLiteral("The directory where the compare files are: Browse for Files changes it"));
     CmdBrowse = new QPushButton(QStringLiteral("Browse for Files"), this);
     CmdBrowse->setObjectName(QStringLiteral("CmdBrowse"));
 
@@ -195,7 +198,6 @@ void frmconfig::CmdBrowse_Click() {
             showFailure(e);
         }
     }
-    // A cancelled picker, a failed write or text typed by hand all leave the
-    // folder that was set.
+    // A cancelled picker or a failed write leaves the folder that was set.
     txt_filename->setText(tr::app::Setting_Check_Dir);
 }

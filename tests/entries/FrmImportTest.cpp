@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -353,3 +354,22 @@ TEST_F(FrmImportWindow, ResizingLeavesTheControlsWhereTheyAre) {
 }
 
 } // namespace
+
+// Every caption shows whole: no check box or label is narrower than its
+// text, and none runs past the edge of the frame that holds it.
+TEST_F(FrmImportWindow, EveryCaptionShowsWholeInsideItsFrame) {
+    FrmImport &w = openWindow();
+    int checked = 0;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<QLabel *>(c);
+        const bool captioned = qobject_cast<QCheckBox *>(c) || (label && !label->wordWrap() && label->pixmap().isNull());
+        if (!captioned || !c->isVisibleTo(&w) || c->parentWidget()->layout())
+            continue;
+        SCOPED_TRACE(c->objectName().toStdString());
+        EXPECT_GE(c->width(), c->sizeHint().width());
+        EXPECT_TRUE(c->parentWidget()->contentsRect().contains(c->geometry()))
+            << "at " << c->x() << "+" << c->width() << " in " << c->parentWidget()->contentsRect().width();
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
+}

@@ -4,6 +4,7 @@
 #include "platform/gui/ReportRender.h"
 
 #include "PdfText.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,10 +13,14 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tr::report;
 
@@ -275,6 +280,32 @@ TEST_F(ReportRender, PreviewIsNotModalAndPagesZoomsAndPrints) {
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("Dancer 150")));
     preview->close();
     QApplication::processEvents();
+}
+
+// Escape closes a preview as it closes every other window, whichever of its
+// controls has the focus (the zoom list would otherwise take it as a search).
+TEST_F(ReportRender, EscapeClosesThePreviewFromEachOfItsControls) {
+    Report r(bandedLayout());
+    r.addRow({{QStringLiteral("no"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("Łucja Wiśniewska")}});
+    const std::function<QWidget *(ReportPreview *)> targets[] = {
+        [](ReportPreview *p) { return p; },
+        [](ReportPreview *p) { return p->findChild<QComboBox *>(QStringLiteral("cboZoom")); },
+        [](ReportPreview *p) { return p->findChild<QPushButton *>(QStringLiteral("cmdPrint")); },
+        [](ReportPreview *p) { return p->findChild<QScrollArea *>()->viewport(); },
+    };
+    int i = 0;
+    for (const auto &target : targets) {
+        SCOPED_TRACE(i++);
+        QPointer<ReportPreview> preview = showPreview(r, nullptr);
+        ASSERT_TRUE(preview);
+        QWidget *w = target(preview);
+        ASSERT_TRUE(w);
+        trtest::pressKey(w, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(!preview || !preview->isVisible());
+        if (preview)
+            delete preview.data();
+    }
 }
 
 TEST_F(ReportRender, LinesBoxesBordersAndImagesArePlacedAndPainted) {

@@ -5,6 +5,7 @@
 
 #include "TestDb.h"
 #include "platform/gui/MessageBox.h"
+#include "UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,4 +212,26 @@ TEST_F(ConfigTest, BrowseStoresTheChosenFolderAndKeepsItWhenCancelled) {
     EXPECT_EQ(box->text(), "/mnt/other pc/it's here");
     EXPECT_EQ(column("check_dir").toString(), "/mnt/other pc/it's here");
     EXPECT_TRUE(w.isVisible()) << "a failed write does not end anything";
+}
+
+// Only Browse changes the compare directory: the box shows it and takes no
+// typing or pasting, which would otherwise be dropped without a word.
+TEST_F(ConfigTest, TheCompareDirectoryBoxTakesNoTyping) {
+    db().exec("UPDATE system_settings SET check_dir = '/mnt/Ó Súilleabháin'");
+    tr::app::Read_Settings(db());
+    frmconfig w;
+    ASSERT_TRUE(w.Load());
+    w.show();
+    auto *box = w.findChild<QLineEdit *>("txt_filename");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isReadOnly());
+    box->setFocus();
+    box->end(false);
+    trtest::pressKey(box, Qt::Key_X, Qt::NoModifier, "x");
+    trtest::pressKey(box, Qt::Key_Backspace);
+    trtest::pressKey(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "/mnt/Ó Súilleabháin");
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(column("check_dir").toString(), "/mnt/Ó Súilleabháin");
+    EXPECT_EQ(tr::app::Setting_Check_Dir, "/mnt/Ó Súilleabháin");
 }

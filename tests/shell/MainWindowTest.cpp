@@ -772,12 +772,24 @@ TEST_F(MainWindowTest, GenerateHtmlOpensItsWindowAndTheSiteExportStaysHidden) {
     tr::app::Current_Competition_Name = "Cowal Games";
     ScriptedMessages msgs;
     auto m = makeMain();
+    m->resize(1000, 800);
     QAction *html = m->menuItem("mnuHTML");
     EXPECT_TRUE(html->isEnabled());
     EXPECT_EQ(html->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
     trigger(*m, "mnuHTML");
     QApplication::processEvents();
-    EXPECT_TRUE(m->openWindow("FrmHTML2"));
+    QWidget *w = m->openWindow("FrmHTML2");
+    ASSERT_TRUE(w);
+    // Maximised as the other windows open, every control of its tool band in view.
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->isMaximized());
+    QWidget *area = m->mdiArea()->viewport();
+    for (const char *name : {"CmdSel", "CmdRun", "CmdBrowse"}) {
+        auto *c = w->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_TRUE(c) << name;
+        EXPECT_TRUE(area->rect().contains(QRect(c->mapTo(area, QPoint(0, 0)), c->size()))) << name;
+    }
     EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00");
     EXPECT_FALSE(m->menuItem("mnuBirlwick")->isVisible());
     EXPECT_FALSE(m->menuItem("mnuBirlwick")->isEnabled());

@@ -341,7 +341,9 @@ TEST(SplashAndAbout, ShowTheRunningVersion) {
         EXPECT_NE(w->findChild<QLabel *>("picLogo"), nullptr);
     }
     EXPECT_EQ(splash.lblPlatform->text(), "Windows 2000/ XP");
-    EXPECT_EQ(about.lblPlatform->text(), "Windows 2000/ XP/ 7/ 10");
+    // The system it runs on, not the ones it once ran on.
+    EXPECT_EQ(about.lblPlatform->text(), QSysInfo::prettyProductName());
+    EXPECT_FALSE(about.lblPlatform->text().contains("Windows"));
 }
 
 TEST(SplashAndAbout, ConfirmationClosesItself) {

@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tr::entries {
 
 namespace {
@@ -117,7 +119,7 @@ void FrmImport::buildControls() {
 
     Frame2_ = new QGroupBox(QStringLiteral("Select File"), this);
     Frame2_->setObjectName(QStringLiteral("Frame2"));
-    Frame2_->setGeometry(8, 158, 549, 92);
+    Frame2_->setGeometry(8, 158, 549, 112);
     label(Frame2_, "lblFilename", QStringLiteral("Filename"), QRect(10, 24, 60, 22));
     txtfile_ = tr::ui::placed<QLineEdit>(Frame2_, "txtfile", QStringLiteral("Enter filename"), QRect(74, 24, 420, 22));
     auto *browse = new QPushButton(QStringLiteral("..."), Frame2_);
@@ -135,27 +137,29 @@ void FrmImport::buildControls() {
     chk_header_ = new QCheckBox(QStringLiteral("First row contains headings"), Frame2_);
     chk_header_->setObjectName(QStringLiteral("chk_header"));
     chk_header_->setToolTip(QStringLiteral("The first row of data contains field headings"));
-    chk_header_->setGeometry(214, 56, 194, 22);
+    // Each takes the width its caption needs; matching on headings needs a
+    // heading row, so it stands under that choice.
+    chk_header_->setGeometry(214, 56, std::max(194, chk_header_->sizeHint().width()), 22);
     Check1_ = new QCheckBox(QStringLiteral("Match on Headings"), Frame2_);
     Check1_->setObjectName(QStringLiteral("Check1"));
     Check1_->setToolTip(QStringLiteral("Match data using the field headings"));
-    Check1_->setGeometry(412, 56, 132, 22);
+    Check1_->setGeometry(214, 82, std::max(132, Check1_->sizeHint().width()), 22);
 
     Frame3_ = new QGroupBox(QStringLiteral("Match Fields"), this);
     Frame3_->setObjectName(QStringLiteral("Frame3"));
-    Frame3_->setGeometry(8, 256, 549, 290);
-    List1_ = list(Frame3_, "List1", QRect(10, 40, 170, 196));
-    List2_ = list(Frame3_, "List2", QRect(189, 40, 170, 196));
+    Frame3_->setGeometry(8, 276, 549, 270);
+    List1_ = list(Frame3_, "List1", QRect(10, 40, 170, 176));
+    List2_ = list(Frame3_, "List2", QRect(189, 40, 170, 176));
     List1_->setToolTip(QLatin1String(kDragTip));
     List2_->setToolTip(QLatin1String(kDragTip));
     label(Frame3_, "lblFields", QStringLiteral("Database fields to match"), QRect(369, 20, 170, 18));
-    List3_ = list(Frame3_, "List3", QRect(369, 40, 170, 196));
+    List3_ = list(Frame3_, "List3", QRect(369, 40, 170, 176));
     List3_->addItems(importFieldLabels());
     QLabel *hint = label(Frame3_, "lblHint",
                          QStringLiteral("Drag fields from your import file and match up with the associated fied in "
                                         "the database. Where your field does not exist use blank fields. Make sure "
                                         "the order is the same as in your import file."),
-                         QRect(10, 240, 529, 44));
+                         QRect(10, 220, 529, 44));
     hint->setWordWrap(true);
 
     ProgressBar1_ = new QProgressBar(this);

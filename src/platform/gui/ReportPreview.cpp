@@ -2,9 +2,11 @@
 
 #include "platform/gui/MessageBox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -80,6 +82,20 @@ ReportPreview::ReportPreview(Report report, QWidget *parent)
 
     resize(900, 1000);
     refresh();
+    // Seen before the controls: the zoom list would take Escape as a search.
+    qApp->installEventFilter(this);
+}
+
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        watched->isWidgetType() && isVisible()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w == this || isAncestorOf(w)) {
+            close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportPreview::setPage(int index) {

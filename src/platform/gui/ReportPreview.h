@@ -25,6 +25,10 @@ public:
     double zoom() const { return zoom_; }
     void setZoom(double zoom);
 
+protected:
+    // Escape closes the preview whichever of its controls has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
 

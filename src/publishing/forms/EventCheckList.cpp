@@ -82,6 +82,9 @@ void EventCheckList::Form_Load() {
         return;
     Load_Group_Checkboxes();
     Scroll_Group_List();
+    // At its designed size the main window would place it where room is left,
+    // often partly out of sight.
+    Maximise();
 }
 
 void EventCheckList::Load_Group_Checkboxes() {

@@ -300,6 +300,7 @@ void frmwizardtrophies::showPage(Page page) {
 void frmwizardtrophies::Load_Trophy_Groups() {
     lstgroups->clear();
     lstincgroups->clear();
+    CmdNext1->setEnabled(false);
     guarded([this] {
         const PageLists page = trophyGroups(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstgroups, page.available);
@@ -307,15 +308,16 @@ void frmwizardtrophies::Load_Trophy_Groups() {
         if (page.firstAvailable)
             selectFirst(lstgroups);
         selectFirst(lstincgroups);
-        // A trophy without stored events leaves Next as it was.
-        if (!page.included.empty())
-            CmdNext1->setEnabled(true);
+        // Next only once the trophy has an event: an earlier trophy's page
+        // must not leave it on.
+        CmdNext1->setEnabled(!page.included.empty());
     });
 }
 
 void frmwizardtrophies::Load_Trophy_Dances() {
     lstdances->clear();
     lstincdances->clear();
+    cmdnext2->setEnabled(false);
     guarded([this] {
         const PageLists page = trophyDances(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstdances, page.available);
@@ -323,8 +325,7 @@ void frmwizardtrophies::Load_Trophy_Dances() {
         if (page.firstAvailable)
             selectFirst(lstdances);
         selectFirst(lstincdances);
-        if (!page.included.empty())
-            cmdnext2->setEnabled(true);
+        cmdnext2->setEnabled(!page.included.empty());
     });
 }
 

@@ -259,19 +259,63 @@ void ChildWindow::closeEvent(QCloseEvent *event) {
     }
 }
 
-bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        watched->isWidgetType() && isVisible()) {
-        auto *w = static_cast<QWidget *>(watched);
+bool ChildWindow::ownsEscape(QWidget *w) {
+    if (holdsFocus(w)) {
         // Without the controls' keys, a key reaching the window itself may
         // only have been passed up by a control: the window must hold the focus.
-        const bool mine = escapeFromControls_ ? (w == this || isAncestorOf(w)) : (w == this && hasFocus());
-        if (mine) {
-            closeWindow();
-            return true;
-        }
+        return escapeFromControls_ || (w == this && hasFocus());
+    }
+    // Nothing in the window has the focus: the key goes to its frame or to
+    // the main window while this is the active window there.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && (w == sub || w == window());
+}
+
+bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
+    if ((event->type() == QEvent::HideToParent || event->type() == QEvent::EnabledChange) && watched != this &&
+        watched->isWidgetType() && holdsFocus(static_cast<QWidget *>(watched)))
+        controlGone(static_cast<QWidget *>(watched));
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        watched->isWidgetType() && isVisible() && ownsEscape(static_cast<QWidget *>(watched))) {
+        closeWindow();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ChildWindow::controlGone(QWidget *control) {
+    if (control->isVisible() && control->isEnabled())
+        return;
+    if (!isVisible() || !frameWindow()->isVisible())
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && (!sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub))
+        return;
+    // While the main window is not active (a message has just closed) the
+    // toolkit passes the focus of a control hidden or switched off to the
+    // window's frame, or leaves it on the hidden control, and once active
+    // again to whatever it finds first in the main window: the keys stay here.
+    QWidget *f = window()->focusWidget();
+    if (!f || f == frameWindow() || f == control || control->isAncestorOf(f))
+        focusInside(this);
+}
+
+void focusInside(QWidget *window) {
+    const auto takes = [window](QWidget *c) {
+        return c && c != window && window->isAncestorOf(c) && c->isVisibleTo(window) && c->isEnabled() &&
+               c->focusPolicy() != Qt::NoFocus;
+    };
+    if (QWidget *last = window->focusWidget(); takes(last)) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    int guard = 0;
+    for (QWidget *c = window->nextInFocusChain(); c && c != window && guard < 10000; c = c->nextInFocusChain(), ++guard)
+        if (takes(c) && (c->focusPolicy() & Qt::TabFocus)) {
+            c->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    window->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -103,6 +103,9 @@ protected:
 
 private:
     std::vector<QWidget *> controls() const;
+    bool ownsEscape(QWidget *target);
+    void controlGone(QWidget *control);
+    bool holdsFocus(const QWidget *w) const { return w && (w == this || isAncestorOf(w)); }
 
     std::optional<tr::Database> db_;
     LayoutScaler scaler_;
@@ -117,6 +120,10 @@ private:
     int competition_ = 0;
     bool retired_ = false;
 };
+
+// Gives the keyboard focus to `window`: to the control that last had it
+// there, else its first control that takes the focus, else the window.
+void focusInside(QWidget *window);
 
 // Where windows open. The main window registers itself; a window that opens
 // another goes through here, so a window already open is only brought to

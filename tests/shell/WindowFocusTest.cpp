@@ -1,0 +1,327 @@
+// Which window the keys go to as windows open, change and close inside the
+// main window, and Escape closing each of them.
+#include "app/State.h"
+#include "shell/frmMain.h"
+#include "shell/frmconfig.h"
+
+#include "../publishing/PublishingFixture.h"
+#include "TestDb.h"
+#include "UserInput.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportPreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using tr::gui::Answer;
+using tr::gui::ScriptedMessages;
+
+namespace {
+
+class WindowFocusTest : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        comp_ = trtest::addCompetition(db(), QStringLiteral("Łucja's Games"), QStringLiteral("2026"));
+        tr::app::Current_Competition_Id = qint16(comp_);
+        tr::app::Current_Competition_Name = QStringLiteral("Łucja's Games");
+        tr::app::Current_Competition_Date = QStringLiteral("2026");
+        QDir().mkpath(folder() + "Backup"); // the restore lists it as it opens
+        main_ = std::make_unique<frmMain>();
+        main_->resize(1400, 1000);
+        ASSERT_TRUE(trtest::activate(main_.get()));
+    }
+    void TearDown() override {
+        if (main_) {
+            db_.reset(); // the exit compacts: the fixture's connection goes first
+            ScriptedMessages msgs;
+            msgs.setDefault(Answer::No);
+            main_->close();
+            main_.reset();
+            db_.emplace(AppDb::open());
+        }
+        AppDb::TearDown();
+    }
+
+    QMdiArea *area() { return main_->mdiArea(); }
+    QMdiSubWindow *frameOf(QWidget *w) { return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr; }
+
+    QWidget *openFrom(const char *item) {
+        QAction *a = main_->menuItem(QString::fromLatin1(item));
+        EXPECT_TRUE(a && a->isEnabled()) << item;
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QApplication::processEvents();
+        for (const frmMain::MenuEntry &e : frmMain::menuTable())
+            if (e.item && QLatin1String(e.item) == QLatin1String(item))
+                return main_->openWindow(QString::fromLatin1(e.window));
+        return nullptr;
+    }
+
+    // Where a key pressed now goes: the widget with the focus in the active
+    // window, or that window itself.
+    QWidget *keyTarget() {
+        QWidget *top = QApplication::activeWindow() ? QApplication::activeWindow() : main_.get();
+        if (QWidget *f = QApplication::focusWidget())
+            return f;
+        return top->focusWidget() ? top->focusWidget() : top;
+    }
+    void pressEscape() {
+        trtest::pressKey(keyTarget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    void typeText(const QString &text) {
+        for (QChar c : text)
+            trtest::pressKey(keyTarget(), c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::processEvents();
+    }
+
+    // The window is the active one, no other covers it, and the keys go to it.
+    void expectInFront(QWidget *w, const char *what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(w);
+        QMdiSubWindow *sub = frameOf(w);
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(area()->activeSubWindow(), sub);
+        QMdiSubWindow *top = nullptr;
+        for (QMdiSubWindow *s : area()->subWindowList(QMdiArea::StackingOrder))
+            if (s->isVisible())
+                top = s;
+        EXPECT_EQ(top, sub) << "on top";
+        QWidget *target = keyTarget();
+        EXPECT_TRUE(target == w || w->isAncestorOf(target))
+            << "keys go to " << target->metaObject()->className() << " " << target->objectName().toStdString() << " of "
+            << target->window()->objectName().toStdString();
+    }
+
+    // Runs `step` while another window holds the activation, as a message
+    // box does while it is open, then gives it back to the main window.
+    void whileAnotherWindowIsActive(const std::function<void()> &step) {
+        QWidget box;
+        box.resize(200, 100);
+        EXPECT_TRUE(trtest::activate(&box));
+        step();
+        box.close();
+        EXPECT_TRUE(trtest::activate(main_.get()));
+    }
+
+    std::unique_ptr<frmMain> main_;
+    int comp_ = 0;
+};
+
+QList<QWidget *> visiblePreviews() {
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<tr::report::ReportPreview *>(w) && w->isVisible())
+            out << w;
+    return out;
+}
+
+} // namespace
+
+// Every window the main window opens takes the keys over a maximised window
+// already open, and Escape closes it, whatever has the focus in it.
+TEST_F(WindowFocusTest, EveryWindowOpensInFrontWithTheKeysAndEscapeClosesIt) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No); // any save question
+    QWidget *under = openFrom("mnujudges");
+    ASSERT_TRUE(under);
+    ASSERT_TRUE(frameOf(under)->isMaximized());
+
+    int checked = 0;
+    for (const frmMain::MenuEntry &e : frmMain::menuTable()) {
+        if (!e.item || !e.window || QLatin1String(e.window) == "frmJudges")
+            continue;
+        QAction *a = main_->menuItem(QString::fromLatin1(e.item));
+        if (!a->isEnabled())
+            continue; // nothing may open it
+        SCOPED_TRACE(e.item);
+        const QString name = QString::fromLatin1(e.window);
+        QWidget *w = openFrom(e.item);
+        if (!w) {
+            // A report shown by itself, in a preview of its own.
+            const QList<QWidget *> previews = visiblePreviews();
+            ASSERT_EQ(previews.size(), 1);
+            QPointer<QWidget> preview = previews.first();
+            QApplication::setActiveWindow(preview);
+            pressEscape();
+            EXPECT_TRUE(!preview || !preview->isVisible());
+            trtest::activate(main_.get());
+            ++checked;
+            continue;
+        }
+        if (frameOf(w)) {
+            expectInFront(w, "as it opens");
+        } else {
+            // A window of its own, as the About box.
+            QApplication::setActiveWindow(w->window());
+        }
+        pressEscape();
+        EXPECT_FALSE(main_->openWindow(name)) << "Escape closes it";
+        trtest::activate(main_.get());
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
+    EXPECT_TRUE(msgs.shown().empty()) << msgs.last()->text.toStdString();
+
+    // The window under them all is in front again, and Escape closes it too.
+    expectInFront(under, "after the others closed");
+    pressEscape();
+    EXPECT_FALSE(main_->openWindow("frmJudges"));
+}
+
+// A scrutineering window restored over maximised ones: a window opened from
+// the menu then comes in front of it with the keys, so what is typed lands
+// in the new window, not in a dancer's mark.
+TEST_F(WindowFocusTest, AWindowOpenedOverAFloatingOneTakesTheKeys) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    ASSERT_TRUE(openFrom("mnuevents"));
+    ASSERT_TRUE(openFrom("mnujudges"));
+    QWidget *scrut = openFrom("mnuCompetition");
+    ASSERT_TRUE(scrut);
+    frameOf(scrut)->showNormal();
+    QApplication::processEvents();
+    ASSERT_FALSE(frameOf(scrut)->isMaximized());
+    EXPECT_TRUE(area()->viewport()->rect().contains(frameOf(scrut)->geometry())) << "restored whole, in view";
+    if (auto *grid = scrut->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")))
+        grid->setFocus();
+    QApplication::processEvents();
+
+    QWidget *categories = openFrom("mnusections");
+    expectInFront(categories, "Dance Categories");
+    EXPECT_TRUE(frameOf(categories)->isMaximized());
+    typeText(QStringLiteral("55"));
+    for (QLineEdit *edit : scrut->findChildren<QLineEdit *>())
+        EXPECT_FALSE(edit->text().contains(QStringLiteral("55"))) << edit->objectName().toStdString();
+
+    // Asking again for a window that is open brings it in front with the keys.
+    QWidget *again = openFrom("mnuCompetition");
+    ASSERT_EQ(again, scrut);
+    expectInFront(scrut, "the scrutineer again");
+    again = openFrom("mnusections");
+    expectInFront(categories, "Dance Categories again");
+    pressEscape();
+    EXPECT_FALSE(main_->openWindow("frmCategories"));
+    expectInFront(scrut, "after Dance Categories closed");
+}
+
+// The settings opened over one window of several go back to it when they
+// close, also after their folder dialog has come and gone.
+TEST_F(WindowFocusTest, ClosingTheSettingsAfterTheirFolderDialogReturnsToTheWindowUnderThem) {
+    ScriptedMessages msgs;
+    const frmconfig::FolderPicker saved = frmconfig::folderPicker();
+    frmconfig::folderPicker() = [](const QString &, QWidget *owner, const QString &) {
+        // A real modal dialog takes the activation while it is open.
+        QDialog dialog(owner);
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+        dialog.exec();
+        return QStringLiteral("/mnt/Ó Súilleabháin & Co");
+    };
+    ASSERT_TRUE(openFrom("mnuevents"));
+    QWidget *judges = openFrom("mnujudges");
+    ASSERT_TRUE(openFrom("mnudances"));
+    ASSERT_EQ(openFrom("mnujudges"), judges);
+    expectInFront(judges, "the judges brought back");
+
+    QWidget *config = openFrom("mnusettings");
+    expectInFront(config, "the settings");
+    config->findChild<QPushButton *>(QStringLiteral("CmdBrowse"))->click();
+    QApplication::processEvents();
+    trtest::activate(main_.get());
+    EXPECT_EQ(tr::app::Setting_Check_Dir, QStringLiteral("/mnt/Ó Súilleabháin & Co"));
+    expectInFront(config, "after the folder dialog");
+    pressEscape();
+    EXPECT_FALSE(main_->openWindow("frmconfig"));
+    expectInFront(judges, "after the settings closed");
+    frmconfig::folderPicker() = saved;
+}
+
+// Finishing a trophy leaves the wizard in front with the keys, so Escape
+// closes it; a second trophy starts with Next off until something is chosen.
+TEST_F(WindowFocusTest, TheTrophyWizardStaysInFrontAfterFinish) {
+    ScriptedMessages msgs;
+    pubtest::addEvent(db(), comp_, QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("H"));
+    pubtest::addCategory(db(), comp_, QStringLiteral("H"), {1, 2});
+    ASSERT_TRUE(openFrom("mnujudges"));
+    ASSERT_TRUE(openFrom("mnuevents"));
+    QWidget *wizard = openFrom("mnutrophy");
+    expectInFront(wizard, "as it opens");
+    const auto click = [&](const char *name) {
+        auto *b = wizard->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->setFocus(); // as a click gives it
+        b->click();
+        QApplication::processEvents();
+    };
+    const auto enabled = [&](const char *name) {
+        return wizard->findChild<QPushButton *>(QLatin1String(name))->isEnabled();
+    };
+    for (const char *trophy : {"Ó Súilleabháin Cup", "A & B Quaich"}) {
+        SCOPED_TRACE(trophy);
+        click("cmdcreate");
+        wizard->findChild<QLineEdit *>(QStringLiteral("TxtName"))->setText(QString::fromUtf8(trophy));
+        click("cmdnext0");
+        EXPECT_FALSE(enabled("CmdNext1")) << "no event chosen yet";
+        click("CmdAdd1");
+        click("CmdNext1");
+        EXPECT_FALSE(enabled("cmdnext2")) << "no dance chosen yet";
+        click("cmdadd2");
+        click("cmdnext2");
+        // The saved message holds the activation while the page changes.
+        whileAnotherWindowIsActive([&] { click("cmdnext3"); });
+        EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+        expectInFront(wizard, "after Finish");
+    }
+    pressEscape();
+    EXPECT_FALSE(main_->openWindow("frmwizardtrophies"));
+}
+
+// After a saved split the window stays in front with the keys: Escape closes it.
+TEST_F(WindowFocusTest, SplitEventsByAgeStaysInFrontAfterASavedSplit) {
+    ScriptedMessages msgs;
+    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                             "split_ages) VALUES (?, 'Under 12 Fling', 'U12', 'H', 'Y')"),
+              {comp_});
+    for (int n = 1; n <= 4; ++n)
+        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, age, "
+                                 "group_id1) VALUES (?, ?, 'Łucja', 'Wiśniewska', ?, 'U12')"),
+                  {comp_, n, 7 + n});
+    ASSERT_TRUE(openFrom("mnujudges"));
+    QWidget *split = openFrom("mnusplit");
+    expectInFront(split, "as it opens");
+    auto *ages = split->findChild<QListWidget *>(QStringLiteral("lstcounts"));
+    ASSERT_EQ(ages->count(), 4);
+    ages->item(0)->setSelected(true);
+    ages->item(1)->setSelected(true);
+    split->findChild<QPushButton *>(QStringLiteral("CmdAdd"))->click();
+    auto *save = split->findChild<QPushButton *>(QStringLiteral("CmdCreate"));
+    ASSERT_TRUE(save->isEnabled());
+    save->setFocus();
+    msgs.answer(Answer::Yes);
+    // The messages hold the activation while the split is saved.
+    whileAnotherWindowIsActive([&] {
+        save->click();
+        QApplication::processEvents();
+    });
+    ASSERT_TRUE(msgs.sawText(QStringLiteral("Age group Under 12 Fling split successfully!")));
+    expectInFront(split, "after the split");
+    pressEscape();
+    EXPECT_FALSE(main_->openWindow("frmSplitAges"));
+}
