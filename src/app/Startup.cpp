@@ -44,7 +44,7 @@ QString Damaged_Database_Message(const QString &dataFolder, const QString &key, 
     QString text = QStringLiteral("The database %1 is damaged (%2).\n")
                        .arg(joinPath(dataFolder, QLatin1String(db::kDatabaseFile)), damage);
     text += atExit ? QStringLiteral("It was left as it is, and no backup was made at exit.\n")
-                   : QStringLiteral("It was left as it is: the program wrote nothing to it and does not start on it.\n");
+                   : QStringLiteral("It was left as it is, and the program does not start on it.\n");
     if (goodBackup)
         text += QStringLiteral("The last good copy is the backup %1, the database as it was when the program "
                                "last started or ended.")
@@ -128,10 +128,11 @@ std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *m
     case FileLock::Outcome::Failed:
         if ((lock->error() == EACCES || lock->error() == EPERM || lock->error() == EROFS) &&
             !QFileInfo::exists(lock->path()))
-            *message = Open_Failure_Message(dataFolder, QStringLiteral("The data folder can't be written."));
+            *message = Open_Failure_Message(dataFolder, QStringLiteral("The data folder can't be written."), false);
         else
             *message = Open_Failure_Message(
-                dataFolder, QStringLiteral("The lock file %1 can't be used: %2.").arg(lock->path(), lock->errorString()));
+                dataFolder, QStringLiteral("The lock file %1 can't be used: %2.").arg(lock->path(), lock->errorString()),
+                false);
         break;
     }
     return nullptr;
@@ -254,16 +255,9 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     const FileStamp before = stampOf(path);
     try {
         db::Compact_Database(dataFolder, key);
-    } catch (const db::CompactionError &e) {
-        if (e.databaseDamaged())
-            return {StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, e.damage(), false)};
-        const QString why = e.message();
-        if (stampOf(path) == before)
-            return {StartupStatus::Ready,
-                    QStringLiteral("No backup of the database could be made: %1\nThe database %2 is unchanged.")
-                        .arg(why, path)};
-        return {StartupStatus::Failed, QStringLiteral("The database %1 could not be compacted: %2").arg(path, why)};
     } catch (const std::exception &e) {
+        if (const auto *c = dynamic_cast<const db::CompactionError *>(&e); c && c->databaseDamaged())
+            return {StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, c->damage(), false)};
         const QString why = QString::fromUtf8(e.what());
         // A full disk or a blocked backup name: the database itself is whole
         // and untouched, and the program can run on it.
@@ -284,13 +278,11 @@ ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QS
         db::Compact_Database(dataFolder, key);
         *message = QStringLiteral("Database compacted and backed up!");
         return ExitCompaction::Done;
-    } catch (const db::CompactionError &e) {
-        if (e.databaseDamaged()) {
-            *message = Damaged_Database_Message(dataFolder, key, e.damage(), true);
+    } catch (const std::exception &e) {
+        if (const auto *c = dynamic_cast<const db::CompactionError *>(&e); c && c->databaseDamaged()) {
+            *message = Damaged_Database_Message(dataFolder, key, c->damage(), true);
             return ExitCompaction::NoBackup;
         }
-        why = e.message();
-    } catch (const std::exception &e) {
         why = QString::fromUtf8(e.what());
     }
     // Worded as at a start: whether the data are where they were is what counts.

@@ -25,8 +25,9 @@ CompactionError::CompactionError(const QString &message, const QString &damage)
 QString Find_Damage(Database &db) {
     QStringList found;
     try {
+        // One finding a line, in one or more rows.
         for (const Row &r : db.query(QStringLiteral("PRAGMA quick_check")))
-            found << r[0].toString();
+            found << r[0].toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     } catch (const DbError &e) {
         if (!e.damaged())
             throw;
@@ -36,8 +37,8 @@ QString Find_Damage(Database &db) {
         return QString();
     // The first findings say enough; a badly damaged file has hundreds.
     found.removeAll(QStringLiteral("*** in database main ***"));
-    if (found.size() > 3)
-        found = found.mid(0, 3) << QStringLiteral("...");
+    if (found.size() > 2)
+        found = found.mid(0, 2) << QStringLiteral("...");
     return found.join(QStringLiteral("; "));
 }
 

@@ -785,10 +785,10 @@ TEST_F(Startup, DamagedDatabaseIsNamedAndLeftAsItIsAndTheStartStops) {
         const QString text = boxes.shown()[0].text;
         EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
         EXPECT_TRUE(text.startsWith("The database " + dbPath() + " is damaged (")) << text.toStdString();
-        EXPECT_TRUE(text.contains(").\nIt was left as it is: the program wrote nothing to it and does not start on "
-                                  "it.\n" + c.lastLine))
+        EXPECT_TRUE(text.contains(").\nIt was left as it is, and the program does not start on it.\n" + c.lastLine))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(c.lastLine)) << text.toStdString();
+        EXPECT_EQ(text.count('\n'), 2) << "three plain lines, however much is damaged: " << text.toStdString();
         // Not a byte written, no copy made, no backup replaced.
         EXPECT_EQ(folderState(folder()), before);
     }
@@ -799,6 +799,7 @@ TEST_F(Startup, LockFileThatIsALinkIsRefusedAndWhatItPointsAtIsUntouched) {
     const QString lockPath = folder() + "Tallyreel.lock";
     const QString target = folder() + "Łucja Wiśniewska & Ó Súilleabháin.txt";
     const QByteArray precious("Reel 1st\r\n");
+    ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak")); // no way round the lock: not named
     {
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
