@@ -3,7 +3,7 @@
 #include "TestDb.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/graded/GradedPlacing.h"
-#include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
 
 #include <algorithm>
 #include <cmath>

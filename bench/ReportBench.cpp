@@ -5,8 +5,8 @@
 // all wrap.
 #include "TestDb.h"
 
-#include "app/CompareFile.h"
-#include "exchange/CompareResults.h"
+#include "crosscheck/CompareFile.h"
+#include "crosscheck/CompareResults.h"
 #include "platform/gui/ReportRender.h"
 #include "publishing/LineupSheet.h"
 #include "scrutineer/Progress.h"
@@ -96,8 +96,8 @@ struct Results {
             tr::scrut::graded::Recalculate_Event(d, id, code(e), none);
         // The other computer's files: the same results, as its writer wrote them.
         for (int e = 0; e < kEvents; ++e)
-            tr::app::Write_Compare_Lines(dir.path(), eventName(e),
-                                         tr::app::Compare_File_Lines(d, tr::app::kCompareModeGraded, id, code(e)));
+            tr::crosscheck::Write_Compare_Lines(dir.path(), eventName(e),
+                                         tr::crosscheck::Compare_File_Lines(d, tr::crosscheck::kCompareModeGraded, id, code(e)));
         peerFolder = dir.path() + QStringLiteral("/Compare");
     }
 };
@@ -167,9 +167,9 @@ BENCHMARK(BM_LongLineupSheetToPdf)->Unit(benchmark::kMillisecond);
 // the other computer's file read and the walk.
 void BM_CrossCheckOneEvent(benchmark::State &state) {
     Results &r = results();
-    const QString peer = tr::exchange::Peer_Compare_File({}, r.peerFolder, eventName(0));
+    const QString peer = tr::crosscheck::Peer_Compare_File({}, r.peerFolder, eventName(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(tr::exchange::Compare_Results(*r.db, r.id, code(0), peer, QStringLiteral("Comp")));
+        benchmark::DoNotOptimize(tr::crosscheck::Compare_Results(*r.db, r.id, code(0), peer, QStringLiteral("Comp")));
 }
 BENCHMARK(BM_CrossCheckOneEvent)->Unit(benchmark::kMillisecond);
 
@@ -177,9 +177,9 @@ void BM_CrossCheckSixtyEvents(benchmark::State &state) {
     Results &r = results();
     for (auto _ : state)
         for (int e = 0; e < kEvents; ++e) {
-            const QString peer = tr::exchange::Peer_Compare_File({}, r.peerFolder, eventName(e));
-            const auto result = tr::exchange::Compare_Results(*r.db, r.id, code(e), peer, QStringLiteral("Comp"));
-            if (result.outcome != tr::exchange::CompareResult::Outcome::Match)
+            const QString peer = tr::crosscheck::Peer_Compare_File({}, r.peerFolder, eventName(e));
+            const auto result = tr::crosscheck::Compare_Results(*r.db, r.id, code(e), peer, QStringLiteral("Comp"));
+            if (result.outcome != tr::crosscheck::CompareResult::Outcome::Match)
                 state.SkipWithError("the files should match");
         }
 }

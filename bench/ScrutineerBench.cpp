@@ -9,8 +9,8 @@
 #include "scrutineer/graded/GradedPlacing.h"
 #include "scrutineer/graded/MarksEntry.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
-#include "scrutineer/premiership/ThreeJudge.h"
-#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
-#include "shell/Startup.h"
-#include "shell/frmMain.h"
+#include "shell/ProgramStart.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 
@@ -7,5 +7,5 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Birlwick"));
     QApplication::setApplicationName(QStringLiteral("Tallyreel"));
-    return tr::app::runStartup([] { return new frmMain; });
+    return tr::shell::runStartup([] { return new MainWindow; });
 }

@@ -3,7 +3,7 @@
 #include "SmallDisk.h"
 #include "TestDb.h"
 
-#include "app/CompareFile.h"
+#include "crosscheck/CompareFile.h"
 #include "exchange/BackupFile.h"
 #include "publishing/Publishing.h"
 
@@ -30,11 +30,11 @@ struct WriterCase {
 const WriterCase kWriters[] = {
     {"cross-check file", "Compare",
      [](const QString &disk, const QStringList &lines) {
-         return tr::app::Write_Compare_Lines(disk, QStringLiteral("U12 Fling"), lines);
+         return tr::crosscheck::Write_Compare_Lines(disk, QStringLiteral("U12 Fling"), lines);
      }},
     {"cross-check file in a chosen folder", "chosen",
      [](const QString &disk, const QStringList &lines) {
-         return tr::app::Write_Compare_Lines_To(disk + QStringLiteral("chosen"), QStringLiteral("U12 Fling"), lines);
+         return tr::crosscheck::Write_Compare_Lines_To(disk + QStringLiteral("chosen"), QStringLiteral("U12 Fling"), lines);
      }},
     {"backup", "Backup",
      [](const QString &disk, const QStringList &lines) {

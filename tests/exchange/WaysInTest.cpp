@@ -11,7 +11,7 @@
 #include "exchange/Restore.h"
 #include "platform/TextCodec.h"
 #include "scrutineer/graded/MarksEntry.h"
-#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "HtmlFixture.h"
 
 #include "platform/gui/MessageBox.h"
-#include "publishing/forms/FrmHTML2.h"
-#include "publishing/forms/frmBirlwick.h"
+#include "publishing/forms/ResultsPagesWindow.h"
+#include "publishing/forms/ResultsSiteWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -17,17 +17,17 @@
 namespace {
 
 using namespace pubtest;
-using tr::publishing::FrmHTML2;
-using tr::publishing::frmBirlwick;
+using tr::publishing::ResultsPagesWindow;
+using tr::publishing::ResultsSiteWindow;
 
 class ExportWindows : public pubtest::Competition {
 protected:
     void SetUp() override {
         Competition::SetUp();
-        FrmHTML2::Html_Base_Folder.clear();
+        ResultsPagesWindow::Html_Base_Folder.clear();
     }
     void TearDown() override {
-        FrmHTML2::Html_Base_Folder.clear();
+        ResultsPagesWindow::Html_Base_Folder.clear();
         Competition::TearDown();
     }
     template <class W> std::unique_ptr<W> open() {
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(ExportWindows, HtmlWindowListsEveryEventUntickedInLabelOrder) {
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Generate HTML Reports"));
     EXPECT_EQ(captions(*w), QStringList({" Under 12", " Under 8", "Premier Open", "Scottish Adult"}));
     for (int i = 1; i <= w->eventCount(); ++i) {
@@ -76,7 +76,7 @@ TEST_F(ExportWindows, HtmlWindowListsEveryEventUntickedInLabelOrder) {
 }
 
 TEST_F(ExportWindows, SelectAllTicksEverythingAndTheCaptionAloneHoldsItsState) {
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     button(w.get(), "CmdSel")->click();
     EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Unselect All"));
     EXPECT_EQ(w->Selected_Codes(), QStringList({"G2", "G1", "P1", "C1"}));
@@ -89,7 +89,7 @@ TEST_F(ExportWindows, SelectAllTicksEverythingAndTheCaptionAloneHoldsItsState) {
 }
 
 TEST_F(ExportWindows, HtmlGoWritesExactlyTheTickedEventsThenReportsAndCloses) {
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     tick(*w, QStringLiteral(" Under 8"));
     tick(*w, QStringLiteral("Scottish Adult"));
     button(w.get(), "CmdRun")->click();
@@ -103,7 +103,7 @@ TEST_F(ExportWindows, HtmlGoWritesExactlyTheTickedEventsThenReportsAndCloses) {
 }
 
 TEST_F(ExportWindows, NoEventTickedWritesTheStyleSheetAndAnEmptyIndex) {
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     button(w.get(), "CmdRun")->click();
     EXPECT_EQ(files(siteFolder()), QStringList({"index.htm", "main.css"}));
 }
@@ -119,31 +119,31 @@ TEST_F(ExportWindows, TheChosenLocationIsKeptForLaterOpeningsUntilCancelled) {
         return answer;
     };
     {
-        auto w = open<FrmHTML2>();
+        auto w = open<ResultsPagesWindow>();
         w->setFolderPicker(picker);
         button(w.get(), "CmdBrowse")->click();
         w->closeWindow();
     }
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     tick(*w, QStringLiteral(" Under 8"));
     button(w.get(), "CmdRun")->click();
     EXPECT_EQ(files(chosen + QStringLiteral("/Html/Test Games")), QStringList({"G1.htm", "index.htm", "main.css"}));
     EXPECT_FALSE(QDir(folder() + QStringLiteral("Html")).exists());
 
     // Browse starts at the kept location; cancelling goes back to the data folder.
-    auto again = open<FrmHTML2>();
+    auto again = open<ResultsPagesWindow>();
     again->setFolderPicker(picker);
     answer.clear();
     button(again.get(), "CmdBrowse")->click();
     EXPECT_EQ(starts, QStringList({QString(), chosen}));
-    EXPECT_TRUE(FrmHTML2::Html_Base_Folder.isEmpty());
+    EXPECT_TRUE(ResultsPagesWindow::Html_Base_Folder.isEmpty());
     button(again.get(), "CmdRun")->click();
     EXPECT_EQ(files(siteFolder()), QStringList({"index.htm", "main.css"}));
 }
 
 TEST_F(ExportWindows, ARefusedFolderNameIsToldAndTheWindowStaysOpen) {
     tr::app::Current_Competition_Name = QStringLiteral("..");
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     tick(*w, QStringLiteral(" Under 8"));
     button(w.get(), "CmdRun")->click();
     ASSERT_NE(messages_.last(), nullptr);
@@ -155,7 +155,7 @@ TEST_F(ExportWindows, ARefusedFolderNameIsToldAndTheWindowStaysOpen) {
 
 TEST_F(ExportWindows, EachFailedPageIsReportedAndTheRunGoesOn) {
     ASSERT_TRUE(QDir().mkpath(siteFolder() + QStringLiteral("C1.htm")));
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     button(w.get(), "CmdSel")->click();
     button(w.get(), "CmdRun")->click();
     ASSERT_EQ(messages_.shown().size(), 2u);
@@ -167,7 +167,7 @@ TEST_F(ExportWindows, EachFailedPageIsReportedAndTheRunGoesOn) {
 }
 
 TEST_F(ExportWindows, SiteWindowListsNamesAndGoWritesExactlyTheTickedEvents) {
-    auto w = open<frmBirlwick>();
+    auto w = open<ResultsSiteWindow>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Generate Birlwick"));
     EXPECT_EQ(captions(*w), QStringList({"Adult", "Open", "Under 12", "Under 8"}));
     tick(*w, QStringLiteral("Adult"));
@@ -187,7 +187,7 @@ TEST_F(ExportWindows, AWindowOfACompetitionWithoutEventsStillRuns) {
     id_ = trtest::addCompetition(db(), QStringLiteral("Empty Games"));
     tr::app::Current_Competition_Id = qint16(id_);
     tr::app::Current_Competition_Name = QStringLiteral("Empty Games");
-    auto w = open<frmBirlwick>();
+    auto w = open<ResultsSiteWindow>();
     EXPECT_EQ(w->eventCount(), 0);
     button(w.get(), "CmdSel")->click();
     button(w.get(), "CmdRun")->click();
@@ -201,7 +201,7 @@ namespace {
 TEST_F(ExportWindows, TheScrollBarMovesTheEventPanel) {
     for (int i = 0; i < 60; ++i)
         event(QStringLiteral("E%1").arg(i).toLatin1().constData(), "Extra", "G", "N", QVariant());
-    auto w = open<FrmHTML2>();
+    auto w = open<ResultsPagesWindow>();
     w->resize(600, 300);
     auto *bar = w->findChild<QScrollBar *>(QStringLiteral("VScroll"));
     auto *panel = w->findChild<QWidget *>(QStringLiteral("PicBox"));

@@ -1,8 +1,8 @@
-#include "publishing/forms/FrmReports.h"
+#include "publishing/forms/LineupSheetsWindow.h"
 #include "publishing/forms/PublishingWindows.h"
 #include "publishing/forms/TeachersTrophy.h"
-#include "publishing/forms/frmtrophies.h"
-#include "publishing/forms/frmwizardtrophies.h"
+#include "publishing/forms/TrophyReportsWindow.h"
+#include "publishing/forms/TrophyWizardWindow.h"
 
 #include "PublishingFixture.h"
 #include "app/Helpers.h"
@@ -70,8 +70,8 @@ protected:
         AppDb::TearDown();
     }
 
-    frmwizardtrophies &openWizard() {
-        wizard_ = std::make_unique<frmwizardtrophies>();
+    TrophyWizardWindow &openWizard() {
+        wizard_ = std::make_unique<TrophyWizardWindow>();
         EXPECT_TRUE(wizard_->Load());
         return *wizard_;
     }
@@ -85,7 +85,7 @@ protected:
     QString heading() { return control<QLabel>(*wizard_, "LblMain")->text(); }
 
     tr::gui::ScriptedMessages messages_;
-    std::unique_ptr<frmwizardtrophies> wizard_;
+    std::unique_ptr<TrophyWizardWindow> wizard_;
     int comp_ = 0;
 };
 
@@ -272,7 +272,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
               {comp_});
     pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {1});
 
-    frmtrophies trophies;
+    TrophyReportsWindow trophies;
     ASSERT_TRUE(trophies.Load());
     auto *list1 = control<QListWidget>(trophies, "List1");
     ASSERT_EQ(texts(list1), (QStringList{"Cup"}));
@@ -283,7 +283,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(trophies.report().caption(QStringLiteral("cname")), QStringLiteral("Cowal Gathering"));
     EXPECT_EQ(previews(), (QStringList{"Overall Trophy"}));
 
-    FrmReports sheets;
+    LineupSheetsWindow sheets;
     ASSERT_TRUE(sheets.Load());
     EXPECT_EQ(sheets.windowTitle(), QStringLiteral("Cowal Gathering - Line up sheets"));
     auto *events = control<QListWidget>(sheets, "LstGroup");
@@ -325,8 +325,8 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpListsShowAReportOnlyWhenTheUserChoo
     pubtest::addEvent(db(), comp_, QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("H"));
     pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {1});
     pubtest::addTrophy(db(), comp_, QStringLiteral("Shield"), {"U12"}, {1});
-    frmtrophies trophies;
-    FrmReports sheets;
+    TrophyReportsWindow trophies;
+    LineupSheetsWindow sheets;
     const struct {
         tr::ui::ChildWindow *window;
         const char *list;

@@ -4,7 +4,7 @@
 #include "TestDb.h"
 #include "PdfText.h"
 
-#include "exchange/CompareResults.h"
+#include "crosscheck/CompareResults.h"
 #include "platform/Report.h"
 #include "platform/gui/ReportRender.h"
 #include "publishing/LineupSheet.h"
@@ -12,9 +12,9 @@
 #include "scrutineer/championship/ChampionshipReports.h"
 #include "scrutineer/graded/GradedPlacing.h"
 #include "scrutineer/graded/GradedReports.h"
-#include "scrutineer/premiership/DanceNames.h"
+#include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/PremiershipReports.h"
-#include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
 #include "scrutineer/Progress.h"
 
 #include <QProcess>
@@ -439,15 +439,15 @@ TEST_F(Sheets, EverySheetShowsEveryLineWithNothingDrawnOverAnything) {
     };
     const auto differences = [](bool judgesRow) {
         return [judgesRow](Sheets &s) {
-            tr::exchange::CompareResult result;
-            result.outcome = tr::exchange::CompareResult::Outcome::Differ;
+            tr::crosscheck::CompareResult result;
+            result.outcome = tr::crosscheck::CompareResult::Outcome::Differ;
             result.judgesRow = judgesRow;
             result.local = {QStringLiteral("Strathspey and Highland Reel"), QStringLiteral("217"),
                             QStringLiteral("2="), QStringLiteral("3")};
             result.remote = {QStringLiteral("Flora MacDonald's Fancy"), QStringLiteral("250"), QStringLiteral("11"),
                              QStringLiteral("2")};
-            Report r(tr::exchange::Differences_Report_Layout());
-            tr::exchange::Fill_Differences_Report(s.db(), r, result,
+            Report r(tr::crosscheck::Differences_Report_Layout());
+            tr::crosscheck::Fill_Differences_Report(s.db(), r, result,
                                                   {s.comp, s.competitionName, s.eventText(kGraded), kMachine});
             return r;
         };

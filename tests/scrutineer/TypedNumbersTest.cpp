@@ -5,7 +5,7 @@
 #include "entries/Competitors.h"
 #include "platform/NumberFormat.h"
 #include "scrutineer/graded/MarksEntry.h"
-#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
 #include "setup/AgeGroups.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Dances.h"
-#include "setup/forms/frmdances.h"
+#include "setup/forms/DancesWindow.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
@@ -68,8 +68,8 @@ protected:
     QString danceName(qint64 id) {
         return db().scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = ?"), {id}).toString();
     }
-    std::unique_ptr<frmdances> openWindow() {
-        return trtest::showGridWindow<frmdances>(folder(), grid, edit, g);
+    std::unique_ptr<DancesWindow> openWindow() {
+        return trtest::showGridWindow<DancesWindow>(folder(), grid, edit, g);
     }
 
     tr::gui::ScriptedMessages msgs;

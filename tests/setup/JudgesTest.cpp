@@ -7,7 +7,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Judges.h"
-#include "setup/forms/frmJudges.h"
+#include "setup/forms/JudgesWindow.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
@@ -61,10 +61,10 @@ protected:
             .toInt();
     }
     // Opens the judges window on the current competition.
-    std::unique_ptr<frmJudges> openWindow() {
+    std::unique_ptr<JudgesWindow> openWindow() {
         tr::app::Current_Competition_Id = qint16(comp);
         tr::app::Current_Competition_Name = QStringLiteral("Cowal Games");
-        return trtest::showGridWindow<frmJudges>(folder(), grid, edit, g);
+        return trtest::showGridWindow<JudgesWindow>(folder(), grid, edit, g);
     }
 
     tr::gui::ScriptedMessages msgs;

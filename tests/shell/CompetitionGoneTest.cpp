@@ -3,15 +3,15 @@
 // competition's id once it is gone.
 #include "app/State.h"
 #include "exchange/BackupFile.h"
-#include "exchange/forms/FrmRestore.h"
+#include "exchange/forms/RestoreWindow.h"
 #include "platform/gui/MessageBox.h"
-#include "scrutineer/graded/forms/FrmScrutComp.h"
+#include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "setup/Competitions.h"
-#include "setup/forms/FrmEvents.h"
-#include "shell/frmMain.h"
+#include "setup/forms/CompetitionsWindow.h"
+#include "shell/MainWindow.h"
 #include "ui/forms/GridEditor.h"
 
-#include "../scrutineer/graded/GradedFixture.h"
+#include "GradedFixture.h"
 #include "TestDb.h"
 #include "UserInput.h"
 
@@ -66,7 +66,7 @@ protected:
         markUnder12(db(), comp);
         db().exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Moira', 'Young')", {comp});
         choose(comp, kName);
-        main = std::make_unique<frmMain>();
+        main = std::make_unique<MainWindow>();
         main->show();
     }
     void TearDown() override {
@@ -89,9 +89,9 @@ protected:
         QApplication::processEvents();
     }
     // The graded window on the Under 12, with a mark typed and not saved.
-    tr::scrut::graded::FrmScrutComp *gradedWithATypedMark() {
+    tr::scrut::graded::GradedScrutineerWindow *gradedWithATypedMark() {
         trigger("mnuCompetition");
-        auto *w = qobject_cast<tr::scrut::graded::FrmScrutComp *>(main->openWindow("FrmScrutComp"));
+        auto *w = qobject_cast<tr::scrut::graded::GradedScrutineerWindow *>(main->openWindow("FrmScrutComp"));
         if (!w)
             return nullptr;
         tr::app::Current_Dance_Id = 1;
@@ -105,7 +105,7 @@ protected:
     // Deletes `id` from the competitions list, as the user does.
     void deleteFromList(int id) {
         trigger("mnuevents");
-        auto *list = qobject_cast<tr::setup::FrmEvents *>(main->openWindow("FrmEvents"));
+        auto *list = qobject_cast<tr::setup::CompetitionsWindow *>(main->openWindow("FrmEvents"));
         ASSERT_TRUE(list);
         tr::ui::GridEditor *g = list->grid();
         for (int r = 1; r < g->rows(); ++r)
@@ -118,7 +118,7 @@ protected:
     // Restores the backup `path`, as the user does.
     void restore(const QString &path) {
         trigger("mnurestore");
-        auto *w = qobject_cast<tr::exchange::FrmRestore *>(main->openWindow("FrmRestore"));
+        auto *w = qobject_cast<tr::exchange::RestoreWindow *>(main->openWindow("FrmRestore"));
         ASSERT_TRUE(w);
         w->List_Backup_Files();
         auto *files = w->findChild<QListWidget *>("lstFiles");
@@ -155,7 +155,7 @@ protected:
     }
     void deleteThenRestore(Answer save);
 
-    std::unique_ptr<frmMain> main;
+    std::unique_ptr<MainWindow> main;
     int comp = 0;
     int other = 0;
 };

@@ -1,10 +1,10 @@
 #include "app/CompetitionChoice.h"
 #include "app/State.h"
-#include "shell/frmMain.h"
-#include "shell/frmSelectCompetition.h"
-#include "shell/frmSplash.h"
-#include "setup/forms/FrmEvents.h"
-#include "setup/forms/frmdances.h"
+#include "shell/MainWindow.h"
+#include "shell/CompetitionChooserWindow.h"
+#include "shell/SplashWindow.h"
+#include "setup/forms/CompetitionsWindow.h"
+#include "setup/forms/DancesWindow.h"
 #include "ui/forms/Controls.h"
 
 #include "SmallDisk.h"
@@ -76,13 +76,13 @@ protected:
         QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).remove(QStringLiteral("Settings"));
         db().exec("UPDATE database_info SET last_update = '2000-01-01 00:00:00'");
     }
-    std::unique_ptr<frmMain> makeMain() {
-        auto m = std::make_unique<frmMain>();
+    std::unique_ptr<MainWindow> makeMain() {
+        auto m = std::make_unique<MainWindow>();
         m->show();
         return m;
     }
     QString lastUpdate() { return db().scalar("SELECT last_update FROM database_info").toString(); }
-    void trigger(frmMain &m, const char *item) {
+    void trigger(MainWindow &m, const char *item) {
         QAction *a = m.menuItem(QString::fromLatin1(item));
         ASSERT_TRUE(a) << item;
         ASSERT_TRUE(a->isEnabled()) << item;
@@ -90,7 +90,7 @@ protected:
     }
     // Exit closes every window and compacts: the fixture's own connection
     // must go first.
-    void exitMain(frmMain &m) {
+    void exitMain(MainWindow &m) {
         db_.reset();
         m.close();
         db_.emplace(open());
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, GateWithCompetitionsOpensTheChooserAndTheChoiceOpensTheWi
     EXPECT_EQ(msgs.last()->text, "You are required to select an existing competition first!");
     EXPECT_EQ(msgs.last()->title, "Select Competition");
     EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
-    auto *chooser = qobject_cast<frmSelectCompetition *>(m->openWindow("frmSelectCompetition"));
+    auto *chooser = qobject_cast<CompetitionChooserWindow *>(m->openWindow("frmSelectCompetition"));
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(m->openWindow("FrmScrutComp"));
     EXPECT_FALSE(m->openWindow("FrmEvents"));
@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
         exitMain(*m);
         EXPECT_FALSE(m->isVisible());
         EXPECT_TRUE(m->mdiArea()->subWindowList().isEmpty());
-        EXPECT_EQ(StubWindow::unloads().join(' '), "frmdances FrmEvents frmJudges") << "latest loaded first";
+        EXPECT_EQ(StubWindow::unloads().join(' '), "frmdances CompetitionsWindow frmJudges") << "latest loaded first";
         ASSERT_EQ(msgs.shown().size(), 1u);
         EXPECT_EQ(msgs.last()->text, "Database compacted and backed up!");
         EXPECT_EQ(msgs.last()->title, "Tallyreel");
@@ -440,7 +440,7 @@ TEST_F(MainWindowTest, TheRealListsOpenWithoutACompetitionAndTheGateOpensTheComp
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_EQ(msgs.last()->text, "You are required to create a new competition first!");
     EXPECT_EQ(msgs.last()->title, "Select Competition");
-    EXPECT_TRUE(qobject_cast<tr::setup::FrmEvents *>(m->openWindow("FrmEvents")));
+    EXPECT_TRUE(qobject_cast<tr::setup::CompetitionsWindow *>(m->openWindow("FrmEvents")));
     EXPECT_FALSE(m->openWindow("frmJudges"));
     EXPECT_EQ(lastUpdate(), "2000-01-01 00:00:00");
     m->openWindow("FrmEvents")->parentWidget()->close();
@@ -460,7 +460,7 @@ TEST_F(MainWindowTest, TheRealListsOpenWithoutACompetitionAndTheGateOpensTheComp
         EXPECT_TRUE(m->openWindow(c.window)) << c.item;
         EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00") << c.item;
     }
-    EXPECT_TRUE(qobject_cast<frmdances *>(m->openWindow("frmdances")));
+    EXPECT_TRUE(qobject_cast<DancesWindow *>(m->openWindow("frmdances")));
     EXPECT_TRUE(msgs.shown().empty());
 }
 
@@ -524,7 +524,7 @@ TEST_F(MainWindowTest, EveryBuiltWindowOpensFromItsMenuItem) {
     ScriptedMessages msgs;
     msgs.setDefault(tr::gui::Answer::No);
     int opened = 0;
-    for (const frmMain::MenuEntry &e : frmMain::menuTable()) {
+    for (const MainWindow::MenuEntry &e : MainWindow::menuTable()) {
         if (!e.item || !e.window)
             continue;
         QAction *a = m->menuItem(QString::fromLatin1(e.item));
@@ -663,7 +663,7 @@ TEST_F(MainWindowTest, EveryWindowRestoresToItsOwnSizeAndNoControlCoversAnother)
     m->resize(1400, 1000);
     ScriptedMessages msgs;
     msgs.setDefault(tr::gui::Answer::No);
-    const QImage logo = tr::app::Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage logo = tr::shell::Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(iconImage(m->windowIcon()), logo) << "the program's logo, not the toolkit's";
 
     int checked = 0, maximisedAtOpening = 0;

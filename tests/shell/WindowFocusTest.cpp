@@ -1,10 +1,10 @@
 // Which window the keys go to as windows open, change and close inside the
 // main window, and Escape closing each of them.
 #include "app/State.h"
-#include "shell/frmMain.h"
-#include "shell/frmconfig.h"
+#include "shell/MainWindow.h"
+#include "shell/SystemSettingsWindow.h"
 
-#include "../publishing/PublishingFixture.h"
+#include "PublishingFixture.h"
 #include "TestDb.h"
 #include "UserInput.h"
 #include "platform/gui/MessageBox.h"
@@ -41,7 +41,7 @@ protected:
         tr::app::Current_Competition_Name = QStringLiteral("Łucja's Games");
         tr::app::Current_Competition_Date = QStringLiteral("2026");
         QDir().mkpath(folder() + "Backup"); // the restore lists it as it opens
-        main_ = std::make_unique<frmMain>();
+        main_ = std::make_unique<MainWindow>();
         main_->resize(1400, 1000);
         ASSERT_TRUE(trtest::activate(main_.get()));
     }
@@ -67,7 +67,7 @@ protected:
             return nullptr;
         a->trigger();
         QApplication::processEvents();
-        for (const frmMain::MenuEntry &e : frmMain::menuTable())
+        for (const MainWindow::MenuEntry &e : MainWindow::menuTable())
             if (e.item && QLatin1String(e.item) == QLatin1String(item))
                 return main_->openWindow(QString::fromLatin1(e.window));
         return nullptr;
@@ -120,7 +120,7 @@ protected:
         EXPECT_TRUE(trtest::activate(main_.get()));
     }
 
-    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<MainWindow> main_;
     int comp_ = 0;
 };
 
@@ -144,7 +144,7 @@ TEST_F(WindowFocusTest, EveryWindowOpensInFrontWithTheKeysAndEscapeClosesIt) {
     ASSERT_TRUE(frameOf(under)->isMaximized());
 
     int checked = 0;
-    for (const frmMain::MenuEntry &e : frmMain::menuTable()) {
+    for (const MainWindow::MenuEntry &e : MainWindow::menuTable()) {
         if (!e.item || !e.window || QLatin1String(e.window) == "frmJudges")
             continue;
         QAction *a = main_->menuItem(QString::fromLatin1(e.item));
@@ -225,8 +225,8 @@ TEST_F(WindowFocusTest, AWindowOpenedOverAFloatingOneTakesTheKeys) {
 // close, also after their folder dialog has come and gone.
 TEST_F(WindowFocusTest, ClosingTheSettingsAfterTheirFolderDialogReturnsToTheWindowUnderThem) {
     ScriptedMessages msgs;
-    const frmconfig::FolderPicker saved = frmconfig::folderPicker();
-    frmconfig::folderPicker() = [](const QString &, QWidget *owner, const QString &) {
+    const SystemSettingsWindow::FolderPicker saved = SystemSettingsWindow::folderPicker();
+    SystemSettingsWindow::folderPicker() = [](const QString &, QWidget *owner, const QString &) {
         // A real modal dialog takes the activation while it is open.
         QDialog dialog(owner);
         QTimer::singleShot(0, &dialog, &QDialog::accept);
@@ -249,7 +249,7 @@ TEST_F(WindowFocusTest, ClosingTheSettingsAfterTheirFolderDialogReturnsToTheWind
     pressEscape();
     EXPECT_FALSE(main_->openWindow("frmconfig"));
     expectInFront(judges, "after the settings closed");
-    frmconfig::folderPicker() = saved;
+    SystemSettingsWindow::folderPicker() = saved;
 }
 
 // Finishing a trophy leaves the wizard in front with the keys, so Escape

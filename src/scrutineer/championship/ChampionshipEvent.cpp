@@ -1,8 +1,8 @@
 #include "scrutineer/championship/ChampionshipEvent.h"
 
 #include "scrutineer/championship/ChampionshipReports.h"
-#include "scrutineer/graded/Prizes.h"
-#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/Prizes.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 namespace tr::scrut::championship {
 
@@ -16,7 +16,7 @@ int Prepare_Championship(tr::Database &db, int competitionId, const QString &eve
     const std::vector<int> dances(kDances.begin(), kDances.end());
     tr::Transaction tx(db);
     prem::Sync_Marks_Rows(db, competitionId, eventCode, dances);
-    graded::Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, dances);
+    tr::scrut::Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, dances);
     const int noOverallPrizes = db.scalar(QStringLiteral("SELECT no_overall_prizes FROM age_groups WHERE "
                                                          "competition_id = ? AND competition_group_id = ?"),
                                           {competitionId, eventCode})

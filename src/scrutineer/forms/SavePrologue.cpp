@@ -1,6 +1,6 @@
 #include "scrutineer/forms/SavePrologue.h"
 
-#include "app/CompareFile.h"
+#include "crosscheck/CompareFile.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 
@@ -15,8 +15,8 @@ void writeFile(const PrologueContext &c) {
         if (c.writeCompare)
             c.writeCompare(c.compareMode, c.eventText);
         else
-            tr::app::Write_Compare_File(c.compareMode, c.eventText);
-    } catch (const tr::app::CompareFileClash &e) {
+            tr::crosscheck::Write_Compare_File(c.compareMode, c.eventText);
+    } catch (const tr::crosscheck::CompareFileClash &e) {
         // Another event keeps the file; the user is told which, and the save stands.
         tr::gui::message(QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
                          c.parent);

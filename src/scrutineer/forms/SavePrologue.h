@@ -43,7 +43,7 @@ struct PrologueContext {
     QString eventText;     // the chosen event list entry: the file's name
     // The window's Save_And_Scrutineer: false when it failed (it has told the user).
     std::function<bool()> save;
-    // Writes the cross-check file; empty: tr::app::Write_Compare_File for the
+    // Writes the cross-check file; empty: tr::crosscheck::Write_Compare_File for the
     // current competition and event. Failures throw to the handler.
     std::function<void(int mode, const QString &name)> writeCompare;
     QWidget *parent = nullptr;

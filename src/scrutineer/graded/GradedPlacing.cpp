@@ -1,7 +1,7 @@
 #include "scrutineer/graded/GradedPlacing.h"
 
 #include "scrutineer/Ranking.h"
-#include "scrutineer/graded/Prizes.h"
+#include "scrutineer/Prizes.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "app/Helpers.h"
 #include "platform/NumberFormat.h"
-#include "scrutineer/graded/Prizes.h"
+#include "scrutineer/Prizes.h"
 
 #include <cmath>
 #include <limits>

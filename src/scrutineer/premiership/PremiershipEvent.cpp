@@ -1,9 +1,9 @@
 #include "scrutineer/premiership/PremiershipEvent.h"
 
 #include "platform/NumberFormat.h"
-#include "scrutineer/graded/Prizes.h"
-#include "scrutineer/premiership/ThreeJudge.h"
-#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/Prizes.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 namespace tr::scrut::premiership {
 
@@ -61,7 +61,7 @@ LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventC
     {
         Transaction tx(db);
         Sync_Marks_Rows(db, competitionId, eventCode, ids);
-        graded::Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, ids);
+        tr::scrut::Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, ids);
         tx.commit();
     }
     e.noOverallPrizes = db.scalar(QStringLiteral("SELECT no_overall_prizes FROM age_groups WHERE competition_id = ? "

@@ -19,7 +19,7 @@
 //   save question saves the grid (Confirm_Unload does the same for other hosts).
 // Keys reach the editor through an application event filter, so Escape in
 // txtEdit first closes the ChildWindow (with its question); only when the
-// window stays open does it abandon the edit. See frmJudges / frmdances.
+// window stays open does it abandon the edit. See JudgesWindow / DancesWindow.
 //
 // Rows and columns use the grid's own numbering: rows 0 .. fixedRows-1 are the
 // headings (shown in the header), data rows follow; column 0 is hidden and

@@ -1,8 +1,8 @@
 // A championship goes through the same three-judge calculation, always on its
 // four fixed dances.
-#include "../premiership/ThreeJudgeFixture.h"
+#include "ThreeJudgeFixture.h"
 
-#include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
 
 using namespace tr::scrut::premiership;
 

@@ -2,7 +2,7 @@
 // hand-worked event: a tie at second, dancers placed only for championship
 // points (8th to 10th, in number order of place), disqualifications per judge,
 // a judge never chosen, and the event's own dance names.
-#include "../premiership/ThreeJudgeFixture.h"
+#include "ThreeJudgeFixture.h"
 #include "PdfText.h"
 
 #include "platform/gui/ReportRender.h"

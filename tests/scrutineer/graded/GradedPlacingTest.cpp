@@ -3,7 +3,7 @@
 #include "platform/NumberFormat.h"
 #include "scrutineer/Ranking.h"
 #include "scrutineer/graded/GradedPlacing.h"
-#include "scrutineer/graded/Prizes.h"
+#include "scrutineer/Prizes.h"
 
 #include <algorithm>
 #include <string>
@@ -11,6 +11,7 @@
 
 using namespace tr::scrut::graded;
 using tr::scrut::NoProgress;
+using tr::scrut::Set_Dance_No_Prizes;
 using tr::scrut::RankingOverflow;
 
 namespace {

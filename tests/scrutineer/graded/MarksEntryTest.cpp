@@ -1,7 +1,7 @@
 // The graded window's logic on a real database: the marks rows kept in step
 // with the entries, the write-back of the marks and the validation of a mark.
 #include "GradedFixture.h"
-#include "../TransactionWatch.h"
+#include "TransactionWatch.h"
 
 #include "scrutineer/graded/MarksEntry.h"
 

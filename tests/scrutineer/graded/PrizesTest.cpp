@@ -1,10 +1,10 @@
 #include "TestDb.h"
 
-#include "scrutineer/graded/Prizes.h"
+#include "scrutineer/Prizes.h"
 
 #include <vector>
 
-using namespace tr::scrut::graded;
+using namespace tr::scrut;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "ThreeJudgeFixture.h"
 
 #include "scrutineer/Ranking.h"
-#include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
 
 using namespace tr::scrut::premiership;
 

@@ -1,9 +1,9 @@
 // The event total of a three-judge event and its tie-break.
 #include "ThreeJudgeFixture.h"
-#include "../TransactionWatch.h"
+#include "TransactionWatch.h"
 
 #include "scrutineer/Ranking.h"
-#include "scrutineer/premiership/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
 
 using namespace tr::scrut::premiership;
 

@@ -3,12 +3,12 @@
 // and the event's own dance names.
 #include "ThreeJudgeFixture.h"
 
-#include "scrutineer/premiership/DanceNames.h"
+#include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/JudgeAssignment.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/RandomOrder.h"
-#include "scrutineer/premiership/ThreeJudge.h"
-#include "scrutineer/premiership/ThreeJudgeMarks.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 #include <cmath>
 #include <set>

@@ -1,9 +1,0 @@
-#include "app/Environment.h"
-
-#include "platform/Folders.h"
-
-namespace tr::app {
-
-QString Find_Data_Folder() { return tr::dataFolder(true); }
-
-} // namespace tr::app

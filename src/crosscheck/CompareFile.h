@@ -1,0 +1,71 @@
+#pragma once
+// The cross-check file: an event's placings as TAB-separated lines for the
+// other computer. The lines are built in one place so that the comparison
+// rebuilds exactly what the writer wrote.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace tr::crosscheck {
+
+inline constexpr int kCompareModeGraded = 1;
+inline constexpr int kCompareModeThreeJudge = 2;
+
+// The lines of one event, without line ends. Mode 2 (premiership or
+// championship): every judge's placing ("2", dancer, placing, dance, judge
+// slot), then the placed dancers of each dance ("1", dancer, placing and tie,
+// dance). Any other mode (graded): "1", dancer, placing, dance.
+QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const QString &groupId);
+
+// `folder`/`name`.cmp, the name made fit for a file name by the rule every
+// file name follows (so both computers name an event's file alike) and
+// unable to lead out of the folder; a name with nothing left is refused
+// (std::invalid_argument). Serves the files written and the peer's file read.
+QString Compare_File_In(const QString &folder, const QString &name);
+
+// `baseFolder`/Compare/`name`.cmp, as above.
+QString Compare_File_Path(const QString &baseFolder, const QString &name);
+
+// Thrown when an event's cross-check file would have the name of another
+// event's file; what() names both events.
+class CompareFileClash : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text an event is listed by, which names its cross-check file: a
+// championship's or premiership's name, a blank and its title; any other
+// event's name.
+QString Compare_Event_Text(const QString &category, const QVariant &name, const QVariant &title);
+
+// Refuses (CompareFileClash) the file of the event `groupId`, named by
+// `name`, when another event of the competition has a file of the same name
+// (the case of letters aside: the folder may be shared with a system that
+// ignores it) and comes before it by code: that event keeps the file, so
+// neither computer writes or reads one event's placings as the other's.
+void Check_Compare_File_Owner(Database &db, int competitionId, const QString &groupId, const QString &name);
+
+// Writes `lines` (Windows-1252, CR LF after each) to Compare_File_Path,
+// creating the "Compare" folder and replacing an earlier file whole.
+// Returns the path written.
+QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines);
+
+// Writes `lines` the same way to `folder`/`name`.cmp, a folder the user chose
+// (it must exist). The name is made safe as above. Returns the path written.
+QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines);
+
+// Opens its own connection to `baseFolder`'s database, writes the event's file
+// (Check_Compare_File_Owner first) and closes the connection. Failures throw (DbError, std::runtime_error).
+QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
+                           int competitionId, const QString &groupId);
+
+// The same for the current event: Compare_Base_Folder, Db_Password,
+// Current_Competition_Id and Current_Group_Id.
+QString Write_Compare_File(int mode, const QString &name);
+
+} // namespace tr::crosscheck

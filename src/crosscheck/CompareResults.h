@@ -1,0 +1,96 @@
+#pragma once
+// The result cross-check: this computer's stored placings of an event against
+// the file the other computer wrote for it, line by line up to the first
+// difference. This computer's lines come from the writer's own line builder
+// (app/CompareFile.h), so equal results give equal text.
+
+#include "platform/Database.h"
+#include "platform/Report.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace tr::crosscheck {
+
+// "Champ" compares the three-judge lines (judges' placings, then dance
+// results); any other kind (the graded window passes "Comp") the graded lines.
+int Compare_Mode(const QString &kind);
+
+// The other computer's lines: the file's text split at each line end (CR LF,
+// or LF alone). A file ending in a line end gives an empty last piece; the
+// last piece never takes part in the walk.
+QStringList Split_Compare_Text(const QString &text);
+
+// A real cross-check file is under 50 KB: a file larger than this is not one
+// and is refused before it is read.
+inline constexpr qint64 kMaxPeerCompareBytes = 4 * 1024 * 1024;
+
+// The dance names of this computer, keyed by the text of their id.
+using DanceNames = std::map<QString, QString>;
+
+// Reads the other computer's file and splits it as Split_Compare_Text does,
+// checking each line that takes part in the walk on the way: a line kind of
+// 1 (a dance placing, 4 fields) or 2 (a judge's placing, 5 fields), no
+// control character but TAB, and a dance this computer has. Throws
+// std::runtime_error naming the file, the line and what was expected.
+QStringList Read_Peer_Compare_File(const QString &path, const DanceNames &dances);
+
+// The walk over both lists, each without its last entry.
+struct CompareWalk {
+    enum class Outcome { Match, Differ, LocalLonger, RemoteLonger };
+    Outcome outcome = Outcome::Match;
+    int local = -1;  // index of this computer's line reported, or -1
+    int remote = -1; // index of the other computer's line reported, or -1
+};
+CompareWalk Walk_Compare_Lines(const QStringList &local, const QStringList &remote);
+
+// One side of a reported difference.
+struct CompareSide {
+    QString dance;   // the dance's name
+    QString number;  // competitor number
+    QString placing;
+    QString judge;   // judges' row only
+};
+
+struct CompareResult {
+    enum class Outcome { Match, Differ, NoPeerFile };
+    Outcome outcome = Outcome::Match;
+    CompareWalk walk;
+    bool judgesRow = false; // the difference fills the judges' row, else the dance-result row
+    CompareSide local, remote;
+    QString peerFile;       // the file read (or looked for)
+};
+
+// Where the other computer's file of `eventText` is looked for: `checkDir`
+// (relative to `baseFolder` unless absolute), the event text made safe for a
+// file name, ".cmp". Throws std::invalid_argument for a name that can't be one.
+QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText);
+
+// Compares and describes the first difference. Any failure (a file too large
+// or unreadable, a line Read_Peer_Compare_File refuses, a difference between
+// a judge's placing here and a dance placing there) throws with its cause;
+// nothing is written.
+CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
+                              const QString &kind);
+
+// The differences report ------------------------------------------------
+
+tr::report::Layout Differences_Report_Layout();
+tr::report::Report &Differences_Report();
+
+struct DifferencesInputs {
+    int competitionId = 0;
+    QString competitionName;
+    QString eventText;
+    QString machineName;
+};
+void Fill_Differences_Report(Database &db, tr::report::Report &report, const CompareResult &result,
+                             const DifferencesInputs &in);
+
+// The five-line texts the three-judge windows show: caption, then "Dance: ",
+// "Judge: ", "No: " and "Place: " with their values.
+QString Compare_Side_Text(const QString &caption, const CompareSide &side);
+
+} // namespace tr::crosscheck

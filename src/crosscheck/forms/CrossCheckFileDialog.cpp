@@ -1,0 +1,141 @@
+#include "crosscheck/forms/CrossCheckFileDialog.h"
+
+#include "crosscheck/CompareFile.h"
+#include "app/Helpers.h"
+#include "app/State.h"
+#include "platform/Database.h"
+#include "platform/gui/MessageBox.h"
+#include "ui/forms/WindowServices.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QVariant>
+
+namespace tr::crosscheck {
+
+namespace {
+
+const char *kSelectTitle = "&Select a directory to create file:";
+
+// The text of the caller's control: a line edit, a label or anything with a
+// "text" property.
+QString textOf(QWidget *caller, const char *name) {
+    if (!caller)
+        return {};
+    QObject *o = caller->findChild<QObject *>(QLatin1String(name));
+    if (!o)
+        return {};
+    if (auto *list = qobject_cast<QListWidget *>(o))
+        return list->currentItem() ? list->currentItem()->text() : QString();
+    if (auto *combo = qobject_cast<QComboBox *>(o))
+        return combo->currentText();
+    return o->property("text").toString();
+}
+
+} // namespace
+
+CrossCheckFileDialog::CrossCheckFileDialog(QWidget *caller)
+    : QDialog(caller), eventText_(textOf(caller, "LstGroup")) {
+    build(textOf(caller, "txtfile"));
+}
+
+CrossCheckFileDialog::CrossCheckFileDialog(const QString &folder, const QString &eventText, QWidget *parent)
+    : QDialog(parent), eventText_(eventText) {
+    build(folder);
+}
+
+void CrossCheckFileDialog::build(const QString &folder) {
+    setObjectName(QStringLiteral("FrmCreateCompare"));
+    setWindowTitle(QStringLiteral("Create File"));
+    setModal(true);
+    picker_ = [](const QString &start, QWidget *owner, const QString &title) {
+        return tr::ui::Browse_For_Folder(start, owner, title);
+    };
+
+    auto *caption = new QLabel(QString::fromLatin1(kSelectTitle), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    txtDir_ = new QLineEdit(folder, this);
+    txtDir_->setObjectName(QStringLiteral("txtDir"));
+    caption->setBuddy(txtDir_);
+    cmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse_->setToolTip(QStringLiteral("Select a directory"));
+    cmdCreate_ = new QPushButton(QStringLiteral("Create File"), this);
+    cmdCreate_->setObjectName(QStringLiteral("cmdCreate"));
+    cmdCreate_->setDefault(true);
+    cmdClose_ = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(txtDir_, 1);
+    row->addWidget(cmdBrowse_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCreate_);
+    buttons->addWidget(cmdClose_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    resize(520, 130);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(cmdBrowse_, &QPushButton::clicked, this, &CrossCheckFileDialog::cmdBrowse_Click);
+    connect(cmdCreate_, &QPushButton::clicked, this, &CrossCheckFileDialog::cmdCreate_Click);
+    connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString CrossCheckFileDialog::folder() const { return txtDir_->text(); }
+
+void CrossCheckFileDialog::Show(QWidget *caller) {
+    CrossCheckFileDialog window(caller);
+    if (!window.Create_File())
+        window.exec();
+}
+
+bool CrossCheckFileDialog::Create_File() {
+    const QString dir = folder();
+    if (!tr::app::Folder_Exists(dir)) {
+        tr::gui::message(QStringLiteral("Please select a valid directory!"), {}, tr::gui::Icon::None,
+                         tr::gui::Buttons::Ok, this);
+        return false;
+    }
+    try {
+        QStringList lines;
+        {
+            Database db = Database::open(tr::app::Database_Path(), tr::app::Db_Password);
+            tr::crosscheck::Check_Compare_File_Owner(db, tr::app::Current_Competition_Id, tr::app::Current_Group_Id,
+                                              eventText_);
+            lines = tr::crosscheck::Compare_File_Lines(db, tr::crosscheck::kCompareModeGraded, tr::app::Current_Competition_Id,
+                                                tr::app::Current_Group_Id);
+        }
+        tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines);
+    } catch (const std::exception &e) {
+        tr::gui::message(QStringLiteral("There was an error during the file creation!\r\n") +
+                             QString::fromStdString(e.what()),
+                         {}, tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void CrossCheckFileDialog::cmdBrowse_Click() { txtDir_->setText(picker_(folder(), this, QString::fromLatin1(kSelectTitle))); }
+
+void CrossCheckFileDialog::cmdCreate_Click() { Create_File(); }
+
+void CrossCheckFileDialog::done(int result) {
+    // The next "Create File" offers this folder again.
+    tr::app::Last_Compare_Folder = folder();
+    QDialog::done(result);
+}
+
+} // namespace tr::crosscheck

@@ -1,0 +1,56 @@
+#pragma once
+// The cross-check file window: writes the current event's graded placings as
+// a cross-check file into a folder the user may choose. It writes at once
+// when the caller's folder exists and then closes; otherwise it says so and
+// stays open for another folder.
+// Window form "FrmCreateCompare": its objectName, by which the tests find it.
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tr::crosscheck {
+
+class CrossCheckFileDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Takes the folder from the caller's `txtfile` and the event's text from
+    // its `LstGroup`.
+    explicit CrossCheckFileDialog(QWidget *caller);
+    CrossCheckFileDialog(const QString &folder, const QString &eventText, QWidget *parent = nullptr);
+
+    // What the "Create File" button of the graded window runs: writes at once,
+    // else shows the window modally until the user writes the file or closes it.
+    static void Show(QWidget *caller);
+
+    // Writes the file into the folder; true when written (the window then closes).
+    bool Create_File();
+
+    QString folder() const;
+    QString eventText() const { return eventText_; }
+
+    // The folder picker (start folder, owner, title) -> chosen folder, or the
+    // start folder when cancelled. Tests replace it.
+    using FolderPicker = std::function<QString(const QString &, QWidget *, const QString &)>;
+    void setFolderPicker(FolderPicker picker) { picker_ = std::move(picker); }
+
+    void cmdBrowse_Click();
+    void cmdCreate_Click();
+
+    void done(int result) override;
+
+private:
+    void build(const QString &folder);
+
+    QString eventText_;
+    FolderPicker picker_;
+    QLineEdit *txtDir_ = nullptr;
+    QPushButton *cmdBrowse_ = nullptr;
+    QPushButton *cmdCreate_ = nullptr;
+    QPushButton *cmdClose_ = nullptr;
+};
+
+} // namespace tr::crosscheck

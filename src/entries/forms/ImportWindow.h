@@ -1,0 +1,111 @@
+#pragma once
+// The import window: choose a competition, a delimited file and its
+// delimiter, match the file's columns to the competitor fields by dragging
+// them from the file's list to the mapping list, and import.
+// Window form "FrmImport": its objectName, by which the tests find it.
+
+#include "ui/forms/ChildWindow.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QAbstractButton;
+
+namespace tr::ui {
+class ChoiceList;
+}
+
+namespace tr::entries {
+
+class ImportWindow : public tr::ui::ChildWindow {
+    Q_OBJECT
+public:
+    explicit ImportWindow(QWidget *parent = nullptr);
+    ~ImportWindow() override;
+
+    // The file-open box: given the folder to start in, the file chosen, or
+    // nothing when the user cancels. Tests replace it.
+    using FileChooser = std::function<std::optional<QString>(QWidget *owner, const QString &startFolder)>;
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    void Load_Competitions();
+    void Enable_Import_Controls();
+    void Load_Import_File();
+
+    void LstComp_Click();
+    void LstDelim_Click();
+    void CmdBrowse_Click();
+    void CmdImport_Click();
+    void Command1_Click() { CmdImport_Click(); }
+
+    // Drag and drop between List1 and List2. The mouse drives these through
+    // the lists; `index` is the row pressed (-1: none).
+    void List_MouseDown(QListWidget *list, int index);
+    void List_MouseMove(QListWidget *over, Qt::MouseButtons buttons);
+    void List_MouseUp(QListWidget *over);
+    void Form_MouseMove(Qt::MouseButtons buttons);
+    void Form_MouseUp();
+
+    // Mouse pointers by their numbers: 0 default, 3 I-beam, 12 no drop.
+    int pointer() const { return pointer_; }
+    int pickedUpIndex() const { return pickedUpIndex_; }
+    QString pickedUpList() const { return pickedUpList_; }
+    const QString &delimiter() const { return delimiter_; }
+    bool fileLoaded() const { return fileLoaded_; }
+    int competitionId() const { return competitionId_; }
+
+protected:
+    void Form_Load() override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    class ListMouse;
+    void buildControls();
+    void setPointer(int shape);
+    QListWidget *listAt(const QPointF &globalPos) const;
+    QListWidget *listNamed(const QString &name) const;
+    bool listMouseEvent(QListWidget *list, QEvent *event);
+
+    QLabel *lblHeading_ = nullptr;
+    QGroupBox *Frame1_ = nullptr;
+    QGroupBox *Frame2_ = nullptr;
+    QGroupBox *Frame3_ = nullptr;
+    tr::ui::ChoiceList *LstComp_ = nullptr;
+    QLineEdit *txtfile_ = nullptr;
+    QAbstractButton *CmdBrowse_ = nullptr;
+    QComboBox *LstDelim_ = nullptr;
+    QLineEdit *TxtDelim_ = nullptr;
+    QCheckBox *chk_header_ = nullptr;
+    QCheckBox *Check1_ = nullptr;
+    QListWidget *List1_ = nullptr;
+    QListWidget *List2_ = nullptr;
+    QListWidget *List3_ = nullptr;
+    QAbstractButton *CmdImport_ = nullptr;
+    QAbstractButton *Command1_ = nullptr;
+    QProgressBar *ProgressBar1_ = nullptr;
+    ListMouse *listMouse_ = nullptr;
+
+    FileChooser chooser_;
+    // The competition chosen here; the import writes into it even when
+    // another window has since changed the current competition.
+    int competitionId_ = 0;
+    QStringList fileLines_;
+    bool fileLoaded_ = false;
+    QString delimiter_ = QStringLiteral(",");
+    int pickedUpIndex_ = -1;
+    QString pickedUpList_;
+    int pointer_ = 0;
+    bool overrideCursor_ = false;
+};
+
+} // namespace tr::entries

@@ -1,0 +1,77 @@
+#pragma once
+// Online entries: ask the online entries service for the current
+// competition's entries, download them, preview those not yet stored,
+// propose numbers for them and store them on request.
+// Window form "frmonlinereg": its objectName, by which the tests find it.
+
+#include "entries/OnlineEntries.h"
+#include "platform/Ftp.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace tr::entries {
+
+class OnlineEntriesWindow : public tr::ui::ChildWindow {
+    Q_OBJECT
+public:
+    explicit OnlineEntriesWindow(QWidget *parent = nullptr);
+    ~OnlineEntriesWindow() override;
+
+    void cmd_check_Click();
+    void cmd_load_Click();
+    // Stops a check under way; the server's file and the local copy stay as they were.
+    void cmd_cancel_Click();
+
+    // The entries shown in the preview, in its row order.
+    const std::vector<OnlineEntry> &previewEntries() const { return shown_; }
+    // The entries file of the last check.
+    const QString &entriesFilePath() const { return entriesPath_; }
+    Ftp *ftp() const { return mFTP.get(); }
+
+protected:
+    void Form_Load() override;
+    bool Form_Unload() override;
+
+private:
+    bool Fetch_Online_Entries();
+    void Load_Entries_File();
+    void Hide_Step_Two();
+    void Show_Step_Two();
+
+    QLabel *Label1;
+    QPushButton *cmd_check;
+    QLabel *lbl_check;
+    QLabel *Label3;
+    QLineEdit *comp_no;
+    QPushButton *cmd_load;
+    QPushButton *cmd_cancel;
+    QProgressBar *ProgressBar1;
+    QGroupBox *frm_preview;
+    QTableWidget *MSFlexGrid1;
+
+    std::unique_ptr<Ftp> mFTP;
+    // The competition of the last check: a load stores into it even when
+    // another window has changed the current competition since.
+    int competitionId_ = 0;
+    QString entriesPath_;
+    std::vector<OnlineEntry> shown_;
+    // Lines of the entries file, after its heading, from an earlier download;
+    // or, after a failed transfer, the whole file is.
+    int earlierLines_ = 0;
+    bool earlierOnly_ = false;
+    bool busy_ = false;
+    // Set by Cancel, read by the transfer's thread.
+    std::atomic<bool> cancel_{false};
+};
+
+} // namespace tr::entries

@@ -1,0 +1,40 @@
+#pragma once
+// The line-up sheets window: the competition's events; choosing one fills the
+// line-up sheet for it and shows it.
+// Window form "FrmReports": its objectName, by which the tests find it.
+
+#include "platform/Report.h"
+#include "publishing/LineupSheet.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <vector>
+
+namespace tr::ui {
+class ChoiceList;
+}
+
+namespace tr::publishing {
+
+class LineupSheetsWindow : public tr::ui::ChildWindow {
+    Q_OBJECT
+public:
+    explicit LineupSheetsWindow(QWidget *parent = nullptr);
+
+    // Sets Current_Group_Id to the chosen event and shows its sheet.
+    void LstGroup_Click();
+    void Show_Lineup_Sheet();
+    // The sheet as last filled (DataReport5).
+    const report::Report &report() const { return DataReport5; }
+
+protected:
+    void Form_Load() override;
+
+private:
+    void Load_Groups();
+
+    tr::ui::ChoiceList *LstGroup = nullptr;
+    std::vector<LineupEvent> Group_Codes;
+    report::Report DataReport5;
+};
+
+} // namespace tr::publishing

@@ -1,0 +1,47 @@
+#include "publishing/forms/ResultsPagesWindow.h"
+
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+#include "publishing/HtmlResults.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/WindowServices.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace tr::publishing {
+
+QString ResultsPagesWindow::Html_Base_Folder;
+
+ResultsPagesWindow::ResultsPagesWindow(QWidget *parent)
+    : EventCheckList("FrmHTML2", QStringLiteral("Generate HTML Reports"), EventLabel::TitleAndName, parent) {
+    using tr::ui::px;
+    // Cancelling the chooser gives the empty text: the pages go back to the data folder.
+    picker_ = [](const QString &start, QWidget *owner, const QString &title) {
+        bool chosen = false;
+        const QString picked = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        return chosen ? picked : QString();
+    };
+    CmdBrowse_ = tr::ui::textButton(Frame1_, "CmdBrowse", QStringLiteral("Browse"), QString(),
+                                    QRect(px(6405), px(120), px(1215), px(375)));
+    PicBox_->setToolTip(QStringLiteral("Browse to change HTML directory"));
+    connect(CmdBrowse_, &QAbstractButton::clicked, this, &ResultsPagesWindow::CmdBrowse_Click);
+}
+
+void ResultsPagesWindow::CmdBrowse_Click() {
+    Html_Base_Folder = picker_(Html_Base_Folder, this, QStringLiteral("&Select a location:"));
+}
+
+bool ResultsPagesWindow::Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) {
+    const QString base = Html_Base_Folder.isEmpty() ? tr::app::Data_Folder : Html_Base_Folder;
+    try {
+        report = Write_Html_Results(db(), currentCompetition(), codes, base, letters(), progress);
+        return true;
+    } catch (const PublishError &e) {
+        // Nothing was written; the window stays open for another location.
+        tr::gui::message(e.message(), QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+        return false;
+    }
+}
+
+} // namespace tr::publishing

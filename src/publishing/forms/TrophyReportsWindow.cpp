@@ -1,0 +1,53 @@
+#include "publishing/forms/TrophyReportsWindow.h"
+
+#include "app/State.h"
+#include "publishing/TrophyReports.h"
+#include "publishing/TrophyWizard.h"
+#include "publishing/forms/PublishingWindows.h"
+#include "ui/forms/ChoiceList.h"
+#include "ui/forms/Controls.h"
+
+#include <QListWidget>
+
+namespace tr::publishing {
+
+TrophyReportsWindow::TrophyReportsWindow(QWidget *parent) : tr::ui::ChildWindow(parent), DataReport8(overallTrophyLayout()) {
+    setObjectName(QStringLiteral("frmtrophies"));
+    setWindowTitle(QStringLiteral("Overall Trophies"));
+    resize(640, 480);
+    tr::ui::label(this, "Label1", QStringLiteral("Select the required overall trophy to run report"),
+                  QRect(12, 8, 600, 24));
+    List1 = tr::ui::placed<tr::ui::ChoiceList>(this, "List1", QString(), QRect(12, 36, 600, 420));
+    connect(List1, &tr::ui::ChoiceList::chosen, this, [this] { List1_Click(); });
+}
+
+void TrophyReportsWindow::Form_Load() {
+    if (!Open_Database())
+        return;
+    try {
+        for (const Trophy &t : loadTrophies(db(), app::Current_Competition_Id)) {
+            Trophy_Ids.push_back(t.id);
+            List1->addItem(t.name);
+        }
+    } catch (const std::exception &) {
+        showError(this); // the window opens with what was read
+    }
+    Store_Control_Layout();
+    Maximise();
+}
+
+void TrophyReportsWindow::List1_Click() {
+    const int k = List1->currentRow();
+    if (k < 0 || size_t(k) >= Trophy_Ids.size())
+        return;
+    try {
+        fillOverallTrophy(DataReport8, db(), app::Current_Competition_Id, Trophy_Ids[size_t(k)],
+                          List1->item(k)->text(),
+                          SheetHeading{app::Current_Competition_Name, app::Current_Competition_Date});
+        showReport(DataReport8, this);
+    } catch (const std::exception &) {
+        showError(this);
+    }
+}
+
+} // namespace tr::publishing

@@ -1,0 +1,80 @@
+#include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
+
+#include "app/State.h"
+#include "scrutineer/championship/ChampionshipEvent.h"
+#include "scrutineer/championship/ChampionshipReports.h"
+#include "scrutineer/threejudge/DanceNames.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeWindowParts.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tr::scrut::championship {
+
+using namespace tr::app;
+using namespace tr::scrut::premiership;
+
+ChampionshipScrutineerWindow::ChampionshipScrutineerWindow(QWidget *parent)
+    : ThreeJudgeWindow({QStringLiteral("C"), QStringLiteral(" - Scrutineer Championship"), 1,
+                        &championship::Fill_Championship_Report, &championship::Fill_Judges_Report},
+                       parent),
+      dance_names_(kDefaultDanceNames) {
+    setObjectName(QStringLiteral("FrmScrutChamp"));
+    buildControls();
+}
+
+// Three columns: on the left the dances, trophies, scrutineer, reports, check
+// and filter; in the middle the events, the judges and the marks; on the
+// right the event result, the dance result and the check texts.
+void ChampionshipScrutineerWindow::buildControls() {
+    buildDanceButtons({5, 5, 160, 170}, {"Cmd_Fling", "Cmd_Swords", "Cmd_ST", "Cmd_Reel"}, kDefaultDanceNames, 10,
+                      140);
+    buildTrophyList({5, 180, 160, 52}, {8, 20, 144, 24});
+    buildScrutineerButton({5, 238, 160, 34});
+    buildReports({5, 278, 160, 200},
+                 {Sheet::ResultSheet, Sheet::Judges, Sheet::ReturnForm, Sheet::Callbacks, Sheet::TopTen},
+                 {8, 100, 112, 40, 35, 30});
+    buildChecker({5, 484, 160, 54});
+    buildCheckButton({8, 18, 144, 30});
+    buildFilter({5, 544, 160, 52}, {8, 20, 144, 24});
+
+    buildEventList({170, 5, 300, 150});
+    buildJudgeFrame({170, 160, 300, 125});
+    buildMarks({170, 290, 300, 306}, QStringLiteral("Judges Results - Fling"), {240, 400, 150, 56});
+    buildJudgeLists(20, 33, 280);
+
+    buildOverallResult({475, 5, 297, 230});
+    buildDanceResult({475, 240, 297, 300});
+    buildCheckTexts({475, 545, 297, 51}, {6, 20, 140, 24}, {151, 20, 140, 24});
+    buildProgress({200, 270, 377, 24}, {200, 245, 377, 22});
+    finishControls();
+}
+
+// ---- choosing an event
+
+bool ChampionshipScrutineerWindow::prepareEvent() {
+    No_Overall_Prizes = Prepare_Championship(db(), Current_Competition_Id, Current_Group_Id);
+    return true;
+}
+
+std::vector<int> ChampionshipScrutineerWindow::showEventDances(int previousDance) {
+    Show_Dance_Names(db(), dance_names_, danceButtons_, this);
+    // The dance chosen before stays chosen (1 until a dance button is pressed).
+    Current_Dance_Id = qint16(previousDance >= 1 && previousDance <= 4 ? previousDance : 1);
+    showDanceCaptions();
+    return {kDances.begin(), kDances.end()};
+}
+
+void ChampionshipScrutineerWindow::clearEventDances() {
+    dance_names_ = kDefaultDanceNames;
+    for (int k = 0; k < 4; ++k)
+        danceButtons_[size_t(k)]->setText(dance_names_[size_t(k)]);
+    showDanceCaptions();
+}
+
+void ChampionshipScrutineerWindow::showDanceCaptions() {
+    captionFrames(dance_names_[size_t(std::clamp(int(Current_Dance_Id), 1, 4) - 1)]);
+}
+
+} // namespace tr::scrut::championship

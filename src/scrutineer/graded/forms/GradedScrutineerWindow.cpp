@@ -1,0 +1,883 @@
+#include "scrutineer/graded/forms/GradedScrutineerWindow.h"
+
+#include "crosscheck/CompareFile.h"
+#include "app/State.h"
+#include "platform/NumberFormat.h"
+#include "platform/gui/MessageBox.h"
+#include "scrutineer/forms/SavePrologue.h"
+#include "scrutineer/Prizes.h"
+#include "ui/forms/ChoiceList.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/GridEditor.h"
+#include "scrutineer/forms/ScrutineerLayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tr::scrut::graded {
+
+namespace {
+
+namespace app = tr::app;
+using tr::ui::px;
+
+const char *const kUpdateFailed = tr::gui::kUpdateErrorText;
+const char *const kScrutFailed = "Err1: There has been an error udating this result. Please retry!";
+constexpr int kPrizeEntries = 16;
+
+QRect tw(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &title, const QRect &at) {
+    auto *f = new QGroupBox(title, parent);
+    f->setObjectName(QLatin1String(name));
+    f->setGeometry(at);
+    return f;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, const QString &tip, const QRect &at,
+                 const std::vector<std::pair<QString, QVariant>> &items) {
+    auto *c = tr::ui::placed<QComboBox>(parent, name, tip, at);
+    for (const auto &[text, data] : items)
+        c->addItem(text, data);
+    return c;
+}
+
+QTableWidget *resultGrid(QWidget *parent, const char *name, const QRect &at) {
+    auto *g = tr::ui::placed<QTableWidget>(parent, name, QString(), at);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(px(300));
+    g->setWordWrap(false);
+    return g;
+}
+
+QLabel *indicator(QWidget *parent, const char *name, const QColor &colour, const QRect &at) {
+    QPixmap pm(at.size());
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(colour);
+        p.setPen(Qt::darkGray);
+        p.drawEllipse(pm.rect().adjusted(1, 1, -2, -2));
+    }
+    auto *l = tr::ui::placed<QLabel>(parent, name, QString(), at);
+    l->setPixmap(pm);
+    l->setProperty(tr::scrut::kImageProperty, true);
+    return l;
+}
+
+} // namespace
+
+// The progress bar and its label while an event is totalled. User input is
+// held off for as long as it shows, so no second calculation can start
+// from the events handled between the pauses.
+class ScrutProgress final : public tr::scrut::Progress {
+public:
+    explicit ScrutProgress(GradedScrutineerWindow &w) : w_(w), wasCalculating_(w.calculating_) {
+        QWidget *f = QApplication::focusWidget();
+        if (f && w_.isAncestorOf(f))
+            focus_ = f;
+        w_.calculating_ = true;
+        w_.setEnabled(false);
+    }
+    ~ScrutProgress() override {
+        w_.setEnabled(true);
+        w_.calculating_ = wasCalculating_;
+        // Typing goes on where it was.
+        if (focus_ && focus_->isEnabled() && focus_->isVisible())
+            focus_->setFocus();
+    }
+    void start(int maximum) override {
+        w_.ProgressBar1->setRange(0, maximum);
+        w_.ProgressBar1->setValue(0);
+        w_.ProgressBar1->show();
+        w_.Label_progress->show();
+    }
+    void step(int value) override { w_.ProgressBar1->setValue(value); }
+    void finish() override {
+        w_.ProgressBar1->setValue(w_.ProgressBar1->maximum());
+        w_.ProgressBar1->hide();
+        w_.Label_progress->hide();
+    }
+
+private:
+    GradedScrutineerWindow &w_;
+    bool wasCalculating_;
+    QPointer<QWidget> focus_;
+};
+
+GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent) : tr::ui::ChildWindow(parent), layoutRules_(tr::scrut::Graded_Layout_Rules()) {
+    setObjectName(QStringLiteral("FrmScrutComp"));
+    buildControls();
+    resize(px(kDesignWidth), px(kDesignHeight));
+
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int) { LstGroup_Click(); });
+    for (int k = 0; k < kDanceButtons; ++k)
+        connect(Cmd[size_t(k)], &QPushButton::clicked, this, [this, k] { Cmd_Click(k + 1); });
+    connect(CmdScrut, &QPushButton::clicked, this, [this] { CmdScrut_Click(); });
+    connect(lst_filter, &QComboBox::currentIndexChanged, this, [this](int) { lst_filter_Click(); });
+    connect(LstJudge, &QComboBox::currentIndexChanged, this, [this](int) { LstJudge_Click(); });
+    connect(LstNoPrizes, &QComboBox::currentIndexChanged, this, [this](int) { LstNoPrizes_Click(); });
+    connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this](int) { lstnodancers_Click(); });
+    connect(CmdRpt, &QPushButton::clicked, this, [this] { reportClicked(false, false); });
+    connect(CmdPRRpt, &QPushButton::clicked, this, [this] { reportClicked(false, true); });
+    connect(cmdCallback, &QPushButton::clicked, this, [this] { reportClicked(true, false); });
+    connect(cmdPRCallback, &QPushButton::clicked, this, [this] { reportClicked(true, true); });
+    connect(CmdCheck, &QPushButton::clicked, this, [this] { CmdCheck_Click(); });
+    connect(CmdPrepare, &QPushButton::clicked, this, [this] { CmdPrepare_Click(); });
+    connect(editor_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) {
+        if (on)
+            setChanged(true);
+    });
+}
+
+GradedScrutineerWindow::~GradedScrutineerWindow() = default;
+
+void GradedScrutineerWindow::buildControls() {
+    // The command column: the dance buttons over their frame, then the
+    // scrutineer button and the Reports and Check Results frames, which
+    // Arrange_Dance_Buttons stacks below the frame.
+    Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), tw(120, 0, 1935, 6100));
+    for (int k = 0; k < kDanceButtons; ++k) {
+        const QByteArray name = "Cmd" + QByteArray::number(k + 1);
+        Cmd[size_t(k)] = tr::ui::textButton<tr::ui::NameButton>(this, name.constData(), QString(),
+                                            k == 0 ? QStringLiteral("Display dance") : QString(),
+                                            tw(240, 240 + 480 * k, 1695, 375));
+    }
+    CmdScrut = tr::ui::textButton(this, "CmdScrut", QStringLiteral("Scrutineer"),
+                                  QStringLiteral("Save changes and scrutineer"), tw(120, 6300, 1935, 495));
+    Framerpt = frame(this, "Framerpt", QStringLiteral("Reports"), tw(120, 6845, 1935, 1150));
+    CmdRpt = tr::ui::textButton(Framerpt, "CmdRpt", QStringLiteral("Overall"),
+                                QStringLiteral("Display competition report"), tw(120, 250, 1200, 375));
+    CmdPRRpt = tr::ui::printButton(Framerpt, "CmdPRRpt", QStringLiteral("Print competition report"),
+                                   tw(1380, 250, 435, 375));
+    cmdCallback = tr::ui::textButton(Framerpt, "cmdCallback", QStringLiteral("Callbacks"),
+                                     QStringLiteral("Display callback report"), tw(120, 675, 1200, 375));
+    cmdPRCallback = tr::ui::printButton(Framerpt, "cmdPRCallback", QStringLiteral("Print callback report"),
+                                        tw(1380, 675, 435, 375));
+    Framechk = frame(this, "Framechk", QStringLiteral("Check Results"), tw(120, 8045, 1935, 1000));
+    CmdCheck = tr::ui::textButton(Framechk, "CmdCheck", QStringLiteral("Check File"),
+                                  QStringLiteral("Read a file of results for comparison"), tw(120, 250, 1695, 330));
+    CmdPrepare = tr::ui::textButton(Framechk, "CmdPrepare", QStringLiteral("Create File"),
+                                    QStringLiteral("Create a file of results for comparison"),
+                                    tw(120, 620, 1695, 330));
+
+    // The event list and the marks of the current dance, below the filter and
+    // settings frames: those keep their place on resize, so they sit where no
+    // growing control can reach them.
+    Frame6 = frame(this, "Frame6", QStringLiteral("Select Event"), tw(2160, 1400, 3240, 2200));
+    LstGroup = tr::ui::placed<tr::ui::ChoiceList>(Frame6, "LstGroup", QStringLiteral("Select event"),
+                                           tw(120, 250, 3000, 1830));
+    Frame5 = frame(this, "Frame5", QString(), tw(2160, 3650, 3240, 5400));
+    txtJudge = tr::ui::label(Frame5, "txtJudge", QString(), tw(120, 250, 3000, 300));
+    editor_ = new tr::ui::GridEditor(Frame5);
+    editor_->setObjectName(QStringLiteral("MarksEditor"));
+    editor_->setGeometry(tw(120, 600, 3000, 4650));
+    MSFlexGrid1 = editor_->grid();
+    MSFlexGrid1->setToolTip(QStringLiteral("Use arrow keys to navigate"));
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(px(300));
+    tr::ui::GridHooks hooks;
+    hooks.singleColumn = true;
+    hooks.addRowAtEnd = false; // the rows are the entries: none is ever added here
+    hooks.escapeDropsEdit = true;
+    hooks.readHeadingsSet = false;
+    hooks.cellRule = [](int, const QString &text) -> std::optional<tr::ui::GridMessage> {
+        if (const std::optional<QString> refusal = Mark_Refusal(text))
+            return tr::ui::GridMessage{*refusal};
+        return std::nullopt;
+    };
+    hooks.extraKey = [this](int key, Qt::KeyboardModifiers mods, bool inEditor) {
+        // A cut mark is a change: the next save stores the empty cell, and
+        // closing asks first.
+        if (!inEditor && key == Qt::Key_X && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            editor_->row() >= 1)
+            setChanged(true);
+    };
+    editor_->setHooks(hooks);
+
+    // Judge, prizes, trophies, filter and settings.
+    Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), tw(5520, 0, 2900, 700));
+    LstJudge = combo(Frame3, "LstJudge", QStringLiteral("Select Judge for this dance"), tw(120, 250, 2660, 330), {});
+    Frame2 = frame(this, "Frame2", QStringLiteral("No of Prizes"), tw(5520, 750, 2900, 700));
+    std::vector<std::pair<QString, QVariant>> prizes;
+    for (int n = 1; n <= kPrizeEntries; ++n)
+        prizes.emplace_back(QString::number(n), n);
+    LstNoPrizes = combo(Frame2, "LstNoPrizes", QStringLiteral("Select no of prizes for this dance"),
+                        tw(120, 250, 1300, 330), prizes);
+    LstNoPrizes_auto = combo(Frame2, "LstNoPrizes_auto", QString(), tw(1540, 250, 1240, 330),
+                             {{QStringLiteral("AUTO"), QVariant()}});
+    Frame10 = frame(this, "Frame10", QStringLiteral("Inc in Trophies"), tw(5520, 1500, 2900, 700));
+    lstnodancers = combo(Frame10, "lstnodancers", QStringLiteral("Did 6 or more dancers compete in this dance?"),
+                         tw(120, 250, 2660, 330), {{QStringLiteral("Yes"), 1}, {QStringLiteral("No"), 0}});
+    Frame12 = frame(this, "Frame12", QStringLiteral("Filter Registered"), tw(2160, 0, 3240, 650));
+    lst_filter = combo(Frame12, "lst_filter", QStringLiteral("Filter on registered competitors"),
+                       tw(120, 250, 2660, 330), {{QStringLiteral("No"), 0}, {QStringLiteral("Yes"), 1}});
+    Frame11 = frame(this, "Frame11", QStringLiteral("Settings"), tw(2160, 700, 3240, 650));
+    img_save_on = indicator(Frame11, "img_save_on", QColor(0, 176, 80), tw(120, 300, 240, 240));
+    img_save_off = indicator(Frame11, "img_save_off", QColor(200, 200, 200), tw(120, 300, 240, 240));
+    lbl_save = tr::ui::label(Frame11, "lbl_save", QStringLiteral("Save"), tw(420, 300, 900, 240));
+    img_write_on = indicator(Frame11, "img_write_on", QColor(0, 176, 80), tw(1440, 300, 240, 240));
+    img_write_off = indicator(Frame11, "img_write_off", QColor(200, 200, 200), tw(1440, 300, 240, 240));
+    lbl_write = tr::ui::label(Frame11, "lbl_write", QStringLiteral("Write"), tw(1740, 300, 900, 240));
+    for (QLabel *off : {img_save_on, img_write_on})
+        off->hide();
+
+    Label_progress = tr::ui::label(this, "Label_progress", QStringLiteral("Scrutineering in Progress"),
+                                   tw(5520, 2250, 2900, 250));
+    ProgressBar1 = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), tw(5520, 2520, 2900, 250));
+    Label_progress->hide();
+    ProgressBar1->hide();
+
+    // The result grids.
+    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), tw(5520, 2850, 2900, 6150));
+    GrdODR = resultGrid(Frame4, "GrdODR", tw(120, 250, 2660, 5780));
+    Frame7 = frame(this, "Frame7", QStringLiteral("Overall Result"), tw(8540, 0, 3000, 3000));
+    GrdOR = resultGrid(Frame7, "GrdOR", tw(120, 250, 2760, 2630));
+    Frame8 = frame(this, "Frame8", QStringLiteral("Highland Result"), tw(8540, 3050, 3000, 2950));
+    GrdHR = resultGrid(Frame8, "GrdHR", tw(120, 250, 2760, 2580));
+    Frame9 = frame(this, "Frame9", QStringLiteral("National Result"), tw(8540, 6050, 3000, 2950));
+    GrdNR = resultGrid(Frame9, "GrdNR", tw(120, 250, 2760, 2580));
+
+    // The folder of a hand-made cross-check file; never shown.
+    txtfile = new QLineEdit(this);
+    txtfile->setObjectName(QStringLiteral("txtfile"));
+    txtfile->hide();
+
+    for (QTableWidget *g : {GrdOR, GrdHR, GrdNR, GrdODR})
+        clearResults(g);
+}
+
+unsigned GradedScrutineerWindow::keepFor(const QWidget *control) const {
+    return tr::scrut::Scrut_Keep_For(control, layoutRules_);
+}
+
+QString GradedScrutineerWindow::eventText() const {
+    // The event loaded, which is the chosen entry unless a failed save kept
+    // the previous event: files are named after what the window holds.
+    if (settings_)
+        return Event_Name;
+    return LstGroup->currentItem() ? LstGroup->currentItem()->text() : QString();
+}
+
+QString GradedScrutineerWindow::currentGroup() const { return settings_ ? settings_->code : app::Current_Group_Id; }
+
+int GradedScrutineerWindow::currentDance() const { return settings_ ? danceId_ : app::Current_Dance_Id; }
+
+void GradedScrutineerWindow::makeCurrent() {
+    if (!settings_)
+        return;
+    app::Current_Group_Id = settings_->code;
+    app::Current_Dance_Id = qint16(danceId_);
+}
+
+void GradedScrutineerWindow::setDataChanged(bool on) {
+    setChanged(on);
+    editor_->setChanged(on);
+}
+
+bool GradedScrutineerWindow::openEditPasses() { return !editor_->isEditing() || editor_->Validate_Cell(); }
+
+void GradedScrutineerWindow::failed(const char *message) {
+    tr::gui::message(QString::fromLatin1(message), QString::fromLatin1(tr::gui::kValidationErrorTitle),
+                     tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+}
+
+// ---- opening and closing
+
+void GradedScrutineerWindow::Form_Load() {
+    Prizes_List_Ready = false;
+    Dancers_List_Ready = false;
+    resize(px(kDesignWidth), px(kDesignHeight));
+    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Scrutineer Competition"));
+    setDataChanged(false);
+    if (!Open_Database())
+        return;
+    Hide_Dance_Buttons();
+    Arrange_Dance_Buttons();
+    Store_Control_Layout();
+    Maximise();
+    Load_Groups();
+    Load_Judges();
+    Disable_Buttons();
+    Competition_Name_Copy = app::Current_Competition_Name;
+    setDataChanged(false);
+    {
+        const QSignalBlocker block(lst_filter);
+        lst_filter->setCurrentIndex(0);
+    }
+    lst_filter_Click(); // shows the event and dance left current by an earlier window, if any
+}
+
+bool GradedScrutineerWindow::Form_Unload() {
+    if (calculating_)
+        return false; // the calculation still needs the connection
+    return ChildWindow::Form_Unload();
+}
+
+void GradedScrutineerWindow::Load_Groups() {
+    events_ = Graded_Events(db(), app::Current_Competition_Id);
+    const QSignalBlocker block(LstGroup);
+    LstGroup->clear();
+    for (const GradedEvent &e : events_)
+        LstGroup->addItem(e.name);
+    LstGroup->setCurrentRow(-1);
+}
+
+void GradedScrutineerWindow::Load_Judges() {
+    judges_ = Graded_Judges(db(), app::Current_Competition_Id);
+    const QSignalBlocker block(LstJudge);
+    LstJudge->clear();
+    for (const JudgeEntry &j : judges_)
+        LstJudge->addItem(j.name, j.judgeId);
+    LstJudge->setCurrentIndex(-1);
+}
+
+// ---- choosing an event
+
+void GradedScrutineerWindow::LstGroup_Click() {
+    const int i = LstGroup->currentRow();
+    const auto keepPrevious = [this] {
+        // The previous event stays loaded, and so does its highlight.
+        int row = -1;
+        for (size_t r = 0; settings_ && r < events_.size(); ++r)
+            if (events_[r].code == settings_->code)
+                row = int(r);
+        const QSignalBlocker block(LstGroup);
+        LstGroup->setCurrentRow(row);
+    };
+    if (calculating_) {
+        keepPrevious();
+        return;
+    }
+    if (i < 0 || i >= int(events_.size()))
+        return;
+    try {
+        if (!passPrologue(kPrologueAlwaysAsks)) {
+            keepPrevious();
+            return;
+        }
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+        keepPrevious();
+        return;
+    }
+
+    const GradedEvent chosen = events_[size_t(i)];
+    Event_Category = chosen.category;
+    app::Current_Group_Id = chosen.code;
+    Event_Name = chosen.name;
+    setDataChanged(false);
+    Prizes_List_Ready = false;
+    Dancers_List_Ready = false;
+
+    LoadedEvent loaded;
+    try {
+        // Settings, the fewer-than-six rule, the dances and the marks rows in
+        // step with the entries, before any dance is placed.
+        loaded = Prepare_Event(db(), app::Current_Competition_Id, chosen.code);
+    } catch (const std::exception &) {
+        // Nothing is loaded: the window shows no event at all rather than parts of two.
+        settings_.reset();
+        Hide_Dance_Buttons();
+        Dance_Ids.clear();
+        Dance_Count = 0;
+        Arrange_Dance_Buttons();
+        Frame5->setTitle(QString());
+        Frame4->setTitle(QStringLiteral("Dance Result"));
+        Disable_Buttons();
+        {
+            const QSignalBlocker block(LstGroup);
+            LstGroup->setCurrentRow(-1);
+            LstGroup->clearSelection();
+        }
+        failed(kScrutineerError);
+        return;
+    }
+    settings_ = loaded.settings;
+    Event_No_Prizes = settings_->noPrizes;
+    Dance_No_Prizes = Event_No_Prizes;
+    Dancer_Order = settings_->dancerOrder == QLatin1String("D") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    showPrizes(Event_No_Prizes);
+    lstnodancers->setCurrentIndex(0);
+
+    try {
+        Hide_Dance_Buttons();
+        Load_Dances(loaded.dances);
+    } catch (const std::exception &) {
+        failed(kScrutineerError);
+    }
+    Disable_Buttons();
+    Event_Name = chosen.name;
+    try {
+        ScrutProgress progress(*this);
+        Recalculate_Event(db(), app::Current_Competition_Id, chosen.code, progress);
+    } catch (const std::exception &) {
+        // The marks are still shown, so they can be corrected and scrutineered.
+        failed(kScrutineerError);
+    }
+    try {
+        Show_Results();
+        Load_Marks();
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+    Prizes_List_Ready = true;
+    Dancers_List_Ready = true;
+    Clear_Judge_Selection();
+    showIndicators();
+    lst_filter->setEnabled(true);
+}
+
+void GradedScrutineerWindow::showIndicators() {
+    img_save_on->setVisible(app::Setting_Auto_Save);
+    img_save_off->setVisible(!app::Setting_Auto_Save);
+    img_write_on->setVisible(app::Setting_Check_Mode == 1);
+    img_write_off->setVisible(app::Setting_Check_Mode != 1);
+}
+
+void GradedScrutineerWindow::Show_Dance() {
+    syncEntries();
+    Load_Marks();
+    Show_Results();
+}
+
+// Dancers entered or taken out since the event was chosen (a late entry at
+// the desk) reach the grid whenever a dance is shown. The save prologue has
+// already dealt with the marks on screen, and the sync never changes a mark
+// of a dancer still entered. Only for the event loaded here.
+void GradedScrutineerWindow::syncEntries() {
+    if (!settings_)
+        return;
+    const QString code = settings_->code;
+    const int comp = app::Current_Competition_Id;
+    try {
+        // A dancer taken out takes the places stored for them along.
+        if (Sync_Marks_Rows(db(), comp, code, Dance_Ids)) {
+            ScrutProgress progress(*this);
+            Recalculate_Event(db(), comp, code, progress);
+        }
+    } catch (const std::exception &) {
+        // Told, and the dance's marks are still shown as stored.
+        failed(kScrutineerError);
+    }
+}
+
+void GradedScrutineerWindow::Clear_Judge_Selection() { LstJudge->setCurrentIndex(-1); }
+
+void GradedScrutineerWindow::Enable_Buttons() {
+    lst_filter->setEnabled(true);
+    // A leftover event is shown, not worked on: without its settings a
+    // scrutineer would place it with none and wipe its results.
+    if (!settings_)
+        return;
+    MSFlexGrid1->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{CmdScrut, CmdRpt, CmdPRRpt, cmdCallback, cmdPRCallback,
+                                                       LstJudge, LstNoPrizes, lstnodancers, CmdPrepare, CmdCheck})
+        w->setEnabled(true);
+}
+
+void GradedScrutineerWindow::Disable_Buttons() {
+    MSFlexGrid1->setEnabled(false);
+    editor_->Commit_Edit(); // closes an open edit; its cell goes with the rest
+    editor_->clearCells();
+    editor_->setRows(1);
+    marks_.clear();
+    for (QTableWidget *g : {GrdODR, GrdHR, GrdNR})
+        clearResults(g);
+    for (QWidget *w : std::initializer_list<QWidget *>{CmdScrut, CmdRpt, CmdPRRpt, cmdCallback, cmdPRCallback,
+                                                       LstJudge, LstNoPrizes, lstnodancers, CmdPrepare, CmdCheck})
+        w->setEnabled(false);
+    txtJudge->clear();
+}
+
+// ---- saving and scrutineering
+
+bool GradedScrutineerWindow::Save_And_Scrutineer() {
+    if (!settings_ || calculating_)
+        return false;
+    if (!openEditPasses())
+        return false;
+    const QString code = settings_->code;
+    const int comp = app::Current_Competition_Id;
+    const int dance = currentDance();
+    makeCurrent();
+    const auto writeFailed = [this](int row) {
+        tr::gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationTitle),
+                         tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+        MSFlexGrid1->setFocus();
+        editor_->setCurrent(row + 1, 1);
+        return false;
+    };
+    if (editor_->dataRows() != int(marks_.size()))
+        return writeFailed(0);
+    std::vector<MarkEdit> edits;
+    edits.reserve(marks_.size());
+    for (size_t n = 0; n < marks_.size(); ++n)
+        edits.push_back({marks_[n].competitorId, editor_->text(int(n) + 1, 1)});
+    try {
+        {
+            ScrutProgress progress(*this);
+            Save_And_Place_Dance(db(), comp, code, dance, edits, progress);
+        }
+        // Stored: nothing is left to ask about, whatever the handler does next.
+        setDataChanged(false);
+        Show_Results();
+    } catch (const MarksNotSaved &e) {
+        return writeFailed(e.row());
+    } catch (const std::exception &) {
+        failed(kScrutineerError);
+        return false;
+    }
+    return true;
+}
+
+void GradedScrutineerWindow::CmdScrut_Click() {
+    if (calculating_ || !settings_)
+        return;
+    try {
+        // A failed save keeps the flag, so the marks are not dropped unasked.
+        Save_Prologue(kPrologueScrutineer, prologueContext([this] { return Save_And_Scrutineer(); }));
+    } catch (const std::exception &) {
+        failed(kScrutFailed);
+    }
+}
+
+// ---- the dance buttons
+
+void GradedScrutineerWindow::Hide_Dance_Buttons() {
+    for (QPushButton *b : Cmd)
+        b->setText(QString());
+    for (QPushButton *b : Cmd)
+        b->setEnabled(false);
+    for (QPushButton *b : Cmd)
+        b->hide();
+}
+
+void GradedScrutineerWindow::setBold(QAbstractButton *b, bool bold) {
+    QFont f = b->font();
+    f.setBold(bold);
+    b->setFont(f);
+}
+
+void GradedScrutineerWindow::Reset_Dance_Buttons() {
+    for (QPushButton *b : Cmd)
+        setBold(b, false);
+}
+
+void GradedScrutineerWindow::Load_Dances(const std::vector<EventDance> &dances) {
+    const int remembered = app::Current_Dance_Id;
+    danceId_ = remembered; // an event without dances leaves the dance as it was
+    int found = 0;
+    int first = 0;
+    Dance_Ids.clear();
+    for (size_t i = 0; i < dances.size(); ++i) {
+        const int k = int(i) + 1;
+        const EventDance &d = dances[i];
+        if (k <= kDanceButtons) {
+            QPushButton *b = Cmd[i];
+            b->setText(d.name);
+            b->setEnabled(true);
+            b->show();
+            setBold(b, false);
+            if (k == 1) {
+                first = d.danceId;
+                Frame5->setTitle(tr::ui::Caption_Text(b->text()));
+            }
+            if (d.danceId == remembered && !found) {
+                found = k;
+                Frame5->setTitle(tr::ui::Caption_Text(b->text()));
+                setBold(b, true);
+            }
+        }
+        // Every dance is kept and placed; only the first ten get buttons.
+        Dance_Ids.push_back(d.danceId);
+    }
+    if (!dances.empty()) {
+        danceId_ = found ? remembered : first;
+        app::Current_Dance_Id = qint16(danceId_);
+        Load_Dance_No_Prizes();
+        Load_Dance_No_Dancers();
+        Prizes_List_Ready = false;
+        Dancers_List_Ready = false;
+    }
+    Dance_Count = int(dances.size());
+    // The frames name the dance whose marks and places are shown, or none.
+    if (dances.empty())
+        Frame5->setTitle(QString());
+    Frame4->setTitle(dances.empty() ? QStringLiteral("Dance Result") : Frame5->title() + QStringLiteral(" Result"));
+    CmdScrut->setEnabled(true);
+    Arrange_Dance_Buttons();
+}
+
+void GradedScrutineerWindow::Arrange_Dance_Buttons() {
+    // The frame frames the visible buttons; the column below follows it.
+    const int n = std::min(Dance_Count, int(kDanceButtons));
+    // Never lower than its caption, which an event without dances would cut.
+    const int height = std::max(px(7300 - (12 - n) * 600), Frame1->minimumSizeHint().height());
+    Frame1->setGeometry(Frame1->x(), Frame1->y(), Frame1->width(), height);
+    CmdScrut->move(CmdScrut->x(), Frame1->y() + height + px(200));
+    Framerpt->move(Framerpt->x(), CmdScrut->y() + CmdScrut->height() + px(50));
+    Framechk->move(Framechk->x(), Framerpt->y() + Framerpt->height() + px(50));
+    for (QPushButton *b : Cmd)
+        b->raise();
+}
+
+void GradedScrutineerWindow::Cmd_Click(int k) {
+    if (calculating_ || k < 1 || k > int(Dance_Ids.size()) || k > kDanceButtons)
+        return;
+    try {
+        if (!passPrologue(kPrologueWithWrite))
+            return;
+        Reset_Dance_Buttons();
+        danceId_ = Dance_Ids[size_t(k - 1)];
+        app::Current_Dance_Id = qint16(danceId_);
+        QPushButton *b = Cmd[size_t(k - 1)];
+        setBold(b, true);
+        Load_Dance_No_Prizes();
+        Load_Dance_No_Dancers();
+        Frame5->setTitle(tr::ui::Caption_Text(b->text()));
+        Frame4->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
+        Show_Dance();
+        setDataChanged(false);
+        Clear_Judge_Selection();
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+}
+
+// ---- marks
+
+void GradedScrutineerWindow::Load_Marks() {
+    const QString code = currentGroup();
+    const int comp = app::Current_Competition_Id;
+    const int dance = currentDance();
+    marks_ = tr::scrut::graded::Load_Marks(db(), comp, code, dance, lst_filter->currentIndex() == 1,
+                                           Dancer_Order == QLatin1String("DESC"));
+    Read_Values();
+    if (code.isEmpty())
+        return; // no event has been current in this run
+    // Only for the event this window loaded: an event left current by another
+    // window is shown, never written to.
+    if (settings_ && Apply_Dance_Fewer_Than_Six(db(), comp, code, dance)) {
+        const bool ready = Dancers_List_Ready;
+        Dancers_List_Ready = false;
+        lstnodancers->setCurrentIndex(1);
+        Dancers_List_Ready = ready;
+        lstnodancers->setEnabled(false);
+    }
+    txtJudge->setText(Dance_Judge_Name(db(), comp, code, dance));
+}
+
+void GradedScrutineerWindow::Read_Values() {
+    if (marks_.empty()) {
+        Disable_Buttons();
+        return;
+    }
+    const std::vector<MarkRow> rows = marks_;
+    Enable_Buttons();
+    editor_->Commit_Edit();
+    editor_->setCols(2);
+    editor_->setRows(int(rows.size()) + 1);
+    editor_->setText(0, 0, QStringLiteral("Num"));
+    editor_->setText(0, 1, QStringLiteral("Mark"));
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const int r = int(n) + 1;
+        editor_->setText(r, 0, QString::number(rows[n].competitorId));
+        editor_->setText(r, 1, rows[n].mark.isNull() ? QString() : tr::formatValue(rows[n].mark));
+        // The number column is fixed: the current cell is always a mark.
+        if (QTableWidgetItem *it = MSFlexGrid1->item(int(n), 0))
+            it->setFlags(Qt::NoItemFlags);
+        if (rows[n].mark.isNull() && !MSFlexGrid1->item(int(n), 1)) {
+            auto *it = new QTableWidgetItem;
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            MSFlexGrid1->setItem(int(n), 1, it);
+        }
+    }
+    editor_->setColWidth(0, 500);
+    editor_->setColWidth(1, 750);
+    const QSignalBlocker block(MSFlexGrid1);
+    MSFlexGrid1->setCurrentCell(0, 1);
+}
+
+void GradedScrutineerWindow::lst_filter_Click() {
+    if (calculating_)
+        return;
+    try {
+        if (!passPrologue(kPrologueWithWrite))
+            return;
+        Show_Dance();
+        setDataChanged(false);
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+}
+
+void GradedScrutineerWindow::LstJudge_Click() {
+    const int i = LstJudge->currentIndex();
+    if (i < 0 || !settings_ || calculating_)
+        return;
+    try {
+        txtJudge->setText(Set_Dance_Judge(db(), app::Current_Competition_Id, settings_->code,
+                                          currentDance(), LstJudge->itemData(i).toInt()));
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+}
+
+// ---- prizes and trophies
+
+void GradedScrutineerWindow::showPrizes(int prizes) {
+    // A stored number the list does not offer shows as an entry of its own.
+    while (LstNoPrizes->count() > kPrizeEntries)
+        LstNoPrizes->removeItem(LstNoPrizes->count() - 1);
+    if (prizes >= 1 && prizes <= kPrizeEntries) {
+        LstNoPrizes->setCurrentIndex(prizes - 1);
+    } else {
+        LstNoPrizes->addItem(QString::number(prizes), prizes);
+        LstNoPrizes->setCurrentIndex(LstNoPrizes->count() - 1);
+    }
+}
+
+void GradedScrutineerWindow::Load_Dance_No_Prizes() {
+    Dance_No_Prizes = tr::scrut::Dance_No_Prizes(db(), app::Current_Competition_Id, currentGroup(),
+                                                         currentDance(), Event_No_Prizes);
+    Prizes_List_Ready = false;
+    showPrizes(Dance_No_Prizes);
+    Prizes_List_Ready = true;
+}
+
+void GradedScrutineerWindow::Load_Dance_No_Dancers() {
+    Dancers_List_Ready = false;
+    lstnodancers->setCurrentIndex(
+        Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, currentGroup(), currentDance()) ? 0 : 1);
+    Dancers_List_Ready = true;
+}
+
+void GradedScrutineerWindow::LstNoPrizes_Click() {
+    if (!Prizes_List_Ready || !settings_ || calculating_)
+        return;
+    const int n = LstNoPrizes->currentData().toInt();
+    if (n < 1)
+        return;
+    try {
+        Set_Dance_No_Prizes(db(), app::Current_Competition_Id, settings_->code, currentDance(), n);
+        Dance_No_Prizes = n;
+        setDataChanged(true);
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+}
+
+void GradedScrutineerWindow::lstnodancers_Click() {
+    if (!Dancers_List_Ready || !settings_ || calculating_)
+        return;
+    try {
+        Set_Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, settings_->code, currentDance(),
+                                      lstnodancers->currentData().toInt() == 1);
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+}
+
+// ---- result grids
+
+void GradedScrutineerWindow::clearResults(QTableWidget *grid) {
+    grid->clearContents();
+    grid->setRowCount(0);
+    grid->setColumnCount(3);
+    grid->setHorizontalHeaderLabels({QString(), QString(), QString()});
+}
+
+void GradedScrutineerWindow::fillResults(QTableWidget *grid, const std::vector<ResultRow> &rows) {
+    clearResults(grid);
+    if (rows.empty())
+        return;
+    grid->setRowCount(int(rows.size()));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")});
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const QString cells[] = {rows[n].num, rows[n].place, rows[n].name};
+        for (int c = 0; c < 3; ++c)
+            grid->setItem(int(n), c, new QTableWidgetItem(cells[c]));
+    }
+    grid->setColumnWidth(0, px(500));
+    grid->setColumnWidth(1, px(600));
+    grid->setColumnWidth(2, px(2500));
+}
+
+void GradedScrutineerWindow::Show_Results() {
+    EventSettings s;
+    if (settings_)
+        s = *settings_;
+    else
+        s.code = currentGroup(); // a leftover event: its settings are unknown, so no split grids
+    const EventResultRows r = Event_Result_Rows(db(), app::Current_Competition_Id, s, currentDance());
+    fillResults(GrdOR, r.overall);
+    if (r.highland)
+        fillResults(GrdHR, *r.highland);
+    if (r.national)
+        fillResults(GrdNR, *r.national);
+    fillResults(GrdODR, r.dance);
+}
+
+// ---- reports and cross-check files
+
+PrologueContext GradedScrutineerWindow::prologueContext(std::function<bool()> save) {
+    PrologueContext c = Prologue_Context(changed(), tr::crosscheck::kCompareModeGraded, eventText(), std::move(save), this);
+    // The file is written for this window's event, whatever another window made current.
+    if (settings_) {
+        const QString code = settings_->code;
+        c.writeCompare = [code](int mode, const QString &name) {
+            tr::crosscheck::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
+                                        app::Current_Competition_Id, code);
+        };
+    }
+    return c;
+}
+
+bool GradedScrutineerWindow::passPrologue(const PrologueVariant &variant) {
+    return openEditPasses() &&
+           Prologue_Proceeds(Save_Prologue(variant, prologueContext([this] { return Save_And_Scrutineer(); })));
+}
+
+void GradedScrutineerWindow::afterPrologue(const PrologueVariant &variant, const std::function<void()> &action) {
+    if (calculating_ || !settings_)
+        return;
+    try {
+        // The flag is left as the prologue left it: cleared by a save, still
+        // set after No, as the unsaved marks are still on screen.
+        if (!passPrologue(variant))
+            return;
+        makeCurrent();
+        action();
+    } catch (const std::exception &) {
+        failed(kUpdateFailed);
+    }
+}
+
+void GradedScrutineerWindow::reportClicked(bool callbacks, bool print) {
+    afterPrologue(kPrologueWithWrite, [this, callbacks, print] {
+        if (callbacks)
+            showCallbacks(print);
+        else
+            showCompetitionReport(print);
+    });
+}
+
+void GradedScrutineerWindow::CmdCheck_Click() { afterPrologue(kPrologueNoWrite, [this] { checkResults(); }); }
+
+void GradedScrutineerWindow::CmdPrepare_Click() { afterPrologue(kPrologueAlwaysAsks, [this] { createCompareFile(); }); }
+
+} // namespace tr::scrut::graded

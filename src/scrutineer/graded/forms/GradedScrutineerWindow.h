@@ -1,0 +1,182 @@
+#pragma once
+// The graded scrutineering window: choose an event, choose a dance, type one
+// mark per dancer, scrutineer, and read the placings off the result grids.
+// Window form "FrmScrutComp": its objectName, by which the tests find it.
+
+#include "scrutineer/graded/GradedPlacing.h"
+#include "scrutineer/forms/SavePrologue.h"
+#include "scrutineer/graded/MarksEntry.h"
+#include "scrutineer/ScrutineerLayout.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QAbstractButton;
+
+namespace tr::ui {
+class ChoiceList;
+class GridEditor;
+}
+
+namespace tr::scrut::graded {
+
+class GradedScrutineerWindow : public tr::ui::ChildWindow {
+    Q_OBJECT
+public:
+    explicit GradedScrutineerWindow(QWidget *parent = nullptr);
+    ~GradedScrutineerWindow() override;
+
+    static constexpr int kDanceButtons = 10;
+    // Designed size in twips.
+    static constexpr int kDesignWidth = 11655;
+    static constexpr int kDesignHeight = 9150;
+
+    // What the reports and the cross-check read.
+    const QString &eventName() const { return Event_Name; }
+    QString eventText() const; // the chosen event list entry's text
+    bool eventChosen() const { return settings_.has_value(); }
+    const std::vector<int> &danceIds() const { return Dance_Ids; }
+    int danceCount() const { return Dance_Count; }
+    tr::ui::GridEditor *marksEditor() const { return editor_; }
+    bool calculating() const { return calculating_; }
+
+    // Writes the marks grid back, places the current dance and totals the
+    // event; false when it failed (the user has been told).
+    bool Save_And_Scrutineer();
+
+protected:
+    void Form_Load() override;
+    bool Form_Unload() override;
+    bool Save_Changes() override { return Save_And_Scrutineer(); }
+    unsigned keepFor(const QWidget *control) const override;
+
+private:
+    friend class ScrutProgress;
+
+    void buildControls();
+    // The event and dance this window works on. Another window may change
+    // the module-wide ones meanwhile; marks are never saved into its event.
+    QString currentGroup() const;
+    int currentDance() const;
+    // Makes this window's event and dance the module-wide current ones, for
+    // the reports and files that read them.
+    void makeCurrent();
+    void setDataChanged(bool on);
+    bool openEditPasses();
+    void failed(const char *message);
+
+    void Load_Groups();
+    void Load_Judges();
+    void LstGroup_Click();
+    void Show_Dance();
+    void syncEntries();
+    void CmdScrut_Click();
+    void Enable_Buttons();
+    void Disable_Buttons();
+    void Clear_Judge_Selection();
+    void showIndicators();
+
+    // Dance buttons.
+    void Hide_Dance_Buttons();
+    void Load_Dances(const std::vector<EventDance> &dances);
+    void Arrange_Dance_Buttons();
+    void Reset_Dance_Buttons();
+    void Cmd_Click(int k);
+    void setBold(QAbstractButton *b, bool bold);
+
+    // Marks.
+    void Load_Marks();
+    void Read_Values();
+    void lst_filter_Click();
+    void LstJudge_Click();
+
+    // Prizes and trophies.
+    void showPrizes(int prizes);
+    void Load_Dance_No_Prizes();
+    void Load_Dance_No_Dancers();
+    void LstNoPrizes_Click();
+    void lstnodancers_Click();
+
+    // Result grids.
+    void Show_Results();
+    void fillResults(QTableWidget *grid, const std::vector<ResultRow> &rows);
+    void clearResults(QTableWidget *grid);
+
+    // The save prologue's context: this window's changed flag, event and
+    // save, and the cross-check file written for this window's event.
+    tr::scrut::PrologueContext prologueContext(std::function<bool()> save);
+    // The edit passes, then the save prologue; true when the handler may go on.
+    bool passPrologue(const tr::scrut::PrologueVariant &variant);
+    // Reports and cross-check buttons: the save prologue, then the action
+    // with this window's event and dance made current.
+    void afterPrologue(const tr::scrut::PrologueVariant &variant, const std::function<void()> &action);
+    void reportClicked(bool callbacks, bool print);
+    void CmdCheck_Click();
+    void CmdPrepare_Click();
+    // Fills and shows (print false) or prints the competition report of the event.
+    void showCompetitionReport(bool print);
+    // Fills and shows (print false) or prints the call-back sheet of the event.
+    void showCallbacks(bool print);
+    // Compares this computer's placings of the event with the other computer's file.
+    void checkResults();
+    // Offers the folder in txtfile and writes the event's file through the cross-check file window.
+    void createCompareFile();
+
+public:
+    // Controls, named as the window's own.
+    tr::ui::ChoiceList *LstGroup = nullptr;
+    std::array<QPushButton *, kDanceButtons> Cmd{};
+    QPushButton *CmdScrut = nullptr;
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
+              *Frame6 = nullptr, *Frame7 = nullptr, *Frame8 = nullptr, *Frame9 = nullptr, *Frame10 = nullptr,
+              *Frame11 = nullptr, *Frame12 = nullptr, *Framerpt = nullptr, *Framechk = nullptr;
+    QLabel *txtJudge = nullptr;
+    QTableWidget *MSFlexGrid1 = nullptr;
+    QComboBox *LstJudge = nullptr;
+    QTableWidget *GrdODR = nullptr, *GrdOR = nullptr, *GrdHR = nullptr, *GrdNR = nullptr;
+    QComboBox *LstNoPrizes = nullptr, *LstNoPrizes_auto = nullptr, *lstnodancers = nullptr, *lst_filter = nullptr;
+    QLabel *img_save_on = nullptr, *img_save_off = nullptr, *img_write_on = nullptr, *img_write_off = nullptr;
+    QLabel *lbl_save = nullptr, *lbl_write = nullptr;
+    QPushButton *CmdRpt = nullptr, *CmdPRRpt = nullptr, *cmdCallback = nullptr, *cmdPRCallback = nullptr;
+    QPushButton *CmdCheck = nullptr, *CmdPrepare = nullptr;
+    QLineEdit *txtfile = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *Label_progress = nullptr;
+
+private:
+    tr::ui::GridEditor *editor_ = nullptr;
+    tr::scrut::ScrutLayoutRules layoutRules_;
+
+    std::vector<GradedEvent> events_;      // Group_Codes and Group_Categories, same index as LstGroup
+    std::vector<JudgeEntry> judges_;
+    std::optional<EventSettings> settings_; // the chosen event's; none until one is chosen
+    QString Event_Category;
+    QString Event_Name;
+    QString Competition_Name_Copy;
+    int Event_No_Prizes = 0;
+    int Dance_No_Prizes = 0;
+    QString Dancer_Order;
+    // Every dance of the event in order; the first ten have buttons.
+    std::vector<int> Dance_Ids;
+    int danceId_ = 0; // the current dance once an event is chosen
+    int Dance_Count = 0;
+    bool Prizes_List_Ready = false;
+    bool Dancers_List_Ready = false;
+    std::vector<MarkRow> marks_; // the rows behind the marks grid, same order
+    bool calculating_ = false;
+};
+
+} // namespace tr::scrut::graded

@@ -1,0 +1,72 @@
+// The report and cross-check actions of the graded scrutineering window. Each
+// runs after the window's save prologue; a failure throws to the handler,
+// which reports it and keeps the changed flag.
+#include "scrutineer/graded/forms/GradedScrutineerWindow.h"
+
+#include "app/Helpers.h"
+#include "app/State.h"
+#include "platform/Folders.h"
+#include "platform/gui/ReportRender.h"
+#include "scrutineer/graded/GradedReports.h"
+#include "crosscheck/forms/CheckResults.h"
+#include "crosscheck/forms/CrossCheckFileDialog.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+#include <stdexcept>
+
+namespace tr::scrut::graded {
+
+namespace {
+
+// The filled report goes to its preview, or to the printer through the print
+// dialog; a cancelled dialog prints nothing and the action still counts as done.
+void output(const tr::report::Report &report, bool print, QWidget *parent) {
+    if (print)
+        tr::report::printReport(report, parent);
+    else
+        tr::report::showPreview(report, parent);
+}
+
+} // namespace
+
+// Fills the competition report of the event and shows it (print false) or prints it.
+void GradedScrutineerWindow::showCompetitionReport(bool print) {
+    tr::report::Report &report = Competition_Report();
+    Fill_Competition_Report(db(), report,
+                            {tr::app::Current_Competition_Id, settings_->code, Competition_Name_Copy, Event_Name,
+                             settings_->splitOveralls, tr::app::Setting_Locale, tr::app::Get_Machine_Name()});
+    output(report, print, this);
+}
+
+// Fills the call-back sheet of the event and shows it (print false) or prints it.
+void GradedScrutineerWindow::showCallbacks(bool print) {
+    tr::report::Report &report = Callback_Report();
+    Fill_Callback_Report(db(), report,
+                         {tr::app::Current_Competition_Id, settings_->code, tr::app::Current_Competition_Name,
+                          eventText(), false, tr::app::Get_Machine_Name()});
+    output(report, print, this);
+}
+
+// Compares this computer's placings of the event with the other computer's file (kind "Comp").
+// The check reads the current event: this window's, whatever another window made current.
+void GradedScrutineerWindow::checkResults() {
+    makeCurrent();
+    tr::crosscheck::Check_Results(eventText(), QStringLiteral("Comp"), this);
+}
+
+void GradedScrutineerWindow::createCompareFile() {
+    const QString compare = tr::joinPath(tr::app::Data_Folder, QStringLiteral("Compare"));
+    if (!tr::app::Folder_Exists(compare) && !QDir().mkpath(compare))
+        throw std::runtime_error(("Unable to create the folder " + compare).toStdString());
+    // The folder of the last file written, else the one offered before, else "Compare".
+    if (!tr::app::Last_Compare_Folder.isEmpty())
+        txtfile->setText(tr::app::Last_Compare_Folder);
+    else if (txtfile->text().isEmpty())
+        txtfile->setText(compare);
+    makeCurrent(); // the window writes the current event's placings
+    tr::crosscheck::CrossCheckFileDialog::Show(this);
+}
+
+} // namespace tr::scrut::graded

@@ -1,0 +1,235 @@
+#include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+
+#include "crosscheck/CompareFile.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+#include "scrutineer/threejudge/DanceNames.h"
+#include "scrutineer/premiership/RandomOrder.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeLists.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/Controls.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tr::scrut::premiership {
+
+using namespace tr::app;
+
+namespace {
+
+// The judges' results in the premiership's form.
+void fillJudgesSheet(tr::report::Report &r, tr::Database &db, const ReportEvent &e) { Fill_Judges_Report(r, db, e); }
+
+} // namespace
+
+PremiershipScrutineerWindow::PremiershipScrutineerWindow(QWidget *parent)
+    : ThreeJudgeWindow({QStringLiteral("PS"), QStringLiteral(" - Scrutineer Premiership"), kNoDance,
+                        &Fill_Championship_Report, &fillJudgesSheet},
+                       parent) {
+    setObjectName(QStringLiteral("FrmScrutPrem"));
+    buildControls();
+}
+
+void PremiershipScrutineerWindow::buildControls() {
+    using tr::ui::textButton;
+    buildEventList({255, 5, 250, 130});
+    buildDanceButtons({5, 5, 245, 170}, {"Cmd1", "Cmd2", "Cmd3", "Cmd4"},
+                      {QStringLiteral("Dance1"), QStringLiteral("Dance2"), QStringLiteral("Dance3"),
+                       QStringLiteral("Dance4")},
+                      8, 185, [this](int k, int y) {
+                          cmd_edit[size_t(k)] = tr::ui::pictureButton(
+                              Frame1, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
+                              QStringLiteral("Edit dance names"), QStyle::SP_FileDialogDetailedView);
+                          cmd_edit[size_t(k)]->setGeometry(200, y, 36, 30);
+                          connect(cmd_edit[size_t(k)], &QToolButton::clicked, this,
+                                  [this] { Show_Dance_Names_Editor(); });
+                      });
+    buildJudgeFrame({510, 5, 262, 130});
+    buildScrutineerButton({5, 477, 120, 34});
+    CmdRand = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
+                         QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
+    connect(CmdRand, &QPushButton::clicked, this, [this] { CmdRand_Click(); });
+    buildMarks({255, 140, 260, 455}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
+    buildJudgeLists(22, 34, 242);
+    buildDanceResult({520, 140, 252, 220});
+    buildOverallResult({520, 365, 252, 230});
+    buildTrophyList({5, 180, 120, 52}, {8, 20, 104, 24});
+    buildFilter({130, 180, 120, 52}, {8, 20, 104, 24});
+    buildReports({5, 237, 245, 150},
+                 {Sheet::ReturnForm, Sheet::Judges, Sheet::ResultSheet, Sheet::Callbacks, Sheet::TopTen},
+                 {8, 150, 165, 72, 25, 23});
+    buildChecker({5, 392, 245, 80});
+    CmdPrepare = textButton(Frame2, "CmdPrepare", QStringLiteral("Create File"),
+                            QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
+    // The file is written whatever the cross-check setting says.
+    connect(CmdPrepare, &QPushButton::clicked, this, [this] {
+        reportClick([this] { tr::crosscheck::Write_Compare_File(tr::crosscheck::kCompareModeThreeJudge, loadedEventText()); }, kPrologueAlwaysAsks,
+                    true);
+    });
+    addEventButton(CmdPrepare);
+    buildCheckButton({125, 22, 112, 30});
+    buildCheckTexts({5, 516, 245, 78}, {8, 20, 229, 24}, {8, 48, 229, 24});
+    buildProgress({300, 270, 377, 24}, {300, 245, 377, 22});
+
+    frm_edit_dances = frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {5, 5, 300, 250});
+    auto editButtons = [this](const char *def, const char *save, const char *cancel, int y) {
+        auto *d = textButton(frm_edit_dances, def, QStringLiteral("Default"), QString(), {10, y, 85, 28});
+        auto *s = textButton(frm_edit_dances, save, QStringLiteral("Save"), QString(), {105, y, 85, 28});
+        auto *c = textButton(frm_edit_dances, cancel, QStringLiteral("Cancel"), QString(), {200, y, 85, 28});
+        connect(d, &QPushButton::clicked, this, [this] { Default_Dance_Names(); });
+        connect(s, &QPushButton::clicked, this, [this] { Save_Dance_Names(); });
+        connect(c, &QPushButton::clicked, this, [this] { Hide_Dance_Names_Editor(); });
+    };
+    editButtons("cmd_edit_default2", "Command2", "Command1", 20);
+    for (int k = 0; k < 4; ++k) {
+        tr::ui::label(frm_edit_dances, QStringLiteral("Label_dance%1").arg(k + 1).toLatin1().constData(),
+                      QStringLiteral("Dance %1").arg(k + 1), {10, 56 + k * 34, 60, 26});
+        edit_dance[size_t(k)] = tr::ui::placed<QLineEdit>(
+            frm_edit_dances, QStringLiteral("edit_dance%1").arg(k + 1).toLatin1().constData(),
+            QStringLiteral("Enter name of dance %1").arg(k + 1), {75, 56 + k * 34, 210, 26});
+        edit_dance[size_t(k)]->setMaxLength(kDanceNameLength);
+    }
+    editButtons("cmd_edit_default", "cmd_edit_save", "edit_cmd_cancel", 196);
+    frm_edit_dances->hide();
+    tr::ui::Make_Overlay(frm_edit_dances);
+    finishControls();
+}
+
+void PremiershipScrutineerWindow::showFailure(const QString &cause) {
+    gui::message(cause, QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+}
+
+// ---- choosing an event
+
+bool PremiershipScrutineerWindow::prepareEvent() {
+    if (Event_Dance_Count(db(), Current_Competition_Id, Current_Group_Id) != kPremiershipDances) {
+        gui::message(QString::fromLatin1(kFourDancesMessage), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+        return false;
+    }
+    event_ = Prepare_Event(db(), Current_Competition_Id, Current_Group_Id);
+    return true;
+}
+
+std::vector<int> PremiershipScrutineerWindow::showEventDances(int previousDance) {
+    const std::vector<EventDance> &dances = event_.dances;
+    Load_Dances(dances, previousDance);
+    No_Overall_Prizes = event_.noOverallPrizes;
+    // A dance this event doesn't hold would leave every button disabled: its first dance instead.
+    const auto current = std::find_if(dances.begin(), dances.end(),
+                                      [previousDance](const EventDance &d) { return d.id == previousDance; });
+    Current_Dance_Id = qint16(current != dances.end() ? previousDance : Dance_Ids[1]);
+    // The result frame names the dance its rows are of.
+    Frame4->setTitle(tr::ui::Caption_Text((current != dances.end() ? current->name : dances.front().name) +
+                                          QStringLiteral(" Result")));
+    std::vector<int> ids;
+    for (const EventDance &d : dances)
+        ids.push_back(d.id);
+    return ids;
+}
+
+void PremiershipScrutineerWindow::clearEventDances() {
+    Dance_Ids.fill(0);
+    for (int k = 0; k < 4; ++k)
+        danceButtons_[size_t(k)]->setText(QStringLiteral("Dance%1").arg(k + 1));
+    Frame5->setTitle(QStringLiteral("Judges Results"));
+    Frame4->setTitle(QStringLiteral("Dance Result"));
+}
+
+void PremiershipScrutineerWindow::Load_Dances(const std::vector<EventDance> &dances, int previousDance) {
+    Dance_Ids.fill(0);
+    for (size_t i = 0; i < dances.size() && i < 12; ++i) {
+        const int k = int(i) + 1;
+        Dance_Ids[size_t(k)] = dances[i].id;
+        if (k > 4)
+            continue;
+        QPushButton *b = danceButtons_[size_t(k - 1)];
+        b->setText(dances[i].name);
+        b->setEnabled(true);
+        b->setVisible(true);
+        setBold(b, dances[i].id == previousDance);
+        if (k == 1 || dances[i].id == previousDance)
+            Frame5->setTitle(tr::ui::Caption_Text(b->text()));
+    }
+}
+
+// ---- the random dancing order
+
+void PremiershipScrutineerWindow::CmdRand_Click() {
+    // Nothing shown, nothing to number.
+    if (marks_->rowCount() == 0)
+        return;
+    const std::vector<int> dances(Dance_Ids.begin() + 1, Dance_Ids.begin() + 1 + kPremiershipDances);
+    const int limit = Random_Order_Limit(kPremiershipDances);
+    if (marks_->rowCount() > limit) {
+        gui::message(QStringLiteral("The random draw can number at most %1 dancers; this dance lists %2.")
+                         .arg(limit)
+                         .arg(marks_->rowCount()),
+                     QStringLiteral("Random Draw"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        return;
+    }
+    gui::message(QString::number(marks_->rowCount() + 1), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+    std::vector<int> competitors;
+    for (const QString &n : marks_->numbers())
+        competitors.push_back(n.toInt());
+    guarded([&] {
+        Draw_Random_Order(db(), Current_Competition_Id, Current_Group_Id, dances, competitors);
+        const bool was = changed();
+        const auto rows =
+            Load_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, lst_filter->currentIndex() == 1);
+        if (marks_->load(rows))
+            judges_->showNames();
+        setDataChanged(was);
+    });
+}
+
+// ---- the dance names editor
+
+void PremiershipScrutineerWindow::Show_Dance_Names_Editor() {
+    marks_->hideSearch();
+    for (int k = 0; k < 4; ++k)
+        edit_dance[size_t(k)]->setText(danceButtons_[size_t(k)]->text());
+    frm_edit_dances->show();
+    frm_edit_dances->raise();
+}
+
+void PremiershipScrutineerWindow::Save_Dance_Names() {
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = edit_dance[size_t(n - 1)]->text();
+        try {
+            if (Save_Dance_Name(db(), Current_Competition_Id, Current_Group_Id, n, name)) {
+                QPushButton *b = danceButtons_[size_t(n - 1)];
+                b->setText(name);
+                b->setToolTip(QStringLiteral("Display ") + name);
+            }
+        } catch (const std::exception &) {
+            gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+            return;
+        }
+    }
+    frm_edit_dances->hide();
+}
+
+void PremiershipScrutineerWindow::Default_Dance_Names() {
+    try {
+        tr::scrut::premiership::Default_Dance_Names(db(), Current_Competition_Id, Current_Group_Id);
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+        return;
+    }
+    for (int n = 0; n < 4; ++n) {
+        danceButtons_[size_t(n)]->setText(kDefaultDanceNames[size_t(n)]);
+        danceButtons_[size_t(n)]->setToolTip(QStringLiteral("Display ") + kDefaultDanceNames[size_t(n)]);
+    }
+    frm_edit_dances->hide();
+}
+
+void PremiershipScrutineerWindow::Hide_Dance_Names_Editor() { frm_edit_dances->hide(); }
+
+} // namespace tr::scrut::premiership

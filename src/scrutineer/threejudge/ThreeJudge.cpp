@@ -1,0 +1,285 @@
+#include "scrutineer/threejudge/ThreeJudge.h"
+
+#include "scrutineer/Ranking.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace tr::scrut::premiership {
+
+namespace {
+
+const QString kBlankTie = QStringLiteral(" ");
+const QString kEqualTie = QStringLiteral("=");
+
+// One query per judge column; the column names are fixed, never user text.
+const char *const kJudgeMarks[3] = {
+    "SELECT competitor_id, points_awarded1 FROM judges_results WHERE competition_id = ? AND group_id = ? "
+    "AND dance_id = ? AND points_awarded1 > 0 AND points_awarded1 IS NOT NULL "
+    "ORDER BY points_awarded1 DESC, competitor_id",
+    "SELECT competitor_id, points_awarded2 FROM judges_results WHERE competition_id = ? AND group_id = ? "
+    "AND dance_id = ? AND points_awarded2 > 0 AND points_awarded2 IS NOT NULL "
+    "ORDER BY points_awarded2 DESC, competitor_id",
+    "SELECT competitor_id, points_awarded3 FROM judges_results WHERE competition_id = ? AND group_id = ? "
+    "AND dance_id = ? AND points_awarded3 > 0 AND points_awarded3 IS NOT NULL "
+    "ORDER BY points_awarded3 DESC, competitor_id",
+};
+
+std::vector<RankRow> rankRows(const std::vector<tr::Row> &rows, int idColumn, int valueColumn) {
+    std::vector<RankRow> out;
+    out.reserve(rows.size());
+    for (const tr::Row &r : rows)
+        out.push_back({int(r[idColumn].toLongLong()), rankValue(r[valueColumn])});
+    return out;
+}
+
+// The calculation replaces dance results and highland_results, which a graded
+// event fills from its own marks: refuse any event but a premiership or championship.
+void requireThreeJudge(tr::Database &db, int competitionId, const QString &eventCode) {
+    const auto rows = db.query(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? "
+                                              "AND competition_group_id = ?"),
+                               {competitionId, eventCode});
+    if (rows.empty())
+        throw tr::DbError(QStringLiteral("The competition has no event %1").arg(eventCode));
+    const QString category = rows.back()[0].toString();
+    if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0 &&
+        category.compare(QLatin1String("PS"), Qt::CaseInsensitive) != 0)
+        throw tr::DbError(QStringLiteral("The event %1 is not a premiership or championship").arg(eventCode));
+}
+
+struct TieBreakRow {
+    int competitorId = 0;
+    int placing = 0;
+    int noFirsts = 0;
+    int noPrizes = 0;
+    double dancePoints = 0;
+
+    bool sameCounts(const TieBreakRow &o) const {
+        return noFirsts == o.noFirsts && noPrizes == o.noPrizes && dancePoints == o.dancePoints;
+    }
+};
+
+// Fills `tie_break` with the tied competitors' counts and resolves each tied
+// group in `highland_results`: better counts first, equal counts stay tied.
+void breakTies(tr::Database &db, int competitionId, const QString &eventCode) {
+    const tr::Params event{competitionId, eventCode};
+    db.exec(QStringLiteral("DELETE FROM tie_break WHERE competition_id = ? AND group_id = ?"), event);
+
+    const auto tied = db.query(QStringLiteral("SELECT competitor_id, placing FROM highland_results "
+                                              "WHERE competition_id = ? AND group_id = ? AND tied = 1"),
+                               event);
+    for (const tr::Row &t : tied) {
+        const QVariant competitor = t[0];
+        const tr::Params who{competitionId, eventCode, competitor};
+        const QVariant noPrizes = db.scalar(
+            QStringLiteral("SELECT count(*) FROM dance_results WHERE competition_id = ? AND group_id = ? "
+                           "AND competitor_id = ?"),
+            who);
+        const QVariant dancePoints = db.scalar(
+            QStringLiteral("SELECT SUM(total_dance_points) FROM overall_dance_results WHERE competition_id = ? "
+                           "AND group_id = ? AND competitor_id = ? AND total_dance_points IS NOT NULL"),
+            who);
+        const QVariant noFirsts = db.scalar(
+            QStringLiteral("SELECT count(*) FROM overall_dance_results WHERE competition_id = ? AND group_id = ? "
+                           "AND competitor_id = ? AND points = ?"),
+            {competitionId, eventCode, competitor, kWinPoints});
+        db.exec(QStringLiteral("INSERT INTO tie_break(competition_id, group_id, competitor_id, placing, no_firsts, "
+                               "no_prizes, dance_points) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {competitionId, eventCode, competitor, t[1], noFirsts, noPrizes, dancePoints.toDouble()});
+    }
+
+    const auto rows = db.query(QStringLiteral("SELECT competitor_id, placing, no_firsts, no_prizes, dance_points "
+                                              "FROM tie_break WHERE competition_id = ? AND group_id = ? "
+                                              "ORDER BY placing, no_firsts DESC, dance_points DESC, "
+                                              "no_prizes DESC, competitor_id"),
+                               event);
+    const QString setCounts = QStringLiteral("UPDATE highland_results SET no_firsts = ?, no_prizes = ? "
+                                             "WHERE competition_id = ? AND group_id = ? AND competitor_id = ?");
+    const QString setPlace = QStringLiteral("UPDATE highland_results SET placing = ?, no_firsts = ?, no_prizes = ?, "
+                                            "tie = ? WHERE competition_id = ? AND group_id = ? AND competitor_id = ?");
+    const QString setTie = QStringLiteral("UPDATE highland_results SET tie = ? "
+                                          "WHERE competition_id = ? AND group_id = ? AND competitor_id = ?");
+
+    TieBreakRow previous;
+    int previousPlace = 0; // the previous row's place after the tie-break
+    int indexInGroup = 0;
+    bool first = true;
+    for (const tr::Row &r : rows) {
+        TieBreakRow row{int(r[0].toLongLong()), int(r[1].toLongLong()), int(r[2].toLongLong()),
+                        int(r[3].toLongLong()), r[4].toDouble()};
+        if (first || row.placing != previous.placing) {
+            // Opens its group: keeps the tied place and its tie as they are.
+            indexInGroup = 0;
+            previousPlace = row.placing;
+            db.exec(setCounts, {row.noFirsts, row.noPrizes, competitionId, eventCode, row.competitorId});
+        } else if (!row.sameCounts(previous)) {
+            // Below everyone before it in the group: competition ranking.
+            ++indexInGroup;
+            previousPlace = row.placing + indexInGroup;
+            db.exec(setPlace, {previousPlace, row.noFirsts, row.noPrizes, QStringLiteral(""), competitionId, eventCode,
+                               row.competitorId});
+        } else {
+            ++indexInGroup;
+            db.exec(setPlace, {previousPlace, row.noFirsts, row.noPrizes, kEqualTie, competitionId, eventCode,
+                               row.competitorId});
+            db.exec(setTie, {kEqualTie, competitionId, eventCode, previous.competitorId});
+        }
+        previous = row;
+        first = false;
+    }
+}
+
+} // namespace
+
+void Calculate_Judges_Placings(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
+    tr::Transaction tx(db);
+    requireThreeJudge(db, competitionId, eventCode);
+    const tr::Params dance{competitionId, eventCode, danceId};
+    db.exec(QStringLiteral("DELETE FROM dance_results WHERE competition_id = ? AND group_id = ? AND dance_id = ?"),
+            dance);
+    const QString insert = QStringLiteral("INSERT INTO dance_results(competition_id, group_id, dance_id, result_no, "
+                                          "competitor_id, points, placing) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (int judge = 1; judge <= 3; ++judge) {
+        const auto marks = db.query(QString::fromLatin1(kJudgeMarks[judge - 1]), dance);
+        const auto placed = rank(rankRows(marks, 0, 1), kJudgePlaces);
+        for (const Placed &p : placed)
+            db.exec(insert, {competitionId, eventCode, danceId, judge, p.competitorId, Placing_Points(p.place),
+                             p.place});
+    }
+    tx.commit();
+}
+
+void Calculate_Overall_Dance_Results(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
+    tr::Transaction tx(db);
+    requireThreeJudge(db, competitionId, eventCode);
+    const tr::Params dance{competitionId, eventCode, danceId};
+    db.exec(QStringLiteral("DELETE FROM overall_dance_results WHERE competition_id = ? AND group_id = ? "
+                           "AND dance_id = ?"),
+            dance);
+    const auto sums = db.query(QStringLiteral("SELECT SUM(points), competitor_id FROM dance_results "
+                                              "WHERE competition_id = ? AND group_id = ? AND dance_id = ? "
+                                              "GROUP BY competitor_id ORDER BY 1 DESC, 2"),
+                               dance);
+    // No stop: everyone a judge placed gets a dance place.
+    const auto placed = rank(rankRows(sums, 1, 0), INT_MAX);
+    const QString insert = QStringLiteral("INSERT INTO overall_dance_results(competition_id, group_id, dance_id, "
+                                          "competitor_id, points, total_dance_points, placing, tie) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Placed &p : placed)
+        db.exec(insert, {competitionId, eventCode, danceId, p.competitorId, Placing_Points(p.place), p.value,
+                         p.place, p.tie.isEmpty() ? kBlankTie : p.tie});
+    tx.commit();
+}
+
+void Calculate_Dance_Placings(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
+    tr::Transaction tx(db);
+    Calculate_Judges_Placings(db, competitionId, eventCode, danceId);
+    Calculate_Overall_Dance_Results(db, competitionId, eventCode, danceId);
+    tx.commit();
+}
+
+namespace {
+
+void totalEvent(tr::Database &db, int competitionId, const QString &eventCode) {
+    tr::Transaction tx(db);
+    requireThreeJudge(db, competitionId, eventCode);
+    const tr::Params event{competitionId, eventCode};
+    db.exec(QStringLiteral("DELETE FROM highland_results WHERE competition_id = ? AND group_id = ?"), event);
+    const auto sums = db.query(QStringLiteral("SELECT SUM(points), SUM(total_dance_points), competitor_id "
+                                              "FROM overall_dance_results WHERE competition_id = ? AND group_id = ? "
+                                              "AND total_dance_points IS NOT NULL "
+                                              "GROUP BY competitor_id ORDER BY 1 DESC, 3"),
+                               event);
+    const auto placed = rank(rankRows(sums, 2, 0), kTotalPlaces);
+    const QString insert = QStringLiteral("INSERT INTO highland_results(competition_id, group_id, competitor_id, "
+                                          "points, dance_points, total_dance_points, placing, tied) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    // The ranking keeps the rows' order and only cuts the tail, so row i is sums[i].
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Placed &p = placed[i];
+        db.exec(insert, {competitionId, eventCode, p.competitorId, Placing_Points(p.place), p.value,
+                         sums[i][1].toDouble(), p.place, p.tie.isEmpty() ? 0 : 1});
+    }
+    breakTies(db, competitionId, eventCode);
+    tx.commit();
+}
+
+} // namespace
+
+void Calculate_Overall_Results(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress) {
+    ProgressScope display(progress);
+    totalEvent(db, competitionId, eventCode);
+}
+
+void Calculate_Overall_Results(tr::Database &db, int competitionId, const QString &eventCode) {
+    NoProgress none;
+    Calculate_Overall_Results(db, competitionId, eventCode, none);
+}
+
+void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
+    tr::Transaction tx(db);
+    Calculate_Dance_Placings(db, competitionId, eventCode, danceId);
+    totalEvent(db, competitionId, eventCode);
+    tx.commit();
+}
+
+void Scrutineer_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
+                      Progress &progress) {
+    ProgressScope display(progress);
+    Place_And_Total(db, competitionId, eventCode, danceId);
+}
+
+std::optional<WriteBackFailure> Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode,
+                                                     int danceId, const std::vector<MarksEdit> &marks,
+                                                     Progress &progress) {
+    if (auto refused = Check_Marks(marks))
+        return refused;
+    ProgressScope display(progress); // declared first: the display ends after the transaction
+    tr::Transaction tx(db);
+    if (auto failed = Write_Marks(db, competitionId, eventCode, danceId, marks))
+        return failed;
+    Place_And_Total(db, competitionId, eventCode, danceId);
+    tx.commit();
+    return std::nullopt;
+}
+
+std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode) {
+    const QVariant category =
+        db.scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND competition_group_id = ?"),
+                  {competitionId, eventCode});
+    if (category.toString().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0)
+        return kChampionshipDances;
+    const auto rows = db.query(QStringLiteral("SELECT cd.dance_id FROM category_dances cd, age_groups a "
+                                              "WHERE a.competition_id = ? AND a.competition_group_id = ? "
+                                              "AND cd.competition_id = a.competition_id AND cd.category_id = a.category "
+                                              "ORDER BY cd.orderby, cd.dance_id"),
+                               {competitionId, eventCode});
+    std::vector<int> dances;
+    for (const tr::Row &r : rows) {
+        const int id = int(r[0].toLongLong());
+        if (std::find(dances.begin(), dances.end(), id) == dances.end())
+            dances.push_back(id);
+    }
+    return dances;
+}
+
+void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress) {
+    Recalculate_Event(db, competitionId, eventCode, Event_Dances(db, competitionId, eventCode), progress);
+}
+
+void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode) {
+    NoProgress none;
+    Recalculate_Event(db, competitionId, eventCode, none);
+}
+
+void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode,
+                       const std::vector<int> &danceIds, Progress &progress) {
+    ProgressScope display(progress);
+    tr::Transaction tx(db);
+    for (int dance : danceIds)
+        Calculate_Dance_Placings(db, competitionId, eventCode, dance);
+    totalEvent(db, competitionId, eventCode);
+    tx.commit();
+}
+
+} // namespace tr::scrut::premiership

@@ -1,0 +1,184 @@
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
+
+#include "platform/NumberFormat.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace tr::scrut::premiership {
+
+QString MarkCheck::message() const {
+    switch (result) {
+    case NotANumber:
+        return QString::fromLatin1(kInvalidEntryMessage);
+    case OutOfRange:
+        return QString::fromLatin1(kMarkRangeMessage);
+    default:
+        return QString();
+    }
+}
+
+MarkCheck Check_Mark(const QString &text) {
+    MarkCheck c;
+    if (text.isEmpty())
+        return c;
+    if (text.toUpper() == QLatin1String("D")) {
+        c.result = MarkCheck::Disqualified;
+        c.value = kDisqualified;
+        return c;
+    }
+    const std::optional<double> number = readTypedNumber(text);
+    // Only the check rounds: to the nearest whole number, halves to even,
+    // which must be a 16-bit whole number from 0 to 100.
+    const double whole = number ? std::nearbyint(*number) : 0;
+    if (!number || whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max()) {
+        c.result = MarkCheck::NotANumber;
+        return c;
+    }
+    c.value = *number; // "-0" is read as 0
+    c.result = whole < kLowestMark || whole > kHighestMark ? MarkCheck::OutOfRange : MarkCheck::Mark;
+    return c;
+}
+
+QString Mark_Text(const QVariant &stored) {
+    return formatValue(stored).replace(QLatin1String("-1"), QLatin1String("D"));
+}
+
+QStringList MarksRow::cells() const {
+    QStringList out{QString::number(competitorId), QString::number(competitionId), groupId,
+                    QString::number(danceId)};
+    for (int c = 1; c < out.size(); ++c)
+        out[c].replace(QLatin1String("-1"), QLatin1String("D"));
+    for (const QVariant &m : marks)
+        out << Mark_Text(m);
+    return out;
+}
+
+std::vector<MarksRow> Load_Marks_Rows(Database &db, int competitionId, const QString &eventCode, int danceId,
+                                      bool registeredOnly) {
+    const QString sql =
+        registeredOnly
+            ? QStringLiteral("SELECT j.competitor_id, j.competition_id, j.group_id, j.dance_id, j.points_awarded1, "
+                             "j.points_awarded2, j.points_awarded3 FROM judges_results j, competitors c "
+                             "WHERE j.competition_id = ? AND j.group_id = ? AND j.dance_id = ? "
+                             "AND c.competition_id = j.competition_id AND c.competitor_id = j.competitor_id "
+                             "AND c.registered IS NOT NULL ORDER BY j.competitor_id")
+            : QStringLiteral("SELECT competitor_id, competition_id, group_id, dance_id, points_awarded1, "
+                             "points_awarded2, points_awarded3 FROM judges_results "
+                             "WHERE competition_id = ? AND group_id = ? AND dance_id = ? ORDER BY competitor_id");
+    std::vector<MarksRow> out;
+    for (const Row &r : db.query(sql, {competitionId, eventCode, danceId})) {
+        MarksRow m;
+        m.competitorId = int(r[0].toLongLong());
+        m.competitionId = int(r[1].toLongLong());
+        m.groupId = r[2].toString();
+        m.danceId = int(r[3].toLongLong());
+        for (int j = 0; j < 3; ++j)
+            m.marks[size_t(j)] = r[4 + j];
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+bool Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
+    Transaction tx(db);
+    const Params event{competitionId, eventCode};
+    // The two sets are compared here rather than by correlated sub-queries,
+    // which would walk the event's entries once for every marks row.
+    std::set<qint64> entered, marked;
+    for (const Row &r : db.query(QStringLiteral("SELECT competitor_id FROM competitor_groups "
+                                                "WHERE competition_id = ? AND group_id = ? "
+                                                "AND competitor_id IS NOT NULL"),
+                                 event))
+        entered.insert(r[0].toLongLong());
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT competitor_id FROM judges_results "
+                                                "WHERE competition_id = ? AND group_id = ? AND competitor_id IS NOT NULL"),
+                                 event))
+        marked.insert(r[0].toLongLong());
+
+    // Entrants without any row of the event get one in each dance; a dancer
+    // with a row in any dance gets none.
+    Statement insert(db, QStringLiteral("INSERT INTO judges_results(competition_id, group_id, dance_id, "
+                                        "competitor_id) VALUES (?, ?, ?, ?)"));
+    for (qint64 competitor : entered) {
+        if (marked.count(competitor))
+            continue;
+        for (int dance : danceIds) {
+            insert.reset();
+            insert.bindAll({competitionId, eventCode, dance, competitor}).run();
+        }
+    }
+
+    // Rows of dancers withdrawn from the event, and of dancers no longer in
+    // the competition at all; only this event's rows go.
+    std::set<qint64> gone;
+    for (qint64 competitor : marked)
+        if (!entered.count(competitor))
+            gone.insert(competitor);
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT j.competitor_id FROM judges_results j "
+                                                "LEFT JOIN competitors c ON c.competition_id = j.competition_id "
+                                                "AND c.competitor_id = j.competitor_id "
+                                                "WHERE j.competition_id = ? AND j.group_id = ? "
+                                                "AND j.competitor_id IS NOT NULL AND c.competitor_id IS NULL"),
+                                 event))
+        gone.insert(r[0].toLongLong());
+    Statement remove(db, QStringLiteral("DELETE FROM judges_results WHERE competition_id = ? AND group_id = ? "
+                                        "AND competitor_id = ?"));
+    for (qint64 competitor : gone) {
+        remove.reset();
+        remove.bindAll({competitionId, eventCode, competitor}).run();
+    }
+    tx.commit();
+    return !gone.empty();
+}
+
+std::optional<WriteBackFailure> Check_Marks(const std::vector<MarksEdit> &rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < 3; ++j) {
+            const MarkCheck c = Check_Mark(rows[i].marks[j]);
+            if (!c.accepted())
+                return WriteBackFailure{int(i), kFirstMarkColumn + int(j), c.message()};
+        }
+    return std::nullopt;
+}
+
+std::optional<WriteBackFailure> Write_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
+                                            const std::vector<MarksEdit> &rows) {
+    // Every text is checked before anything is written, so a refused cell
+    // leaves the stored marks as they were.
+    if (auto refused = Check_Marks(rows))
+        return refused;
+    std::vector<std::array<QVariant, 3>> values(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < 3; ++j) {
+            const MarkCheck c = Check_Mark(rows[i].marks[j]);
+            if (c.result != MarkCheck::Empty)
+                values[i][j] = c.value;
+        }
+    size_t at = 0;
+    try {
+        Transaction tx(db);
+        Statement update(db, QStringLiteral("UPDATE judges_results SET points_awarded1 = ?, points_awarded2 = ?, "
+                                            "points_awarded3 = ? WHERE competition_id = ? AND group_id = ? "
+                                            "AND dance_id = ? AND competitor_id = ?"));
+        for (at = 0; at < rows.size(); ++at) {
+            update.reset();
+            update.bindAll({values[at][0], values[at][1], values[at][2], competitionId, eventCode, danceId,
+                            rows[at].competitorId})
+                .run();
+        }
+        tx.commit();
+    } catch (const DbError &e) {
+        return WriteBackFailure{int(std::min(at, rows.empty() ? size_t(0) : rows.size() - 1)), -1, e.message()};
+    }
+    return std::nullopt;
+}
+
+int Find_Number(const QStringList &numbers, const QString &text) {
+    if (text.isEmpty())
+        return -1;
+    return int(numbers.indexOf(text));
+}
+
+} // namespace tr::scrut::premiership

@@ -1,0 +1,86 @@
+#include "scrutineer/threejudge/forms/ThreeJudgeLists.h"
+
+#include "scrutineer/premiership/JudgeAssignment.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace tr::scrut::premiership {
+
+ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current)
+    : QObject(frame), marks_(marks), current_(std::move(current)) {
+    for (int k = 1; k <= 3; ++k) {
+        auto *box = new QComboBox(frame);
+        box->setObjectName(QStringLiteral("LstJudge%1").arg(k));
+        box->setToolTip(QStringLiteral("Select Judge %1").arg(k));
+        lists_[size_t(k - 1)] = box;
+        box->installEventFilter(this);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, k](int index) { chosen(k, index); });
+    }
+}
+
+void ThreeJudgeLists::load(tr::Database &db, int competitionId, bool surnameFirst) {
+    const auto judges = Judge_List(db, competitionId, surnameFirst);
+    filling_ = true;
+    for (QComboBox *box : lists_) {
+        box->clear();
+        for (const JudgeEntry &j : judges)
+            box->addItem(j.text, j.judgeId);
+        box->setCurrentIndex(-1);
+    }
+    filling_ = false;
+}
+
+void ThreeJudgeLists::clearSelection() {
+    for (QComboBox *box : lists_)
+        box->setCurrentIndex(-1);
+}
+
+void ThreeJudgeLists::setEnabled(bool on) {
+    for (QComboBox *box : lists_)
+        box->setEnabled(on);
+}
+
+void ThreeJudgeLists::chosen(int place, int index) {
+    if (filling_)
+        return;
+    marks_->hideSearch();
+    if (index < 0)
+        return;
+    const Dance d = current_();
+    if (!d.db)
+        return;
+    try {
+        const QString name = Assign_Judge(*d.db, d.competitionId, d.eventCode, d.danceId, place,
+                                          list(place)->itemData(index).toInt());
+        marks_->setJudgeHeading(place, name);
+    } catch (const std::exception &e) {
+        emit failed(QString::fromUtf8(e.what()));
+    }
+}
+
+void ThreeJudgeLists::showNames() {
+    const Dance d = current_();
+    if (!d.db)
+        return;
+    const auto names = Assigned_Judge_Names(*d.db, d.competitionId, d.eventCode, d.danceId);
+    for (int k = 1; k <= 3; ++k)
+        if (!names[size_t(k - 1)].isEmpty())
+            marks_->setJudgeHeading(k, names[size_t(k - 1)]);
+}
+
+bool ThreeJudgeLists::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) &&
+            std::find(lists_.begin(), lists_.end(), watched) != lists_.end()) {
+            marks_->gotoFirstMark();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tr::scrut::premiership

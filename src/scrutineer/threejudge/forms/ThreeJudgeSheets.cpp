@@ -1,0 +1,49 @@
+#include "scrutineer/threejudge/forms/ThreeJudgeSheets.h"
+
+#include "app/Helpers.h"
+#include "app/State.h"
+#include "platform/gui/ReportRender.h"
+#include "scrutineer/graded/GradedReports.h"
+#include "crosscheck/forms/CheckResults.h"
+
+namespace tr::scrut::premiership {
+
+ReportEvent Three_Judge_Report_Event(const QString &eventText, int overallPrizes) {
+    using namespace tr::app;
+    ReportEvent e;
+    e.competitionId = Current_Competition_Id;
+    e.competitionName = Current_Competition_Name;
+    e.eventCode = Current_Group_Id;
+    e.eventText = eventText;
+    e.overallPrizes = overallPrizes;
+    e.judgesPoints = Setting_Judges_Points;
+    e.showAddress = Setting_Show_Address;
+    e.locale = Setting_Locale;
+    e.machineName = Get_Machine_Name();
+    return e;
+}
+
+bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::report::Report &)> &fill, bool print,
+                   QWidget *parent) {
+    const auto outcome = tr::report::showOrPrint(report, fill, print, parent);
+    return outcome == tr::report::ReportOutcome::Shown || outcome == tr::report::ReportOutcome::Printed;
+}
+
+bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent) {
+    graded::CallbackInputs in;
+    in.competitionId = event.competitionId;
+    in.groupId = event.eventCode;
+    in.competitionName = event.competitionName;
+    in.eventText = event.eventText;
+    in.placedSixOrBetterOnly = true;
+    in.machineName = event.machineName;
+    return Produce_Sheet(
+        graded::Callback_Report(), [&](tr::report::Report &r) { graded::Fill_Callback_Report(db, r, in); }, print,
+        parent);
+}
+
+void Check_Three_Judge_Results(const QString &eventText, QWidget *parent) {
+    tr::crosscheck::Check_Results(eventText, QStringLiteral("Champ"), parent);
+}
+
+} // namespace tr::scrut::premiership

@@ -1,0 +1,535 @@
+#include "scrutineer/threejudge/forms/ThreeJudgeWindow.h"
+
+#include "crosscheck/CompareFile.h"
+#include "app/State.h"
+#include "scrutineer/Prizes.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeLists.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeSheets.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeWindowParts.h"
+#include "ui/forms/ChoiceList.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/GridEditor.h"
+#include "scrutineer/forms/ScrutineerLayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tr::scrut::premiership {
+
+using namespace tr::app;
+using tr::ui::px;
+
+namespace {
+
+const std::array<const char *, 4> kDanceTips = {"Display Highland Fling", "Display Sword Dance",
+                                                "Display Sean Truibhas", "Display Reel"};
+
+// The report buttons: which sheet, the names and captions, and which of the
+// two buttons hides the number search first.
+struct ReportButtons {
+    const char *show, *print, *caption, *showTip, *printTip;
+    bool showHides, printHides;
+};
+
+const ReportButtons &reportButtons(int sheet) {
+    static const std::array<ReportButtons, 5> buttons = {{
+        {"CmdHR", "CmdPRHR", "Overall", "Display championship report", "Print championship report", true, true},
+        {"CmdJR", "CmdPRJR", "Judges", "Display judges report", "Print judges report", true, true},
+        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Display Organiser SOBHD Championship Report",
+         "Print Organiser SOBHD Championship Report", false, true},
+        {"cmdCallback", "cmdPRCallback", "Callbacks", "Display Callback Report", "Print Callback Report", true, true},
+        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "", "", false, false},
+    }};
+    return buttons[size_t(sheet)];
+}
+
+} // namespace
+
+ThreeJudgeWindow::ThreeJudgeWindow(const Rules &rules, QWidget *parent) : ChildWindow(parent), rules_(rules) {
+    resize(px(11655), px(9000));
+}
+
+ThreeJudgeWindow::~ThreeJudgeWindow() { qApp->removeEventFilter(this); }
+
+// ---- the controls
+
+QGroupBox *ThreeJudgeWindow::frame(QWidget *parent, const char *name, const QString &caption, const QRect &at) {
+    auto *f = new QGroupBox(caption, parent);
+    f->setObjectName(QLatin1String(name));
+    f->setGeometry(at);
+    return f;
+}
+
+void ThreeJudgeWindow::setBold(QPushButton *b, bool bold) {
+    QFont f = b->font();
+    f.setBold(bold);
+    b->setFont(f);
+}
+
+void ThreeJudgeWindow::buildEventList(const QRect &at) {
+    Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), at);
+    LstGroup = new tr::ui::ChoiceList(Frame7);
+    LstGroup->setObjectName(QStringLiteral("LstGroup"));
+    LstGroup->setToolTip(QStringLiteral("Select event"));
+    (new QVBoxLayout(Frame7))->addWidget(LstGroup);
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
+}
+
+void ThreeJudgeWindow::buildDanceButtons(const QRect &at, const std::array<const char *, 4> &names,
+                                         const std::array<QString, 4> &captions, int x, int width,
+                                         const std::function<void(int, int)> &beside) {
+    Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), at);
+    for (int k = 0; k < 4; ++k) {
+        const int y = 22 + k * 36;
+        QPushButton *b = tr::ui::textButton<tr::ui::NameButton>(Frame1, names[size_t(k)], captions[size_t(k)],
+                                                                QString::fromLatin1(kDanceTips[size_t(k)]),
+                                                                {x, y, width, 30});
+        danceButtons_[size_t(k)] = b;
+        connect(b, &QPushButton::clicked, this, [this, k] { danceClick(k + 1); });
+        if (beside)
+            beside(k, y);
+    }
+}
+
+void ThreeJudgeWindow::buildJudgeFrame(const QRect &at) {
+    Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), at);
+}
+
+void ThreeJudgeWindow::buildMarks(const QRect &at, const QString &caption, const QRect &search) {
+    Frame5 = frame(this, "Frame5", caption, at);
+    marks_ = new ThreeJudgeMarksEditor(Frame5, this);
+    marks_->searchFrame()->setGeometry(search);
+    connect(marks_, &ThreeJudgeMarksEditor::edited, this, [this] { setChanged(true); });
+}
+
+void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
+    judges_ = new ThreeJudgeLists(Frame3, marks_, [this] {
+        ThreeJudgeLists::Dance d;
+        if (isDatabaseOpen())
+            d.db = &db();
+        d.competitionId = Current_Competition_Id;
+        d.eventCode = Current_Group_Id;
+        d.danceId = Current_Dance_Id;
+        return d;
+    });
+    for (int k = 1; k <= 3; ++k)
+        judges_->list(k)->setGeometry(10, top + (k - 1) * pitch, width, 26);
+    connect(judges_, &ThreeJudgeLists::failed, this, [this](const QString &m) { showFailure(m); });
+}
+
+void ThreeJudgeWindow::buildScrutineerButton(const QRect &at) {
+    Cmd_Scrut = tr::ui::textButton(this, "Cmd_Scrut", QStringLiteral("Scrutineer"),
+                                   QStringLiteral("Save changes and scrutineer"), at);
+    connect(Cmd_Scrut, &QPushButton::clicked, this, [this] { Cmd_Scrut_Click(); });
+}
+
+void ThreeJudgeWindow::buildDanceResult(const QRect &at) {
+    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), at);
+    GrdODR = Result_Grid(Frame4, "GrdODR");
+}
+
+void ThreeJudgeWindow::buildOverallResult(const QRect &at) {
+    Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), at);
+    GrdHR = Result_Grid(Frame8, "GrdHR");
+}
+
+void ThreeJudgeWindow::buildTrophyList(const QRect &at, const QRect &list) {
+    Frame9 = frame(this, "Frame9", QStringLiteral("Include in Trophies"), at);
+    lstnodancers = tr::ui::placed<QComboBox>(Frame9, "lstnodancers",
+                                             QStringLiteral("Did more than 6 dancers competet in this dance?"), list);
+    lstnodancers->addItem(QStringLiteral("Yes"), 1);
+    lstnodancers->addItem(QStringLiteral("No"), 0);
+    connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this] { lstnodancers_Click(); });
+}
+
+void ThreeJudgeWindow::buildFilter(const QRect &at, const QRect &list) {
+    Frame11 = frame(this, "Frame11", QStringLiteral("Filter Registered"), at);
+    lst_filter = tr::ui::placed<QComboBox>(Frame11, "lst_filter", QStringLiteral("Filter on registered competitors"),
+                                           list);
+    lst_filter->addItem(QStringLiteral("No"), 0);
+    lst_filter->addItem(QStringLiteral("Yes"), 1);
+    connect(lst_filter, &QComboBox::currentIndexChanged, this, [this] {
+        if (filterReady_)
+            lst_filter_Click();
+    });
+}
+
+void ThreeJudgeWindow::buildReports(const QRect &at, const std::array<Sheet, 5> &order, const ReportRows &rows) {
+    Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), at);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Sheet sheet = order[i];
+        const ReportButtons &r = reportButtons(int(sheet));
+        const int y = 20 + int(i) * rows.pitch;
+        auto *show = tr::ui::textButton(Frame6, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
+                                        {rows.showX, y, rows.showWidth, rows.height});
+        auto *print = tr::ui::printButton(Frame6, r.print, QString::fromLatin1(r.printTip),
+                                          {rows.printX, y, rows.printWidth, rows.height});
+        connect(show, &QPushButton::clicked, this, [this, sheet, r] {
+            reportClick([this, sheet] { produceSheet(sheet, false); }, kPrologueWithWrite, r.showHides);
+        });
+        connect(print, &QPushButton::clicked, this, [this, sheet, r] {
+            reportClick([this, sheet] { produceSheet(sheet, true); }, kPrologueWithWrite, r.printHides);
+        });
+        eventButtons_.push_back(show);
+        eventButtons_.push_back(print);
+    }
+}
+
+void ThreeJudgeWindow::buildChecker(const QRect &at) {
+    Frame2 = frame(this, "Frame2", QStringLiteral("Result Checker"), at);
+}
+
+void ThreeJudgeWindow::buildCheckButton(const QRect &at) {
+    CmdCheck = tr::ui::textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
+                                  QStringLiteral("Check results on remote computer"), at);
+    connect(CmdCheck, &QPushButton::clicked, this,
+            [this] { reportClick([this] { checkResults(); }, kPrologueNoWrite, true); });
+    eventButtons_.push_back(CmdCheck);
+}
+
+void ThreeJudgeWindow::buildCheckTexts(const QRect &at, const QRect &local, const QRect &remote) {
+    Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), at);
+    txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), local);
+    txt_checker2 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker2", QString(), remote);
+}
+
+void ThreeJudgeWindow::buildProgress(const QRect &bar, const QRect &label) {
+    ProgressBar1 = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), bar);
+    ProgressBar1->hide();
+    Label_progress = tr::ui::label(this, "Label_progress", QStringLiteral("Scrutineering in Progress"), label);
+    Label_progress->hide();
+}
+
+void ThreeJudgeWindow::finishControls() {
+    progress_ = std::make_unique<BarProgress>(ProgressBar1, Label_progress, [this](bool on) { busy_ = on; });
+    // Disabled until a dance with marks rows is shown.
+    for (QPushButton *b : danceButtons_)
+        b->setEnabled(false);
+    Cmd_Scrut->setEnabled(false);
+    for (QWidget *b : eventButtons_)
+        b->setEnabled(false);
+    lstnodancers->setEnabled(false);
+    // Installed after the grid's own filter, so F3 reaches the window first.
+    qApp->installEventFilter(this);
+}
+
+// ---- small pieces
+
+void ThreeJudgeWindow::showFailure(const QString &) { Show_Update_Error(this); }
+
+bool ThreeJudgeWindow::guarded(const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        showFailure(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void ThreeJudgeWindow::setDataChanged(bool on) {
+    marks_->editor()->setChanged(on);
+    setChanged(on);
+}
+
+ReportEvent ThreeJudgeWindow::reportEvent() const {
+    ReportEvent e = Three_Judge_Report_Event(loadedEventText_, No_Overall_Prizes);
+    for (int k = 0; k < 4; ++k) {
+        e.danceIds[size_t(k)] = buttonDance(k + 1);
+        e.danceNames[size_t(k)] = danceButtons_[size_t(k)]->text();
+    }
+    return e;
+}
+
+void ThreeJudgeWindow::captionFrames(const QString &dance) {
+    Frame5->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + dance));
+    Frame4->setTitle(tr::ui::Caption_Text(dance + QStringLiteral(" Result")));
+}
+
+// ---- opening and closing
+
+void ThreeJudgeWindow::Form_Load() {
+    setWindowTitle(Current_Competition_Name + rules_.title);
+    setDataChanged(false);
+    if (!Open_Database())
+        return;
+    Store_Control_Layout();
+    Maximise();
+    guarded([this] {
+        Load_Groups();
+        judges_->load(db(), Current_Competition_Id, Setting_Judges_Order);
+    });
+    Disable_Buttons();
+    setDataChanged(false);
+    Current_Dance_Id = qint16(rules_.openingDance);
+    setBold(danceButtons_[0], true);
+    // A window that opens on a dance shows the event an earlier window left
+    // current until one is chosen; it is the one whose name the file and
+    // the sheets carry meanwhile.
+    if (rules_.openingDance != kNoDance)
+        for (const PremiershipEvent &e : Group_Codes)
+            if (!Current_Group_Id.isEmpty() && e.code.compare(Current_Group_Id, Qt::CaseInsensitive) == 0)
+                loadedEventText_ = e.text;
+    {
+        QSignalBlocker block(lst_filter);
+        lst_filter->setCurrentIndex(0);
+    }
+    filterReady_ = true;
+    guarded([this] { Show_Dance(); });
+}
+
+bool ThreeJudgeWindow::Form_Unload() {
+    if (busy_)
+        return false;
+    return ChildWindow::Form_Unload();
+}
+
+void ThreeJudgeWindow::Load_Groups() {
+    LstGroup->clear();
+    Group_Codes = Category_Events(db(), Current_Competition_Id, rules_.category);
+    for (const PremiershipEvent &e : Group_Codes)
+        LstGroup->addItem(e.text);
+}
+
+// ---- the save prologue
+
+bool ThreeJudgeWindow::savePrologue(const PrologueVariant &variant) {
+    PrologueVariant v = variant;
+    // Without a loaded event there is no file to name.
+    if (loadedEventText_.isEmpty())
+        v.crossCheckWrite = false;
+    return Prologue_Proceeds(Save_Prologue(v, Prologue_Context(changed(), tr::crosscheck::kCompareModeThreeJudge, loadedEventText_,
+                                                               [this] { return Save_And_Scrutineer(); }, this)));
+}
+
+// ---- choosing an event
+
+void ThreeJudgeWindow::LstGroup_Click(int index) {
+    if (index < 0 || index >= int(Group_Codes.size()))
+        return;
+    bool proceed = false;
+    guarded([&] { proceed = savePrologue(kPrologueAlwaysAsks); });
+    if (!proceed) {
+        // The previous event and its marks stay, and so does its highlight,
+        // so its text names its files.
+        LstGroup->setCurrentRow(loadedRow_);
+        return;
+    }
+    setDataChanged(false);
+    const PremiershipEvent chosen = Group_Codes[size_t(index)];
+    Current_Group_Id = chosen.code;
+    loadedEventText_.clear();
+    loadedRow_ = -1;
+    eventDances_.clear();
+    Disable_Buttons();
+    const int previous = Current_Dance_Id;
+    bool prepared = false;
+    guarded([&] { prepared = prepareEvent(); });
+    if (!prepared) {
+        showNoEvent();
+        return;
+    }
+    loadedEventText_ = chosen.text;
+    loadedRow_ = index;
+    eventDances_ = showEventDances(previous);
+    // A placing that fails is told; the event's marks are still shown, to be corrected.
+    guarded([&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_); });
+    guarded([this] { Show_Dance(); });
+    judges_->clearSelection();
+    lst_filter->setEnabled(true);
+}
+
+// After a refused or failed choice nothing is loaded, and the window shows no
+// event at all rather than parts of two.
+void ThreeJudgeWindow::showNoEvent() {
+    loadedRow_ = -1;
+    eventDances_.clear();
+    loadedEventText_.clear();
+    LstGroup->setCurrentRow(-1);
+    LstGroup->clearSelection();
+    clearEventDances();
+    Disable_Buttons();
+}
+
+// ---- the dance buttons
+
+void ThreeJudgeWindow::danceClick(int k) {
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
+        return;
+    // One button, the current dance's, carries the bold caption.
+    for (QPushButton *b : danceButtons_)
+        setBold(b, false);
+    Current_Dance_Id = qint16(buttonDance(k));
+    QPushButton *b = danceButtons_[size_t(k - 1)];
+    setBold(b, true);
+    guarded([this] { Show_Dance(); });
+    captionFrames(b->text());
+    setDataChanged(false);
+    judges_->clearSelection();
+}
+
+// ---- showing a dance
+
+void ThreeJudgeWindow::Show_Dance() {
+    txt_checker1->clear();
+    txt_checker2->clear();
+    syncEntries();
+    Load_Marks();
+    Show_Results();
+    premiership::Load_Dance_No_Dancers(db(), lstnodancers, Dancers_List_Ready);
+    marks_->hideSearch();
+}
+
+// Dancers entered or taken out since the event was chosen (a late entry at
+// the desk) reach the grid whenever a dance is shown. The save prologue has
+// already dealt with the marks on screen, and the sync never changes a mark
+// of a dancer still entered. Only for an event chosen here.
+void ThreeJudgeWindow::syncEntries() {
+    if (loadedRow_ < 0 || eventDances_.empty())
+        return;
+    // A failure is told, and the dance's marks are still shown as stored.
+    guarded([this] {
+        // A dancer taken out takes the places stored for them along.
+        if (Sync_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, eventDances_))
+            Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_);
+    });
+}
+
+void ThreeJudgeWindow::Load_Marks() {
+    Load_Marks_Grid(db(), marks_, judges_, lst_filter->currentIndex() == 1,
+                    [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
+    // Only for an event chosen here, counting every row of the dance whatever
+    // the filter shows: one left current by another window (a graded event,
+    // say) is shown, never written to.
+    if (loadedRow_ >= 0 && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
+                                                               Current_Dance_Id, tr::scrut::MarksTable::ThreeJudge))
+        lstnodancers->setEnabled(false);
+}
+
+void ThreeJudgeWindow::lstnodancers_Click() {
+    if (Dancers_List_Ready)
+        guarded([this] { Store_Dance_No_Dancers(db(), lstnodancers); });
+}
+
+void ThreeJudgeWindow::lst_filter_Click() {
+    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
+        return;
+    setDataChanged(false);
+    guarded([this] { Show_Dance(); });
+}
+
+void ThreeJudgeWindow::Show_Results() { Show_Three_Judge_Results(db(), GrdHR, GrdODR); }
+
+// ---- saving and scrutineering
+
+bool ThreeJudgeWindow::Save_And_Scrutineer() {
+    // Stored: nothing is left to ask about, whatever the handler does next.
+    const bool saved = Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
+    if (saved)
+        setDataChanged(false);
+    return saved;
+}
+
+void ThreeJudgeWindow::Cmd_Scrut_Click() {
+    // Saves whatever the flag says; the file is written even after a failed
+    // save. A good save clears the flag; a failed one keeps it, so the marks
+    // still on screen are not dropped unasked.
+    Update_Guarded(this, [this] { savePrologue(kPrologueScrutineer); });
+}
+
+// ---- the sheets and the cross-check
+
+void ThreeJudgeWindow::reportClick(const std::function<void()> &action, const PrologueVariant &variant,
+                                   bool hideSearch) {
+    // The flag is left as the prologue left it: cleared by a save, still set
+    // after No, as the unsaved marks are still on screen.
+    Update_Guarded(this, [&] {
+        if (hideSearch)
+            marks_->hideSearch();
+        if (savePrologue(variant))
+            action();
+    });
+}
+
+void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
+    const ReportEvent e = reportEvent();
+    tr::Database &d = db();
+    const auto fill = [&](SheetFill f) { return [&d, &e, f](tr::report::Report &r) { f(r, d, e); }; };
+    switch (sheet) {
+    case Sheet::ResultSheet:
+        Produce_Sheet(Result_Sheet_Report(), fill(rules_.resultSheet), print, this);
+        break;
+    case Sheet::Judges:
+        Produce_Sheet(Judges_Results_Report(), fill(rules_.judgesSheet), print, this);
+        break;
+    case Sheet::ReturnForm:
+        Produce_Sheet(Return_Form_Report(), fill(&Fill_SOBHD_Report), print, this);
+        break;
+    case Sheet::Callbacks:
+        Produce_Callback_Sheet(d, e, print, this);
+        break;
+    case Sheet::TopTen:
+        Produce_Sheet(Top_Ten_Report(), fill(&Fill_Top_Ten_Report), print, this);
+        break;
+    }
+}
+
+void ThreeJudgeWindow::checkResults() {
+    Check_Three_Judge_Results(loadedEventText_, this);
+    txt_checker1->setText(Compare_Local_Text);
+    txt_checker2->setText(Compare_Remote_Text);
+}
+
+// ---- enabling
+
+void ThreeJudgeWindow::Enable_Buttons() {
+    setDanceControlsEnabled(true);
+    lst_filter->setEnabled(true);
+}
+
+void ThreeJudgeWindow::Disable_Buttons() {
+    setDanceControlsEnabled(false);
+    marks_->clear();
+    Fill_Result_Grid(GrdODR, {}, {}, {});
+    Fill_Result_Grid(GrdHR, {}, {}, {});
+}
+
+void ThreeJudgeWindow::setDanceControlsEnabled(bool on) {
+    for (QPushButton *b : danceButtons_)
+        b->setEnabled(on);
+    marks_->grid()->setEnabled(on);
+    Cmd_Scrut->setEnabled(on);
+    for (QWidget *b : eventButtons_)
+        b->setEnabled(on);
+    judges_->setEnabled(on);
+    lstnodancers->setEnabled(on);
+}
+
+// ---- layout and keys
+
+unsigned ThreeJudgeWindow::keepFor(const QWidget *control) const {
+    // The command column keeps its place and size on resize (buttons and the
+    // fixed frames); the lists and grids grow.
+    static const tr::scrut::ScrutLayoutRules rules{
+        {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter", "frm_edit_dances"}};
+    return tr::scrut::Scrut_Keep_For(control, rules);
+}
+
+bool ThreeJudgeWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (const auto answer = Three_Judge_Window_Event(this, marks_, busy_, watched, event))
+        return *answer;
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace tr::scrut::premiership

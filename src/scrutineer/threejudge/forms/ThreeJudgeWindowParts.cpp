@@ -1,0 +1,210 @@
+#include "scrutineer/threejudge/forms/ThreeJudgeWindowParts.h"
+
+#include "app/State.h"
+#include "platform/Database.h"
+#include "platform/gui/MessageBox.h"
+#include "scrutineer/Prizes.h"
+#include "scrutineer/threejudge/DanceNames.h"
+#include "scrutineer/premiership/PremiershipEvent.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeLists.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tr::scrut::premiership {
+
+BarProgress::BarProgress(QProgressBar *bar, QLabel *label, std::function<void(bool)> busy)
+    : bar_(bar), label_(label), busy_(std::move(busy)) {}
+
+void BarProgress::start(int maximum) {
+    busy_(true);
+    bar_->setRange(0, maximum);
+    bar_->setValue(0);
+    bar_->show();
+    label_->show();
+}
+
+void BarProgress::step(int value) { bar_->setValue(value); }
+
+void BarProgress::finish() {
+    bar_->setValue(bar_->maximum());
+    bar_->hide();
+    label_->hide();
+    busy_(false);
+}
+
+QTableWidget *Result_Grid(QWidget *frame, const char *name) {
+    auto *g = new QTableWidget(frame);
+    g->setObjectName(QLatin1String(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    auto *lay = new QVBoxLayout(frame);
+    lay->setContentsMargins(6, 16, 6, 6);
+    lay->addWidget(g);
+    return g;
+}
+
+void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
+                      const QList<int> &widths) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QTableWidgetItem *it = grid->item(r, c))
+                it->setText(QString());
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    if (rows.empty())
+        return;
+    grid->setColumnCount(int(headings.size()));
+    grid->setRowCount(int(rows.size()));
+    grid->setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(headings.size()); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, tr::ui::px(widths[c]));
+}
+
+std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEditor *marks, bool busy,
+                                             QObject *watched, QEvent *event) {
+    const auto inWindow = [window](QObject *o) {
+        auto *w = static_cast<QWidget *>(o);
+        return w == window || window->isAncestorOf(w);
+    };
+    if (busy && watched->isWidgetType() && inWindow(watched)) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && window->isVisible()) {
+        // Escape in the open editor: the grid closes the window first, and
+        // abandons the edit only when the window stays open.
+        if (watched == marks->txtEdit() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return false;
+        if (inWindow(watched) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+            marks->toggleSearch();
+            return true;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+const char *const kUpdateError = gui::kUpdateErrorText;
+const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
+const char *const kValidationError = gui::kValidationErrorTitle;
+
+} // namespace
+
+void Show_Update_Error(QWidget *parent) {
+    gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
+                 gui::Buttons::Ok, parent);
+}
+
+bool Update_Guarded(QWidget *parent, const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &) {
+        Show_Update_Error(parent);
+        return false;
+    }
+}
+
+bool Prologue_Guarded(QWidget *parent, const std::function<bool()> &prologue) {
+    bool proceed = false;
+    return Update_Guarded(parent, [&] { proceed = prologue(); }) && proceed;
+}
+
+void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance) {
+    using namespace tr::app;
+    Fill_Result_Grid(overall, Overall_Result_Rows(db, Current_Competition_Id, Current_Group_Id),
+                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
+                     {600, 500, 500, 2500});
+    Fill_Result_Grid(dance, Dance_Result_Rows(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
+                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
+}
+
+bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
+                               const std::function<void()> &showResults, QWidget *parent) {
+    using namespace tr::app;
+    marks->hideSearch();
+    marks->editor()->Commit_Edit();
+    std::optional<WriteBackFailure> refused;
+    try {
+        refused = Save_And_Place_Dance(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, marks->edits(),
+                                       progress);
+        if (refused) {
+            marks->showWriteBackFailure(*refused);
+            return false;
+        }
+        showResults();
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
+                     gui::Icon::Exclamation, gui::Buttons::Ok, parent);
+        return false;
+    }
+    return true;
+}
+
+std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *marks, ThreeJudgeLists *judges,
+                                      bool registeredOnly, const std::function<void(bool)> &enable) {
+    using namespace tr::app;
+    auto rows = Load_Marks_Rows(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, registeredOnly);
+    if (!marks->load(rows)) {
+        enable(false);
+    } else {
+        enable(true);
+        judges->showNames();
+    }
+    return rows;
+}
+
+void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::array<QPushButton *, 4> &buttons,
+                      QWidget *parent) {
+    using namespace tr::app;
+    try {
+        Load_Dance_Names(db, Current_Competition_Id, Current_Group_Id, names);
+    } catch (const std::exception &) {
+        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, parent);
+    }
+    for (size_t n = 0; n < buttons.size(); ++n)
+        buttons[n]->setText(names[n]);
+}
+
+void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready) {
+    using namespace tr::app;
+    ready = false;
+    const bool counts =
+        tr::scrut::Dance_Counts_For_Trophies(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id);
+    list->setCurrentIndex(counts ? 0 : 1);
+    ready = true;
+}
+
+void Store_Dance_No_Dancers(tr::Database &db, const QComboBox *list) {
+    using namespace tr::app;
+    tr::scrut::Set_Dance_Counts_For_Trophies(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
+                                          list->currentData().toInt() == 1);
+}
+
+} // namespace tr::scrut::premiership

@@ -1,0 +1,104 @@
+#pragma once
+// The three-judge window's pieces besides the marks grid and the judge
+// lists: the progress display over the window's bar, the result grids, and
+// the steps it runs on the current dance.
+
+#include "scrutineer/Progress.h"
+#include "scrutineer/threejudge/ThreeJudgeMarks.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tr {
+class Database;
+}
+
+class QComboBox;
+class QEvent;
+class QLabel;
+class QObject;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace tr::scrut::premiership {
+
+class ThreeJudgeLists;
+class ThreeJudgeMarksEditor;
+
+// Shows the bar and its label while the event is totalled; `busy` tells the
+// window to hold off the user's input meanwhile.
+class BarProgress final : public Progress {
+public:
+    BarProgress(QProgressBar *bar, QLabel *label, std::function<void(bool)> busy);
+    void start(int maximum) override;
+    void step(int value) override;
+    void finish() override;
+
+private:
+    QProgressBar *bar_;
+    QLabel *label_;
+    std::function<void(bool)> busy_;
+};
+
+// A read-only result grid filling `frame`.
+QTableWidget *Result_Grid(QWidget *frame, const char *name);
+
+// Read_Values_HR / Read_Values_ODR: the headings, one row per result and the
+// column widths (twips); no rows leaves the grid empty, headings included.
+void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
+                      const QList<int> &widths);
+
+// The window's own look at every event before its controls: while `busy`
+// (the progress display is up) the user's input to the window is swallowed;
+// F3 anywhere in the window toggles the number search; Escape in the open
+// marks editor is left to the grid. A value is the filter's answer; nothing
+// means the window's base filter decides.
+std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEditor *marks, bool busy,
+                                             QObject *watched, QEvent *event);
+
+// The steps run on the current dance (the competition, event and dance of
+// the app state).
+
+// The update error, shown when a step fails.
+void Show_Update_Error(QWidget *parent);
+// Runs `step`; a failure shows the update error. False on failure.
+bool Update_Guarded(QWidget *parent, const std::function<void()> &step);
+// Runs a handler's save prologue under that guard: true when the handler goes on.
+bool Prologue_Guarded(QWidget *parent, const std::function<bool()> &prologue);
+
+// Show_Results: the event's totals and the current dance's places.
+void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance);
+
+// Save_And_Scrutineer: writes the grid back, places the current dance and
+// totals the event, as one (Save_And_Place_Dance), then shows the results;
+// false after its own message.
+bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
+                               const std::function<void()> &showResults, QWidget *parent);
+
+// Load_Marks' common part: the current dance's rows (all, or only the
+// registered dancers') in the grid; `enable` turns the window's buttons on
+// when rows came, off when none, before the judges are named. Returns the rows.
+std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *marks, ThreeJudgeLists *judges,
+                                      bool registeredOnly, const std::function<void(bool)> &enable);
+
+// Load_Dance_Names: the current event's display names of dances 1 to 4 in
+// `names` and on `buttons`. The first error shows "an error occurred"; the
+// names set before it stand.
+void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::array<QPushButton *, 4> &buttons,
+                      QWidget *parent);
+
+// Load_Dance_No_Dancers: the current dance's trophy choice in `list`;
+// `ready` is off while the list is set, so the change isn't stored back.
+void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready);
+// lstnodancers_Click: stores the choice in `list` for the current dance.
+void Store_Dance_No_Dancers(tr::Database &db, const QComboBox *list);
+
+} // namespace tr::scrut::premiership

@@ -1,0 +1,347 @@
+#include "setup/forms/CompetitionsWindow.h"
+
+#include "ui/forms/Controls.h"
+
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+#include "setup/Competitions.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace tr::setup {
+
+namespace {
+
+using tr::ui::label;
+
+using tr::ui::pictureButton;
+using tr::ui::px;
+
+const QStringList kHeadings = {QString(),
+                               QStringLiteral("Name"),
+                               QStringLiteral("Date"),
+                               QStringLiteral("Organiser"),
+                               QStringLiteral("Role"),
+                               QStringLiteral("Venue"),
+                               QStringLiteral("Town"),
+                               QStringLiteral("Org Address"),
+                               QStringLiteral("Reg ID"),
+                               QStringLiteral("Reg Email"),
+                               QStringLiteral("Reg Key")};
+const QList<int> kWidths = {0, 3500, 1000, 1000, 1000, 1300, 1300, 1300, 700, 1100, 900};
+
+int idOf(const QString &cell) {
+    bool ok = false;
+    const int id = cell.trimmed().toInt(&ok);
+    return ok ? id : 0;
+}
+
+} // namespace
+
+CompetitionsWindow::CompetitionsWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
+    setObjectName(QStringLiteral("FrmEvents"));
+    buildControls();
+    setupGrid();
+    Hide_Copy_Panel();
+}
+
+void CompetitionsWindow::buildControls() {
+    resize(px(9030), px(8535));
+
+    Frame1_ = new QGroupBox(QStringLiteral("Competitions"), this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    Frame1_->setGeometry(8, 4, 586, 300);
+    grid_ = new tr::ui::GridEditor(Frame1_);
+    grid_->setGeometry(8, 20, 570, 272);
+
+    CmdAdd_ = pictureButton(this, "CmdAdd", QStringLiteral("Add New Competition"), QStyle::SP_FileDialogNewFolder);
+    CmdSave_ = pictureButton(this, "CmdSave", QStringLiteral("Save Changes"), QStyle::SP_DialogSaveButton);
+    cmdDel_ = pictureButton(this, "cmdDel", QStringLiteral("Delete Competition"), QStyle::SP_TrashIcon);
+    CmdCopy_ = pictureButton(this, "CmdCopy", QStringLiteral("Create a copy of an existing competition"),
+                             QStyle::SP_FileDialogDetailedView);
+    int x = 8;
+    for (QAbstractButton *b : {CmdAdd_, CmdSave_, cmdDel_, CmdCopy_}) {
+        b->setGeometry(x, 312, 40, 40);
+        x += 48;
+    }
+    Picture1_ = new QLabel(this);
+    Picture1_->setObjectName(QStringLiteral("Picture1"));
+    Picture1_->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
+    Picture1_->setAlignment(Qt::AlignCenter);
+    Picture1_->setGeometry(546, 312, 48, 40);
+
+    FrmCopy1_ = new QGroupBox(QStringLiteral("Copy Competition"), this);
+    FrmCopy1_->setObjectName(QStringLiteral("FrmCopy1"));
+    FrmCopy1_->setGeometry(8, 360, 586, 200);
+    lblCopyTxt1_ = label(FrmCopy1_, "lblCopyTxt1", QStringLiteral("Create new competition based on:"),
+                         QRect(10, 22, 220, 20));
+    lblCopyTxt2_ = label(FrmCopy1_, "lblCopyTxt2", QString(), QRect(234, 22, 342, 20));
+    QFont bold = lblCopyTxt2_->font();
+    bold.setBold(true);
+    lblCopyTxt2_->setFont(bold);
+    lblCompName_ = label(FrmCopy1_, "lblCompName", QStringLiteral("Name"), QRect(10, 52, 60, 22));
+    TxtCompname_ = tr::ui::placed<QLineEdit>(FrmCopy1_, "TxtCompname", QStringLiteral("Enter competition name"), QRect(80, 52, 220, 22));
+    lblCompDate_ = label(FrmCopy1_, "lblCompDate", QStringLiteral("Date"), QRect(10, 82, 60, 22));
+    TxtCompDate_ = tr::ui::placed<QLineEdit>(FrmCopy1_, "TxtCompDate", QStringLiteral("Enter competition date"), QRect(80, 82, 120, 22));
+    LblCopyComp_ = label(FrmCopy1_, "LblCopyComp", QStringLiteral("Copy Competitor Data?"), QRect(10, 112, 150, 22));
+    LstCopyComp_ = new QComboBox(FrmCopy1_);
+    LstCopyComp_->setObjectName(QStringLiteral("LstCopyComp"));
+    LstCopyComp_->setToolTip(QStringLiteral("Copy competitor data into new competition"));
+    LstCopyComp_->addItem(QStringLiteral("No"), 0);
+    LstCopyComp_->addItem(QStringLiteral("Yes!"), 1);
+    LstCopyComp_->setGeometry(164, 112, 80, 22);
+    cmdcreate_ = pictureButton(FrmCopy1_, "cmdcreate", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
+    cmdcreate_->setGeometry(10, 148, 40, 40);
+    CmdCancel_ = pictureButton(FrmCopy1_, "CmdCancel", QStringLiteral("Cancel copy"), QStyle::SP_DialogCancelButton);
+    CmdCancel_->setGeometry(58, 148, 40, 40);
+    FrmCopy2_ = new QGroupBox(QStringLiteral("Hint"), FrmCopy1_);
+    FrmCopy2_->setObjectName(QStringLiteral("FrmCopy2"));
+    FrmCopy2_->setGeometry(320, 48, 256, 140);
+    lblCopyTxt3_ = label(FrmCopy2_, "lblCopyTxt3",
+                         QStringLiteral("This screen allows creation of a new competition based on an existing one. "
+                                        "It will copy across all age groups, and categeories."),
+                         QRect(8, 20, 240, 112));
+    lblCopyTxt3_->setWordWrap(true);
+    lblCopyTxt3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    connect(CmdAdd_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdAdd_Click);
+    connect(CmdSave_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdSave_Click);
+    connect(cmdDel_, &QAbstractButton::clicked, this, &CompetitionsWindow::cmdDel_Click);
+    connect(CmdCopy_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdCopy_Click);
+    connect(CmdCancel_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdCancel_Click);
+    connect(cmdcreate_, &QAbstractButton::clicked, this, &CompetitionsWindow::cmdcreate_Click);
+
+    // Buttons move only up and down; combo boxes keep their height.
+    tr::ui::ScaleRules rules;
+    rules.commandButtons = tr::ui::KeepLeftAndSize;
+    rules.comboBoxes = tr::ui::KeepHeight;
+    rules.textBoxes = tr::ui::KeepNothing;
+    setScaleRules(rules);
+}
+
+void CompetitionsWindow::setupGrid() {
+    tr::ui::GridHooks h;
+    h.fixedRows = 1;
+    h.loadHeadings = kHeadings;
+    h.loadWidths = kWidths;
+    h.readHeadingsSet = true;
+    h.readHeadings = kHeadings;
+    h.readWidths = kWidths;
+    h.clearBeforeRead = true;
+    // The reload empties the grid and writes the headings even when there is no competition.
+    h.onEmpty = [](tr::ui::GridEditor &g) {
+        for (int c = 1; c < kHeadings.size(); ++c)
+            g.setText(0, c, kHeadings[c]);
+    };
+    h.openMarksChanged = true;
+    h.liveCopy = true;
+    h.cellRule = [](int col, const QString &text) -> std::optional<tr::ui::GridMessage> {
+        if ((col == 1 || col == 2) && text.isEmpty())
+            return tr::ui::GridMessage{
+                QStringLiteral("Name and date are required! If you wish to delete this record, enter a value first")};
+        return std::nullopt;
+    };
+    h.failure = tr::ui::GridMessage{QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit"),
+                                    QStringLiteral("Data Error")};
+    h.placeholderId = QStringLiteral("0");
+    h.rowHasEmptyCell = [this](int row) { return grid_->text(row, 1).isEmpty() || grid_->text(row, 2).isEmpty(); };
+    h.commitBeforeSave = true;
+    h.saveError = [this](int row) {
+        return QStringLiteral("There was an error updating record: ") + grid_->text(row, 1) +
+               QStringLiteral(" Ensure all fields are populated!\r\n"
+                              "Please fix this record and save again, otherwise you may loose some data!\r\n"
+                              "If problems persist, try deleting this record or closing this window!");
+    };
+    h.saveErrorTitle = QStringLiteral("Data Error");
+    h.deleteQuestion = QStringLiteral("Are you sure you want to delete Competition? \r\n"
+                                      "It will also delete all associated results and entries.");
+    // The windows showing the competition close first, each after its own
+    // save question; one that stays open keeps the competition.
+    h.beforeDelete = [this](int row) {
+        deleting_ = idOf(grid_->text(row, 0));
+        return Close_Competition_Windows(deleting_, this);
+    };
+    h.afterDelete = [](tr::ui::GridEditor &g, bool confirmed, bool cleared) {
+        if (confirmed && cleared) {
+            g.setText(0, 1, QStringLiteral("Name"));
+            g.setText(0, 2, QStringLiteral("Date"));
+        }
+    };
+    grid_->setCols(int(kHeadings.size()));
+    grid_->setHooks(h);
+
+    tr::ui::GridTable t;
+    t.selectSql = QLatin1String(kCompetitionsQuery);
+    t.idField = QStringLiteral("competition_id");
+    t.update = [](Database &db, const Row &loaded, const QStringList &cells) {
+        updateCompetition(db, loaded[QStringLiteral("competition_id")].toInt(),
+                          CompetitionDetails::fromTexts(cells.mid(1)));
+    };
+    t.insert = [this](Database &db, const QStringList &cells) {
+        const CompetitionDetails d = CompetitionDetails::fromTexts(cells.mid(1));
+        created_.push_back({createCompetition(db, d), d.name, d.date});
+    };
+    t.remove = [](Database &db, const Row &loaded, const QStringList &) {
+        deleteCompetition(db, loaded[QStringLiteral("competition_id")].toInt());
+    };
+    grid_->setTable(std::move(t));
+
+    connect(grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
+}
+
+void CompetitionsWindow::Form_Load() {
+    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Competitions"));
+    setChanged(false);
+    if (!Open_Database())
+        return;
+    grid_->setDatabase(&db());
+    Open_Competitions_Recordset();
+    Show_Competitions();
+    Store_Control_Layout();
+    Maximise();
+}
+
+bool CompetitionsWindow::Form_Unload() {
+    if (!ChildWindow::Form_Unload())
+        return false;
+    grid_->setDatabase(nullptr); // the connection is closed
+    return true;
+}
+
+void CompetitionsWindow::Open_Competitions_Recordset() {
+    // The grid editor opens the records as part of its reload.
+}
+
+void CompetitionsWindow::Show_Competitions() { grid_->Refresh_Grid(); }
+
+bool CompetitionsWindow::Save_Changes() {
+    created_.clear();
+    const bool saved = grid_->Save_Changes();
+    if (saved && !created_.empty()) {
+        // Each new competition becomes current in turn, so the last one saved stays current.
+        const Created &c = created_.back();
+        app::Current_Competition_Id = qint16(c.id);
+        app::Current_Competition_Name = c.name;
+        app::Current_Competition_Date = c.date;
+    }
+    created_.clear();
+    setChanged(grid_->isChanged());
+    return saved;
+}
+
+void CompetitionsWindow::CmdAdd_Click() { grid_->CmdAdd_Click(); }
+
+void CompetitionsWindow::CmdSave_Click() { Save_Changes(); }
+
+void CompetitionsWindow::cmdDel_Click() {
+    deleting_ = 0;
+    grid_->cmdDel_Click();
+    setChanged(grid_->isChanged());
+    if (deleting_ > 0 && isDatabaseOpen()) {
+        try {
+            if (!findCompetition(db(), deleting_))
+                Competition_Gone(deleting_);
+        } catch (const DbError &) {
+        }
+    }
+    deleting_ = 0;
+    forgetDeletedCurrent();
+}
+
+// A deleted competition can't stay the current one: the other windows would
+// open on a competition that no longer exists.
+void CompetitionsWindow::forgetDeletedCurrent() {
+    if (app::Current_Competition_Id == 0 || !isDatabaseOpen())
+        return;
+    try {
+        if (findCompetition(db(), app::Current_Competition_Id))
+            return;
+    } catch (const DbError &) {
+        return; // can't tell: leave the current competition as it is
+    }
+    app::Current_Competition_Id = 0;
+    app::Current_Competition_Name.clear();
+    app::Current_Competition_Date.clear();
+    setWindowTitle(QStringLiteral(" - Competitions")); // no longer the deleted one's name
+}
+
+void CompetitionsWindow::CmdCopy_Click() {
+    if (!Save_Changes())
+        return;
+    showCopyPanel();
+    lblCopyTxt2_->setText(grid_->text(grid_->row(), 1));
+    TxtCompname_->clear();
+    TxtCompDate_->clear();
+    LstCopyComp_->setCurrentIndex(0);
+    TxtCompname_->setFocus();
+}
+
+void CompetitionsWindow::showCopyPanel() {
+    for (QWidget *w : std::initializer_list<QWidget *>{FrmCopy1_, FrmCopy2_, lblCopyTxt1_, lblCopyTxt2_, lblCopyTxt3_,
+                                                       lblCompName_, lblCompDate_, LblCopyComp_, LstCopyComp_,
+                                                       TxtCompDate_, TxtCompname_, CmdCancel_, cmdcreate_})
+        w->setVisible(true);
+}
+
+void CompetitionsWindow::Hide_Copy_Panel() {
+    for (QWidget *w : std::initializer_list<QWidget *>{FrmCopy1_, FrmCopy2_, lblCopyTxt1_, lblCopyTxt2_, lblCopyTxt3_,
+                                                       lblCompName_, lblCompDate_, TxtCompDate_, TxtCompname_,
+                                                       CmdCancel_, cmdcreate_})
+        w->setVisible(false);
+}
+
+void CompetitionsWindow::CmdCancel_Click() { Hide_Copy_Panel(); }
+
+void CompetitionsWindow::cmdcreate_Click() {
+    const bool withCompetitors = LstCopyComp_->currentData().toInt() == 1;
+    const int sourceId = grid_->row() >= 1 ? idOf(grid_->text(grid_->row(), 0)) : 0;
+
+    // The competition copied from becomes current, with its own name and date.
+    std::optional<CompetitionDetails> source;
+    if (sourceId > 0 && isDatabaseOpen()) {
+        try {
+            source = findCompetition(db(), sourceId);
+        } catch (const DbError &) {
+        }
+    }
+    if (source) {
+        app::Current_Competition_Id = qint16(sourceId);
+        app::Current_Competition_Name = source->name;
+        app::Current_Competition_Date = source->date;
+    }
+
+    if (TxtCompname_->text().isEmpty() || TxtCompDate_->text().isEmpty()) {
+        gui::message(QStringLiteral("Name and date fields are required!"), QStringLiteral("Validation Error"),
+                     gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        return;
+    }
+
+    bool copied = false;
+    if (source) {
+        try {
+            copyCompetition(db(), sourceId, TxtCompname_->text(), TxtCompDate_->text(), withCompetitors);
+            copied = true;
+        } catch (const DbError &) {
+        }
+    }
+    if (!copied) {
+        gui::message(QStringLiteral("There was an error copying this competition!"), QStringLiteral("Data Error"),
+                     gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        Hide_Copy_Panel();
+        grid_->grid()->setFocus();
+        return;
+    }
+    Hide_Copy_Panel();
+    Open_Competitions_Recordset();
+    Show_Competitions();
+    grid_->grid()->setFocus();
+}
+
+} // namespace tr::setup

@@ -1,0 +1,358 @@
+#include "setup/forms/EventsWindow.h"
+
+#include "ui/forms/Controls.h"
+
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+#include "setup/AgeGroups.h"
+#include "setup/Categories.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace tr::setup {
+
+namespace {
+
+using tr::ui::pictureButton;
+using tr::ui::px;
+
+namespace G = AgeGroupCol;
+
+const QStringList kHeadings = {QString(),
+                               QStringLiteral("Age Group Name"),
+                               QStringLiteral("Code"),
+                               QStringLiteral("Dance"),
+                               QStringLiteral("No"),
+                               QStringLiteral("Split"),
+                               QStringLiteral("Split"),
+                               QStringLiteral("Championship"),
+                               QStringLiteral("Open"),
+                               QStringLiteral("No O'all"),
+                               QStringLiteral("Dancer"),
+                               QStringLiteral("Group"),
+                               QStringLiteral("Inc T")};
+const QStringList kHeadings2 = {QString(),
+                                QString(),
+                                QString(),
+                                QStringLiteral("Category"),
+                                QStringLiteral("Prizes"),
+                                QStringLiteral("H/N"),
+                                QStringLiteral("Ages"),
+                                QStringLiteral("Title"),
+                                QStringLiteral("Closed"),
+                                QStringLiteral("Prizes"),
+                                QStringLiteral("Order"),
+                                QStringLiteral("Order"),
+                                QStringLiteral("Fling")};
+const QList<int> kWidths = {0, 4200, 800, 1300, 700, 550, 550, 2000, 750, 850, 750, 750, 750};
+
+// Runs `lost` when the watched control loses the focus.
+class FocusLossWatch : public QObject {
+public:
+    FocusLossWatch(QObject *parent, std::function<void()> lost) : QObject(parent), lost_(std::move(lost)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::FocusOut)
+            lost_();
+        return false;
+    }
+
+private:
+    std::function<void()> lost_;
+};
+
+} // namespace
+
+EventsWindow::EventsWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
+    setObjectName(QStringLiteral("frmgroups"));
+    buildControls();
+    setupGrid();
+}
+
+// ~QWidget takes the focus off the category list after this object is gone:
+// the list's focus watch goes first.
+EventsWindow::~EventsWindow() { LstCatLookup_->removeEventFilter(lookupFocusWatch_); }
+
+void EventsWindow::buildControls() {
+    resize(px(10965), px(8535));
+
+    Frame2_ = new QGroupBox(QStringLiteral("Age Groups"), this);
+    Frame2_->setObjectName(QStringLiteral("Frame2"));
+    Frame2_->setGeometry(8, 4, 715, 440);
+    grid_ = new tr::ui::GridEditor(Frame2_);
+    grid_->setGeometry(8, 20, 699, 412);
+    grid_->grid()->setToolTip(QStringLiteral("Use arrow keys to navigate"));
+
+    CmdAdd_ = pictureButton(this, "CmdAdd", QStringLiteral("Add new event"), QStyle::SP_FileDialogNewFolder);
+    CmdSave_ = pictureButton(this, "CmdSave", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
+    cmdDel_ = pictureButton(this, "cmdDel", QStringLiteral("delete event"), QStyle::SP_TrashIcon);
+    int x = 8;
+    for (QAbstractButton *b : {CmdAdd_, CmdSave_, cmdDel_}) {
+        b->setGeometry(x, 456, 40, 40);
+        x += 48;
+    }
+
+    frmCat_ = new QGroupBox(QStringLiteral("Categories"), this);
+    frmCat_->setObjectName(QStringLiteral("frmCat"));
+    frmCat_->setGeometry(440, 40, 260, 300);
+    LstCatLookup_ = tr::ui::placed<QListWidget>(frmCat_, "LstCatLookup", QStringLiteral("Click on dance category to select"), QRect(8, 20, 244, 272));
+    frmCat_->hide();
+    tr::ui::Make_Overlay(frmCat_);
+    LstCatLookup_->hide();
+
+    connect(CmdAdd_, &QAbstractButton::clicked, this, &EventsWindow::CmdAdd_Click);
+    connect(CmdSave_, &QAbstractButton::clicked, this, &EventsWindow::CmdSave_Click);
+    connect(cmdDel_, &QAbstractButton::clicked, this, &EventsWindow::cmdDel_Click);
+    connect(LstCatLookup_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
+    connect(LstCatLookup_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
+    lookupFocusWatch_ = new FocusLossWatch(this, [this] { LstCatLookup_LostFocus(); });
+    LstCatLookup_->installEventFilter(lookupFocusWatch_);
+
+    tr::ui::ScaleRules rules;
+    rules.commandButtons = tr::ui::KeepLeftAndSize;
+    rules.comboBoxes = tr::ui::KeepHeight;
+    setScaleRules(rules);
+}
+
+void EventsWindow::setupGrid() {
+    tr::ui::GridHooks h;
+    h.fixedRows = 2;
+    h.loadHeadings = kHeadings;
+    h.loadHeadings2 = kHeadings2;
+    h.loadWidths = kWidths;
+    h.readHeadingsSet = false; // data rows start below two heading rows of our own
+    h.openMarksChanged = true;
+    h.cellRule = [this](int col, const QString &text) -> std::optional<tr::ui::GridMessage> {
+        const std::optional<AgeGroupRefusal> r = checkAgeGroupCell(col, text, codes_);
+        if (!r)
+            return std::nullopt;
+        return tr::ui::GridMessage{r->text, r->title, r->exclamation ? gui::Icon::Exclamation : gui::Icon::None};
+    };
+    h.failure = tr::ui::GridMessage{QStringLiteral("Invalid Number! Re-enter or Hit <Escape> to exit")};
+    h.extraKey = [this](int key, Qt::KeyboardModifiers, bool) {
+        if (key == Qt::Key_F2 && grid_->isEditing() && grid_->col() == G::Category)
+            showCategoryList();
+    };
+    h.editorPlaced = [this](int row, int col) {
+        rememberedRow_ = row;
+        rememberedCol_ = col;
+    };
+    h.placeholderId = QString::number(app::Current_Competition_Id);
+    h.rowHasEmptyCell = [this](int row) {
+        for (int c = G::Name; c <= G::SplitAges; ++c)
+            if (grid_->text(row, c).isEmpty())
+                return true;
+        return false;
+    };
+    h.newRowDefaults = [this](int row) { writeNewRowDefaults(row); };
+    h.commitBeforeSave = true;
+    h.saveError = [this](int row) {
+        return QStringLiteral("There was an error updating event: ") + grid_->text(row, G::Name) +
+               QStringLiteral("\r\nPlease ensure that that all fields have values entered and that 'Event Code' is "
+                              "unique!'\r\n"
+                              "Please fix this record and save again, otherwise you may lose some data!\r\n"
+                              "If problems persist, try deleting this record or closing this window!");
+    };
+    h.saveErrorTitle = QStringLiteral("Data Error");
+    h.deleteQuestion = QStringLiteral("Are you sure you want to delete Event? \r\n"
+                                      "It will also delete all associated results.");
+    h.afterDelete = [this](tr::ui::GridEditor &, bool confirmed, bool cleared) {
+        if (confirmed && cleared)
+            Set_Grid_Headings(); // and the defaults of the one blank row
+    };
+    grid_->setCols(G::Count);
+    grid_->setHooks(h);
+    grid_->setRows(3);
+
+    connect(grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
+}
+
+// The table is bound to the competition the window opens on.
+void EventsWindow::setupTable() {
+    const int competitionId = app::Current_Competition_Id;
+    tr::ui::GridHooks h = grid_->hooks();
+    h.placeholderId = QString::number(competitionId);
+    grid_->setHooks(h);
+
+    tr::ui::GridTable t;
+    t.selectSql = QString::fromLatin1(kAgeGroupsQuery);
+    t.selectParams = {competitionId};
+    t.idField = QStringLiteral("group_id");
+    // New rows get the checks of stored ones: an event with no valid category
+    // or flags would otherwise be stored and then block every later save.
+    t.insert = [this, competitionId](tr::Database &db, const QStringList &cells) {
+        if (isBlankAgeGroup(cells))
+            return;
+        if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
+            throw tr::ui::CellRefused{r->column, r->text, r->title};
+        insertAgeGroup(db, competitionId, cells);
+    };
+    t.update = [this, competitionId](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
+        if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
+            throw tr::ui::CellRefused{r->column, r->text, r->title};
+        updateAgeGroup(db, competitionId, loaded[0].toLongLong(), cells);
+    };
+    // By the stored record's own code: an edited, unsaved code cell may name another event.
+    t.remove = [competitionId](tr::Database &db, const tr::Row &loaded, const QStringList &) {
+        deleteAgeGroup(db, competitionId, loaded[0].toLongLong());
+    };
+    grid_->setTable(std::move(t));
+}
+
+void EventsWindow::Form_Load() {
+    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Events"));
+    resize(px(10965), px(8535));
+    grid_->setChanged(false);
+    setChanged(false);
+    codes_.clear();
+    if (!Open_Database())
+        return;
+    setupTable();
+    grid_->setDatabase(&db());
+    Open_Groups_Recordset();
+    for (int c = 0; c < kWidths.size(); ++c)
+        grid_->setColWidth(c, kWidths[c]);
+    Set_Grid_Headings();
+    Store_Control_Layout();
+    Maximise();
+    Load_Category_Lookup();
+    Refresh_Grid();
+    grid_->setChanged(false);
+    setChanged(false);
+}
+
+bool EventsWindow::Form_Unload() {
+    if (!ChildWindow::Form_Unload())
+        return false;
+    grid_->setDatabase(nullptr); // the connection is closed
+    return true;
+}
+
+void EventsWindow::Open_Groups_Recordset() {
+    if (!isDatabaseOpen())
+        return; // Refresh_Grid tells the user
+    cleanSplitAges(db(), app::Current_Competition_Id);
+}
+
+void EventsWindow::Set_Grid_Headings() {
+    for (int c = 1; c < G::Count; ++c) {
+        grid_->setText(0, c, kHeadings[c]);
+        grid_->setText(1, c, kHeadings2[c]);
+    }
+    if (grid_->rows() > 2) {
+        grid_->setText(2, G::Prizes, QStringLiteral("6"));
+        grid_->setText(2, G::SplitOveralls, QStringLiteral("N"));
+        grid_->setText(2, G::SplitAges, QStringLiteral("N"));
+        grid_->setText(2, G::OverallPrizes, QStringLiteral("1"));
+        grid_->setText(2, G::DancerOrder, QStringLiteral("A"));
+        grid_->setText(2, G::IncTFling, QStringLiteral("Y"));
+    }
+}
+
+void EventsWindow::writeNewRowDefaults(int row) {
+    grid_->setText(row, G::SplitOveralls, QStringLiteral("N"));
+    grid_->setText(row, G::SplitAges, QStringLiteral("N"));
+    grid_->setText(row, G::Prizes, QStringLiteral("6"));
+    grid_->setText(row, G::OverallPrizes, QStringLiteral("1"));
+    grid_->setText(row, G::DancerOrder, QStringLiteral("A"));
+    grid_->setText(row, G::IncTFling, QStringLiteral("Y"));
+}
+
+void EventsWindow::Refresh_Grid() {
+    Open_Groups_Recordset();
+    grid_->Refresh_Grid();
+}
+
+void EventsWindow::Load_Category_Lookup() {
+    LstCatLookup_->clear();
+    codes_.clear();
+    if (!isDatabaseOpen())
+        return;
+    // By name; entry i of the list holds item data i + 1, the code list's numbering.
+    for (const CategoryRow &c : listCategories(db(), app::Current_Competition_Id)) {
+        auto *item = new QListWidgetItem(c.name, LstCatLookup_);
+        item->setData(Qt::UserRole, int(codes_.size()) + 1);
+        codes_ << c.code;
+    }
+}
+
+bool EventsWindow::Is_Valid_Category(const QString &code) const { return isValidCategory(code, codes_); }
+
+void EventsWindow::showCategoryList() {
+    frmCat_->show();
+    LstCatLookup_->show();
+    // Moving to the list is not leaving the cell: the editor's check waits
+    // until a category is chosen or the list is left.
+    LstCatLookup_->setFocus(Qt::PopupFocusReason);
+}
+
+void EventsWindow::LstCatLookup_Click(int index) {
+    if (index < 0 || index >= LstCatLookup_->count())
+        return;
+    const int entry = LstCatLookup_->item(index)->data(Qt::UserRole).toInt();
+    if (entry < 1 || entry > codes_.size())
+        return;
+    const QString code = codes_[entry - 1];
+    choosing_ = true;
+    grid_->editor()->setText(code);
+    grid_->setText(rememberedRow_, rememberedCol_, code);
+    LstCatLookup_->hide();
+    frmCat_->hide();
+    grid_->grid()->setFocus();
+    grid_->setCurrent(rememberedRow_, rememberedCol_);
+    grid_->setChanged(true);
+    QCoreApplication::processEvents();
+    choosing_ = false;
+    grid_->Start_Edit(QString(), false);
+}
+
+void EventsWindow::LstCatLookup_LostFocus() {
+    if (choosing_ || !LstCatLookup_->isVisible())
+        return;
+    LstCatLookup_->hide();
+    frmCat_->hide();
+    grid_->grid()->setFocus();
+    grid_->setCurrent(rememberedRow_, rememberedCol_);
+}
+
+bool EventsWindow::Save_Changes() {
+    grid_->Commit_Edit();
+    if (!eventCodesAreUnique(grid_->Grid_Rows(), grid_->records().count())) {
+        gui::message(QStringLiteral("You have entered a duplicate group code!. Please re-enter unique ones."),
+                     QStringLiteral("Validation Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        return false;
+    }
+    // The reload that ends the save reads the records cleaned up.
+    if (isDatabaseOpen()) {
+        try {
+            Open_Groups_Recordset();
+        } catch (const tr::DbError &) {
+        }
+    }
+    const bool saved = grid_->Save_Changes();
+    setChanged(grid_->isChanged());
+    return saved;
+}
+
+void EventsWindow::CmdAdd_Click() { grid_->CmdAdd_Click(); }
+
+void EventsWindow::CmdSave_Click() { Save_Changes(); }
+
+void EventsWindow::cmdDel_Click() {
+    grid_->cmdDel_Click();
+    setChanged(grid_->isChanged());
+}
+
+} // namespace tr::setup

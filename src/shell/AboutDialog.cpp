@@ -1,0 +1,26 @@
+#include "shell/AboutDialog.h"
+
+#include "shell/SplashWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+namespace tr::shell {
+
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Tallyreel"));
+
+    const Logo_Panel panel = Build_Logo_Panel(this, QSysInfo::prettyProductName());
+    picLogo = panel.picLogo;
+    lblProductName = panel.lblProductName;
+    lblPlatform = panel.lblPlatform;
+    lblVersion = panel.lblVersion;
+
+    // Form_Load
+    lblVersion->setText(Version_Text());
+}
+
+} // namespace tr::shell

@@ -1,0 +1,73 @@
+#include "shell/CompetitionChooserWindow.h"
+
+#include "app/CompetitionChoice.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+
+CompetitionChooserWindow::CompetitionChooserWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
+    setObjectName(QStringLiteral("frmSelectCompetition"));
+    setWindowTitle(QStringLiteral("Select Competition"));
+    Frame1 = new QGroupBox(QStringLiteral("Select Competition"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    LstComp = new QListWidget(Frame1);
+    LstComp->setObjectName(QStringLiteral("LstComp"));
+    LstComp->setToolTip(QStringLiteral("Select competition"));
+
+    // Twips at 15 to the pixel: 8508 x 9000.
+    resize(567, 600);
+    Frame1->setGeometry(16, 16, 535, 568);
+    LstComp->setGeometry(12, 28, 511, 528);
+
+    tr::ui::ScaleRules rules;
+    rules.commandButtons = tr::ui::KeepSize;
+    rules.comboBoxes = tr::ui::KeepHeight;
+    setScaleRules(rules);
+
+    connect(LstComp, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { chooseRow(LstComp->row(item)); });
+    connect(LstComp, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { chooseRow(LstComp->row(item)); });
+}
+
+void CompetitionChooserWindow::Form_Load() {
+    if (!Open_Database())
+        return;
+    Load_Competitions();
+    Store_Control_Layout();
+    Maximise();
+}
+
+void CompetitionChooserWindow::Load_Competitions() {
+    LstComp->clear();
+    for (const tr::app::CompetitionItem &c : tr::app::Load_Competitions(db())) {
+        auto *item = new QListWidgetItem(c.text, LstComp);
+        item->setData(Qt::UserRole, c.id);
+    }
+}
+
+void CompetitionChooserWindow::chooseRow(int row) {
+    QListWidgetItem *item = LstComp->item(row);
+    if (!item || !isDatabaseOpen())
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    std::optional<tr::app::CompetitionInfo> info;
+    try {
+        info = tr::app::Read_Competition(db(), id);
+        if (!info) {
+            // Deleted since the list was filled: show what is there now.
+            Load_Competitions();
+            return;
+        }
+    } catch (const tr::DbError &e) {
+        tr::gui::message(e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
+                         this);
+        return;
+    }
+    tr::app::Current_Competition_Id = qint16(id);
+    tr::app::Current_Competition_Date = info->date;
+    tr::app::Current_Competition_Name = info->name;
+    Close_Database();
+    closeWindow();
+}

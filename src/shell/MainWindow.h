@@ -1,0 +1,84 @@
+#pragma once
+// The main window: the frame for every other window, the menus, the
+// current-competition gate, the last-update stamp and the exit sequence.
+// Window form "frmMain": its objectName, by which the tests find it.
+
+#include "ui/forms/ChildWindow.h"
+
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QPrinter;
+
+class MainWindow : public QMainWindow, public tr::ui::WindowHost {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // One row per menu item; `window` is the class name of what it opens.
+    struct MenuEntry {
+        const char *menu;
+        const char *item;    // objectName; nullptr for a separator
+        const char *caption;
+        QKeySequence shortcut;
+        const char *window;  // nullptr for the main window's own commands
+        bool gate;           // needs a current competition
+        bool stamp;          // stamps last_update once the window is shown
+    };
+    static const std::vector<MenuEntry> &menuTable();
+
+    // Makes `window` openable and enables the menu items that open it. A
+    // factory may return nullptr when it has done its work itself (a report).
+    void setWindowFactory(const QString &window, tr::ui::WindowFactory create);
+
+    // The windows this main window can open, by class name.
+    const std::map<QString, tr::ui::WindowFactory> &factories() const { return factories_; }
+
+    QMdiArea *mdiArea() const { return mdi_; }
+    QAction *menuItem(const QString &item) const;
+    // The open window of that class name, if any.
+    QWidget *openWindow(const QString &name) const;
+
+    QWidget *showWindow(const QString &name, const tr::ui::WindowFactory &create) override;
+    // Shows the window by its registered factory.
+    QWidget *showWindow(const QString &name);
+
+    // True when a competition is current; otherwise says what to do first,
+    // opens the window for it and returns false.
+    bool Competition_Gate();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void runCommand(const MenuEntry &entry);
+    bool host(const QString &name, const tr::ui::WindowFactory &create, QWidget **shown);
+    // Makes it the active window, on top, with the keys.
+    void bringToFront(QMdiSubWindow *sub);
+    void Stamp_Last_Update();
+    void restorePosition();
+    void storePosition();
+    void Compact_And_Backup();
+    void showHelp();
+    void pageSetup();
+    void print();
+    QPrinter *printer();
+
+    QMdiArea *mdi_;
+    std::map<QString, tr::ui::WindowFactory> factories_;
+    std::map<QString, QAction *> items_;
+    // Every window shown, in load order: the frame the user sees.
+    std::vector<std::pair<QString, QPointer<QWidget>>> open_;
+    std::unique_ptr<QPrinter> printer_;
+    bool exited_ = false;
+};

@@ -1,0 +1,114 @@
+#include "shell/ProgramStart.h"
+
+#include "app/DataFolder.h"
+#include "app/DatabaseStartup.h"
+#include "platform/FileLock.h"
+#include "platform/Pause.h"
+#include "platform/Settings.h"
+#include "platform/gui/MessageBox.h"
+#include "shell/SplashWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+
+namespace tr::shell {
+
+using namespace tr::app;
+
+namespace {
+
+// Holds the data folder's lock for as long as the main window lives, so the
+// exit compaction still runs under it.
+class FolderLock : public QObject {
+public:
+    FolderLock(std::unique_ptr<FileLock> lock, QObject *owner) : QObject(owner), lock_(std::move(lock)) {
+        setObjectName(QStringLiteral("DataFolderLock"));
+    }
+
+private:
+    std::unique_ptr<FileLock> lock_;
+};
+
+} // namespace
+
+QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitCode, const QString &dataFolder,
+                           const QString &key) {
+    *exitCode = 1;
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    // The splash's logo is the program's icon, for every window and box.
+    QApplication::setWindowIcon(QIcon(Logo_Pixmap()));
+
+    QString folder = dataFolder;
+    if (folder.isEmpty()) {
+        try {
+            folder = Find_Data_Folder();
+        } catch (const std::exception &e) {
+            gui::message(QString::fromUtf8(e.what()));
+            return nullptr;
+        }
+    }
+    const QString password = key.isEmpty() ? databasePassword() : key;
+
+    // Before any file is looked at: a second copy must not touch the first's files.
+    QString refused;
+    std::unique_ptr<FileLock> lock = Lock_Data_Folder(folder, &refused);
+    if (!lock) {
+        gui::message(refused, QString(), gui::Icon::Exclamation);
+        return nullptr;
+    }
+
+    std::unique_ptr<SplashWindow> splash;
+    const StartupResult result = Prepare_Database(folder, password, [&splash] {
+        splash = std::make_unique<SplashWindow>();
+        splash->show();
+        splash->repaint();
+        // Eleven pauses of 75 ms; events are handled after the first ten.
+        for (int i = 0; i < 11; ++i)
+            pause(75, i < 10);
+    });
+    if (result.status != StartupStatus::Ready) {
+        splash.reset();
+        gui::message(result.message, QString(),
+                     result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
+        return nullptr;
+    }
+    if (!result.message.isEmpty()) {
+        // Started, but without a new backup: say so and why.
+        splash.reset();
+        gui::message(result.message, QString(), gui::Icon::Exclamation);
+    }
+
+    QWidget *main = nullptr;
+    try {
+        main = createMainWindow ? createMainWindow() : nullptr;
+    } catch (const std::exception &e) {
+        splash.reset();
+        gui::message(QString::fromUtf8(e.what()), QString(), gui::Icon::Critical);
+        return nullptr;
+    }
+    splash.reset();
+    if (!main)
+        return nullptr;
+    new FolderLock(std::move(lock), main);
+    main->show();
+    *exitCode = 0;
+    return main;
+}
+
+int runStartup(const MainWindowFactory &createMainWindow) {
+    int exitCode = 1;
+    QPointer<QWidget> main = Start_Main_Window(createMainWindow, &exitCode);
+    if (!main)
+        return exitCode;
+    const int rc = QApplication::exec();
+    delete main.data();
+    return rc;
+}
+
+} // namespace tr::shell

@@ -1,0 +1,43 @@
+#pragma once
+// The settings window: each change is written at once and copied into the
+// module-wide settings; there is nothing to save or confirm.
+// Window form "frmconfig": its objectName, by which the tests find it.
+
+#include "app/SystemSettings.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class SystemSettingsWindow : public tr::ui::ChildWindow {
+    Q_OBJECT
+public:
+    explicit SystemSettingsWindow(QWidget *parent = nullptr);
+
+    // The folder picker behind CmdBrowse (start folder, owner, title; empty
+    // when cancelled). Tests put their own in its place.
+    using FolderPicker = std::function<QString(const QString &, QWidget *, const QString &)>;
+    static FolderPicker &folderPicker();
+
+protected:
+    void Form_Load() override;
+
+private:
+    void flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting);
+    void listChosen(QComboBox *box, void (*write)(tr::Database &, int), qint16 &setting);
+    void CmdBrowse_Click();
+    void showFailure(const tr::DbError &e);
+
+    QCheckBox *chk_judges_points;
+    QCheckBox *chk_address;
+    QCheckBox *chk_autosave;
+    QCheckBox *chk_judges_order;
+    QComboBox *Combo1;
+    QComboBox *Combo2;
+    QLineEdit *txt_filename;
+    QPushButton *CmdBrowse;
+};

@@ -1,0 +1,288 @@
+#include "TestDb.h"
+
+#include "crosscheck/CompareFile.h"
+#include "app/State.h"
+#include "crosscheck/CompareResults.h"
+#include "crosscheck/forms/CheckResults.h"
+#include "platform/TextCodec.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportPreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace tr::crosscheck;
+namespace app = tr::app;
+
+namespace {
+
+using Outcome = CompareWalk::Outcome;
+
+struct WalkCase {
+    const char *name;
+    QStringList local; // as built: the lines and one empty entry after them
+    QString peer;      // the other computer's file text
+    Outcome outcome;
+    int localIndex, remoteIndex;
+};
+
+} // namespace
+
+TEST(CompareWalk, FirstDifferenceOrMatch) {
+    const QStringList ab{"1\t3\t1\t1", "1\t7\t2\t1", ""};
+    const WalkCase cases[] = {
+        {"identical", ab, "1\t3\t1\t1\r\n1\t7\t2\t1\r\n", Outcome::Match, -1, -1},
+        {"LF alone ends lines too", ab, "1\t3\t1\t1\n1\t7\t2\t1\n", Outcome::Match, -1, -1},
+        {"difference at line 1", ab, "1\t3\t1\t1\r\n1\t7\t3\t1\r\n", Outcome::Differ, 1, 1},
+        {"tie mark only", {"1\t3\t1 \t1", ""}, "1\t3\t1 =\t1\r\n", Outcome::Differ, 0, 0},
+        {"spacing only", {"1\t3\t1\t1", ""}, "1\t3\t1 \t1\r\n", Outcome::Differ, 0, 0},
+        {"two differences: the first", ab, "1\t4\t1\t1\r\n1\t8\t2\t1\r\n", Outcome::Differ, 0, 0},
+        {"peer file longer", ab, "1\t3\t1\t1\r\n1\t7\t2\t1\r\n1\t9\t3\t1\r\n", Outcome::RemoteLonger, -1, 2},
+        {"local lines longer", ab, "1\t3\t1\t1\r\n", Outcome::LocalLonger, 1, -1},
+        {"missing final line break", ab, "1\t3\t1\t1\r\n1\t7\t2\t1", Outcome::LocalLonger, 1, -1},
+        {"both empty", {""}, "", Outcome::Match, -1, -1},
+        {"empty peer file", ab, "", Outcome::LocalLonger, 0, -1},
+        {"nothing here, a line there", {""}, "1\t3\t1\t1\r\n", Outcome::RemoteLonger, -1, 0},
+    };
+    for (const WalkCase &c : cases) {
+        const CompareWalk w = Walk_Compare_Lines(c.local, Split_Compare_Text(c.peer));
+        EXPECT_EQ(w.outcome, c.outcome) << c.name;
+        EXPECT_EQ(w.local, c.localIndex) << c.name;
+        EXPECT_EQ(w.remote, c.remoteIndex) << c.name;
+    }
+}
+
+namespace {
+
+// Event "Under 12" (U12): Highland Fling 1 #3, 2 #7; Sword Dance 1 #7.
+// Premiership "Prem" (P1): dance 1 judged by three judges.
+class CheckResultsTest : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        comp = trtest::addCompetition(db(), QStringLiteral("Spring Games"));
+        app::Current_Competition_Id = qint16(comp);
+        app::Current_Competition_Name = QStringLiteral("Spring Games");
+        app::Current_Group_Id = QStringLiteral("U12");
+        app::Compare_Base_Folder = folder();
+        app::Setting_Check_Dir = QStringLiteral("Compare"); // relative to the data folder
+        for (int n : {3, 7})
+            db().exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) VALUES (?, ?, 'A', 'B')",
+                      {comp, n});
+        graded(1, 3, 1);
+        graded(1, 7, 2);
+        graded(2, 7, 1);
+        for (int judge = 1; judge <= 3; ++judge) {
+            db().exec("INSERT INTO dance_results (competition_id, group_id, dance_id, result_no, competitor_id, points, "
+                      "placing) VALUES (?, 'P1', 1, ?, 3, 0, 1)",
+                      {comp, judge});
+            db().exec("INSERT INTO dance_results (competition_id, group_id, dance_id, result_no, competitor_id, points, "
+                      "placing) VALUES (?, 'P1', 1, ?, 7, 0, 2)",
+                      {comp, judge});
+        }
+        db().exec("INSERT INTO overall_dance_results (competition_id, group_id, dance_id, competitor_id, points, "
+                  "total_dance_points, placing, tie) VALUES (?, 'P1', 1, 3, 137, 0, 1, NULL)",
+                  {comp});
+    }
+    void TearDown() override {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ReportPreview"))
+                delete w;
+        app::Reset_State();
+        AppDb::TearDown();
+    }
+    void graded(int dance, int number, int placing) {
+        db().exec("INSERT INTO overall_dance_results (competition_id, group_id, dance_id, competitor_id, points, "
+                  "placing, tie) VALUES (?, 'U12', ?, ?, 0, ?, NULL)",
+                  {comp, dance, number, placing});
+    }
+    // The other computer's file, as raw text.
+    void peer(const QString &event, const QString &text) {
+        QDir().mkpath(folder() + "Compare");
+        QFile f(folder() + "Compare/" + event + ".cmp");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tr::encodeWindows1252(text));
+    }
+    // This computer's own file, as the writer writes it.
+    QString own(int mode, const QString &group) {
+        tr::Database d = open();
+        return tr::crosscheck::Compare_File_Lines(d, mode, comp, group).join("\r\n") + "\r\n";
+    }
+    static std::vector<std::pair<QString, QString>> filledRow(const tr::report::Report &r) {
+        std::vector<std::pair<QString, QString>> out;
+        for (const auto &[name, caption] : r.captions())
+            if (name.startsWith("Section2.lbl") && !caption.isEmpty())
+                out.emplace_back(name.mid(9), caption);
+        return out;
+    }
+    tr::report::ReportPreview *openPreview() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ReportPreview") && w->isVisible())
+                return static_cast<tr::report::ReportPreview *>(w);
+        return nullptr;
+    }
+    int comp = 0;
+    tr::gui::ScriptedMessages boxes;
+};
+
+const QString kMatch = QStringLiteral("!!! Results Match !!!");
+const QString kNoFile = QStringLiteral("The directory selected has no compare files for this group!");
+const QString kError = QStringLiteral("There was an error during the result check!");
+
+} // namespace
+
+TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
+    peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12"));
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Match);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text, kMatch);
+    EXPECT_EQ(boxes.last()->title, QStringLiteral("Confirmation"));
+    EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::Information);
+    EXPECT_EQ(openPreview(), nullptr);
+
+    // The other computer placed #7 third in the Fling.
+    boxes.clear();
+    peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Differ);
+    EXPECT_TRUE(boxes.shown().empty());
+    const auto *preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isModal());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Result Checker"));
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"lbldance1", "Highland Fling\r\n"}, {"lblnumber1", "7\r\n"}, {"lblplace1", "2\r\n"},
+        {"lbldance2", "Highland Fling\r\n"}, {"lblnumber2", "7\r\n"}, {"lblplace2", "3\r\n"},
+    };
+    EXPECT_EQ(filledRow(preview->report()), expected);
+    EXPECT_EQ(preview->report().caption("cname"), QStringLiteral("Spring Games"));
+    EXPECT_EQ(preview->report().caption("aname"), QStringLiteral("Under 12"));
+}
+
+TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
+    peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12") + "1\t9\t2\t2\r\n");
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Differ);
+    const std::vector<std::pair<QString, QString>> remoteOnly = {
+        {"lbldance2", "Sword Dance\r\n"}, {"lblnumber2", "9\r\n"}, {"lblplace2", "2\r\n"}};
+    EXPECT_EQ(filledRow(Differences_Report()), remoteOnly);
+
+    // The last line lacks its line end: it counts as missing over there.
+    peer("Under 12", "1\t3\t1\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t2");
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Differ);
+    const std::vector<std::pair<QString, QString>> localOnly = {
+        {"lbldance1", "Sword Dance\r\n"}, {"lblnumber1", "7\r\n"}, {"lblplace1", "1\r\n"}};
+    EXPECT_EQ(filledRow(Differences_Report()), localOnly);
+}
+
+TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothingAndABadFileIsToldWhy) {
+    app::Compare_Local_Text = QStringLiteral("kept local");
+    app::Compare_Remote_Text = QStringLiteral("kept remote");
+    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::NoPeerFile);
+    EXPECT_EQ(boxes.last()->text, kNoFile);
+    EXPECT_EQ(boxes.last()->title, QStringLiteral("Tallyreel")); // untitled
+
+    const QString file = folder() + "Compare/Bad.cmp";
+    QDir().mkpath(folder() + "Compare");
+    const struct {
+        const char *what;
+        const char *group, *kind;
+        QByteArray bytes;
+        QString cause;
+    } cases[] = {
+        {"a dance unknown here", "P1", "Champ", "2\t3\t1\t99\t1\r\n",
+         "Line 1 of " + file + " names dance \"99\", which this computer does not have."},
+        {"an unknown dance after the first difference", "U12", "Comp", "1\t3\t2\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t18\r\n",
+         "Line 3 of " + file + " names dance \"18\", which this computer does not have."},
+        {"a dance placing where this computer has a judge's", "P1", "Champ", "1\t3\t1 \t1\r\n",
+         "Line 1 of " + file + " has 4 field(s) where a judge's placing has 5."},
+        {"a short line", "U12", "Comp", "1\t3\t1\t1\r\n1\t7\r\n",
+         "Line 2 of " + file + " has 2 field(s) where a dance placing has 4."},
+        {"an unknown line kind", "U12", "Comp", "1\t3\t1\t1\r\n7 of them\t1\r\n",
+         "Line 2 of " + file + " begins with \"7 of them\" where 1 (a dance placing) or 2 (a judge's placing) was expected."},
+        {"a binary file", "U12", "Comp", QByteArray("PK\x03\x04\x14\x00\x00\x00\r\n\xff\xfe", 12),
+         "Line 1 of " + file + " holds the control character 0x03, so the file is not a cross-check file."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Current_Group_Id = QLatin1String(c.group);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        boxes.clear();
+        EXPECT_EQ(Check_Results("Bad", QLatin1String(c.kind), nullptr), CheckOutcome::Failed);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last()->text.toStdString(), (kError + "\r\n" + c.cause).toStdString());
+    }
+    EXPECT_EQ(app::Compare_Local_Text, QStringLiteral("kept local"));
+    EXPECT_EQ(app::Compare_Remote_Text, QStringLiteral("kept remote"));
+    EXPECT_EQ(openPreview(), nullptr);
+}
+
+// A real file is under 50 KB: one far larger is refused, by its size, with
+// both sizes told.
+TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
+    peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12"));
+    const QString file = folder() + "Compare/Under 12.cmp";
+    QFile f(file);
+    ASSERT_TRUE(f.resize(50 * 1000 * 1000)); // sparse: nothing written
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(boxes.last()->text.toStdString(),
+              (kError + "\r\n" + file + " is 50000000 bytes, more than the 4194304 bytes a cross-check file can be.")
+                  .toStdString());
+
+    // A file of the limit's size is read: its line of NULs is found.
+    ASSERT_TRUE(f.resize(kMaxPeerCompareBytes - 2));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\r\n");
+    f.close();
+    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_TRUE(boxes.last()->text.contains(QStringLiteral("control character 0x00"))) << boxes.last()->text.toStdString();
+}
+
+TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThem) {
+    app::Current_Group_Id = QStringLiteral("P1");
+    QString text = own(tr::crosscheck::kCompareModeThreeJudge, "P1");
+    ASSERT_TRUE(text.startsWith("2\t3\t1\t1\t1\r\n"));
+    peer("Prem", text);
+    app::Compare_Local_Text = QStringLiteral("old");
+    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::Match);
+    EXPECT_EQ(boxes.last()->text, kMatch);
+    EXPECT_TRUE(app::Compare_Local_Text.isEmpty());
+    EXPECT_TRUE(app::Compare_Remote_Text.isEmpty());
+
+    // Judge 2 placed #7 first on the other computer.
+    text.replace("2\t7\t2\t1\t2\r\n", "2\t7\t1\t1\t2\r\n");
+    peer("Prem", text);
+    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! NO MATCH !!!"));
+    EXPECT_EQ(boxes.last()->title, QStringLiteral("ERROR"));
+    EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::Critical);
+    EXPECT_EQ(app::Compare_Local_Text,
+              QStringLiteral("This Computer\r\nDance: Highland Fling\r\nJudge: 2\r\nNo: 7\r\nPlace: 2\r\n"));
+    EXPECT_EQ(app::Compare_Remote_Text,
+              QStringLiteral("Remote Computer\r\nDance: Highland Fling\r\nJudge: 2\r\nNo: 7\r\nPlace: 1\r\n"));
+    EXPECT_EQ(openPreview(), nullptr); // the report is filled, not shown
+    EXPECT_EQ(Differences_Report().caption("lbljudge4"), QStringLiteral("2\r\n"));
+}
+
+TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
+    // The other computer names its file after the event text, dropping only
+    // what no file system allows; this computer reads and writes that name.
+    const struct {
+        QString event, file;
+    } cases[] = {
+        {QString::fromUtf8("Under 12 \xC3\xA9"), QString::fromUtf8("Under 12 \xC3\xA9")},
+        {"Novice 10 & Under", "Novice 10 & Under"},
+        {QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89"), QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x8E\x89")},
+        {"Prem: \"Open\"?", "Prem Open"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.event.toStdString());
+        EXPECT_EQ(tr::crosscheck::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
+        peer(c.file, own(tr::crosscheck::kCompareModeGraded, "U12"));
+        EXPECT_EQ(Check_Results(c.event, "Comp", nullptr), CheckOutcome::Match);
+    }
+    // A name that can't be a file name is an error, not a file outside the folder.
+    EXPECT_EQ(Check_Results("..", "Comp", nullptr), CheckOutcome::Failed);
+}

@@ -1,0 +1,138 @@
+#include "TestDb.h"
+
+#include "app/State.h"
+#include "crosscheck/forms/CheckResults.h"
+#include "crosscheck/forms/CrossCheckFileDialog.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace tr::crosscheck;
+namespace app = tr::app;
+
+namespace {
+
+// A window like the graded one: a hidden folder box and the event list.
+class CrossCheckFileDialogTest : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        const int comp = trtest::addCompetition(db());
+        app::Current_Competition_Id = qint16(comp);
+        app::Current_Group_Id = QStringLiteral("U12");
+        db().exec("INSERT INTO overall_dance_results (competition_id, group_id, dance_id, competitor_id, points, "
+                  "placing) VALUES (?, 'U12', 1, 7, 137, 1)",
+                  {comp});
+        txtfile = new QLineEdit(&caller);
+        txtfile->setObjectName(QStringLiteral("txtfile"));
+        txtfile->hide();
+        auto *list = new QListWidget(&caller);
+        list->setObjectName(QStringLiteral("LstGroup"));
+        list->addItems({QStringLiteral("Under 10"), QStringLiteral("Under 12")});
+        list->setCurrentRow(1);
+        QDir().mkpath(folder() + "Mine");
+    }
+    void TearDown() override {
+        app::Reset_State();
+        AppDb::TearDown();
+    }
+    QByteArray read(const QString &path) { return trtest::fileBytes(path); }
+    QWidget caller;
+    QLineEdit *txtfile = nullptr;
+    tr::gui::ScriptedMessages boxes;
+};
+
+const QByteArray kFile = "1\t7\t1\t1\r\n";
+
+} // namespace
+
+TEST_F(CrossCheckFileDialogTest, WritesAtOnceIntoAnExistingFolderAndRemembersIt) {
+    txtfile->setText(folder() + "Mine");
+    CrossCheckFileDialog::Show(&caller);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
+    EXPECT_EQ(app::Last_Compare_Folder, folder() + "Mine");
+}
+
+TEST_F(CrossCheckFileDialogTest, RefusesAMissingFolderAndWritesIntoTheOneChosen) {
+    txtfile->setText(folder() + "Nowhere");
+    CrossCheckFileDialog window(&caller);
+    EXPECT_EQ(window.eventText(), QStringLiteral("Under 12"));
+    EXPECT_FALSE(window.Create_File());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text, QStringLiteral("Please select a valid directory!"));
+    EXPECT_FALSE(QFile::exists(folder() + "Nowhere/Under 12.cmp"));
+
+    QString askedTitle;
+    window.setFolderPicker([&](const QString &, QWidget *, const QString &title) {
+        askedTitle = title;
+        return folder() + "Mine";
+    });
+    window.show();
+    window.findChild<QPushButton *>("cmdBrowse")->click();
+    EXPECT_EQ(askedTitle, QStringLiteral("&Select a directory to create file:"));
+    window.findChild<QPushButton *>("cmdCreate")->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
+    EXPECT_EQ(app::Last_Compare_Folder, folder() + "Mine");
+}
+
+TEST_F(CrossCheckFileDialogTest, StaysOpenModallyUntilClosedAndAWriteFailureIsReported) {
+    txtfile->setText(folder() + "Nowhere");
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        wasModal = modal->objectName() == QLatin1String("FrmCreateCompare");
+        // A folder where the file's name is taken by a folder: the write fails.
+        QDir().mkpath(folder() + "Mine/Under 12.cmp");
+        modal->findChild<QLineEdit *>("txtDir")->setText(folder() + "Mine");
+        modal->findChild<QPushButton *>("cmdCreate")->click();
+        modal->findChild<QPushButton *>("cmdClose")->click();
+    });
+    CrossCheckFileDialog::Show(&caller);
+    EXPECT_TRUE(wasModal);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a valid directory!"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
+                                         folder() + QStringLiteral("Mine/Under 12.cmp: ") +
+                                         QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(app::Last_Compare_Folder, folder() + "Mine");
+}
+
+// An event name too long to be a file name: the message says so, in a
+// length that fits a message box.
+TEST_F(CrossCheckFileDialogTest, AnEventNameTooLongForAFileNameIsToldWhy) {
+    caller.findChild<QListWidget *>("LstGroup")->currentItem()->setText(QString(10000, QLatin1Char('E')));
+    txtfile->setText(folder() + "Mine");
+    CrossCheckFileDialog window(&caller);
+    EXPECT_FALSE(window.Create_File());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString text = boxes.last()->text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
+                                folder() + QStringLiteral("Mine/EEEE")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": the file name is 10004 bytes long, and the file system allows at most 255")))
+        << text.toStdString();
+    EXPECT_LT(text.size(), 400);
+    EXPECT_TRUE(QDir(folder() + "Mine").entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CrossCheckFileDialogTest, WritesTheFileTheCheckThenReads) {
+    txtfile->setText(folder() + "Mine");
+    CrossCheckFileDialog::Show(&caller);
+    EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
+    app::Setting_Check_Dir = folder() + "Mine"; // an absolute folder
+    EXPECT_EQ(Check_Results(QStringLiteral("Under 12"), QStringLiteral("Comp"), &caller), CheckOutcome::Match);
+    EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! Results Match !!!"));
+}

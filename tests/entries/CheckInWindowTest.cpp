@@ -1,0 +1,519 @@
+// The check-in desk window driven by its controls, with scripted message boxes.
+#include "entries/forms/CheckInWindow.h"
+
+#include "EntriesFixture.h"
+#include "app/State.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using tr::gui::Answer;
+namespace app = tr::app;
+
+const QString kAgeRefused =
+    QStringLiteral("Invalid Age! Enter a whole number from 0 to 32767, or leave the box empty.");
+
+void keyTo(QWidget *w, int key, const QString &text = QString()) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+void typeInto(QLineEdit *box, const QString &text) {
+    box->setFocus();
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\b'))
+            keyTo(box, Qt::Key_Backspace);
+        else
+            keyTo(box, c.toUpper().unicode(), QString(c));
+    }
+}
+
+class CheckInWindowTest : public entriestest::Competition<trtest::AppDb> {
+protected:
+    void SetUp() override {
+        Competition::SetUp();
+        app::Current_Competition_Id = qint16(comp);
+        app::Current_Competition_Name = QStringLiteral("Cowal");
+        addCompetitor(comp, 12, QStringLiteral("Mary"), QStringLiteral("O'Neill"), QStringLiteral("Dunoon"));
+        addCompetitor(comp, 7, QStringLiteral("Anne"), QStringLiteral("Young"), QStringLiteral("Oban"));
+        addCompetitor(comp, 3, QStringLiteral("Joanna"), QStringLiteral("Brown"), QVariant());
+        addCompetitor(other, 12, QStringLiteral("Kate"), QStringLiteral("Ross"), QStringLiteral("Ballater"));
+    }
+    void TearDown() override {
+        w.reset();
+        app::Reset_State();
+        Competition::TearDown();
+    }
+    void addCompetitor(int competition, int number, const QString &forename, const QString &surname,
+                       const QVariant &town) {
+        insertCompetitor(competition, number, forename, surname, town, 10);
+    }
+    tr::entries::CheckInWindow &open() {
+        w = std::make_unique<tr::entries::CheckInWindow>();
+        EXPECT_TRUE(w->Load());
+        w->show();
+        w->activateWindow();
+        QApplication::processEvents();
+        return *w;
+    }
+    template <class T> T *get(const char *name) {
+        T *c = w->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QLineEdit *box(const char *name) { return get<QLineEdit>(name); }
+    QPushButton *button(const char *name) { return get<QPushButton>(name); }
+    bool visible(const char *name) { return get<QWidget>(name)->isVisibleTo(w.get()); }
+    void search(const QString &number, const QString &first = QString(), const QString &last = QString()) {
+        box("search_num")->setText(number);
+        box("search_firstname")->setText(first);
+        box("search_lastname")->setText(last);
+        button("cmd_search")->click();
+    }
+    QString status() { return get<QLabel>("lbl_no_card")->text(); }
+    QString image() {
+        QStringList on;
+        for (const char *i : {"img_reg_yes", "img_amber", "img_reg_no"})
+            if (visible(i))
+                on << QLatin1String(i);
+        return on.join(QLatin1Char(','));
+    }
+    QStringList hits() {
+        QStringList out;
+        auto *l = get<QListWidget>("lst_results");
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+
+    tr::gui::ScriptedMessages msgs;
+    std::unique_ptr<tr::entries::CheckInWindow> w;
+};
+
+TEST_F(CheckInWindowTest, OpensInTheSearchingState) {
+    auto &f = open();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Registration"));
+    EXPECT_EQ(f.placement(), tr::ui::ChildWindow::Placement::Centred);
+    EXPECT_TRUE(f.isDatabaseOpen());
+    EXPECT_FALSE(f.layoutStored()); // the desk keeps its designed layout
+    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_FALSE(visible("lst_results"));
+    EXPECT_FALSE(visible("lbl_search"));
+    EXPECT_FALSE(box("update_num")->isEnabled());
+    EXPECT_EQ(button("cmd_reg_all")->toolTip(), QStringLiteral("Register all dancers with judges points"));
+    EXPECT_EQ(button("cmd_no_card")->text(), QStringLiteral("No Card Shown"));
+    EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+    EXPECT_TRUE(msgs.shown().empty());
+}
+
+TEST_F(CheckInWindowTest, OneHitShowsTheCompetitorAndSeveralAreListedBySurname) {
+    auto &f = open();
+    search(QStringLiteral("12"));
+    ASSERT_TRUE(visible("frm_reg"));
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("12"));
+    EXPECT_EQ(box("update_lastname")->text(), QStringLiteral("O'Neill"));
+    EXPECT_EQ(box("update_town")->text(), QStringLiteral("Dunoon"));
+    EXPECT_EQ(box("update_age")->text(), QStringLiteral("10"));
+    EXPECT_EQ(box("update_notes")->text(), QString());
+    EXPECT_EQ(status(), QStringLiteral("Incomplete"));
+    EXPECT_EQ(image(), QStringLiteral("img_reg_no"));
+    EXPECT_EQ(f.defaultButton(), button("cmd_register"));
+    EXPECT_FALSE(visible("lst_results"));
+    EXPECT_FALSE(f.detailsChanged()) << "filling the boxes is not typing";
+
+    search(QString(), QStringLiteral("AN"));
+    EXPECT_TRUE(visible("lst_results"));
+    EXPECT_TRUE(visible("lbl_search"));
+    EXPECT_EQ(hits(), (QStringList{QStringLiteral("3 Joanna Brown, "), QStringLiteral("7 Anne Young, Oban")}));
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("12")) << "the last competitor stays shown";
+    EXPECT_TRUE(visible("frm_reg"));
+
+    get<QListWidget>("lst_results")->setCurrentRow(1);
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("7"));
+    EXPECT_EQ(box("update_firstname")->text(), QStringLiteral("Anne"));
+
+    // Cancel empties the search boxes and hides the list, not the competitor.
+    box("search_lastname")->setText(QStringLiteral("x"));
+    button("cmd_cancel")->click();
+    EXPECT_EQ(box("search_lastname")->text(), QString());
+    EXPECT_FALSE(visible("lst_results"));
+    EXPECT_FALSE(visible("lbl_search"));
+    EXPECT_TRUE(visible("frm_reg"));
+
+    // A search with no hit empties the number box and leaves the list shown,
+    // empty; the dancer shown before goes, and Enter searches again.
+    search(QString(), QStringLiteral("AN"));
+    search(QStringLiteral("99"));
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
+    EXPECT_EQ(msgs.last()->title, QStringLiteral("Tallyreel"));
+    EXPECT_EQ(box("search_num")->text(), QString());
+    EXPECT_TRUE(visible("lst_results"));
+    EXPECT_TRUE(hits().isEmpty());
+    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+}
+
+TEST_F(CheckInWindowTest, AnInvalidNumberIsRefusedBeforeAnySearch) {
+    open();
+    for (const char *text : {"abc", "-1", "40000", " "}) {
+        SCOPED_TRACE(text);
+        msgs.clear();
+        search(QString::fromLatin1(text));
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.last()->text, QStringLiteral("You must enter a valid competitor number!"));
+        EXPECT_EQ(box("search_num")->text(), QString::fromLatin1(text)) << "the box keeps the text";
+        EXPECT_FALSE(visible("frm_reg"));
+    }
+}
+
+TEST_F(CheckInWindowTest, StatusButtonsCycleTheRegistrationAndReturnToSearching) {
+    auto &f = open();
+    struct Step {
+        const char *button;
+        const char *confirmation;
+        QVariant stored;
+        const char *status;
+        const char *image;
+    };
+    const Step steps[] = {
+        {"cmd_register", "Registration Complete!", 1, "Complete", "img_reg_yes"},
+        {"cmd_no_card", "Registration Complete!", 0, "No Card Shown", "img_amber"},
+        {"cmd_unreg", "Unregister Complete!", QVariant(), "Incomplete", "img_reg_no"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.button);
+        search(QStringLiteral("12"));
+        msgs.clear();
+        button(s.button)->click();
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.last()->text, QLatin1String(s.confirmation));
+        EXPECT_EQ(msgs.last()->title, QStringLiteral("Confirmation"));
+        EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Information);
+        EXPECT_EQ(msgs.last()->autoCloseMs, 600);
+        const QVariant stored = column(comp, 12, "registered");
+        ASSERT_EQ(stored.isNull(), s.stored.isNull());
+        if (!stored.isNull()) {
+            EXPECT_EQ(stored.toLongLong(), s.stored.toLongLong());
+        }
+        EXPECT_TRUE(column(other, 12, "registered").isNull());
+        EXPECT_FALSE(visible("frm_reg"));
+        EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+        EXPECT_EQ(box("search_num")->text(), QString());
+
+        search(QStringLiteral("12"));
+        EXPECT_EQ(status(), QLatin1String(s.status));
+        EXPECT_EQ(image(), QLatin1String(s.image));
+    }
+}
+
+TEST_F(CheckInWindowTest, TypedDetailsAreOfferedForSavingBeforeTheRegistration) {
+    struct Case {
+        Answer answer;
+        const char *stored;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {Answer::Yes, "O'Brien", {"Do you want to save your changes? ", "Save Complete!", "Registration Complete!"}},
+        {Answer::No, "O'Neill", {"Do you want to save your changes? ", "Registration Complete!"}},
+    };
+    auto &f = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        db().exec(QStringLiteral("UPDATE competitors SET surname = 'O''Neill', registered = NULL "
+                                 "WHERE competition_id = ? AND competitor_id = 12"),
+                  {comp});
+        search(QStringLiteral("12"));
+        box("update_lastname")->clear();
+        typeInto(box("update_lastname"), QStringLiteral("O'Brien"));
+        EXPECT_TRUE(f.detailsChanged());
+        msgs.clear();
+        msgs.answer(c.answer);
+        button("cmd_register")->click();
+        QStringList texts;
+        for (const auto &m : msgs.shown())
+            texts << m.text;
+        EXPECT_EQ(texts, c.messages);
+        EXPECT_EQ(msgs.shown().front().title, QStringLiteral("Save Changes Confirmation"));
+        EXPECT_EQ(column(comp, 12, "surname").toString(), QLatin1String(c.stored));
+        EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 1);
+        EXPECT_EQ(column(other, 12, "surname").toString(), QStringLiteral("Ross"));
+    }
+}
+
+TEST_F(CheckInWindowTest, SaveChangesWritesTheAgeAsANumberOrNullAndRefusesText) {
+    open();
+    search(QStringLiteral("12"));
+    box("update_age")->setText(QStringLiteral("ten"));
+    EXPECT_FALSE(w->cmd_save_Click());
+    EXPECT_EQ(msgs.last()->text, kAgeRefused);
+    EXPECT_EQ(column(comp, 12, "age").toLongLong(), 10);
+    EXPECT_TRUE(visible("frm_reg")) << "a failed save keeps the competitor shown";
+
+    box("update_age")->setText(QString()); // clearing the age removes it
+    box("update_teacher")->setText(QStringLiteral("Mrs D'Arcy"));
+    button("cmd_save")->click();
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("Save Complete!"));
+    EXPECT_TRUE(column(comp, 12, "age").isNull());
+    EXPECT_EQ(column(comp, 12, "teacher").toString(), QStringLiteral("Mrs D'Arcy"));
+    EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "a save leaves the registration alone";
+    EXPECT_FALSE(visible("frm_reg"));
+}
+
+TEST_F(CheckInWindowTest, ACompetitorGoneOrOfAnotherCompetitionIsRefusedAndNothingIsWritten) {
+    struct Case {
+        const char *what;
+        const char *button;
+    };
+    const Case cases[] = {{"deleted", "cmd_register"}, {"deleted", "cmd_save"},
+                          {"competition changed", "cmd_no_card"}, {"competition changed", "cmd_save"}};
+    open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.button);
+        app::Current_Competition_Id = qint16(comp);
+        db().exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = 99"), {comp});
+        addCompetitor(comp, 99, QStringLiteral("Gone"), QStringLiteral("Soon"), QVariant());
+        search(QStringLiteral("99"));
+        ASSERT_TRUE(visible("frm_reg"));
+        if (QLatin1String(c.what) == QLatin1String("deleted")) {
+            db().exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = 99"), {comp});
+        } else {
+            addCompetitor(other, 99, QStringLiteral("Someone"), QStringLiteral("Else"), QVariant());
+            app::Current_Competition_Id = qint16(other);
+        }
+        box("update_firstname")->setText(QStringLiteral("Changed"));
+        msgs.clear();
+        button(c.button)->click();
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.last()->text, QStringLiteral("An error occured. Please email support@tallyreel.invalid"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE registered IS NOT NULL OR "
+                                             "forename = 'Changed'"))
+                      .toInt(),
+                  0);
+        db().exec(QStringLiteral("DELETE FROM competitors WHERE competitor_id = 99"));
+    }
+}
+
+TEST_F(CheckInWindowTest, EnterSearchesFromTheSearchBoxesAndRegistersTheShownCompetitor) {
+    auto &f = open();
+    box("search_num")->setFocus();
+    box("search_num")->setText(QStringLiteral("12"));
+    keyTo(box("search_num"), Qt::Key_Return);
+    ASSERT_TRUE(visible("frm_reg"));
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("12"));
+
+    // From a search box Enter still searches; it never registers the dancer shown.
+    box("search_num")->setFocus();
+    box("search_num")->setText(QStringLiteral("7"));
+    keyTo(box("search_num"), Qt::Key_Enter);
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("7"));
+    EXPECT_TRUE(column(comp, 12, "registered").isNull());
+
+    box("update_town")->setFocus();
+    keyTo(box("update_town"), Qt::Key_Return);
+    EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
+    EXPECT_TRUE(msgs.sawText(QStringLiteral("Registration Complete!")));
+    EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+}
+
+TEST_F(CheckInWindowTest, RegisterAllAsksFirstAndShowsNothingAfter) {
+    db().exec(QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, competitor_id, "
+                             "points_awarded1) VALUES (?, 'P1', 1, 7, 0)"),
+              {comp});
+    db().exec(QStringLiteral("UPDATE competitors SET registered = 1 WHERE competitor_id = 3"));
+    open();
+    msgs.answer(Answer::No);
+    button("cmd_reg_all")->click();
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text,
+              QStringLiteral("This will register all dancers who have judges points. Do you want to proceed? "));
+    EXPECT_EQ(msgs.last()->title, QStringLiteral("Registration Confirmation"));
+    EXPECT_TRUE(column(comp, 7, "registered").isNull());
+
+    button("cmd_reg_all")->click(); // Yes
+    EXPECT_EQ(msgs.shown().size(), 2u) << "no confirmation follows";
+    EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 0);
+    EXPECT_TRUE(column(comp, 12, "registered").isNull());
+    EXPECT_EQ(column(comp, 3, "registered").toLongLong(), 1);
+}
+
+TEST_F(CheckInWindowTest, EscapeClosesOnlyFromTheWindowItselfAndDropsEditsSilently) {
+    auto &f = open();
+    search(QStringLiteral("12"));
+    typeInto(box("update_notes"), QStringLiteral("late"));
+    ASSERT_TRUE(f.detailsChanged());
+    msgs.clear();
+    keyTo(box("update_notes"), Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible()) << "a control's Escape stays with the control";
+
+    f.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.hasFocus());
+    keyTo(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(msgs.shown().empty()) << "no save question";
+    EXPECT_FALSE(f.isDatabaseOpen());
+    EXPECT_EQ(column(comp, 12, "notes").toString(), QString());
+}
+
+} // namespace
+
+TEST_F(CheckInWindowTest, ANumberThatFindsNobodyLeavesNoDancerForEnterToRegister) {
+    auto &f = open();
+    search(QStringLiteral("12"));
+    ASSERT_TRUE(visible("frm_reg"));
+    ASSERT_EQ(f.defaultButton(), button("cmd_register"));
+
+    box("search_num")->setFocus();
+    box("search_num")->setText(QStringLiteral("99"));
+    keyTo(box("search_num"), Qt::Key_Return);
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
+    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+    // The next Enter, wherever the focus is, registers nobody.
+    f.setFocus();
+    keyTo(&f, Qt::Key_Return);
+    EXPECT_TRUE(column(comp, 12, "registered").isNull());
+}
+
+TEST_F(CheckInWindowTest, AnAgeWithAFractionIsReadAsTheGridReadsIt) {
+    open();
+    search(QStringLiteral("12"));
+    box("update_age")->setText(QStringLiteral("12.5"));
+    button("cmd_save")->click();
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("Save Complete!"));
+    EXPECT_EQ(column(comp, 12, "age").toLongLong(), 12);
+}
+
+namespace {
+
+// Keys as a user at the desk presses them: each goes to whatever has the focus.
+void typeKeys(const QString &keys) {
+    for (const QChar c : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "no focus for '" << c.toLatin1() << "'";
+        if (c == QLatin1Char('\n'))
+            keyTo(focus, Qt::Key_Return);
+        else
+            keyTo(focus, c.toUpper().unicode(), QString(c));
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber) {
+    // Opened as the main window opens it, in a window area.
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    w = std::make_unique<tr::entries::CheckInWindow>();
+    ASSERT_TRUE(w->Load());
+    QMdiSubWindow *sub = area.addSubWindow(w.get());
+    // The fixture deletes the window, not the area.
+    struct Release {
+        QMdiArea &area;
+        QWidget *w;
+        ~Release() { area.removeSubWindow(w); }
+    } release{area, w.get()};
+    sub->show();
+    area.setActiveSubWindow(sub);
+    area.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), box("search_num")) << "the desk opens ready for a number";
+
+    typeKeys(QStringLiteral("12\n"));
+    ASSERT_TRUE(visible("frm_reg"));
+    EXPECT_EQ(box("update_lastname")->text(), QStringLiteral("O'Neill"));
+    EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "the first Enter only shows the dancer";
+    typeKeys(QStringLiteral("\n"));
+    EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 1);
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(box("search_num")->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
+
+    typeKeys(QStringLiteral("7\n\n"));
+    EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
+    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_TRUE(column(other, 12, "registered").isNull());
+}
+
+TEST_F(CheckInWindowTest, EnterRegistersOnlyTheDancerTheSearchBoxesStillAskFor) {
+    // What happens between the search that showed dancer 12 and the Enter.
+    struct Case {
+        const char *what;
+        std::function<void()> between;
+        const char *enterIn;
+        qint64 shown; // the dancer shown after the Enter
+    };
+    const Case cases[] = {
+        {"number changed", [this] { typeInto(box("search_num"), QStringLiteral("\b\b7")); }, "search_num", 7},
+        {"number retyped", [this] { typeInto(box("search_num"), QStringLiteral("\b2")); }, "search_num", 12},
+        {"first name typed", [this] { typeInto(box("search_firstname"), QStringLiteral("M")); }, "search_firstname",
+         12},
+        {"found by name", [this] { search(QString(), QStringLiteral("mary")); }, "search_num", 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        search(QStringLiteral("12"));
+        ASSERT_TRUE(visible("frm_reg"));
+        c.between();
+        msgs.clear();
+        QLineEdit *focus = box(c.enterIn);
+        focus->setFocus();
+        keyTo(focus, Qt::Key_Return);
+        EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "Enter searched again";
+        EXPECT_TRUE(column(comp, 7, "registered").isNull());
+        ASSERT_TRUE(visible("frm_reg"));
+        EXPECT_EQ(box("update_num")->text(), QString::number(c.shown));
+        w.reset();
+    }
+}
+
+TEST_F(CheckInWindowTest, AnAgeTheColumnCantTakeIsRefusedNamingTheFieldAndKeptForCorrecting) {
+    open();
+    for (const char *age : {"abc", "-3", "1e1", "40000", "12 years"}) {
+        SCOPED_TRACE(age);
+        search(QStringLiteral("12"));
+        box("update_age")->setText(QString::fromLatin1(age));
+        msgs.clear();
+        button("cmd_save")->click();
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.last()->text, kAgeRefused);
+        EXPECT_EQ(msgs.last()->title, QStringLiteral("Invalid Data"));
+        EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
+        EXPECT_TRUE(visible("frm_reg"));
+        EXPECT_EQ(box("update_age")->text(), QString::fromLatin1(age));
+        EXPECT_EQ(QApplication::focusWidget(), box("update_age"));
+        EXPECT_EQ(column(comp, 12, "age").toLongLong(), 10);
+    }
+
+    // Offered for saving before a registration, the slip stops the
+    // registration too, so what was typed can be put right.
+    typeInto(box("update_firstname"), QStringLiteral("x"));
+    box("update_age")->setText(QStringLiteral("-3"));
+    msgs.clear();
+    msgs.answer(Answer::Yes);
+    button("cmd_register")->click();
+    ASSERT_EQ(msgs.shown().size(), 2u);
+    EXPECT_EQ(msgs.last()->text, kAgeRefused);
+    EXPECT_TRUE(column(comp, 12, "registered").isNull());
+    EXPECT_EQ(column(comp, 12, "forename").toString(), QStringLiteral("Mary"));
+    EXPECT_EQ(box("update_firstname")->text(), QStringLiteral("Maryx"));
+    EXPECT_TRUE(visible("frm_reg"));
+}

@@ -1,0 +1,210 @@
+#include "exchange/forms/RestoreWindow.h"
+
+#include "TestDb.h"
+#include "app/State.h"
+#include "platform/TextCodec.h"
+#include "platform/gui/MessageBox.h"
+#include "UserInput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include <memory>
+
+namespace {
+
+namespace app = tr::app;
+namespace gui = tr::gui;
+using tr::exchange::RestoreWindow;
+
+class RestoreWindowTest : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        backup_ = folder() + QStringLiteral("Backup");
+        ASSERT_TRUE(QDir().mkpath(backup_));
+    }
+    void TearDown() override {
+        window_.reset();
+        app::Reset_State();
+        AppDb::TearDown();
+    }
+    void writeFile(const QString &dir, const char *name, const QStringList &lines) {
+        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tr::encodeLines(lines));
+    }
+    RestoreWindow &openWindow() {
+        window_ = std::make_unique<RestoreWindow>();
+        EXPECT_TRUE(window_->Load());
+        window_->setFolderChooser([this](QWidget *, const QString &, const QString &title) {
+            chooserTitle_ = title;
+            return picked_;
+        });
+        window_->show();
+        QApplication::processEvents();
+        return *window_;
+    }
+    template <class T = QWidget> T *control(const char *name) {
+        T *w = window_->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QStringList listed() {
+        QStringList out;
+        auto *l = control<QListWidget>("lstFiles");
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    void choose(const QString &name) {
+        const auto found = control<QListWidget>("lstFiles")->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        trtest::clickRow(control<QListWidget>("lstFiles"), control<QListWidget>("lstFiles")->row(found.first()));
+    }
+    QVariant count(const char *sql, const tr::Params &p = {}) { return db().scalar(QString::fromLatin1(sql), p); }
+
+    std::unique_ptr<RestoreWindow> window_;
+    QString backup_;
+    QString picked_;
+    QString chooserTitle_;
+};
+
+TEST_F(RestoreWindowTest, OpensOnTheBackupFolderWithTheFirstFileChosen) {
+    writeFile(backup_, "b.dmp", {QStringLiteral("1\t1\tB\td")});
+    writeFile(backup_, "a.dmp", {QStringLiteral("1\t1\tA\td")});
+    writeFile(backup_, "c.DMP", {});
+    RestoreWindow &w = openWindow();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Restore Data"));
+    EXPECT_EQ(control<QLineEdit>("txtfile")->text(), backup_);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(w.chosenFile(), backup_ + QStringLiteral("/a.dmp"));
+    EXPECT_TRUE(control<QAbstractButton>("CmdRestore")->isEnabled());
+    EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+    EXPECT_FALSE(control<QLabel>("Label_progress")->isVisible());
+    EXPECT_EQ(control<QListWidget>("lstFiles")->toolTip(), QStringLiteral("Select backup file to restore"));
+}
+
+TEST_F(RestoreWindowTest, WithoutABackupFolderTellsAndLeavesRestoreOff) {
+    QDir(backup_).removeRecursively();
+    gui::ScriptedMessages boxes;
+    openWindow();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a valid directory!"));
+    EXPECT_FALSE(control<QAbstractButton>("CmdRestore")->isEnabled());
+}
+
+TEST_F(RestoreWindowTest, BrowsingListsAnotherFolderAndCancelKeepsTheList) {
+    writeFile(backup_, "a.dmp", {});
+    const QString other = folder() + QStringLiteral("Other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeFile(other, "x.dmp.dmp", {});
+    RestoreWindow &w = openWindow();
+    gui::ScriptedMessages boxes;
+
+    picked_.clear(); // cancelled
+    control<QAbstractButton>("CmdBrowse")->click();
+    EXPECT_EQ(chooserTitle_, QStringLiteral("&Select a restore directory:"));
+    EXPECT_EQ(control<QLineEdit>("txtfile")->text(), backup_);
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("a")});
+
+    picked_ = folder() + QStringLiteral("Missing");
+    control<QAbstractButton>("CmdBrowse")->click();
+    EXPECT_TRUE(boxes.sawText(QStringLiteral("Please select a valid directory!")));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("a")});
+
+    picked_ = other;
+    control<QAbstractButton>("CmdBrowse")->click();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(w.chosenFile(), other + QStringLiteral("/x.dmp.dmp"));
+    EXPECT_TRUE(control<QAbstractButton>("CmdRestore")->isEnabled());
+}
+
+TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentWithoutAMessage) {
+    const int before = trtest::addCompetition(db(), QStringLiteral("Before"), QStringLiteral("1 Jan"));
+    app::Current_Competition_Id = qint16(before);
+    writeFile(backup_, "games.dmp",
+              {QStringLiteral("1\t4\tBraemar\t6 Sep"), QStringLiteral("2\tH\tHighland"),
+               QStringLiteral("3\t1\tHighland Fling")});
+    openWindow();
+    gui::ScriptedMessages boxes;
+    control<QAbstractButton>("CmdRestore")->click();
+    EXPECT_TRUE(boxes.shown().empty());
+    const QVariant id = count("SELECT competition_id FROM competitions WHERE competition_name = 'Braemar'");
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(app::Current_Competition_Id, id.toInt());
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Braemar"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("6 Sep"));
+    EXPECT_EQ(count("SELECT count(*) FROM categories WHERE competition_id = ?", {id}).toInt(), 1);
+    EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+}
+
+TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
+    const int id = trtest::addCompetition(db(), QStringLiteral("Cowal's"), QStringLiteral("28 Aug"));
+    db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'X', 'Old')"), {id});
+    writeFile(backup_, "cowal.dmp", {QStringLiteral("1\t4\tCowal's\t28 Aug"), QStringLiteral("2\tH\tHighland")});
+    openWindow();
+    gui::ScriptedMessages boxes;
+    boxes.answer(gui::Answer::No);
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Continue Confirmation"));
+    EXPECT_EQ(boxes.shown()[0].buttons, gui::Buttons::YesNo);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("A matching event has been found in the database: \r\nCowal's "
+                                                     "28 Aug\r\nContinuing may delete data relating to that event."));
+    EXPECT_EQ(app::Current_Competition_Id, id);
+    EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
+              QStringLiteral("Old"));
+    EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+
+    boxes.answer(gui::Answer::Yes);
+    control<QAbstractButton>("CmdRestore")->click();
+    EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
+              QStringLiteral("Highland"));
+    EXPECT_EQ(count("SELECT count(*) FROM competitions").toInt(), 1);
+}
+
+TEST_F(RestoreWindowTest, BadFileTellsTheLineAndStoresNothing) {
+    const int before = trtest::addCompetition(db(), QStringLiteral("Before"));
+    app::Current_Competition_Id = qint16(before);
+    writeFile(backup_, "bad.dmp",
+              {QStringLiteral("1\t4\tNew\td"), QStringLiteral("2\tH\tHighland"),
+               QStringLiteral("9\tP1\t1\t12\t87,5\tabc\t")});
+    openWindow();
+    gui::ScriptedMessages boxes;
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Line 3: "))) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Nothing was restored.")));
+    EXPECT_EQ(count("SELECT count(*) FROM competitions").toInt(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM categories").toInt(), 0);
+    EXPECT_EQ(app::Current_Competition_Id, before);
+    EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+}
+
+} // namespace
+
+TEST_F(RestoreWindowTest, RestoreWithNoFileChosenSaysSo) {
+    writeFile(backup_, "games.dmp", {QStringLiteral("1\t4\tBraemar\t6 Sep")});
+    const QString empty = folder() + QStringLiteral("Empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    RestoreWindow &w = openWindow();
+    // Another folder with no backup in it: nothing is chosen any more.
+    picked_ = empty;
+    control<QAbstractButton>("CmdBrowse")->click();
+    ASSERT_TRUE(listed().isEmpty());
+    ASSERT_TRUE(w.chosenFile().isEmpty());
+    const QVariant before = count("SELECT count(*) FROM competitions");
+    gui::ScriptedMessages boxes;
+    w.CmdRestore_Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a backup file to restore!"));
+    EXPECT_EQ(count("SELECT count(*) FROM competitions"), before);
+    EXPECT_EQ(app::Current_Competition_Id, 0);
+}

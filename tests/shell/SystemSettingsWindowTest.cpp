@@ -1,0 +1,237 @@
+#include "app/DatabaseStartup.h"
+#include "app/State.h"
+#include "app/SystemSettings.h"
+#include "shell/SystemSettingsWindow.h"
+
+#include "TestDb.h"
+#include "platform/gui/MessageBox.h"
+#include "UserInput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tr::app::SettingFlag;
+
+namespace {
+
+class ConfigTest : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        savedPicker_ = SystemSettingsWindow::folderPicker();
+    }
+    void TearDown() override {
+        SystemSettingsWindow::folderPicker() = savedPicker_;
+        AppDb::TearDown();
+    }
+    // The settings row exactly: value, type and NULLs.
+    QString snapshot() {
+        return db().scalar("SELECT quote(judges_points) || '|' || typeof(judges_points) || '|' || quote(check_mode) "
+                           "|| '|' || quote(check_dir) || '|' || quote(show_address) || '|' || quote(auto_save) || "
+                           "'|' || quote(judges_order) || '|' || quote(locale) || '|' || "
+                           "(SELECT count(*) FROM system_settings) FROM system_settings")
+            .toString();
+    }
+    QVariant column(const QString &name) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM system_settings").arg(name));
+    }
+    void readBack() {
+        tr::app::Reset_State();
+        tr::app::Read_Settings(db());
+    }
+    SystemSettingsWindow::FolderPicker savedPicker_;
+};
+
+} // namespace
+
+TEST_F(ConfigTest, EachFlagIsWrittenAndReadBack) {
+    struct Case {
+        SettingFlag flag;
+        const char *column;
+        bool *setting;
+    };
+    const Case cases[] = {
+        {SettingFlag::JudgesPoints, "judges_points", &tr::app::Setting_Judges_Points},
+        {SettingFlag::ShowAddress, "show_address", &tr::app::Setting_Show_Address},
+        {SettingFlag::AutoSave, "auto_save", &tr::app::Setting_Auto_Save},
+        {SettingFlag::JudgesOrder, "judges_order", &tr::app::Setting_Judges_Order},
+    };
+    for (const Case &c : cases) {
+        for (bool on : {true, false}) {
+            tr::app::Write_Setting_Flag(db(), c.flag, on);
+            EXPECT_EQ(column(c.column).toInt(), on ? 1 : 0) << c.column;
+            readBack();
+            EXPECT_EQ(*c.setting, on) << c.column;
+        }
+    }
+    tr::app::Write_Check_Mode(db(), 1);
+    tr::app::Write_Locale(db(), 0);
+    tr::app::Write_Check_Dir(db(), "/srv/o'neil/Compare");
+    readBack();
+    EXPECT_EQ(tr::app::Setting_Check_Mode, 1);
+    EXPECT_EQ(tr::app::Setting_Locale, 0);
+    EXPECT_EQ(tr::app::Setting_Check_Dir, "/srv/o'neil/Compare") << "stored as typed, one apostrophe";
+}
+
+TEST_F(ConfigTest, OpeningAndClosingTheWindowWritesNothing) {
+    // NULLs and a value outside the lists must survive untouched.
+    db().exec("UPDATE system_settings SET judges_points = 1, check_mode = 0, check_dir = NULL, show_address = NULL, "
+              "auto_save = 1, judges_order = NULL, locale = NULL");
+    const QString before = snapshot();
+    tr::app::Read_Settings(db());
+    {
+        SystemSettingsWindow w;
+        ASSERT_TRUE(w.Load());
+        w.show();
+        EXPECT_TRUE(w.findChild<QCheckBox *>("chk_judges_points")->isChecked());
+        EXPECT_FALSE(w.findChild<QCheckBox *>("chk_address")->isChecked());
+        EXPECT_TRUE(w.findChild<QCheckBox *>("chk_autosave")->isChecked());
+        EXPECT_EQ(w.findChild<QComboBox *>("Combo1")->currentText(), "None");
+        EXPECT_EQ(w.findChild<QComboBox *>("Combo2")->currentText(), "International");
+        EXPECT_EQ(w.findChild<QLineEdit *>("txt_filename")->text(), "");
+        w.findChild<QLineEdit *>("txt_filename")->setText("/typed/by/hand");
+        EXPECT_TRUE(w.close());
+        EXPECT_FALSE(w.isDatabaseOpen());
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(tr::app::Setting_Check_Dir, "") << "a folder typed by hand is not kept";
+}
+
+TEST_F(ConfigTest, EveryControlWritesAtOnceAndUpdatesTheState) {
+    tr::gui::ScriptedMessages msgs;
+    SystemSettingsWindow w;
+    ASSERT_TRUE(w.Load());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "System Settings");
+
+    struct Box {
+        const char *name;
+        const char *caption;
+        const char *column;
+        bool *setting;
+    };
+    const Box boxes[] = {
+        {"chk_judges_points", "Show all judges placings on reports", "judges_points", &tr::app::Setting_Judges_Points},
+        {"chk_address", "Display competitor addresses on SOBHD report", "show_address", &tr::app::Setting_Show_Address},
+        {"chk_autosave", "Auto save scrutineer changes", "auto_save", &tr::app::Setting_Auto_Save},
+        {"chk_judges_order", "Reverse the judges names", "judges_order", &tr::app::Setting_Judges_Order},
+    };
+    for (const Box &b : boxes) {
+        auto *box = w.findChild<QCheckBox *>(b.name);
+        ASSERT_TRUE(box) << b.name;
+        EXPECT_EQ(box->text(), b.caption);
+        box->click();
+        EXPECT_TRUE(*b.setting) << b.name;
+        EXPECT_EQ(column(b.column).toInt(), 1) << b.name;
+        box->click();
+        EXPECT_FALSE(*b.setting) << b.name;
+        EXPECT_EQ(column(b.column).toInt(), 0) << b.name;
+    }
+
+    struct List {
+        const char *name;
+        QStringList items;
+        const char *column;
+        qint16 *setting;
+    };
+    const List lists[] = {
+        {"Combo1", {"None", "Write"}, "check_mode", &tr::app::Setting_Check_Mode},
+        {"Combo2", {"UK", "International"}, "locale", &tr::app::Setting_Locale},
+    };
+    for (const List &l : lists) {
+        auto *combo = w.findChild<QComboBox *>(l.name);
+        ASSERT_TRUE(combo) << l.name;
+        EXPECT_EQ(combo->placeholderText(), "Select Option");
+        ASSERT_EQ(combo->count(), 2);
+        EXPECT_EQ(QStringList({combo->itemText(0), combo->itemText(1)}), l.items);
+        for (int pos : {1, 0}) {
+            combo->setCurrentIndex(pos);
+            emit combo->activated(pos);
+            EXPECT_EQ(*l.setting, pos) << l.name;
+            EXPECT_EQ(column(l.column).toInt(), pos) << l.name;
+        }
+    }
+    EXPECT_TRUE(msgs.shown().empty());
+    readBack();
+    EXPECT_EQ(tr::app::Setting_Locale, 0);
+
+    // Everything switched on through the window is what the next start reads.
+    for (const Box &b : boxes)
+        w.findChild<QCheckBox *>(b.name)->click();
+    for (const List &l : lists) {
+        auto *combo = w.findChild<QComboBox *>(l.name);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+    }
+    readBack();
+    for (const Box &b : boxes)
+        EXPECT_TRUE(*b.setting) << b.name;
+    for (const List &l : lists)
+        EXPECT_EQ(*l.setting, 1) << l.name;
+    EXPECT_TRUE(msgs.shown().empty());
+}
+
+TEST_F(ConfigTest, BrowseStoresTheChosenFolderAndKeepsItWhenCancelled) {
+    tr::gui::ScriptedMessages msgs;
+    QString offered, title;
+    QString answer;
+    SystemSettingsWindow::folderPicker() = [&](const QString &start, QWidget *, const QString &t) {
+        offered = start;
+        title = t;
+        return answer;
+    };
+    db().exec("UPDATE system_settings SET check_dir = '/old'");
+    tr::app::Read_Settings(db());
+    SystemSettingsWindow w;
+    ASSERT_TRUE(w.Load());
+    w.show();
+    auto *box = w.findChild<QLineEdit *>("txt_filename");
+    auto *browse = w.findChild<QPushButton *>("CmdBrowse");
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(browse->text(), "Browse for Files");
+
+    answer = "/mnt/other pc/it's here";
+    browse->click();
+    EXPECT_EQ(offered, "/old");
+    EXPECT_EQ(title, "&Select a directory to locate file:");
+    EXPECT_EQ(box->text(), answer);
+    EXPECT_EQ(tr::app::Setting_Check_Dir, answer);
+    EXPECT_EQ(column("check_dir").toString(), answer);
+
+    answer.clear(); // cancelled
+    browse->click();
+    EXPECT_EQ(box->text(), "/mnt/other pc/it's here");
+    EXPECT_EQ(column("check_dir").toString(), "/mnt/other pc/it's here");
+
+    answer = "/" + QString(120, 'x'); // longer than the column holds
+    browse->click();
+    EXPECT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(tr::app::Setting_Check_Dir, "/mnt/other pc/it's here");
+    EXPECT_EQ(box->text(), "/mnt/other pc/it's here");
+    EXPECT_EQ(column("check_dir").toString(), "/mnt/other pc/it's here");
+    EXPECT_TRUE(w.isVisible()) << "a failed write does not end anything";
+}
+
+// Only Browse changes the compare directory: the box shows it and takes no
+// typing or pasting, which would otherwise be dropped without a word.
+TEST_F(ConfigTest, TheCompareDirectoryBoxTakesNoTyping) {
+    db().exec("UPDATE system_settings SET check_dir = '/mnt/Ó Súilleabháin'");
+    tr::app::Read_Settings(db());
+    SystemSettingsWindow w;
+    ASSERT_TRUE(w.Load());
+    w.show();
+    auto *box = w.findChild<QLineEdit *>("txt_filename");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isReadOnly());
+    box->setFocus();
+    box->end(false);
+    trtest::pressKey(box, Qt::Key_X, Qt::NoModifier, "x");
+    trtest::pressKey(box, Qt::Key_Backspace);
+    trtest::pressKey(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "/mnt/Ó Súilleabháin");
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(column("check_dir").toString(), "/mnt/Ó Súilleabháin");
+    EXPECT_EQ(tr::app::Setting_Check_Dir, "/mnt/Ó Súilleabháin");
+}
