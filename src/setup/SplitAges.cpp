@@ -51,6 +51,19 @@ void removeSubEvent(Database &db, int competitionId, const QString &code) {
             {competitionId, code});
 }
 
+// Enters a dancer in an event: in the competitor's event column `column`
+// (1 to 8; 0 when a column holds it already) and in competitor_groups once.
+void enterInEvent(Database &db, int competitionId, const QString &code, const QVariant &competitorId, int column) {
+    if (column > 0)
+        db.exec(QStringLiteral("UPDATE competitors SET group_id%1 = ? WHERE competition_id = ? AND competitor_id = ?")
+                    .arg(column),
+                {code, competitionId, competitorId});
+    db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, group_id, competitor_id) "
+                           "SELECT ?1, ?2, ?3 WHERE NOT EXISTS (SELECT 1 FROM competitor_groups WHERE "
+                           "competition_id = ?1 AND group_id = ?2 AND competitor_id = ?3)"),
+            {competitionId, code, competitorId});
+}
+
 } // namespace
 
 std::vector<SplitEvent> splitEvents(Database &db, int competitionId) {
@@ -242,13 +255,7 @@ SplitResult splitEvent(Database &db, int competitionId, const QString &code, con
         int column = 1;
         while (column < 8 && !oldCodes.contains(d[column].toString(), Qt::CaseInsensitive))
             ++column;
-        db.exec(QStringLiteral("UPDATE competitors SET group_id%1 = ? WHERE competition_id = ? AND competitor_id = ?")
-                    .arg(column),
-                {code, competitionId, d[0]});
-        db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, group_id, competitor_id) "
-                               "SELECT ?1, ?2, ?3 WHERE NOT EXISTS (SELECT 1 FROM competitor_groups WHERE "
-                               "competition_id = ?1 AND group_id = ?2 AND competitor_id = ?3)"),
-                {competitionId, code, d[0]});
+        enterInEvent(db, competitionId, code, d[0], column);
     }
     for (const QString &old : oldCodes)
         removeSubEvent(db, competitionId, old);
@@ -290,15 +297,7 @@ SplitResult splitEvent(Database &db, int competitionId, const QString &code, con
                 result.noRoom << d[0].toInt();
                 continue;
             }
-            if (!holds)
-                db.exec(QStringLiteral("UPDATE competitors SET group_id%1 = ? WHERE competition_id = ? AND "
-                                       "competitor_id = ?")
-                            .arg(freeColumn),
-                        {subCode, competitionId, d[0]});
-            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, group_id, competitor_id) "
-                                   "SELECT ?1, ?2, ?3 WHERE NOT EXISTS (SELECT 1 FROM competitor_groups WHERE "
-                                   "competition_id = ?1 AND group_id = ?2 AND competitor_id = ?3)"),
-                    {competitionId, subCode, d[0]});
+            enterInEvent(db, competitionId, subCode, d[0], holds ? 0 : freeColumn);
         }
     }
     if (!result.noRoom.isEmpty()) {

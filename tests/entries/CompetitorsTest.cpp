@@ -412,6 +412,20 @@ protected:
     QList<int> find(const CompetitorSearch &s) { return numbers(competitorSearchQuery(comp, s)); }
 };
 
+// A search case: the criteria, set by a lambda, and the numbers found in order.
+struct SearchCase {
+    const char *what;
+    CompetitorSearch s;
+    QList<int> expected;
+};
+
+template <typename Set>
+CompetitorSearch with(Set set) {
+    CompetitorSearch s;
+    set(s);
+    return s;
+}
+
 } // namespace
 
 TEST_F(CompetitorSearchTest, NoCriterionGivesTheListInItsOrder) {
@@ -425,17 +439,7 @@ TEST_F(CompetitorSearchTest, NoCriterionGivesTheListInItsOrder) {
 }
 
 TEST_F(CompetitorSearchTest, CriteriaNarrowAndOrder) {
-    struct Case {
-        const char *what;
-        CompetitorSearch s;
-        QList<int> expected;
-    };
-    auto with = [](auto set) {
-        CompetitorSearch s;
-        set(s);
-        return s;
-    };
-    const Case cases[] = {
+    const SearchCase cases[] = {
         {"surname anywhere", with([](auto &s) { s.surname = QStringLiteral("mit"); }), {2, 1}},
         {"forename", with([](auto &s) { s.forename = QStringLiteral("a"); }), {5, 4, 3, 1}},
         {"teacher", with([](auto &s) { s.teacher = QStringLiteral("gra"); }), {5, 3, 2, 1}},
@@ -461,7 +465,7 @@ TEST_F(CompetitorSearchTest, CriteriaNarrowAndOrder) {
         {"by surname", with([](auto &s) { s.order = SearchOrder::Surname; }), {3, 5, 4, 1, 2}},
         {"by first event", with([](auto &s) { s.order = SearchOrder::Group; }), {5, 3, 4, 1, 2}},
     };
-    for (const Case &c : cases)
+    for (const SearchCase &c : cases)
         EXPECT_EQ(find(c.s), c.expected) << c.what;
 }
 
@@ -470,17 +474,7 @@ TEST_F(CompetitorSearchTest, TypedTextIsTakenLiterallyAndNumbersOnlyInPlainDecim
     r.teacher = QStringLiteral("A & B 100%");
     r.age = 9;
     saveCompetitor(db(), comp, r);
-    struct Case {
-        const char *what;
-        CompetitorSearch s;
-        QList<int> expected;
-    };
-    auto with = [](auto set) {
-        CompetitorSearch s;
-        set(s);
-        return s;
-    };
-    const Case cases[] = {
+    const SearchCase cases[] = {
         {"underscore is itself", with([](auto &s) { s.surname = QStringLiteral("_"); }), {6}},
         {"underscore inside", with([](auto &s) { s.surname = QStringLiteral("h_r"); }), {}},
         {"percent is itself", with([](auto &s) { s.teacher = QStringLiteral("%"); }), {6}},
@@ -494,6 +488,6 @@ TEST_F(CompetitorSearchTest, TypedTextIsTakenLiterallyAndNumbersOnlyInPlainDecim
          with([](auto &s) { s.ageFrom = QStringLiteral("9"); s.ageTo = QStringLiteral("1.1e1"); }), {}},
         {"age range", with([](auto &s) { s.ageFrom = QStringLiteral("9"); s.ageTo = QStringLiteral("10.0"); }), {6, 1}},
     };
-    for (const Case &c : cases)
+    for (const SearchCase &c : cases)
         EXPECT_EQ(find(c.s), c.expected) << c.what;
 }

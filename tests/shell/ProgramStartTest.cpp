@@ -441,6 +441,16 @@ private:
     sqlite3_vfs vfs_{};
 };
 
+// The one warning of a start on a full disk: it names the cause and says the
+// database is unchanged.
+void expectNoBackupWarning(const tr::gui::ScriptedMessages &boxes, const QString &database) {
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString text = boxes.shown()[0].text;
+    EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Exclamation);
+    EXPECT_TRUE(text.contains("full")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("The database " + database + " is unchanged.")) << text.toStdString();
+}
+
 } // namespace
 
 TEST_F(Startup, SecondStartOnTheSameFolderIsRefusedAndTouchesNothing) {
@@ -560,12 +570,9 @@ TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
         delete main;
 
         // One warning, with the cause: the disk is full, so there is no backup.
-        ASSERT_EQ(boxes.shown().size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(expectNoBackupWarning(boxes, database));
         const QString text = boxes.shown()[0].text;
-        EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Exclamation);
-        EXPECT_TRUE(text.contains("full")) << text.toStdString();
         EXPECT_TRUE(text.contains("No backup of the database could be made")) << text.toStdString();
-        EXPECT_TRUE(text.endsWith("The database " + database + " is unchanged.")) << text.toStdString();
         EXPECT_FALSE(text.contains("can't be written")) << text.toStdString();
         // The database as it was (but for the stamp, when it fitted), and
         // nothing else left in the folder: no copy, no journal, no lock.
@@ -663,13 +670,10 @@ TEST_F(Startup, FullDiskStartsWithoutANewBackupAndKeepsTheOldOne) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(exitCode, 0);
     delete main;
-    ASSERT_EQ(boxes.shown().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(expectNoBackupWarning(boxes, dbPath()));
     const QString text = boxes.shown()[0].text;
-    EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Exclamation);
     EXPECT_TRUE(text.startsWith("No backup of the database could be made: ")) << text.toStdString();
-    EXPECT_TRUE(text.contains("full")) << text.toStdString();
     EXPECT_FALSE(text.contains("Unknown error", Qt::CaseInsensitive)) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("The database " + dbPath() + " is unchanged.")) << text.toStdString();
 
     // Only the stamp changed; the earlier backup is still there, no copy is left.
     auto withoutStamp = [](QStringList rows) {

@@ -148,7 +148,7 @@ void CompetitorsWindow::buildSearchPanel() {
     label(f, "LabelSurname", QStringLiteral("Surname"), QRect(lx, 120, lw, h));
     SearchSurname_ = textBox(f, "SearchSurname", QStringLiteral("Search on surname"), QRect(ix, 120, 220, h));
     label(f, "LabelGroup", QStringLiteral("Event ID"), QRect(lx, 152, lw, h));
-    Combo1_ = tr::ui::placed<QComboBox>(f, "Combo1", QStringLiteral("Select age group to search on"), QRect(ix, 152, 320, h));
+    eventChoice_ = tr::ui::placed<QComboBox>(f, "Combo1", QStringLiteral("Select age group to search on"), QRect(ix, 152, 320, h));
     label(f, "LabelAge", QStringLiteral("Age"), QRect(lx, 184, lw, h));
     label(f, "LabelAgeFrom", QStringLiteral("From"), QRect(ix, 184, 40, h));
     SearchAgeFrom_ = textBox(f, "SearchAgeFrom", QStringLiteral("Search on age"), QRect(ix + 42, 184, 50, h));
@@ -185,7 +185,7 @@ void CompetitorsWindow::buildSearchPanel() {
 
     connect(CmdSearch_, &QAbstractButton::clicked, this, [this] { CmdSearch_Click(); });
     connect(CmdCancelSearch_, &QAbstractButton::clicked, this, [this] { CmdCancelSearch_Click(); });
-    connect(Combo1_, &QComboBox::currentIndexChanged, this, [this](int i) { Combo1_Click(i); });
+    connect(eventChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { Combo1_Click(i); });
     connect(Search_Registered_, &QComboBox::currentIndexChanged, this, [this](int i) { Search_Registered_Click(i); });
     connect(SearchOrder_, &QComboBox::currentIndexChanged, this, [this](int i) { SearchOrder_Click(i); });
 }
@@ -442,14 +442,14 @@ bool CompetitorsWindow::handleKey(QObject *watched, QEvent *event) {
 void CompetitorsWindow::Load_Group_Search_List() {
     search_.eventCode.clear();
     searchEventCodes_.clear();
-    QSignalBlocker block(Combo1_);
-    Combo1_->clear();
+    QSignalBlocker block(eventChoice_);
+    eventChoice_->clear();
     if (isDatabaseOpen())
         for (const EventChoice &e : searchEventList(db(), competitionId_)) {
             searchEventCodes_ << e.code;
-            Combo1_->addItem(e.label);
+            eventChoice_->addItem(e.label);
         }
-    Combo1_->setCurrentIndex(-1);
+    eventChoice_->setCurrentIndex(-1);
 }
 
 void CompetitorsWindow::Show_Search_Screen() {

@@ -100,7 +100,7 @@ private:
     QLineEdit *SearchNo_ = nullptr;
     QLineEdit *SearchForename_ = nullptr;
     QLineEdit *SearchSurname_ = nullptr;
-    QComboBox *Combo1_ = nullptr;
+    QComboBox *eventChoice_ = nullptr;
     QLineEdit *SearchAgeFrom_ = nullptr;
     QLineEdit *SearchAgeTo_ = nullptr;
     QLineEdit *SearchTeacher_ = nullptr;

@@ -70,7 +70,7 @@ class ImportWindow::ListMouse : public QObject {
 public:
     ListMouse(ImportWindow *window) : QObject(window), window_(window) {}
     bool eventFilter(QObject *watched, QEvent *event) override {
-        for (QListWidget *l : {window_->List1_, window_->List2_})
+        for (QListWidget *l : {window_->fileFields_, window_->matchedFields_})
             if (watched == l->viewport())
                 return window_->listMouseEvent(l, event);
         return false;
@@ -99,7 +99,7 @@ ImportWindow::ImportWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
 ImportWindow::~ImportWindow() {
     // ~QWidget still sends the lists' viewports events (the window's closing
     // deactivates them) after this object is gone: the routing goes first.
-    for (QListWidget *l : {List1_, List2_})
+    for (QListWidget *l : {fileFields_, matchedFields_})
         l->viewport()->removeEventFilter(listMouse_);
     setPointer(0);
 }
@@ -140,21 +140,21 @@ void ImportWindow::buildControls() {
     // Each takes the width its caption needs; matching on headings needs a
     // heading row, so it stands under that choice.
     chk_header_->setGeometry(214, 56, std::max(194, chk_header_->sizeHint().width()), 22);
-    Check1_ = new QCheckBox(QStringLiteral("Match on Headings"), Frame2_);
-    Check1_->setObjectName(QStringLiteral("Check1"));
-    Check1_->setToolTip(QStringLiteral("Match data using the field headings"));
-    Check1_->setGeometry(214, 82, std::max(132, Check1_->sizeHint().width()), 22);
+    matchOnHeadings_ = new QCheckBox(QStringLiteral("Match on Headings"), Frame2_);
+    matchOnHeadings_->setObjectName(QStringLiteral("Check1"));
+    matchOnHeadings_->setToolTip(QStringLiteral("Match data using the field headings"));
+    matchOnHeadings_->setGeometry(214, 82, std::max(132, matchOnHeadings_->sizeHint().width()), 22);
 
     Frame3_ = new QGroupBox(QStringLiteral("Match Fields"), this);
     Frame3_->setObjectName(QStringLiteral("Frame3"));
     Frame3_->setGeometry(8, 276, 549, 270);
-    List1_ = list(Frame3_, "List1", QRect(10, 40, 170, 176));
-    List2_ = list(Frame3_, "List2", QRect(189, 40, 170, 176));
-    List1_->setToolTip(QLatin1String(kDragTip));
-    List2_->setToolTip(QLatin1String(kDragTip));
+    fileFields_ = list(Frame3_, "List1", QRect(10, 40, 170, 176));
+    matchedFields_ = list(Frame3_, "List2", QRect(189, 40, 170, 176));
+    fileFields_->setToolTip(QLatin1String(kDragTip));
+    matchedFields_->setToolTip(QLatin1String(kDragTip));
     label(Frame3_, "lblFields", QStringLiteral("Database fields to match"), QRect(369, 20, 170, 18));
-    List3_ = list(Frame3_, "List3", QRect(369, 40, 170, 176));
-    List3_->addItems(importFieldLabels());
+    databaseFields_ = list(Frame3_, "List3", QRect(369, 40, 170, 176));
+    databaseFields_->addItems(importFieldLabels());
     QLabel *hint = label(Frame3_, "lblHint",
                          QStringLiteral("Drag fields from your import file and match up with the associated fied in "
                                         "the database. Where your field does not exist use blank fields. Make sure "
@@ -182,14 +182,14 @@ void ImportWindow::buildControls() {
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
     picture->setGeometry(517, 4, 40, 34);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{txtfile_, CmdBrowse_, LstDelim_, List1_, List2_, CmdImport_,
+    for (QWidget *w : std::initializer_list<QWidget *>{txtfile_, CmdBrowse_, LstDelim_, fileFields_, matchedFields_, CmdImport_,
                                                        Command1_})
         w->setEnabled(false);
     TxtDelim_->setVisible(false);
     ProgressBar1_->setVisible(false);
 
     listMouse_ = new ListMouse(this);
-    for (QListWidget *l : {List1_, List2_}) {
+    for (QListWidget *l : {fileFields_, matchedFields_}) {
         l->viewport()->installEventFilter(listMouse_);
         l->viewport()->setMouseTracking(true);
     }
@@ -222,7 +222,7 @@ void ImportWindow::Load_Competitions() {
 }
 
 void ImportWindow::Enable_Import_Controls() {
-    for (QWidget *w : std::initializer_list<QWidget *>{txtfile_, List1_, List2_, CmdImport_, Command1_, CmdBrowse_,
+    for (QWidget *w : std::initializer_list<QWidget *>{txtfile_, fileFields_, matchedFields_, CmdImport_, Command1_, CmdBrowse_,
                                                        LstDelim_, TxtDelim_})
         w->setEnabled(true);
 }
@@ -257,7 +257,7 @@ void ImportWindow::LstDelim_Click() {
     TxtDelim_->setVisible(false);
     delimiter_ = choice == QLatin1String("Tab") ? QStringLiteral("\t") : QStringLiteral(",");
     if (!txtfile_->text().isEmpty()) {
-        List1_->clear();
+        fileFields_->clear();
         Load_Import_File();
     }
 }
@@ -268,8 +268,8 @@ void ImportWindow::CmdBrowse_Click() {
     const std::optional<QString> chosen = chooser_ ? chooser_(this, start) : std::nullopt;
     if (!chosen)
         return; // cancelled: the lists and the file loaded stay as they were
-    List1_->clear();
-    List2_->clear();
+    fileFields_->clear();
+    matchedFields_->clear();
     txtfile_->setText(*chosen);
     Load_Import_File();
 }
@@ -298,18 +298,18 @@ void ImportWindow::Load_Import_File() {
     fileLines_ = lines;
     fileLoaded_ = true;
 
-    if (chk_header_->isChecked() && Check1_->isChecked()) {
-        List2_->clear();
+    if (chk_header_->isChecked() && matchOnHeadings_->isChecked()) {
+        matchedFields_->clear();
         for (const FieldEntry &e : headingMapping(fileLines_, delimiter_))
-            addEntry(List2_, e.text, e.column);
+            addEntry(matchedFields_, e.text, e.column);
         return;
     }
     for (const FieldEntry &e : fileFieldEntries(fileLines_, delimiter_))
-        addEntry(List1_, e.text, e.column);
+        addEntry(fileFields_, e.text, e.column);
 }
 
 void ImportWindow::CmdImport_Click() {
-    const int entries = List2_->count();
+    const int entries = matchedFields_->count();
     if (entries < kMinFieldsPerLine) {
         gui::message(QStringLiteral("Required fields are Number, Forename and Surname"), QString(), gui::Icon::None,
                      gui::Buttons::Ok, this);
@@ -335,7 +335,7 @@ void ImportWindow::CmdImport_Click() {
     options.delimiter = delimiter_;
     options.firstRowHeadings = chk_header_->isChecked();
     for (int k = 0; k < entries; ++k)
-        options.mapping.push_back(List2_->item(k)->data(Qt::UserRole).toInt());
+        options.mapping.push_back(matchedFields_->item(k)->data(Qt::UserRole).toInt());
 
     ProgressBar1_->setRange(0, int(fileLines_.size()));
     ProgressBar1_->setValue(0);
@@ -368,14 +368,14 @@ void ImportWindow::CmdImport_Click() {
 
 QListWidget *ImportWindow::listNamed(const QString &name) const {
     if (name == QLatin1String("List1"))
-        return List1_;
+        return fileFields_;
     if (name == QLatin1String("List2"))
-        return List2_;
+        return matchedFields_;
     return nullptr;
 }
 
 QListWidget *ImportWindow::listAt(const QPointF &globalPos) const {
-    for (QListWidget *l : {List1_, List2_}) {
+    for (QListWidget *l : {fileFields_, matchedFields_}) {
         if (l->isEnabled() && l->rect().contains(l->mapFromGlobal(globalPos).toPoint()))
             return l;
     }

@@ -86,10 +86,10 @@ private:
     QComboBox *LstDelim_ = nullptr;
     QLineEdit *TxtDelim_ = nullptr;
     QCheckBox *chk_header_ = nullptr;
-    QCheckBox *Check1_ = nullptr;
-    QListWidget *List1_ = nullptr;
-    QListWidget *List2_ = nullptr;
-    QListWidget *List3_ = nullptr;
+    QCheckBox *matchOnHeadings_ = nullptr;
+    QListWidget *fileFields_ = nullptr;
+    QListWidget *matchedFields_ = nullptr;
+    QListWidget *databaseFields_ = nullptr;
     QAbstractButton *CmdImport_ = nullptr;
     QAbstractButton *Command1_ = nullptr;
     QProgressBar *ProgressBar1_ = nullptr;

@@ -67,9 +67,9 @@ OnlineEntriesWindow::OnlineEntriesWindow(QWidget *parent) : tr::ui::ChildWindow(
     setWindowTitle(QStringLiteral("Online Registration"));
     resize(px(8508), px(9000));
 
-    Label1 = new QLabel(QStringLiteral("Step 1. Click to check for registrations"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 18, 300, 22);
+    stepOneLabel = new QLabel(QStringLiteral("Step 1. Click to check for registrations"), this);
+    stepOneLabel->setObjectName(QStringLiteral("Label1"));
+    stepOneLabel->setGeometry(16, 18, 300, 22);
     cmd_check = button("cmd_check", QStringLiteral("Check"), QStringLiteral("Click to check for new registrations"),
                        this);
     cmd_check->setGeometry(320, 14, 90, 28);
@@ -81,11 +81,11 @@ OnlineEntriesWindow::OnlineEntriesWindow(QWidget *parent) : tr::ui::ChildWindow(
     // The number box sits in the gap of spaces inside the step 2 label.
     const QString start = QLatin1String(kStepTwoStart);
     const QString gap(kGapSpaces, QLatin1Char(' '));
-    Label3 = new QLabel(start + gap + QLatin1String(kStepTwoEnd), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    const QFontMetrics fm(Label3->font());
-    const int labelWidth = fm.horizontalAdvance(Label3->text()) + 4;
-    Label3->setGeometry(16, 86, labelWidth, 22);
+    stepTwoLabel = new QLabel(start + gap + QLatin1String(kStepTwoEnd), this);
+    stepTwoLabel->setObjectName(QStringLiteral("Label3"));
+    const QFontMetrics fm(stepTwoLabel->font());
+    const int labelWidth = fm.horizontalAdvance(stepTwoLabel->text()) + 4;
+    stepTwoLabel->setGeometry(16, 86, labelWidth, 22);
     comp_no = tr::ui::placed<QLineEdit>(this, "comp_no", QStringLiteral("Enter competitor number"), QRect(16 + fm.horizontalAdvance(start) + 4, 84, qMax(40, fm.horizontalAdvance(gap) - 8), 24));
     cmd_load = button("cmd_load", QStringLiteral("Load"), QStringLiteral("Click to load new registrations"), this);
     cmd_load->setGeometry(16 + labelWidth + 8, 82, 90, 28);
@@ -146,7 +146,7 @@ void OnlineEntriesWindow::Hide_Step_Two() {
     comp_no->hide();
     cmd_load->setEnabled(false);
     cmd_load->hide();
-    Label3->hide();
+    stepTwoLabel->hide();
     frm_preview->hide();
     MSFlexGrid1->hide();
 }
@@ -157,7 +157,7 @@ void OnlineEntriesWindow::Show_Step_Two() {
     comp_no->show();
     cmd_load->setEnabled(true);
     cmd_load->show();
-    Label3->show();
+    stepTwoLabel->show();
     frm_preview->show();
 }
 

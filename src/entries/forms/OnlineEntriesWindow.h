@@ -48,10 +48,10 @@ private:
     void Hide_Step_Two();
     void Show_Step_Two();
 
-    QLabel *Label1;
+    QLabel *stepOneLabel;
     QPushButton *cmd_check;
     QLabel *lbl_check;
-    QLabel *Label3;
+    QLabel *stepTwoLabel;
     QLineEdit *comp_no;
     QPushButton *cmd_load;
     QPushButton *cmd_cancel;

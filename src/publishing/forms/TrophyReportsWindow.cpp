@@ -17,8 +17,8 @@ TrophyReportsWindow::TrophyReportsWindow(QWidget *parent) : tr::ui::ChildWindow(
     resize(640, 480);
     tr::ui::label(this, "Label1", QStringLiteral("Select the required overall trophy to run report"),
                   QRect(12, 8, 600, 24));
-    List1 = tr::ui::placed<tr::ui::ChoiceList>(this, "List1", QString(), QRect(12, 36, 600, 420));
-    connect(List1, &tr::ui::ChoiceList::chosen, this, [this] { List1_Click(); });
+    reportList = tr::ui::placed<tr::ui::ChoiceList>(this, "List1", QString(), QRect(12, 36, 600, 420));
+    connect(reportList, &tr::ui::ChoiceList::chosen, this, [this] { List1_Click(); });
 }
 
 void TrophyReportsWindow::Form_Load() {
@@ -27,7 +27,7 @@ void TrophyReportsWindow::Form_Load() {
     try {
         for (const Trophy &t : loadTrophies(db(), app::Current_Competition_Id)) {
             Trophy_Ids.push_back(t.id);
-            List1->addItem(t.name);
+            reportList->addItem(t.name);
         }
     } catch (const std::exception &) {
         showError(this); // the window opens with what was read
@@ -37,12 +37,12 @@ void TrophyReportsWindow::Form_Load() {
 }
 
 void TrophyReportsWindow::List1_Click() {
-    const int k = List1->currentRow();
+    const int k = reportList->currentRow();
     if (k < 0 || size_t(k) >= Trophy_Ids.size())
         return;
     try {
         fillOverallTrophy(DataReport8, db(), app::Current_Competition_Id, Trophy_Ids[size_t(k)],
-                          List1->item(k)->text(),
+                          reportList->item(k)->text(),
                           SheetHeading{app::Current_Competition_Name, app::Current_Competition_Date});
         showReport(DataReport8, this);
     } catch (const std::exception &) {

@@ -19,7 +19,7 @@ class TrophyReportsWindow : public tr::ui::ChildWindow {
 public:
     explicit TrophyReportsWindow(QWidget *parent = nullptr);
 
-    // Fills and shows the report of the chosen entry of List1.
+    // Fills and shows the report of the chosen entry of reportList.
     void List1_Click();
     // The report as last filled (DataReport8).
     const report::Report &report() const { return DataReport8; }
@@ -28,7 +28,7 @@ protected:
     void Form_Load() override;
 
 private:
-    tr::ui::ChoiceList *List1 = nullptr;
+    tr::ui::ChoiceList *reportList = nullptr;
     std::vector<int> Trophy_Ids;
     report::Report DataReport8;
 };

@@ -123,28 +123,28 @@ void TrophyWizardWindow::buildControls() {
     const QString prev = QStringLiteral("Previous"), prevTip = QStringLiteral("Previous page");
     const QString reset = QStringLiteral("< Reset >"), resetTip = QStringLiteral("Reset all selections");
 
-    EventsWindow = buildListPage("frmgroups", "Label1", "Available Age Groups", "lstgroups",
+    eventsPage = buildListPage("frmgroups", "Label1", "Available Age Groups", "lstgroups",
                               "Select the groups to be included in the overall trophy", "Label2",
                               "Included Age Groups", "lstincgroups", &lstgroups, &lstincgroups);
-    auto *CmdAdd1 = textButton(EventsWindow, "CmdAdd1", QStringLiteral("Add Group >"), QStringLiteral("Add an age group"),
+    auto *CmdAdd1 = textButton(eventsPage, "CmdAdd1", QStringLiteral("Add Group >"), QStringLiteral("Add an age group"),
                                addAt);
-    auto *CmdDel1 = textButton(EventsWindow, "CmdDel1", QStringLiteral("< Remove Group"),
+    auto *CmdDel1 = textButton(eventsPage, "CmdDel1", QStringLiteral("< Remove Group"),
                                QStringLiteral("Remove an age group"), delAt);
-    auto *CmdReset = textButton(EventsWindow, "CmdReset", reset, resetTip, resetAt);
-    auto *cmdprev0 = textButton(EventsWindow, "cmdprev0", prev, prevTip, prevAt);
-    CmdNext1 = textButton(EventsWindow, "CmdNext1", QStringLiteral("Next"),
+    auto *CmdReset = textButton(eventsPage, "CmdReset", reset, resetTip, resetAt);
+    auto *cmdprev0 = textButton(eventsPage, "cmdprev0", prev, prevTip, prevAt);
+    CmdNext1 = textButton(eventsPage, "CmdNext1", QStringLiteral("Next"),
                           QStringLiteral("Save changes and create age groups"), nextAt);
     CmdNext1->setEnabled(false);
 
-    DancesWindow = buildListPage("frmdances", "Label3", "Available Dances", "lstdances",
+    dancesPage = buildListPage("frmdances", "Label3", "Available Dances", "lstdances",
                               "Select the dances to be included in the overall trophy", "Label4", "Included Dances",
                               "lstincdances", &lstdances, &lstincdances);
-    auto *cmdadd2 = textButton(DancesWindow, "cmdadd2", QStringLiteral("Add Dance >"), QStringLiteral("Add a dance"), addAt);
-    auto *cmddel2 = textButton(DancesWindow, "cmddel2", QStringLiteral("< Remove Dance"), QStringLiteral("remove a dance"),
+    auto *cmdadd2 = textButton(dancesPage, "cmdadd2", QStringLiteral("Add Dance >"), QStringLiteral("Add a dance"), addAt);
+    auto *cmddel2 = textButton(dancesPage, "cmddel2", QStringLiteral("< Remove Dance"), QStringLiteral("remove a dance"),
                                delAt);
-    auto *cmdreset2 = textButton(DancesWindow, "cmdreset2", reset, resetTip, resetAt);
-    auto *cmdprev = textButton(DancesWindow, "cmdprev", prev, prevTip, prevAt);
-    cmdnext2 = textButton(DancesWindow, "cmdnext2", QStringLiteral("Next"), QStringLiteral("Save changes"), nextAt);
+    auto *cmdreset2 = textButton(dancesPage, "cmdreset2", reset, resetTip, resetAt);
+    auto *cmdprev = textButton(dancesPage, "cmdprev", prev, prevTip, prevAt);
+    cmdnext2 = textButton(dancesPage, "cmdnext2", QStringLiteral("Next"), QStringLiteral("Save changes"), nextAt);
     cmdnext2->setEnabled(false);
 
     frmcustom = buildListPage("frmcustom", "Label6", "Available Custom Values", "lstcustom",
@@ -274,8 +274,8 @@ void TrophyWizardWindow::cmdnext0_Click() {
 
 void TrophyWizardWindow::showPage(Page page) {
     frmnew->setVisible(page == Page::Trophies);
-    EventsWindow->setVisible(page == Page::Groups);
-    DancesWindow->setVisible(page == Page::Dances);
+    eventsPage->setVisible(page == Page::Groups);
+    dancesPage->setVisible(page == Page::Dances);
     frmcustom->setVisible(page == Page::Values);
     switch (page) {
     case Page::Trophies:

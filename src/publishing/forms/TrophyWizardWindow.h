@@ -79,12 +79,12 @@ private:
     QPushButton *cmddelete0 = nullptr;
     QPushButton *cmdnext0 = nullptr;
 
-    QGroupBox *EventsWindow = nullptr;
+    QGroupBox *eventsPage = nullptr;
     QListWidget *lstgroups = nullptr;
     QListWidget *lstincgroups = nullptr;
     QPushButton *CmdNext1 = nullptr;
 
-    QGroupBox *DancesWindow = nullptr;
+    QGroupBox *dancesPage = nullptr;
     QListWidget *lstdances = nullptr;
     QListWidget *lstincdances = nullptr;
     QPushButton *cmdnext2 = nullptr;

@@ -57,8 +57,8 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
     setScaleRules(rules);
 
     connect(LstSections, &QComboBox::currentIndexChanged, this, [this](int) { LstSections_Click(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { List1_DblClick(); });
-    connect(List2, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { List2_DblClick(); });
+    connect(allDances, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { List1_DblClick(); });
+    connect(chosenDances, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { List2_DblClick(); });
     connect(cmd_up, &QPushButton::clicked, this, [this] { cmd_up_Click(); });
     connect(cmd_down, &QPushButton::clicked, this, [this] { cmd_down_Click(); });
     connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
@@ -105,11 +105,11 @@ void CategoriesWindow::buildControls() {
 
     Frame2_ = frame(this, "Frame2", QStringLiteral("Available Dances"));
     Frame2_->setGeometry(10, 80, 260, 300);
-    List1 = tr::ui::placed<QListWidget>(Frame2_, "List1", QStringLiteral("Double click dance to add to selection"), QRect(10, 22, 240, 268));
+    allDances = tr::ui::placed<QListWidget>(Frame2_, "List1", QStringLiteral("Double click dance to add to selection"), QRect(10, 22, 240, 268));
 
     Frame3_ = frame(this, "Frame3", QStringLiteral("Selected Dances"));
     Frame3_->setGeometry(282, 80, 260, 300);
-    List2 = tr::ui::placed<QListWidget>(Frame3_, "List2", QStringLiteral("Double click dance to remove from selection"), QRect(10, 22, 240, 268));
+    chosenDances = tr::ui::placed<QListWidget>(Frame3_, "List2", QStringLiteral("Double click dance to remove from selection"), QRect(10, 22, 240, 268));
 
     cmd_up = pictureButton(this, "cmd_up", QStyle::SP_ArrowUp, QStringLiteral("move dance up order"));
     cmd_up->setGeometry(552, 180, 40, 36);
@@ -163,8 +163,8 @@ void CategoriesWindow::Form_Load() {
         return;
     resize(602, 571);
     setWindowTitle(tr::app::Current_Competition_Name + QStringLiteral(" - Dance Categories"));
-    List1->setEnabled(false);
-    List2->setEnabled(false);
+    allDances->setEnabled(false);
+    chosenDances->setEnabled(false);
     cmdDel->setEnabled(false);
     CmdEdit->setEnabled(false);
     CmdNew->setEnabled(false);
@@ -175,8 +175,8 @@ void CategoriesWindow::Form_Load() {
 }
 
 void CategoriesWindow::setCategoryControlsEnabled(bool on) {
-    List1->setEnabled(on);
-    List2->setEnabled(on);
+    allDances->setEnabled(on);
+    chosenDances->setEnabled(on);
     cmdDel->setEnabled(on);
     CmdEdit->setEnabled(on);
 }
@@ -220,12 +220,12 @@ void CategoriesWindow::Load_Category_Dances() {
     const int comp = tr::app::Current_Competition_Id;
     const auto available = availableDances(db(), comp, currentCode_);
     const auto selected = categoryDances(db(), comp, currentCode_);
-    List1->clear();
-    List2->clear();
+    allDances->clear();
+    chosenDances->clear();
     for (const CategoryDance &d : available)
-        List1->addItem(danceItem(d));
+        allDances->addItem(danceItem(d));
     for (const CategoryDance &d : selected)
-        List2->addItem(danceItem(d));
+        chosenDances->addItem(danceItem(d));
 }
 
 void CategoriesWindow::showMoveError() {
@@ -234,8 +234,8 @@ void CategoriesWindow::showMoveError() {
 }
 
 void CategoriesWindow::List1_DblClick() {
-    QListWidgetItem *item = List1->currentItem();
-    if (!item || !item->isSelected() || !List1->isEnabled())
+    QListWidgetItem *item = allDances->currentItem();
+    if (!item || !item->isSelected() || !allDances->isEnabled())
         return;
     const qint64 id = item->data(kDanceIdRole).toLongLong();
     try {
@@ -250,13 +250,13 @@ void CategoriesWindow::List1_DblClick() {
     }
     auto *moved = new QListWidgetItem(item->text());
     moved->setData(kDanceIdRole, id);
-    List2->addItem(moved);
-    delete List1->takeItem(List1->row(item));
+    chosenDances->addItem(moved);
+    delete allDances->takeItem(allDances->row(item));
 }
 
 void CategoriesWindow::List2_DblClick() {
-    QListWidgetItem *item = List2->currentItem();
-    if (!item || !item->isSelected() || !List2->isEnabled())
+    QListWidgetItem *item = chosenDances->currentItem();
+    if (!item || !item->isSelected() || !chosenDances->isEnabled())
         return;
     const qint64 id = item->data(kDanceIdRole).toLongLong();
     try {
@@ -271,17 +271,17 @@ void CategoriesWindow::List2_DblClick() {
     }
     auto *back = new QListWidgetItem(item->text());
     back->setData(kDanceIdRole, id);
-    List1->insertItem(0, back);
-    delete List2->takeItem(List2->row(item));
+    allDances->insertItem(0, back);
+    delete chosenDances->takeItem(chosenDances->row(item));
 }
 
 void CategoriesWindow::moveSelected(int step) {
-    QListWidgetItem *item = List2->currentItem();
+    QListWidgetItem *item = chosenDances->currentItem();
     if (!item || !item->isSelected())
         return;
-    const int i = List2->row(item);
+    const int i = chosenDances->row(item);
     const int j = i + step;
-    if (j < 0 || j >= List2->count())
+    if (j < 0 || j >= chosenDances->count())
         return;
     int moved = -1;
     try {
@@ -295,8 +295,8 @@ void CategoriesWindow::moveSelected(int step) {
         Load_Category_Dances();
         return;
     }
-    List2->insertItem(j, List2->takeItem(i));
-    List2->setCurrentRow(j);
+    chosenDances->insertItem(j, chosenDances->takeItem(i));
+    chosenDances->setCurrentRow(j);
 }
 
 void CategoriesWindow::cmd_up_Click() { moveSelected(-1); }
@@ -395,10 +395,10 @@ void CategoriesWindow::cmdDel_Click() {
             showMoveError();
         }
     }
-    List1->clear();
-    List2->clear();
-    List1->setEnabled(false);
-    List2->setEnabled(false);
+    allDances->clear();
+    chosenDances->clear();
+    allDances->setEnabled(false);
+    chosenDances->setEnabled(false);
     Load_Categories();
 }
 

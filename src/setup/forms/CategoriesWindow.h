@@ -63,8 +63,8 @@ private:
     QGroupBox *Frame3_ = nullptr;
     QGroupBox *FrameHint_ = nullptr;
     QComboBox *LstSections = nullptr;
-    QListWidget *List1 = nullptr;
-    QListWidget *List2 = nullptr;
+    QListWidget *allDances = nullptr;
+    QListWidget *chosenDances = nullptr;
     QPushButton *cmd_up = nullptr;
     QPushButton *cmd_down = nullptr;
     QPushButton *CmdNew = nullptr;

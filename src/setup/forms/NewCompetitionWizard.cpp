@@ -110,36 +110,36 @@ void NewCompetitionWizard::buildControls() {
     CmdCompetitionCancel = tr::ui::textButton(FrmCompetition, "CmdCompetitionCancel", cancel, cancelTip, cancelAt);
 
     // Event page.
-    CompetitionsWindow = new QGroupBox(this);
-    CompetitionsWindow->setObjectName(QStringLiteral("FrmEvents"));
-    CompetitionsWindow->setGeometry(frame);
-    label(CompetitionsWindow, QStringLiteral("Age Group"), QRect(12, 24, 250, 24));
-    txtGroupName = textBox(CompetitionsWindow, "txtGroupName", QRect(270, 24, 290, 24));
-    label(CompetitionsWindow, QStringLiteral("Age Group Code - Leave blank for system generated code!"),
+    eventPage = new QGroupBox(this);
+    eventPage->setObjectName(QStringLiteral("FrmEvents"));
+    eventPage->setGeometry(frame);
+    label(eventPage, QStringLiteral("Age Group"), QRect(12, 24, 250, 24));
+    txtGroupName = textBox(eventPage, "txtGroupName", QRect(270, 24, 290, 24));
+    label(eventPage, QStringLiteral("Age Group Code - Leave blank for system generated code!"),
           QRect(12, 56, 250, 40));
-    txtGroupCode = textBox(CompetitionsWindow, "txtGroupCode", QRect(270, 60, 120, 24));
-    label(CompetitionsWindow, QStringLiteral("Dances Category"), QRect(12, 104, 250, 24));
-    lstDances = new tr::ui::ChoiceList(CompetitionsWindow);
+    txtGroupCode = textBox(eventPage, "txtGroupCode", QRect(270, 60, 120, 24));
+    label(eventPage, QStringLiteral("Dances Category"), QRect(12, 104, 250, 24));
+    lstDances = new tr::ui::ChoiceList(eventPage);
     lstDances->setObjectName(QStringLiteral("lstDances"));
     lstDances->setGeometry(270, 104, 290, 128);
-    label(CompetitionsWindow, QStringLiteral("Split this group by age depending on entries?"), QRect(12, 242, 250, 24));
-    lstSplitAge = new QComboBox(CompetitionsWindow);
+    label(eventPage, QStringLiteral("Split this group by age depending on entries?"), QRect(12, 242, 250, 24));
+    lstSplitAge = new QComboBox(eventPage);
     lstSplitAge->setObjectName(QStringLiteral("lstSplitAge"));
     lstSplitAge->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
     lstSplitAge->setGeometry(270, 242, 80, 24);
-    label(CompetitionsWindow, QStringLiteral("Championship Title (will appear on SOBHD Report)"), QRect(12, 276, 250, 36));
-    txtchampionshiptitle = textBox(CompetitionsWindow, "txtchampionshiptitle", QRect(270, 280, 290, 24));
+    label(eventPage, QStringLiteral("Championship Title (will appear on SOBHD Report)"), QRect(12, 276, 250, 36));
+    txtchampionshiptitle = textBox(eventPage, "txtchampionshiptitle", QRect(270, 280, 290, 24));
     txtchampionshiptitle->setEnabled(false);
-    label(CompetitionsWindow, QStringLiteral("Open/Closed (for SOBHD Report)"), QRect(12, 318, 250, 24));
-    lstopen = new QComboBox(CompetitionsWindow);
+    label(eventPage, QStringLiteral("Open/Closed (for SOBHD Report)"), QRect(12, 318, 250, 24));
+    lstopen = new QComboBox(eventPage);
     lstopen->setObjectName(QStringLiteral("lstopen"));
     lstopen->addItems({QStringLiteral("Open"), QStringLiteral("Closed")});
     lstopen->setCurrentIndex(-1);
     lstopen->setEnabled(false);
     lstopen->setGeometry(270, 318, 120, 24);
-    CmdGroupNext = tr::ui::textButton(CompetitionsWindow, "CmdGroupNext", next, nextTip, nextAt);
-    CmdGroupCancel = tr::ui::textButton(CompetitionsWindow, "CmdGroupCancel", cancel, cancelTip, cancelAt);
-    CompetitionsWindow->setVisible(false);
+    CmdGroupNext = tr::ui::textButton(eventPage, "CmdGroupNext", next, nextTip, nextAt);
+    CmdGroupCancel = tr::ui::textButton(eventPage, "CmdGroupCancel", cancel, cancelTip, cancelAt);
+    eventPage->setVisible(false);
 
     // Dance page.
     FrmDances = new QGroupBox(this);
@@ -147,8 +147,8 @@ void NewCompetitionWizard::buildControls() {
     FrmDances->setGeometry(frame);
     label(FrmDances, QStringLiteral("Available Dances"), QRect(12, 20, 270, 22));
     label(FrmDances, QStringLiteral("Selected Dances"), QRect(294, 20, 270, 22));
-    List1 = tr::ui::placed<QListWidget>(FrmDances, "List1", QStringLiteral("Double click dances to add to selection"), QRect(12, 44, 270, 300));
-    List2 = tr::ui::placed<QListWidget>(FrmDances, "List2", QStringLiteral("Double click dances to remove from selection"), QRect(294, 44, 270, 300));
+    allDances = tr::ui::placed<QListWidget>(FrmDances, "List1", QStringLiteral("Double click dances to add to selection"), QRect(12, 44, 270, 300));
+    chosenDances = tr::ui::placed<QListWidget>(FrmDances, "List2", QStringLiteral("Double click dances to remove from selection"), QRect(294, 44, 270, 300));
     cmdDancesNext = tr::ui::textButton(FrmDances, "cmdDancesNext", next, nextTip, nextAt);
     cmdDancesCancel = tr::ui::textButton(FrmDances, "cmdDancesCancel", cancel, cancelTip, cancelAt);
     FrmDances->setVisible(false);
@@ -162,12 +162,12 @@ void NewCompetitionWizard::buildControls() {
     for (QPushButton *b : {CmdCompetitionCancel, CmdGroupCancel, cmdDancesCancel})
         connect(b, &QPushButton::clicked, this, &NewCompetitionWizard::Exit_Wizard);
     connect(lstDances, &tr::ui::ChoiceList::chosen, this, [this] { lstDances_Click(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        List1->setCurrentItem(item);
+    connect(allDances, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        allDances->setCurrentItem(item);
         List1_DblClick();
     });
-    connect(List2, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        List2->setCurrentItem(item);
+    connect(chosenDances, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        chosenDances->setCurrentItem(item);
         List2_DblClick();
     });
     connect(qApp, &QApplication::focusChanged, this, &NewCompetitionWizard::onFocusChanged);
@@ -237,9 +237,9 @@ void NewCompetitionWizard::onFocusChanged(QWidget *old, QWidget *now) {
         Check_Competition_Name();
     else if (old == txtCompetitionDate && FrmCompetition->isVisible())
         Check_Competition_Date();
-    else if (old == txtGroupName && CompetitionsWindow->isVisible())
+    else if (old == txtGroupName && eventPage->isVisible())
         Check_Group_Name();
-    else if (old == txtGroupCode && CompetitionsWindow->isVisible())
+    else if (old == txtGroupCode && eventPage->isVisible())
         Check_Group_Code();
 }
 
@@ -304,7 +304,7 @@ void NewCompetitionWizard::CmdCompetitionNext_Click() {
 }
 
 void NewCompetitionWizard::showEventPage() {
-    CompetitionsWindow->setVisible(true);
+    eventPage->setVisible(true);
     setHeading(QStringLiteral("Event Details"), QStringLiteral("Enter the information for this event"));
     lstSplitAge->setVisible(true);
     lstSplitAge->setCurrentIndex(0);
@@ -388,12 +388,12 @@ void NewCompetitionWizard::CmdGroupNext_Click() {
         if (other) {
             Insert_Other_Age_Group();
             Load_Available_Dances();
-            CompetitionsWindow->setVisible(false);
+            eventPage->setVisible(false);
             FrmDances->setVisible(true);
             lstSplitAge->setVisible(false);
             setHeading(QStringLiteral("Dance Details"), QStringLiteral("Select dances for this event"));
             setDefaultButton(cmdDancesNext);
-            List1->setFocus();
+            allDances->setFocus();
             return;
         }
         Insert_Age_Group();
@@ -436,34 +436,34 @@ void NewCompetitionWizard::Clear_Group_Fields() {
 
 void NewCompetitionWizard::Load_Available_Dances() {
     const auto dances = wizardDances(db());
-    List1->clear();
-    List2->clear();
+    allDances->clear();
+    chosenDances->clear();
     for (const auto &[id, name] : dances) {
         auto *item = new QListWidgetItem(name);
         item->setData(Qt::UserRole, id);
-        List1->addItem(item);
+        allDances->addItem(item);
     }
 }
 
 void NewCompetitionWizard::List1_DblClick() {
-    QListWidgetItem *item = List1->currentItem();
+    QListWidgetItem *item = allDances->currentItem();
     if (!item)
         return;
     const int danceId = item->data(Qt::UserRole).toInt();
     try {
-        addWizardDance(db(), competitionId_, newCategory_, danceId, List2->count());
+        addWizardDance(db(), competitionId_, newCategory_, danceId, chosenDances->count());
     } catch (const DbError &) {
         internalError();
         return;
     }
     auto *moved = new QListWidgetItem(item->text());
     moved->setData(Qt::UserRole, danceId);
-    List2->addItem(moved);
-    delete List1->takeItem(List1->row(item));
+    chosenDances->addItem(moved);
+    delete allDances->takeItem(allDances->row(item));
 }
 
 void NewCompetitionWizard::List2_DblClick() {
-    QListWidgetItem *item = List2->currentItem();
+    QListWidgetItem *item = chosenDances->currentItem();
     if (!item)
         return;
     const int danceId = item->data(Qt::UserRole).toInt();
@@ -475,8 +475,8 @@ void NewCompetitionWizard::List2_DblClick() {
     }
     auto *moved = new QListWidgetItem(item->text());
     moved->setData(Qt::UserRole, danceId);
-    List1->insertItem(0, moved);
-    delete List2->takeItem(List2->row(item));
+    allDances->insertItem(0, moved);
+    delete chosenDances->takeItem(chosenDances->row(item));
 }
 
 void NewCompetitionWizard::cmdDancesNext_Click() {

@@ -88,7 +88,7 @@ private:
     QPushButton *CmdCompetitionNext = nullptr;
     QPushButton *CmdCompetitionCancel = nullptr;
 
-    QGroupBox *CompetitionsWindow = nullptr;
+    QGroupBox *eventPage = nullptr;
     QLineEdit *txtGroupName = nullptr;
     QLineEdit *txtGroupCode = nullptr;
     tr::ui::ChoiceList *lstDances = nullptr;
@@ -99,8 +99,8 @@ private:
     QPushButton *CmdGroupCancel = nullptr;
 
     QGroupBox *FrmDances = nullptr;
-    QListWidget *List1 = nullptr;
-    QListWidget *List2 = nullptr;
+    QListWidget *allDances = nullptr;
+    QListWidget *chosenDances = nullptr;
     QPushButton *cmdDancesNext = nullptr;
     QPushButton *cmdDancesCancel = nullptr;
 
