@@ -21,8 +21,10 @@ deps:
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 
-# Warnings are shown; TALLYREEL_WERROR=ON (make WERROR=ON) makes them errors.
+# `make test` (and so CI) turns warnings into errors, so a new one fails it;
+# `make run` only shows them, so a newer compiler never stops the program building.
 WERROR ?= OFF
+test: WERROR = ON
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYREEL_WERROR=$(WERROR)

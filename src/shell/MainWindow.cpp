@@ -371,8 +371,8 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
         sub->move(std::max(0, std::min(sub->x(), area.width() - sub->width())),
                   std::max(0, std::min(sub->y(), area.height() - sub->height())));
         if (placement == tr::ui::ChildWindow::Placement::Centred) {
-            const QSize area = mdi_->viewport()->size();
-            sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+            const QSize view = mdi_->viewport()->size();
+            sub->move(std::max(0, (view.width() - sub->width()) / 2), std::max(0, (view.height() - sub->height()) / 2));
         }
         if (placement == tr::ui::ChildWindow::Placement::Maximised)
             sub->showMaximized();

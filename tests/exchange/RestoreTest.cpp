@@ -535,7 +535,7 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
         db().exec(QStringLiteral("INSERT INTO judges(competition_id, surname, forename) VALUES (?, ?, ?)"),
                   {src, surname, forename});
         db().exec(QStringLiteral("INSERT INTO custom_reports(competition_id, name) VALUES (?, ?)"), {src, town});
-        const auto dump = [&](int c) {
+        const auto dump = [&](int competition) {
             QStringList out;
             for (const char *sql :
                  {"SELECT competition_name, competition_date FROM competitions WHERE competition_id = ?",
@@ -544,7 +544,7 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
                   "SELECT forename, surname, town, teacher, group_id1 FROM competitors WHERE competition_id = ?",
                   "SELECT surname, forename FROM judges WHERE competition_id = ?",
                   "SELECT name FROM custom_reports WHERE competition_id = ?"})
-                out << rows(QString::fromUtf8(sql), {c}).join(QLatin1Char(';'));
+                out << rows(QString::fromUtf8(sql), {competition}).join(QLatin1Char(';'));
             return out;
         };
         const QStringList before = dump(src);

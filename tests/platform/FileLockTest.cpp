@@ -64,8 +64,9 @@ TEST(FileLock, AnythingButAPlainFileOfItsOwnIsRefusedUntouched) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(QFileInfo::exists(target), c.targetMade);
-        if (c.targetMade)
+        if (c.targetMade) {
             EXPECT_EQ(bytesOf(target), precious);
+        }
         QFile::remove(lock);
         QDir(lock).removeRecursively();
         QFile::remove(target);

@@ -70,11 +70,13 @@ TEST(SettingsStore, EveryWriteLeavesTheFileToItsUserAlone) {
         }
         EXPECT_EQ(::umask(mask), mode_t(022)) << "the mask is as it was";
         EXPECT_EQ(modeOf(home.file()), mode_t(0600));
-        if (!c.existing)
+        if (!c.existing) {
             EXPECT_EQ(modeOf(home.folder()), mode_t(0700));
+        }
         QSettings read(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
         EXPECT_EQ(read.value("OnlineEntries/FtpPassword").toString(), "Ó Súilleabháin's secret");
-        if (c.existing)
+        if (c.existing) {
             EXPECT_EQ(read.value("OnlineEntries/FtpUser").toString(), "A & B");
+        }
     }
 }

@@ -66,7 +66,7 @@ QString shownText(const QByteArray &page) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothExporters, PublishingRules, ::testing::Values(Exporter::Pages, Exporter::Site),
-                         [](const auto &info) { return info.param == Exporter::Pages ? "Pages" : "Site"; });
+                         [](const auto &p) { return p.param == Exporter::Pages ? "Pages" : "Site"; });
 
 TEST_P(PublishingRules, TheCompetitionNameIsCleanedIntoOneFolderInsideHtml) {
     struct Case {

@@ -11,7 +11,7 @@
 namespace trtest {
 
 struct TransactionWatch : tr::scrut::Progress {
-    explicit TransactionWatch(tr::Database &db) : db(db) {}
+    explicit TransactionWatch(tr::Database &database) : db(database) {}
     void start(int) override {
         ++starts;
         note();
