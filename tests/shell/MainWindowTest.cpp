@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
         exitMain(*m);
         EXPECT_FALSE(m->isVisible());
         EXPECT_TRUE(m->mdiArea()->subWindowList().isEmpty());
-        EXPECT_EQ(StubWindow::unloads().join(' '), "frmdances CompetitionsWindow frmJudges") << "latest loaded first";
+        EXPECT_EQ(StubWindow::unloads().join(' '), "frmdances FrmEvents frmJudges") << "latest loaded first";
         ASSERT_EQ(msgs.shown().size(), 1u);
         EXPECT_EQ(msgs.last()->text, "Database compacted and backed up!");
         EXPECT_EQ(msgs.last()->title, "Tallyreel");
