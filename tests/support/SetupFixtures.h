@@ -141,7 +141,7 @@ std::unique_ptr<W> showGridWindow(const QString &folder, QTableWidget *&grid, QL
     w->activateWindow();
     grid = w->template findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
     edit = w->template findChild<QLineEdit *>(QStringLiteral("txtEdit"));
-    g = w->editor();
+    g = w->grid();
     return w;
 }
 

@@ -43,40 +43,38 @@ int idOf(const QString &cell) {
     return ok ? id : 0;
 }
 
+tr::ui::GridWindowLayout windowLayout() {
+    using Role = tr::ui::GridWindowLayout::Role;
+    tr::ui::GridWindowLayout l;
+    l.formName = "FrmEvents";
+    l.title = QStringLiteral(" - Competitions");
+    l.size = QSize(px(9030), px(8535));
+    l.frameCaption = QStringLiteral("Competitions");
+    l.frame = QRect(8, 4, 586, 300);
+    l.gridAt = QRect(8, 20, 570, 272);
+    l.buttons = {{Role::Add, "CmdAdd", QStringLiteral("Add New Competition"), QRect(8, 312, 40, 40),
+                  QStyle::SP_FileDialogNewFolder},
+                 {Role::Save, "CmdSave", QStringLiteral("Save Changes"), QRect(56, 312, 40, 40),
+                  QStyle::SP_DialogSaveButton},
+                 {Role::Delete, "cmdDel", QStringLiteral("Delete Competition"), QRect(104, 312, 40, 40),
+                  QStyle::SP_TrashIcon},
+                 {Role::Own, "CmdCopy", QStringLiteral("Create a copy of an existing competition"),
+                  QRect(152, 312, 40, 40), QStyle::SP_FileDialogDetailedView}};
+    l.picture = QRect(546, 312, 48, 40);
+    // Buttons move only up and down; combo boxes keep their height.
+    l.buttonsKeep = tr::ui::KeepLeftAndSize;
+    return l;
+}
+
 } // namespace
 
-CompetitionsWindow::CompetitionsWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
-    setObjectName(QStringLiteral("FrmEvents"));
-    buildControls();
+CompetitionsWindow::CompetitionsWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(), parent) {
+    buildCopyPanel();
     setupGrid();
     Hide_Copy_Panel();
 }
 
-void CompetitionsWindow::buildControls() {
-    resize(px(9030), px(8535));
-
-    Frame1_ = new QGroupBox(QStringLiteral("Competitions"), this);
-    Frame1_->setObjectName(QStringLiteral("Frame1"));
-    Frame1_->setGeometry(8, 4, 586, 300);
-    grid_ = new tr::ui::GridEditor(Frame1_);
-    grid_->setGeometry(8, 20, 570, 272);
-
-    CmdAdd_ = pictureButton(this, "CmdAdd", QStringLiteral("Add New Competition"), QStyle::SP_FileDialogNewFolder);
-    CmdSave_ = pictureButton(this, "CmdSave", QStringLiteral("Save Changes"), QStyle::SP_DialogSaveButton);
-    cmdDel_ = pictureButton(this, "cmdDel", QStringLiteral("Delete Competition"), QStyle::SP_TrashIcon);
-    CmdCopy_ = pictureButton(this, "CmdCopy", QStringLiteral("Create a copy of an existing competition"),
-                             QStyle::SP_FileDialogDetailedView);
-    int x = 8;
-    for (QAbstractButton *b : {CmdAdd_, CmdSave_, cmdDel_, CmdCopy_}) {
-        b->setGeometry(x, 312, 40, 40);
-        x += 48;
-    }
-    Picture1_ = new QLabel(this);
-    Picture1_->setObjectName(QStringLiteral("Picture1"));
-    Picture1_->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
-    Picture1_->setAlignment(Qt::AlignCenter);
-    Picture1_->setGeometry(546, 312, 48, 40);
-
+void CompetitionsWindow::buildCopyPanel() {
     FrmCopy1_ = new QGroupBox(QStringLiteral("Copy Competition"), this);
     FrmCopy1_->setObjectName(QStringLiteral("FrmCopy1"));
     FrmCopy1_->setGeometry(8, 360, 586, 200);
@@ -111,19 +109,9 @@ void CompetitionsWindow::buildControls() {
     lblCopyTxt3_->setWordWrap(true);
     lblCopyTxt3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    connect(CmdAdd_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdAdd_Click);
-    connect(CmdSave_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdSave_Click);
-    connect(cmdDel_, &QAbstractButton::clicked, this, &CompetitionsWindow::cmdDel_Click);
-    connect(CmdCopy_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdCopy_Click);
+    connect(button("CmdCopy"), &QAbstractButton::clicked, this, &CompetitionsWindow::CmdCopy_Click);
     connect(CmdCancel_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdCancel_Click);
     connect(cmdcreate_, &QAbstractButton::clicked, this, &CompetitionsWindow::cmdcreate_Click);
-
-    // Buttons move only up and down; combo boxes keep their height.
-    tr::ui::ScaleRules rules;
-    rules.commandButtons = tr::ui::KeepLeftAndSize;
-    rules.comboBoxes = tr::ui::KeepHeight;
-    rules.textBoxes = tr::ui::KeepNothing;
-    setScaleRules(rules);
 }
 
 void CompetitionsWindow::setupGrid() {
@@ -151,10 +139,10 @@ void CompetitionsWindow::setupGrid() {
     h.failure = tr::ui::GridMessage{QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit"),
                                     QStringLiteral("Data Error")};
     h.placeholderId = QStringLiteral("0");
-    h.rowHasEmptyCell = [this](int row) { return grid_->text(row, 1).isEmpty() || grid_->text(row, 2).isEmpty(); };
+    h.rowHasEmptyCell = [this](int row) { return grid()->text(row, 1).isEmpty() || grid()->text(row, 2).isEmpty(); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
-        return QStringLiteral("There was an error updating record: ") + grid_->text(row, 1) +
+        return QStringLiteral("There was an error updating record: ") + grid()->text(row, 1) +
                QStringLiteral(" Ensure all fields are populated!\r\n"
                               "Please fix this record and save again, otherwise you may loose some data!\r\n"
                               "If problems persist, try deleting this record or closing this window!");
@@ -165,7 +153,7 @@ void CompetitionsWindow::setupGrid() {
     // The windows showing the competition close first, each after its own
     // save question; one that stays open keeps the competition.
     h.beforeDelete = [this](int row) {
-        deleting_ = idOf(grid_->text(row, 0));
+        deleting_ = idOf(grid()->text(row, 0));
         return Close_Competition_Windows(deleting_, this);
     };
     h.afterDelete = [](tr::ui::GridEditor &g, bool confirmed, bool cleared) {
@@ -174,9 +162,11 @@ void CompetitionsWindow::setupGrid() {
             g.setText(0, 2, QStringLiteral("Date"));
         }
     };
-    grid_->setCols(int(kHeadings.size()));
-    grid_->setHooks(h);
+    grid()->setCols(int(kHeadings.size()));
+    grid()->setHooks(h);
+}
 
+tr::ui::GridTable CompetitionsWindow::gridTable() {
     tr::ui::GridTable t;
     t.selectSql = QLatin1String(kCompetitionsQuery);
     t.idField = QStringLiteral("competition_id");
@@ -191,39 +181,23 @@ void CompetitionsWindow::setupGrid() {
     t.remove = [](Database &db, const Row &loaded, const QStringList &) {
         deleteCompetition(db, loaded[QStringLiteral("competition_id")].toInt());
     };
-    grid_->setTable(std::move(t));
-
-    connect(grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
+    return t;
 }
 
-void CompetitionsWindow::Form_Load() {
-    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Competitions"));
-    setChanged(false);
-    if (!Open_Database())
-        return;
-    grid_->setDatabase(&db());
+void CompetitionsWindow::Load_Grid() {
     Open_Competitions_Recordset();
     Show_Competitions();
-    Store_Control_Layout();
-    Maximise();
-}
-
-bool CompetitionsWindow::Form_Unload() {
-    if (!ChildWindow::Form_Unload())
-        return false;
-    grid_->setDatabase(nullptr); // the connection is closed
-    return true;
 }
 
 void CompetitionsWindow::Open_Competitions_Recordset() {
     // The grid editor opens the records as part of its reload.
 }
 
-void CompetitionsWindow::Show_Competitions() { grid_->Refresh_Grid(); }
+void CompetitionsWindow::Show_Competitions() { grid()->Refresh_Grid(); }
 
 bool CompetitionsWindow::Save_Changes() {
     created_.clear();
-    const bool saved = grid_->Save_Changes();
+    const bool saved = GridWindow::Save_Changes();
     if (saved && !created_.empty()) {
         // Each new competition becomes current in turn, so the last one saved stays current.
         const Created &c = created_.back();
@@ -232,18 +206,12 @@ bool CompetitionsWindow::Save_Changes() {
         app::Current_Competition_Date = c.date;
     }
     created_.clear();
-    setChanged(grid_->isChanged());
     return saved;
 }
 
-void CompetitionsWindow::CmdAdd_Click() { grid_->CmdAdd_Click(); }
-
-void CompetitionsWindow::CmdSave_Click() { Save_Changes(); }
-
 void CompetitionsWindow::cmdDel_Click() {
     deleting_ = 0;
-    grid_->cmdDel_Click();
-    setChanged(grid_->isChanged());
+    GridWindow::cmdDel_Click();
     if (deleting_ > 0 && isDatabaseOpen()) {
         try {
             if (!findCompetition(db(), deleting_))
@@ -276,7 +244,7 @@ void CompetitionsWindow::CmdCopy_Click() {
     if (!Save_Changes())
         return;
     showCopyPanel();
-    lblCopyTxt2_->setText(grid_->text(grid_->row(), 1));
+    lblCopyTxt2_->setText(grid()->text(grid()->row(), 1));
     TxtCompname_->clear();
     TxtCompDate_->clear();
     LstCopyComp_->setCurrentIndex(0);
@@ -301,7 +269,7 @@ void CompetitionsWindow::CmdCancel_Click() { Hide_Copy_Panel(); }
 
 void CompetitionsWindow::cmdcreate_Click() {
     const bool withCompetitors = LstCopyComp_->currentData().toInt() == 1;
-    const int sourceId = grid_->row() >= 1 ? idOf(grid_->text(grid_->row(), 0)) : 0;
+    const int sourceId = grid()->row() >= 1 ? idOf(grid()->text(grid()->row(), 0)) : 0;
 
     // The competition copied from becomes current, with its own name and date.
     std::optional<CompetitionDetails> source;
@@ -335,13 +303,13 @@ void CompetitionsWindow::cmdcreate_Click() {
         gui::message(QStringLiteral("There was an error copying this competition!"), QStringLiteral("Data Error"),
                      gui::Icon::Exclamation, gui::Buttons::Ok, this);
         Hide_Copy_Panel();
-        grid_->grid()->setFocus();
+        grid()->grid()->setFocus();
         return;
     }
     Hide_Copy_Panel();
     Open_Competitions_Recordset();
     Show_Competitions();
-    grid_->grid()->setFocus();
+    grid()->grid()->setFocus();
 }
 
 } // namespace tr::setup

@@ -3,7 +3,7 @@
 // buttons that add, save, delete and copy competitions, and the copy panel.
 // Window form "FrmEvents": its objectName, by which the tests find it.
 
-#include "ui/forms/ChildWindow.h"
+#include "ui/forms/GridWindow.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -11,48 +11,32 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
-namespace tr::ui {
-class GridEditor;
-}
-
 namespace tr::setup {
 
-class CompetitionsWindow : public tr::ui::ChildWindow {
+class CompetitionsWindow : public tr::ui::GridWindow {
     Q_OBJECT
 public:
     explicit CompetitionsWindow(QWidget *parent = nullptr);
-
-    tr::ui::GridEditor *grid() const { return grid_; }
 
     void Open_Competitions_Recordset();
     void Show_Competitions();
     void Hide_Copy_Panel();
 
-    void CmdAdd_Click();
-    void CmdSave_Click();
-    void cmdDel_Click();
+    void cmdDel_Click() override;
     void CmdCopy_Click();
     void CmdCancel_Click();
     void cmdcreate_Click();
 
 protected:
-    void Form_Load() override;
-    bool Form_Unload() override;
+    tr::ui::GridTable gridTable() override;
+    void Load_Grid() override;
     bool Save_Changes() override;
 
 private:
-    void buildControls();
+    void buildCopyPanel();
     void setupGrid();
     void showCopyPanel();
     void forgetDeletedCurrent();
-
-    tr::ui::GridEditor *grid_ = nullptr;
-    QGroupBox *Frame1_ = nullptr;
-    QLabel *Picture1_ = nullptr;
-    QAbstractButton *CmdAdd_ = nullptr;
-    QAbstractButton *CmdSave_ = nullptr;
-    QAbstractButton *cmdDel_ = nullptr;
-    QAbstractButton *CmdCopy_ = nullptr;
 
     // The copy panel.
     QGroupBox *FrmCopy1_ = nullptr;

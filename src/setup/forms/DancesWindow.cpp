@@ -1,52 +1,36 @@
 #include "setup/forms/DancesWindow.h"
 
-#include "app/State.h"
 #include "setup/Dances.h"
 #include "ui/forms/GridEditor.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QStyle>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
-DancesWindow::DancesWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmdances"));
-    Frame1 = new QGroupBox(QStringLiteral("Dances"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setToolTip(QStringLiteral("Enter additional dances"));
-    auto *lay = new QVBoxLayout(Frame1);
-    Grid = new tr::ui::GridEditor(Frame1);
-    lay->addWidget(Grid);
-    Grid->setCols(2);
-    Grid->setRows(2);
+namespace {
 
-    CmdSave = new QPushButton(QStringLiteral("Save changes"), this);
-    CmdSave->setObjectName(QStringLiteral("CmdSave"));
-    CmdAdd = new QPushButton(QStringLiteral("Add new dance"), this);
-    CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
-    cmdDel = new QPushButton(QStringLiteral("Delete dance"), this);
-    cmdDel->setObjectName(QStringLiteral("cmdDel"));
-
-    // Twips at 15 to the pixel: 9000 x 7900.
-    resize(600, 527);
-    Frame1->setGeometry(12, 12, 440, 500);
-    CmdSave->setGeometry(464, 20, 124, 32);
-    CmdAdd->setGeometry(464, 64, 124, 32);
-    cmdDel->setGeometry(464, 108, 124, 32);
-
-    auto *Picture1 = new QLabel(this); // decorative
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
-    Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setGeometry(500, 160, 48, 48);
-
-    tr::ui::ScaleRules rules;
+tr::ui::GridWindowLayout windowLayout() {
+    using Role = tr::ui::GridWindowLayout::Role;
+    tr::ui::GridWindowLayout l;
+    l.formName = "frmdances";
+    l.title = QStringLiteral(" - Dances");
+    l.size = QSize(600, 527); // twips at 15 to the pixel: 9000 x 7900
+    l.frameCaption = QStringLiteral("Dances");
+    l.frameTip = QStringLiteral("Enter additional dances");
+    l.frame = QRect(12, 12, 440, 500);
+    l.buttons = {{Role::Save, "CmdSave", QStringLiteral("Save changes"), QRect(464, 20, 124, 32)},
+                 {Role::Add, "CmdAdd", QStringLiteral("Add new dance"), QRect(464, 64, 124, 32)},
+                 {Role::Delete, "cmdDel", QStringLiteral("Delete dance"), QRect(464, 108, 124, 32)}};
+    l.picture = QRect(500, 160, 48, 48);
     // The buttons move with the grid's frame as it widens, so it never runs under them.
-    rules.commandButtons = tr::ui::KeepSize;
-    rules.comboBoxes = tr::ui::KeepHeight;
-    setScaleRules(rules);
+    l.buttonsKeep = tr::ui::KeepSize;
+    return l;
+}
+
+} // namespace
+
+DancesWindow::DancesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(), parent) {
+    tr::ui::GridEditor *g = grid();
+    g->setCols(2);
+    g->setRows(2);
 
     const QString dataError = QStringLiteral("Data Error");
     tr::ui::GridHooks h;
@@ -54,15 +38,15 @@ DancesWindow::DancesWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     h.readHeadings = {QString(), QStringLiteral("Dance Name")};
     h.readWidths = {0, 4000};
     h.clearBeforeRead = true;
-    h.onEmpty = [](tr::ui::GridEditor &g) {
-        g.grid()->setEnabled(false);
-        g.setText(0, 1, QStringLiteral("Dance Name"));
-        g.setColWidth(0, 0);
-        g.setColWidth(1, 4000);
+    h.onEmpty = [](tr::ui::GridEditor &ed) {
+        ed.grid()->setEnabled(false);
+        ed.setText(0, 1, QStringLiteral("Dance Name"));
+        ed.setColWidth(0, 0);
+        ed.setColWidth(1, 4000);
     };
     h.singleColumn = true;
     h.openMarksChanged = true;
-    h.rowEditable = [this](int row) { return tr::setup::isEditableDanceId(Grid->text(row, 0)); };
+    h.rowEditable = [g](int row) { return tr::setup::isEditableDanceId(g->text(row, 0)); };
     h.cellRule = [](int, const QString &t) -> std::optional<tr::ui::GridMessage> {
         if (t.isEmpty())
             return tr::ui::GridMessage{
@@ -73,29 +57,20 @@ DancesWindow::DancesWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     h.insertOnlyWhenAdded = true;
     h.enableOnAddOnlyWhenSingleRow = true;
     h.commitBeforeSave = true;
-    h.saveError = [this](int row) {
-        return QStringLiteral("There was an error updating Dance: ") + Grid->text(row, 1) +
+    h.saveError = [g](int row) {
+        return QStringLiteral("There was an error updating Dance: ") + g->text(row, 1) +
                QStringLiteral("\r\nPlease fix this record and save again, otherwise you may loose some data!\r\n"
                               "If problems persist, try deleting this record or closing this window!");
     };
     h.saveErrorTitle = dataError;
-    h.deleteGate = [this](int row) { return tr::setup::isEditableDanceId(Grid->text(row, 0)); };
+    h.deleteGate = [g](int row) { return tr::setup::isEditableDanceId(g->text(row, 0)); };
     h.deleteQuestion =
         QStringLiteral("Are you sure you want to delete Dance? \r\nIt will also delete all associated results.");
-    h.afterDelete = [](tr::ui::GridEditor &g, bool, bool) { g.setText(0, 1, QStringLiteral("Dance Name")); };
-    Grid->setHooks(h);
-
-    connect(Grid, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); });
-    connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
-    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
+    h.afterDelete = [](tr::ui::GridEditor &ed, bool, bool) { ed.setText(0, 1, QStringLiteral("Dance Name")); };
+    g->setHooks(h);
 }
 
-void DancesWindow::Form_Load() {
-    setWindowTitle(tr::app::Current_Competition_Name + QStringLiteral(" - Dances"));
-    Grid->setChanged(false);
-    if (!Open_Database())
-        return;
+tr::ui::GridTable DancesWindow::gridTable() {
     tr::ui::GridTable t;
     t.selectSql = QString::fromLatin1(tr::setup::kDancesQuery);
     t.idField = QStringLiteral("dance_id");
@@ -106,24 +81,5 @@ void DancesWindow::Form_Load() {
     t.remove = [](tr::Database &db, const tr::Row &loaded, const QStringList &) {
         tr::setup::deleteDance(db, loaded[0].toLongLong());
     };
-    Grid->setTable(std::move(t));
-    Grid->setDatabase(&db());
-    Grid->Refresh_Grid();
-    Store_Control_Layout();
-    Maximise();
+    return t;
 }
-
-bool DancesWindow::Form_Unload() {
-    if (!ChildWindow::Form_Unload())
-        return false;
-    Grid->setDatabase(nullptr);
-    return true;
-}
-
-bool DancesWindow::Save_Changes() { return Grid->Save_Changes(); }
-
-void DancesWindow::CmdAdd_Click() { Grid->CmdAdd_Click(); }
-
-void DancesWindow::cmdDel_Click() { Grid->cmdDel_Click(); }
-
-bool DancesWindow::CmdSave_Click() { return Grid->Save_Changes(); }

@@ -3,35 +3,13 @@
 // but locked.
 // Window form "frmdances": its objectName, by which the tests find it.
 
-#include "ui/forms/ChildWindow.h"
+#include "ui/forms/GridWindow.h"
 
-class QGroupBox;
-class QPushButton;
-
-namespace tr::ui {
-class GridEditor;
-}
-
-class DancesWindow : public tr::ui::ChildWindow {
+class DancesWindow : public tr::ui::GridWindow {
     Q_OBJECT
 public:
     explicit DancesWindow(QWidget *parent = nullptr);
 
-    tr::ui::GridEditor *editor() const { return Grid; }
-
-    void CmdAdd_Click();
-    void cmdDel_Click();
-    bool CmdSave_Click();
-
 protected:
-    void Form_Load() override;
-    bool Form_Unload() override;
-    bool Save_Changes() override;
-
-private:
-    QGroupBox *Frame1;
-    tr::ui::GridEditor *Grid;
-    QPushButton *CmdSave;
-    QPushButton *CmdAdd;
-    QPushButton *cmdDel;
+    tr::ui::GridTable gridTable() override;
 };

@@ -71,11 +71,31 @@ private:
     std::function<void()> lost_;
 };
 
+tr::ui::GridWindowLayout windowLayout() {
+    using Role = tr::ui::GridWindowLayout::Role;
+    tr::ui::GridWindowLayout l;
+    l.formName = "frmgroups";
+    l.title = QStringLiteral(" - Events");
+    l.size = QSize(px(10965), px(8535));
+    l.frameName = "Frame2";
+    l.frameCaption = QStringLiteral("Age Groups");
+    l.frame = QRect(8, 4, 715, 440);
+    l.gridAt = QRect(8, 20, 699, 412);
+    l.gridTip = QStringLiteral("Use arrow keys to navigate");
+    l.buttons = {{Role::Add, "CmdAdd", QStringLiteral("Add new event"), QRect(8, 456, 40, 40),
+                  QStyle::SP_FileDialogNewFolder},
+                 {Role::Save, "CmdSave", QStringLiteral("Save changes"), QRect(56, 456, 40, 40),
+                  QStyle::SP_DialogSaveButton},
+                 {Role::Delete, "cmdDel", QStringLiteral("delete event"), QRect(104, 456, 40, 40),
+                  QStyle::SP_TrashIcon}};
+    l.buttonsKeep = tr::ui::KeepLeftAndSize;
+    return l;
+}
+
 } // namespace
 
-EventsWindow::EventsWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmgroups"));
-    buildControls();
+EventsWindow::EventsWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(), parent) {
+    buildCategoryList();
     setupGrid();
 }
 
@@ -83,25 +103,7 @@ EventsWindow::EventsWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
 // the list's focus watch goes first.
 EventsWindow::~EventsWindow() { LstCatLookup_->removeEventFilter(lookupFocusWatch_); }
 
-void EventsWindow::buildControls() {
-    resize(px(10965), px(8535));
-
-    Frame2_ = new QGroupBox(QStringLiteral("Age Groups"), this);
-    Frame2_->setObjectName(QStringLiteral("Frame2"));
-    Frame2_->setGeometry(8, 4, 715, 440);
-    grid_ = new tr::ui::GridEditor(Frame2_);
-    grid_->setGeometry(8, 20, 699, 412);
-    grid_->grid()->setToolTip(QStringLiteral("Use arrow keys to navigate"));
-
-    CmdAdd_ = pictureButton(this, "CmdAdd", QStringLiteral("Add new event"), QStyle::SP_FileDialogNewFolder);
-    CmdSave_ = pictureButton(this, "CmdSave", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
-    cmdDel_ = pictureButton(this, "cmdDel", QStringLiteral("delete event"), QStyle::SP_TrashIcon);
-    int x = 8;
-    for (QAbstractButton *b : {CmdAdd_, CmdSave_, cmdDel_}) {
-        b->setGeometry(x, 456, 40, 40);
-        x += 48;
-    }
-
+void EventsWindow::buildCategoryList() {
     frmCat_ = new QGroupBox(QStringLiteral("Categories"), this);
     frmCat_->setObjectName(QStringLiteral("frmCat"));
     frmCat_->setGeometry(440, 40, 260, 300);
@@ -110,20 +112,12 @@ void EventsWindow::buildControls() {
     tr::ui::Make_Overlay(frmCat_);
     LstCatLookup_->hide();
 
-    connect(CmdAdd_, &QAbstractButton::clicked, this, &EventsWindow::CmdAdd_Click);
-    connect(CmdSave_, &QAbstractButton::clicked, this, &EventsWindow::CmdSave_Click);
-    connect(cmdDel_, &QAbstractButton::clicked, this, &EventsWindow::cmdDel_Click);
     connect(LstCatLookup_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
     connect(LstCatLookup_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
     lookupFocusWatch_ = new FocusLossWatch(this, [this] { LstCatLookup_LostFocus(); });
     LstCatLookup_->installEventFilter(lookupFocusWatch_);
-
-    tr::ui::ScaleRules rules;
-    rules.commandButtons = tr::ui::KeepLeftAndSize;
-    rules.comboBoxes = tr::ui::KeepHeight;
-    setScaleRules(rules);
 }
 
 void EventsWindow::setupGrid() {
@@ -142,7 +136,7 @@ void EventsWindow::setupGrid() {
     };
     h.failure = tr::ui::GridMessage{QStringLiteral("Invalid Number! Re-enter or Hit <Escape> to exit")};
     h.extraKey = [this](int key, Qt::KeyboardModifiers, bool) {
-        if (key == Qt::Key_F2 && grid_->isEditing() && grid_->col() == G::Category)
+        if (key == Qt::Key_F2 && grid()->isEditing() && grid()->col() == G::Category)
             showCategoryList();
     };
     h.editorPlaced = [this](int row, int col) {
@@ -152,14 +146,14 @@ void EventsWindow::setupGrid() {
     h.placeholderId = QString::number(app::Current_Competition_Id);
     h.rowHasEmptyCell = [this](int row) {
         for (int c = G::Name; c <= G::SplitAges; ++c)
-            if (grid_->text(row, c).isEmpty())
+            if (grid()->text(row, c).isEmpty())
                 return true;
         return false;
     };
     h.newRowDefaults = [this](int row) { writeNewRowDefaults(row); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
-        return QStringLiteral("There was an error updating event: ") + grid_->text(row, G::Name) +
+        return QStringLiteral("There was an error updating event: ") + grid()->text(row, G::Name) +
                QStringLiteral("\r\nPlease ensure that that all fields have values entered and that 'Event Code' is "
                               "unique!'\r\n"
                               "Please fix this record and save again, otherwise you may lose some data!\r\n"
@@ -172,19 +166,17 @@ void EventsWindow::setupGrid() {
         if (confirmed && cleared)
             Set_Grid_Headings(); // and the defaults of the one blank row
     };
-    grid_->setCols(G::Count);
-    grid_->setHooks(h);
-    grid_->setRows(3);
-
-    connect(grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
+    grid()->setCols(G::Count);
+    grid()->setHooks(h);
+    grid()->setRows(3);
 }
 
 // The table is bound to the competition the window opens on.
-void EventsWindow::setupTable() {
+tr::ui::GridTable EventsWindow::gridTable() {
     const int competitionId = app::Current_Competition_Id;
-    tr::ui::GridHooks h = grid_->hooks();
+    tr::ui::GridHooks h = grid()->hooks();
     h.placeholderId = QString::number(competitionId);
-    grid_->setHooks(h);
+    grid()->setHooks(h);
 
     tr::ui::GridTable t;
     t.selectSql = QString::fromLatin1(kAgeGroupsQuery);
@@ -208,36 +200,22 @@ void EventsWindow::setupTable() {
     t.remove = [competitionId](tr::Database &db, const tr::Row &loaded, const QStringList &) {
         deleteAgeGroup(db, competitionId, loaded[0].toLongLong());
     };
-    grid_->setTable(std::move(t));
+    return t;
 }
 
 void EventsWindow::Form_Load() {
-    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Events"));
     resize(px(10965), px(8535));
-    grid_->setChanged(false);
-    setChanged(false);
     codes_.clear();
-    if (!Open_Database())
-        return;
-    setupTable();
-    grid_->setDatabase(&db());
-    Open_Groups_Recordset();
-    for (int c = 0; c < kWidths.size(); ++c)
-        grid_->setColWidth(c, kWidths[c]);
-    Set_Grid_Headings();
-    Store_Control_Layout();
-    Maximise();
-    Load_Category_Lookup();
-    Refresh_Grid();
-    grid_->setChanged(false);
-    setChanged(false);
+    GridWindow::Form_Load();
 }
 
-bool EventsWindow::Form_Unload() {
-    if (!ChildWindow::Form_Unload())
-        return false;
-    grid_->setDatabase(nullptr); // the connection is closed
-    return true;
+void EventsWindow::Load_Grid() {
+    Open_Groups_Recordset();
+    for (int c = 0; c < kWidths.size(); ++c)
+        grid()->setColWidth(c, kWidths[c]);
+    Set_Grid_Headings();
+    Load_Category_Lookup();
+    Refresh_Grid();
 }
 
 void EventsWindow::Open_Groups_Recordset() {
@@ -248,31 +226,31 @@ void EventsWindow::Open_Groups_Recordset() {
 
 void EventsWindow::Set_Grid_Headings() {
     for (int c = 1; c < G::Count; ++c) {
-        grid_->setText(0, c, kHeadings[c]);
-        grid_->setText(1, c, kHeadings2[c]);
+        grid()->setText(0, c, kHeadings[c]);
+        grid()->setText(1, c, kHeadings2[c]);
     }
-    if (grid_->rows() > 2) {
-        grid_->setText(2, G::Prizes, QStringLiteral("6"));
-        grid_->setText(2, G::SplitOveralls, QStringLiteral("N"));
-        grid_->setText(2, G::SplitAges, QStringLiteral("N"));
-        grid_->setText(2, G::OverallPrizes, QStringLiteral("1"));
-        grid_->setText(2, G::DancerOrder, QStringLiteral("A"));
-        grid_->setText(2, G::IncTFling, QStringLiteral("Y"));
+    if (grid()->rows() > 2) {
+        grid()->setText(2, G::Prizes, QStringLiteral("6"));
+        grid()->setText(2, G::SplitOveralls, QStringLiteral("N"));
+        grid()->setText(2, G::SplitAges, QStringLiteral("N"));
+        grid()->setText(2, G::OverallPrizes, QStringLiteral("1"));
+        grid()->setText(2, G::DancerOrder, QStringLiteral("A"));
+        grid()->setText(2, G::IncTFling, QStringLiteral("Y"));
     }
 }
 
 void EventsWindow::writeNewRowDefaults(int row) {
-    grid_->setText(row, G::SplitOveralls, QStringLiteral("N"));
-    grid_->setText(row, G::SplitAges, QStringLiteral("N"));
-    grid_->setText(row, G::Prizes, QStringLiteral("6"));
-    grid_->setText(row, G::OverallPrizes, QStringLiteral("1"));
-    grid_->setText(row, G::DancerOrder, QStringLiteral("A"));
-    grid_->setText(row, G::IncTFling, QStringLiteral("Y"));
+    grid()->setText(row, G::SplitOveralls, QStringLiteral("N"));
+    grid()->setText(row, G::SplitAges, QStringLiteral("N"));
+    grid()->setText(row, G::Prizes, QStringLiteral("6"));
+    grid()->setText(row, G::OverallPrizes, QStringLiteral("1"));
+    grid()->setText(row, G::DancerOrder, QStringLiteral("A"));
+    grid()->setText(row, G::IncTFling, QStringLiteral("Y"));
 }
 
 void EventsWindow::Refresh_Grid() {
     Open_Groups_Recordset();
-    grid_->Refresh_Grid();
+    grid()->Refresh_Grid();
 }
 
 void EventsWindow::Load_Category_Lookup() {
@@ -306,16 +284,16 @@ void EventsWindow::LstCatLookup_Click(int index) {
         return;
     const QString code = codes_[entry - 1];
     choosing_ = true;
-    grid_->editor()->setText(code);
-    grid_->setText(rememberedRow_, rememberedCol_, code);
+    grid()->editor()->setText(code);
+    grid()->setText(rememberedRow_, rememberedCol_, code);
     LstCatLookup_->hide();
     frmCat_->hide();
-    grid_->grid()->setFocus();
-    grid_->setCurrent(rememberedRow_, rememberedCol_);
-    grid_->setChanged(true);
+    grid()->grid()->setFocus();
+    grid()->setCurrent(rememberedRow_, rememberedCol_);
+    grid()->setChanged(true);
     QCoreApplication::processEvents();
     choosing_ = false;
-    grid_->Start_Edit(QString(), false);
+    grid()->Start_Edit(QString(), false);
 }
 
 void EventsWindow::LstCatLookup_LostFocus() {
@@ -323,13 +301,13 @@ void EventsWindow::LstCatLookup_LostFocus() {
         return;
     LstCatLookup_->hide();
     frmCat_->hide();
-    grid_->grid()->setFocus();
-    grid_->setCurrent(rememberedRow_, rememberedCol_);
+    grid()->grid()->setFocus();
+    grid()->setCurrent(rememberedRow_, rememberedCol_);
 }
 
 bool EventsWindow::Save_Changes() {
-    grid_->Commit_Edit();
-    if (!eventCodesAreUnique(grid_->Grid_Rows(), grid_->records().count())) {
+    grid()->Commit_Edit();
+    if (!eventCodesAreUnique(grid()->Grid_Rows(), grid()->records().count())) {
         gui::message(QStringLiteral("You have entered a duplicate group code!. Please re-enter unique ones."),
                      QStringLiteral("Validation Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
         return false;
@@ -341,18 +319,7 @@ bool EventsWindow::Save_Changes() {
         } catch (const tr::DbError &) {
         }
     }
-    const bool saved = grid_->Save_Changes();
-    setChanged(grid_->isChanged());
-    return saved;
-}
-
-void EventsWindow::CmdAdd_Click() { grid_->CmdAdd_Click(); }
-
-void EventsWindow::CmdSave_Click() { Save_Changes(); }
-
-void EventsWindow::cmdDel_Click() {
-    grid_->cmdDel_Click();
-    setChanged(grid_->isChanged());
+    return GridWindow::Save_Changes();
 }
 
 } // namespace tr::setup

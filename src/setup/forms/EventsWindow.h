@@ -3,27 +3,20 @@
 // with a list of the competition's dance categories opened by F2.
 // Window form "frmgroups": its objectName, by which the tests find it.
 
-#include "ui/forms/ChildWindow.h"
+#include "ui/forms/GridWindow.h"
 
 #include <QStringList>
 
-class QAbstractButton;
 class QGroupBox;
 class QListWidget;
 
-namespace tr::ui {
-class GridEditor;
-}
-
 namespace tr::setup {
 
-class EventsWindow : public tr::ui::ChildWindow {
+class EventsWindow : public tr::ui::GridWindow {
     Q_OBJECT
 public:
     explicit EventsWindow(QWidget *parent = nullptr);
     ~EventsWindow() override;
-
-    tr::ui::GridEditor *grid() const { return grid_; }
 
     void Open_Groups_Recordset();
     void Set_Grid_Headings();
@@ -35,30 +28,22 @@ public:
     int rememberedRow() const { return rememberedRow_; }
     int rememberedCol() const { return rememberedCol_; }
 
-    void CmdAdd_Click();
-    void CmdSave_Click();
-    void cmdDel_Click();
     // The category list: choosing the entry at `index`, and the list losing the focus.
     void LstCatLookup_Click(int index);
     void LstCatLookup_LostFocus();
 
 protected:
+    tr::ui::GridTable gridTable() override;
     void Form_Load() override;
-    bool Form_Unload() override;
+    void Load_Grid() override;
     bool Save_Changes() override;
 
 private:
-    void buildControls();
+    void buildCategoryList();
     void setupGrid();
-    void setupTable();
     void showCategoryList();
     void writeNewRowDefaults(int row);
 
-    tr::ui::GridEditor *grid_ = nullptr;
-    QGroupBox *Frame2_ = nullptr;
-    QAbstractButton *CmdAdd_ = nullptr;
-    QAbstractButton *CmdSave_ = nullptr;
-    QAbstractButton *cmdDel_ = nullptr;
     QGroupBox *frmCat_ = nullptr;
     QListWidget *LstCatLookup_ = nullptr;
     QObject *lookupFocusWatch_ = nullptr;

@@ -1,0 +1,127 @@
+#include "ui/forms/GridWindow.h"
+
+#include "app/State.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tr::ui {
+
+GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent)
+    : ChildWindow(parent), title_(layout.title) {
+    setObjectName(QLatin1String(layout.formName));
+    resize(layout.size);
+
+    // Made in tab order: the grid, then the buttons; the window's own
+    // controls follow.
+    frame_ = new QGroupBox(layout.frameCaption, this);
+    frame_->setObjectName(QLatin1String(layout.frameName));
+    if (!layout.frameTip.isEmpty())
+        frame_->setToolTip(layout.frameTip);
+    frame_->setGeometry(layout.frame);
+    if (layout.gridAt.isEmpty()) {
+        // Laid out, the grid grows with its frame without being scaled itself.
+        auto *lay = new QVBoxLayout(frame_);
+        grid_ = new GridEditor(frame_);
+        lay->addWidget(grid_);
+    } else {
+        grid_ = new GridEditor(frame_);
+        grid_->setGeometry(layout.gridAt);
+    }
+    if (!layout.gridTip.isEmpty())
+        grid_->grid()->setToolTip(layout.gridTip);
+
+    for (const GridWindowLayout::Button &spec : layout.buttons) {
+        QAbstractButton *b = nullptr;
+        if (spec.icon) {
+            b = pictureButton(this, spec.name, spec.text, *spec.icon);
+        } else {
+            b = new QPushButton(spec.text, this);
+            b->setObjectName(QLatin1String(spec.name));
+        }
+        b->setGeometry(spec.at);
+        buttons_.push_back(b);
+        switch (spec.role) {
+        case GridWindowLayout::Role::Add:
+            connect(b, &QAbstractButton::clicked, this, [this] { CmdAdd_Click(); });
+            break;
+        case GridWindowLayout::Role::Save:
+            connect(b, &QAbstractButton::clicked, this, [this] { CmdSave_Click(); });
+            break;
+        case GridWindowLayout::Role::Delete:
+            connect(b, &QAbstractButton::clicked, this, [this] { cmdDel_Click(); });
+            break;
+        case GridWindowLayout::Role::Own:
+            break;
+        }
+    }
+
+    if (layout.picture) {
+        auto *Picture1 = new QLabel(this); // decorative
+        Picture1->setObjectName(QStringLiteral("Picture1"));
+        Picture1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
+        Picture1->setAlignment(Qt::AlignCenter);
+        Picture1->setGeometry(*layout.picture);
+    }
+
+    ScaleRules rules;
+    rules.commandButtons = layout.buttonsKeep;
+    rules.comboBoxes = KeepHeight;
+    rules.textBoxes = KeepNothing;
+    setScaleRules(rules);
+
+    connect(grid_, &GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
+}
+
+QAbstractButton *GridWindow::button(const char *name) const {
+    for (QAbstractButton *b : buttons_)
+        if (b->objectName() == QLatin1String(name))
+            return b;
+    return nullptr;
+}
+
+void GridWindow::Form_Load() {
+    setWindowTitle(app::Current_Competition_Name + title_);
+    grid_->setChanged(false);
+    setChanged(false);
+    if (!Open_Database())
+        return;
+    grid_->setTable(gridTable());
+    grid_->setDatabase(&db());
+    Store_Control_Layout();
+    Maximise();
+    Load_Grid();
+    grid_->setChanged(false);
+    setChanged(false);
+}
+
+void GridWindow::Load_Grid() { grid_->Refresh_Grid(); }
+
+bool GridWindow::Form_Unload() {
+    if (!ChildWindow::Form_Unload())
+        return false;
+    grid_->setDatabase(nullptr); // the connection is closed
+    return true;
+}
+
+bool GridWindow::Save_Changes() {
+    const bool saved = grid_->Save_Changes();
+    setChanged(grid_->isChanged());
+    return saved;
+}
+
+void GridWindow::CmdAdd_Click() { grid_->CmdAdd_Click(); }
+
+bool GridWindow::CmdSave_Click() { return Save_Changes(); }
+
+void GridWindow::cmdDel_Click() {
+    grid_->cmdDel_Click();
+    setChanged(grid_->isChanged());
+}
+
+} // namespace tr::ui

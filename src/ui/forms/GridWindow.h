@@ -1,0 +1,93 @@
+#pragma once
+// The base of the windows that edit one table in a grid (judges, dances,
+// competitions, events): a frame holding the grid editor, the Add, Save and
+// Delete buttons, the picture, the scale rules, and the load, save, add,
+// delete and unload steps, which go to the grid.
+//
+// USAGE
+//   JudgesWindow::JudgesWindow(QWidget *parent) : GridWindow(layout(), parent) {
+//       grid()->setCols(3);                 // in the order the grid needs them
+//       grid()->setHooks(hooks);            // headings, checks, messages
+//   }
+//   GridTable JudgesWindow::gridTable() { ... }   // bound at load to the current competition
+// A window with more to load overrides Load_Grid; one with more to save or
+// delete overrides Save_Changes or cmdDel_Click and calls the base's.
+
+#include "ui/GridRecords.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStyle>
+
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QGroupBox;
+
+namespace tr::ui {
+
+class GridEditor;
+
+// Where a grid window's controls go; sizes in pixels.
+struct GridWindowLayout {
+    // What a button does; Own buttons are the window's to connect.
+    enum class Role { Add, Save, Delete, Own };
+    struct Button {
+        Role role;
+        const char *name; // objectName
+        QString text;     // the caption; a picture button's tooltip
+        QRect at;
+        // A picture button shows this icon; without one the button is captioned.
+        std::optional<QStyle::StandardPixmap> icon = std::nullopt;
+    };
+
+    const char *formName;          // the window's objectName
+    QString title;                 // after the competition's name: " - Judges"
+    QSize size;
+    const char *frameName = "Frame1";
+    QString frameCaption;
+    QString frameTip;
+    QRect frame;
+    QRect gridAt;                  // inside the frame; empty: the grid fills the frame
+    QString gridTip;
+    std::vector<Button> buttons;   // in tab order
+    std::optional<QRect> picture;  // the decorative picture, if the window has one
+    unsigned buttonsKeep = KeepLeftAndSize;
+};
+
+class GridWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit GridWindow(const GridWindowLayout &layout, QWidget *parent = nullptr);
+
+    GridEditor *grid() const { return grid_; }
+    QGroupBox *gridFrame() const { return frame_; }
+    // The button named `name`, or null.
+    QAbstractButton *button(const char *name) const;
+
+    virtual void CmdAdd_Click();
+    // False when the save failed (the user has been told).
+    virtual bool CmdSave_Click();
+    virtual void cmdDel_Click();
+
+protected:
+    // The grid's table, bound to the competition the window opens on.
+    virtual GridTable gridTable() = 0;
+    // Reads the records into the grid once the connection is open.
+    virtual void Load_Grid();
+
+    void Form_Load() override;
+    bool Form_Unload() override;
+    bool Save_Changes() override;
+
+private:
+    GridEditor *grid_ = nullptr;
+    QGroupBox *frame_ = nullptr;
+    std::vector<QAbstractButton *> buttons_;
+    QString title_;
+};
+
+} // namespace tr::ui

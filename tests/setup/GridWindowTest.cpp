@@ -1,0 +1,142 @@
+// What every grid window gets from its base, checked on each of them: the
+// buttons in tab order after the grid, each doing its own job.
+#include "SetupFixtures.h"
+
+#include "app/State.h"
+#include "setup/Dances.h"
+#include "setup/Judges.h"
+#include "setup/forms/CompetitionsWindow.h"
+#include "setup/forms/DancesWindow.h"
+#include "setup/forms/EventsWindow.h"
+#include "setup/forms/JudgesWindow.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTableWidget>
+
+#include <array>
+
+namespace {
+
+using tr::gui::Answer;
+namespace app = tr::app;
+
+// Each window: its form name, its buttons in tab order, and one stored row
+// (column 1 reads `Old`) with the way to read that column back.
+struct Judges {
+    using Window = JudgesWindow;
+    static constexpr const char *form = "frmJudges";
+    static constexpr std::array<const char *, 3> buttons = {"CmdAdd", "CmdSave", "cmdDel"};
+    static void store(tr::Database &db, int comp) {
+        tr::setup::insertJudge(db, comp, QStringLiteral("Old"), QStringLiteral("Smith"));
+    }
+    static QString stored(tr::Database &db, int comp) {
+        return db.scalar(QStringLiteral("SELECT forename FROM judges WHERE competition_id = ?"), {comp}).toString();
+    }
+};
+
+struct Dances {
+    using Window = DancesWindow;
+    static constexpr const char *form = "frmdances";
+    static constexpr std::array<const char *, 3> buttons = {"CmdSave", "CmdAdd", "cmdDel"};
+    static void store(tr::Database &db, int) { tr::setup::insertDance(db, QStringLiteral("Old")); }
+    static QString stored(tr::Database &db, int) {
+        return db.scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = 18")).toString();
+    }
+};
+
+struct Competitions {
+    using Window = tr::setup::CompetitionsWindow;
+    static constexpr const char *form = "FrmEvents";
+    static constexpr std::array<const char *, 3> buttons = {"CmdAdd", "CmdSave", "cmdDel"};
+    static void store(tr::Database &db, int comp) {
+        db.exec(QStringLiteral("UPDATE competitions SET competition_name = 'Old' WHERE competition_id = ?"), {comp});
+    }
+    static QString stored(tr::Database &db, int comp) {
+        return db.scalar(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {comp})
+            .toString();
+    }
+};
+
+struct Events {
+    using Window = tr::setup::EventsWindow;
+    static constexpr const char *form = "frmgroups";
+    static constexpr std::array<const char *, 3> buttons = {"CmdAdd", "CmdSave", "cmdDel"};
+    static void store(tr::Database &db, int comp) {
+        trtest::insertEvent(db, comp, QStringLiteral("Old"), QStringLiteral("O1"), QStringLiteral("H"),
+                            {{QStringLiteral("no_prizes"), 6}, {QStringLiteral("split_overalls"), QStringLiteral("N")},
+                             {QStringLiteral("split_ages"), QStringLiteral("N")}});
+    }
+    static QString stored(tr::Database &db, int comp) {
+        return db.scalar(QStringLiteral("SELECT age_group FROM age_groups WHERE competition_id = ?"), {comp}).toString();
+    }
+};
+
+template <class T> class GridWindowTest : public trtest::WindowFixture<typename T::Window> {
+protected:
+    using Base = trtest::WindowFixture<typename T::Window>;
+    void SetUp() override {
+        Base::SetUp();
+        comp = this->openCompetition(QStringLiteral("Cowal"), true);
+        T::store(this->db(), comp);
+    }
+    // Shown and active, so the focus moves as the user's would.
+    typename T::Window &open() {
+        this->window_ = std::make_unique<typename T::Window>();
+        this->window_->show();
+        this->window_->activateWindow();
+        QApplication::setActiveWindow(this->window_.get());
+        EXPECT_TRUE(this->window_->Load());
+        return *this->window_;
+    }
+    tr::ui::GridEditor &grid() { return *this->window_->grid(); }
+    int rowOf(const QString &text) {
+        for (int r = 0; r < grid().rows(); ++r)
+            if (grid().text(r, 1) == text)
+                return r;
+        ADD_FAILURE() << "no row " << text.toStdString();
+        return 1;
+    }
+
+    int comp = 0;
+};
+
+using Windows = ::testing::Types<Judges, Dances, Competitions, Events>;
+TYPED_TEST_SUITE(GridWindowTest, Windows);
+
+TYPED_TEST(GridWindowTest, TheButtonsFollowTheGridInTabOrderAndEachDoesItsJob) {
+    auto &w = this->open();
+    EXPECT_EQ(w.objectName(), QLatin1String(TypeParam::form));
+    QWidget *next = this->grid().grid();
+    for (const char *name : TypeParam::buttons) {
+        do
+            next = next->nextInFocusChain();
+        while (next != &w &&
+               !(next->isVisibleTo(&w) && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)));
+        EXPECT_EQ(next->objectName(), QLatin1String(name));
+    }
+
+    const int r = this->rowOf(QStringLiteral("Old"));
+    this->grid().setText(r, 1, QStringLiteral("A & B"));
+    this->grid().setChanged(true);
+    EXPECT_TRUE(w.changed()); // the window follows its grid
+    this->template control<QAbstractButton>("CmdSave")->click();
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("A & B"));
+    EXPECT_TRUE(this->messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_FALSE(w.changed());
+
+    this->messages_.answer(Answer::No);
+    this->grid().setCurrent(this->rowOf(QStringLiteral("A & B")), 1);
+    this->template control<QAbstractButton>("cmdDel")->click();
+    ASSERT_TRUE(this->messages_.last());
+    EXPECT_EQ(this->messages_.last()->title, QStringLiteral("Deletion Confirmation"));
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("A & B")); // No keeps it
+
+    const int rows = this->grid().rows();
+    this->template control<QAbstractButton>("CmdAdd")->click();
+    EXPECT_EQ(this->grid().rows(), rows + 1);
+    EXPECT_TRUE(this->grid().isEditing());
+}
+
+} // namespace
