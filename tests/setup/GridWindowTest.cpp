@@ -1,6 +1,7 @@
 // What every grid window gets from its base, checked on each of them: the
 // buttons in tab order after the grid, each doing its own job.
 #include "SetupFixtures.h"
+#include "UserInput.h"
 
 #include "app/State.h"
 #include "setup/Dances.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <array>
@@ -137,6 +139,29 @@ TYPED_TEST(GridWindowTest, TheButtonsFollowTheGridInTabOrderAndEachDoesItsJob) {
     this->template control<QAbstractButton>("CmdAdd")->click();
     EXPECT_EQ(this->grid().rows(), rows + 1);
     EXPECT_TRUE(this->grid().isEditing());
+}
+
+// Text typed into a cell is never dropped by Escape without the save
+// question, from the first letter on; Yes stores it as typed.
+TYPED_TEST(GridWindowTest, TypedTextIsNeverDroppedWithoutTheSaveQuestion) {
+    QString before = QStringLiteral("Old");
+    for (const QString typed : {QStringLiteral("Ł"), QStringLiteral("Łucja Wiśniewska"), QStringLiteral("A & B")}) {
+        SCOPED_TRACE(typed.toStdString());
+        this->messages_.clear();
+        auto &w = this->open();
+        this->grid().setCurrent(this->rowOf(before), 1);
+        for (int i = 0; i < typed.size(); ++i)
+            trtest::pressKey(i == 0 ? static_cast<QWidget *>(this->grid().grid()) : this->grid().editor(),
+                             Qt::Key_unknown, Qt::NoModifier, typed.mid(i, 1));
+        ASSERT_TRUE(this->grid().isEditing());
+        EXPECT_EQ(this->grid().editor()->text(), typed);
+        this->messages_.answer(Answer::Yes);
+        trtest::pressKey(this->grid().editor(), Qt::Key_Escape);
+        EXPECT_TRUE(this->messages_.sawText(QStringLiteral("Do you want to save your changes? ")));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(TypeParam::stored(this->db(), this->comp), typed);
+        before = typed;
+    }
 }
 
 } // namespace

@@ -297,6 +297,10 @@ void GridEditor::Start_Edit(const QString &typedOrPasted, bool caretAtEnd) {
     }
 }
 
+bool GridEditor::holdsTypedText() const {
+    return editing_ && !edit_->text().isEmpty() && edit_->text() != text(editRow_, editCol_);
+}
+
 void GridEditor::Position_Editor() {
     editRow_ = row();
     editCol_ = col();

@@ -147,6 +147,9 @@ public:
     void setChanged(bool changed);
     int addedRows() const { return added_; }
     bool isEditing() const { return editing_; }
+    // The open editor holds text the user typed over its cell: not yet a
+    // change of the grid, but not to be dropped without a question.
+    bool holdsTypedText() const;
 
     // The editing procedures. A pasted text loses the line break a copied
     // cell ends in; one that still holds a control character is refused.

@@ -103,6 +103,11 @@ void GridWindow::Form_Load() {
 void GridWindow::Load_Grid() { grid_->Refresh_Grid(); }
 
 bool GridWindow::Form_Unload() {
+    // Typed text still in the editor goes into its cell, so the save question
+    // asks about it as about any change; an emptied cell (Delete, refused as
+    // required) is only abandoned.
+    if (grid_->holdsTypedText())
+        grid_->Commit_Edit();
     if (!ChildWindow::Form_Unload())
         return false;
     grid_->setDatabase(nullptr); // the connection is closed
