@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,14 +18,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QAbstractButton;
 
 namespace tr::ui {
-class ChoiceList;
 class GridEditor;
 }
 
