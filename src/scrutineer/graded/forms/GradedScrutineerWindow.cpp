@@ -39,13 +39,6 @@ constexpr int kPrizeEntries = 16;
 
 QRect tw(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
 
-QGroupBox *frame(QWidget *parent, const char *name, const QString &title, const QRect &at) {
-    auto *f = new QGroupBox(title, parent);
-    f->setObjectName(QLatin1String(name));
-    f->setGeometry(at);
-    return f;
-}
-
 QComboBox *combo(QWidget *parent, const char *name, const QString &tip, const QRect &at,
                  const std::vector<std::pair<QString, QVariant>> &items) {
     auto *c = tr::ui::placed<QComboBox>(parent, name, tip, at);
@@ -86,16 +79,16 @@ QLabel *indicator(QWidget *parent, const char *name, const QColor &colour, const
 // from the events handled between the pauses.
 class ScrutProgress final : public tr::scrut::Progress {
 public:
-    explicit ScrutProgress(GradedScrutineerWindow &w) : w_(w), wasCalculating_(w.calculating_) {
+    explicit ScrutProgress(GradedScrutineerWindow &w) : w_(w), wasCalculating_(w.busy()) {
         QWidget *f = QApplication::focusWidget();
         if (f && w_.isAncestorOf(f))
             focus_ = f;
-        w_.calculating_ = true;
+        w_.setBusy(true);
         w_.setEnabled(false);
     }
     ~ScrutProgress() override {
         w_.setEnabled(true);
-        w_.calculating_ = wasCalculating_;
+        w_.setBusy(wasCalculating_);
         // Typing goes on where it was.
         if (focus_ && focus_->isEnabled() && focus_->isVisible())
             focus_->setFocus();
@@ -119,25 +112,30 @@ private:
     QPointer<QWidget> focus_;
 };
 
-GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent) : tr::ui::ChildWindow(parent), layoutRules_(tr::scrut::Graded_Layout_Rules()) {
+GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
+    : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::kCompareModeGraded, kScrutFailed},
+                       parent),
+      layoutRules_(tr::scrut::Graded_Layout_Rules()) {
     setObjectName(QStringLiteral("FrmScrutComp"));
     buildControls();
     resize(px(kDesignWidth), px(kDesignHeight));
 
-    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int) { LstGroup_Click(); });
-    for (int k = 0; k < kDanceButtons; ++k)
-        connect(Cmd[size_t(k)], &QPushButton::clicked, this, [this, k] { Cmd_Click(k + 1); });
-    connect(CmdScrut, &QPushButton::clicked, this, [this] { CmdScrut_Click(); });
-    connect(lst_filter, &QComboBox::currentIndexChanged, this, [this](int) { lst_filter_Click(); });
+    setEventList(LstGroup);
+    for (QPushButton *b : Cmd)
+        addDanceButton(b);
+    connectLists();
     connect(LstJudge, &QComboBox::currentIndexChanged, this, [this](int) { LstJudge_Click(); });
     connect(LstNoPrizes, &QComboBox::currentIndexChanged, this, [this](int) { LstNoPrizes_Click(); });
-    connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this](int) { lstnodancers_Click(); });
-    connect(CmdRpt, &QPushButton::clicked, this, [this] { reportClicked(false, false); });
-    connect(CmdPRRpt, &QPushButton::clicked, this, [this] { reportClicked(false, true); });
-    connect(cmdCallback, &QPushButton::clicked, this, [this] { reportClicked(true, false); });
-    connect(cmdPRCallback, &QPushButton::clicked, this, [this] { reportClicked(true, true); });
-    connect(CmdCheck, &QPushButton::clicked, this, [this] { CmdCheck_Click(); });
-    connect(CmdPrepare, &QPushButton::clicked, this, [this] { CmdPrepare_Click(); });
+    // In the order the old Enable_Buttons listed them.
+    setScrutineerButton(CmdScrut);
+    addReportButton(CmdRpt, kPrologueWithWrite, [this] { showCompetitionReport(false); });
+    addReportButton(CmdPRRpt, kPrologueWithWrite, [this] { showCompetitionReport(true); });
+    addReportButton(cmdCallback, kPrologueWithWrite, [this] { showCallbacks(false); });
+    addReportButton(cmdPRCallback, kPrologueWithWrite, [this] { showCallbacks(true); });
+    for (QWidget *w : std::initializer_list<QWidget *>{LstJudge, LstNoPrizes, lstnodancers})
+        addEventControl(w);
+    addReportButton(CmdPrepare, kPrologueAlwaysAsks, [this] { createCompareFile(); });
+    addReportButton(CmdCheck, kPrologueNoWrite, [this] { checkResults(); });
     connect(editor_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) {
         if (on)
             setChanged(true);
@@ -283,57 +281,40 @@ void GradedScrutineerWindow::makeCurrent() {
     app::Current_Dance_Id = qint16(danceId_);
 }
 
-void GradedScrutineerWindow::setDataChanged(bool on) {
-    setChanged(on);
-    editor_->setChanged(on);
-}
+bool GradedScrutineerWindow::editPasses() { return !editor_->isEditing() || editor_->Validate_Cell(); }
 
-bool GradedScrutineerWindow::openEditPasses() { return !editor_->isEditing() || editor_->Validate_Cell(); }
-
-void GradedScrutineerWindow::failed(const char *message) {
-    tr::gui::message(QString::fromLatin1(message), QString::fromLatin1(tr::gui::kValidationErrorTitle),
-                     tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+void GradedScrutineerWindow::writeCompareFile(int mode, const QString &name) {
+    if (!settings_) {
+        ScrutineerWindow::writeCompareFile(mode, name);
+        return;
+    }
+    tr::crosscheck::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
+                                       app::Current_Competition_Id, settings_->code);
 }
 
 // ---- opening and closing
 
-void GradedScrutineerWindow::Form_Load() {
+void GradedScrutineerWindow::prepareLayout() {
     Prizes_List_Ready = false;
     Dancers_List_Ready = false;
     resize(px(kDesignWidth), px(kDesignHeight));
-    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Scrutineer Competition"));
-    setDataChanged(false);
-    if (!Open_Database())
-        return;
     Hide_Dance_Buttons();
     Arrange_Dance_Buttons();
-    Store_Control_Layout();
-    Maximise();
+}
+
+void GradedScrutineerWindow::loadLists() {
     Load_Groups();
     Load_Judges();
-    Disable_Buttons();
-    Competition_Name_Copy = app::Current_Competition_Name;
-    setDataChanged(false);
-    {
-        const QSignalBlocker block(lst_filter);
-        lst_filter->setCurrentIndex(0);
-    }
-    lst_filter_Click(); // shows the event and dance left current by an earlier window, if any
 }
 
-bool GradedScrutineerWindow::Form_Unload() {
-    if (calculating_)
-        return false; // the calculation still needs the connection
-    return ChildWindow::Form_Unload();
-}
+void GradedScrutineerWindow::openingState() { Competition_Name_Copy = app::Current_Competition_Name; }
 
-void GradedScrutineerWindow::Load_Groups() {
+QStringList GradedScrutineerWindow::readEvents() {
     events_ = Graded_Events(db(), app::Current_Competition_Id);
-    const QSignalBlocker block(LstGroup);
-    LstGroup->clear();
+    QStringList texts;
     for (const GradedEvent &e : events_)
-        LstGroup->addItem(e.name);
-    LstGroup->setCurrentRow(-1);
+        texts << e.name;
+    return texts;
 }
 
 void GradedScrutineerWindow::Load_Judges() {
@@ -347,39 +328,19 @@ void GradedScrutineerWindow::Load_Judges() {
 
 // ---- choosing an event
 
-void GradedScrutineerWindow::LstGroup_Click() {
-    const int i = LstGroup->currentRow();
-    const auto keepPrevious = [this] {
-        // The previous event stays loaded, and so does its highlight.
-        int row = -1;
-        for (size_t r = 0; settings_ && r < events_.size(); ++r)
-            if (events_[r].code == settings_->code)
-                row = int(r);
-        const QSignalBlocker block(LstGroup);
-        LstGroup->setCurrentRow(row);
-    };
-    if (calculating_) {
-        keepPrevious();
-        return;
-    }
-    if (i < 0 || i >= int(events_.size()))
-        return;
-    try {
-        if (!passPrologue(kPrologueAlwaysAsks)) {
-            keepPrevious();
-            return;
-        }
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-        keepPrevious();
-        return;
-    }
+int GradedScrutineerWindow::loadedRow() const {
+    int row = -1;
+    for (size_t r = 0; settings_ && r < events_.size(); ++r)
+        if (events_[r].code == settings_->code)
+            row = int(r);
+    return row;
+}
 
+void GradedScrutineerWindow::loadEvent(int i) {
     const GradedEvent chosen = events_[size_t(i)];
     Event_Category = chosen.category;
     app::Current_Group_Id = chosen.code;
     Event_Name = chosen.name;
-    setDataChanged(false);
     Prizes_List_Ready = false;
     Dancers_List_Ready = false;
 
@@ -436,7 +397,7 @@ void GradedScrutineerWindow::LstGroup_Click() {
     }
     Prizes_List_Ready = true;
     Dancers_List_Ready = true;
-    Clear_Judge_Selection();
+    clearJudgeSelection();
     showIndicators();
     lst_filter->setEnabled(true);
 }
@@ -475,40 +436,24 @@ void GradedScrutineerWindow::syncEntries() {
     }
 }
 
-void GradedScrutineerWindow::Clear_Judge_Selection() { LstJudge->setCurrentIndex(-1); }
+void GradedScrutineerWindow::clearJudgeSelection() { LstJudge->setCurrentIndex(-1); }
 
-void GradedScrutineerWindow::Enable_Buttons() {
-    lst_filter->setEnabled(true);
-    // A leftover event is shown, not worked on: without its settings a
-    // scrutineer would place it with none and wipe its results.
-    if (!settings_)
-        return;
-    MSFlexGrid1->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{CmdScrut, CmdRpt, CmdPRRpt, cmdCallback, cmdPRCallback,
-                                                       LstJudge, LstNoPrizes, lstnodancers, CmdPrepare, CmdCheck})
-        w->setEnabled(true);
-}
-
-void GradedScrutineerWindow::Disable_Buttons() {
-    MSFlexGrid1->setEnabled(false);
+void GradedScrutineerWindow::clearShownDance() {
     editor_->Commit_Edit(); // closes an open edit; its cell goes with the rest
     editor_->clearCells();
     editor_->setRows(1);
     marks_.clear();
     for (QTableWidget *g : {GrdODR, GrdHR, GrdNR})
         clearResults(g);
-    for (QWidget *w : std::initializer_list<QWidget *>{CmdScrut, CmdRpt, CmdPRRpt, cmdCallback, cmdPRCallback,
-                                                       LstJudge, LstNoPrizes, lstnodancers, CmdPrepare, CmdCheck})
-        w->setEnabled(false);
     txtJudge->clear();
 }
 
 // ---- saving and scrutineering
 
 bool GradedScrutineerWindow::Save_And_Scrutineer() {
-    if (!settings_ || calculating_)
+    if (!settings_ || busy())
         return false;
-    if (!openEditPasses())
+    if (!editPasses())
         return false;
     const QString code = settings_->code;
     const int comp = app::Current_Competition_Id;
@@ -544,17 +489,6 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
     return true;
 }
 
-void GradedScrutineerWindow::CmdScrut_Click() {
-    if (calculating_ || !settings_)
-        return;
-    try {
-        // A failed save keeps the flag, so the marks are not dropped unasked.
-        Save_Prologue(kPrologueScrutineer, prologueContext([this] { return Save_And_Scrutineer(); }));
-    } catch (const std::exception &) {
-        failed(kScrutFailed);
-    }
-}
-
 // ---- the dance buttons
 
 void GradedScrutineerWindow::Hide_Dance_Buttons() {
@@ -564,17 +498,6 @@ void GradedScrutineerWindow::Hide_Dance_Buttons() {
         b->setEnabled(false);
     for (QPushButton *b : Cmd)
         b->hide();
-}
-
-void GradedScrutineerWindow::setBold(QAbstractButton *b, bool bold) {
-    QFont f = b->font();
-    f.setBold(bold);
-    b->setFont(f);
-}
-
-void GradedScrutineerWindow::Reset_Dance_Buttons() {
-    for (QPushButton *b : Cmd)
-        setBold(b, false);
 }
 
 void GradedScrutineerWindow::Load_Dances(const std::vector<EventDance> &dances) {
@@ -635,27 +558,17 @@ void GradedScrutineerWindow::Arrange_Dance_Buttons() {
         b->raise();
 }
 
-void GradedScrutineerWindow::Cmd_Click(int k) {
-    if (calculating_ || k < 1 || k > int(Dance_Ids.size()) || k > kDanceButtons)
+void GradedScrutineerWindow::showChosenDance(int k) {
+    if (k > int(Dance_Ids.size()))
         return;
-    try {
-        if (!passPrologue(kPrologueWithWrite))
-            return;
-        Reset_Dance_Buttons();
-        danceId_ = Dance_Ids[size_t(k - 1)];
-        app::Current_Dance_Id = qint16(danceId_);
-        QPushButton *b = Cmd[size_t(k - 1)];
-        setBold(b, true);
-        Load_Dance_No_Prizes();
-        Load_Dance_No_Dancers();
-        Frame5->setTitle(tr::ui::Caption_Text(b->text()));
-        Frame4->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
-        Show_Dance();
-        setDataChanged(false);
-        Clear_Judge_Selection();
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-    }
+    danceId_ = Dance_Ids[size_t(k - 1)];
+    app::Current_Dance_Id = qint16(danceId_);
+    QPushButton *b = Cmd[size_t(k - 1)];
+    Load_Dance_No_Prizes();
+    Load_Dance_No_Dancers();
+    Frame5->setTitle(tr::ui::Caption_Text(b->text()));
+    Frame4->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
+    Show_Dance();
 }
 
 // ---- marks
@@ -712,22 +625,9 @@ void GradedScrutineerWindow::Read_Values() {
     MSFlexGrid1->setCurrentCell(0, 1);
 }
 
-void GradedScrutineerWindow::lst_filter_Click() {
-    if (calculating_)
-        return;
-    try {
-        if (!passPrologue(kPrologueWithWrite))
-            return;
-        Show_Dance();
-        setDataChanged(false);
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-    }
-}
-
 void GradedScrutineerWindow::LstJudge_Click() {
     const int i = LstJudge->currentIndex();
-    if (i < 0 || !settings_ || calculating_)
+    if (i < 0 || !settings_ || busy())
         return;
     try {
         txtJudge->setText(Set_Dance_Judge(db(), app::Current_Competition_Id, settings_->code,
@@ -767,7 +667,7 @@ void GradedScrutineerWindow::Load_Dance_No_Dancers() {
 }
 
 void GradedScrutineerWindow::LstNoPrizes_Click() {
-    if (!Prizes_List_Ready || !settings_ || calculating_)
+    if (!Prizes_List_Ready || !settings_ || busy())
         return;
     const int n = LstNoPrizes->currentData().toInt();
     if (n < 1)
@@ -781,15 +681,11 @@ void GradedScrutineerWindow::LstNoPrizes_Click() {
     }
 }
 
-void GradedScrutineerWindow::lstnodancers_Click() {
-    if (!Dancers_List_Ready || !settings_ || calculating_)
+void GradedScrutineerWindow::storeTrophyChoice() {
+    if (!settings_)
         return;
-    try {
-        Set_Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, settings_->code, currentDance(),
-                                      lstnodancers->currentData().toInt() == 1);
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-    }
+    Set_Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, settings_->code, currentDance(),
+                                  lstnodancers->currentData().toInt() == 1);
 }
 
 // ---- result grids
@@ -831,53 +727,5 @@ void GradedScrutineerWindow::Show_Results() {
         fillResults(GrdNR, *r.national);
     fillResults(GrdODR, r.dance);
 }
-
-// ---- reports and cross-check files
-
-PrologueContext GradedScrutineerWindow::prologueContext(std::function<bool()> save) {
-    PrologueContext c = Prologue_Context(changed(), tr::crosscheck::kCompareModeGraded, eventText(), std::move(save), this);
-    // The file is written for this window's event, whatever another window made current.
-    if (settings_) {
-        const QString code = settings_->code;
-        c.writeCompare = [code](int mode, const QString &name) {
-            tr::crosscheck::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
-                                        app::Current_Competition_Id, code);
-        };
-    }
-    return c;
-}
-
-bool GradedScrutineerWindow::passPrologue(const PrologueVariant &variant) {
-    return openEditPasses() &&
-           Prologue_Proceeds(Save_Prologue(variant, prologueContext([this] { return Save_And_Scrutineer(); })));
-}
-
-void GradedScrutineerWindow::afterPrologue(const PrologueVariant &variant, const std::function<void()> &action) {
-    if (calculating_ || !settings_)
-        return;
-    try {
-        // The flag is left as the prologue left it: cleared by a save, still
-        // set after No, as the unsaved marks are still on screen.
-        if (!passPrologue(variant))
-            return;
-        makeCurrent();
-        action();
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
-    }
-}
-
-void GradedScrutineerWindow::reportClicked(bool callbacks, bool print) {
-    afterPrologue(kPrologueWithWrite, [this, callbacks, print] {
-        if (callbacks)
-            showCallbacks(print);
-        else
-            showCompetitionReport(print);
-    });
-}
-
-void GradedScrutineerWindow::CmdCheck_Click() { afterPrologue(kPrologueNoWrite, [this] { checkResults(); }); }
-
-void GradedScrutineerWindow::CmdPrepare_Click() { afterPrologue(kPrologueAlwaysAsks, [this] { createCompareFile(); }); }
 
 } // namespace tr::scrut::graded

@@ -4,15 +4,13 @@
 // Window form "FrmScrutComp": its objectName, by which the tests find it.
 
 #include "scrutineer/graded/GradedPlacing.h"
-#include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/graded/MarksEntry.h"
 #include "scrutineer/ScrutineerLayout.h"
-#include "ui/forms/ChildWindow.h"
+#include "scrutineer/forms/ScrutineerWindow.h"
 
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,20 +18,17 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QAbstractButton;
 
 namespace tr::ui {
-class ChoiceList;
 class GridEditor;
 }
 
 namespace tr::scrut::graded {
 
-class GradedScrutineerWindow : public tr::ui::ChildWindow {
+class GradedScrutineerWindow : public tr::scrut::ScrutineerWindow {
     Q_OBJECT
 public:
     explicit GradedScrutineerWindow(QWidget *parent = nullptr);
@@ -51,17 +46,35 @@ public:
     const std::vector<int> &danceIds() const { return Dance_Ids; }
     int danceCount() const { return Dance_Count; }
     tr::ui::GridEditor *marksEditor() const { return editor_; }
-    bool calculating() const { return calculating_; }
+    bool calculating() const { return busy(); }
 
-    // Writes the marks grid back, places the current dance and totals the
-    // event; false when it failed (the user has been told).
-    bool Save_And_Scrutineer();
+    bool Save_And_Scrutineer() override;
 
 protected:
-    void Form_Load() override;
-    bool Form_Unload() override;
-    bool Save_Changes() override { return Save_And_Scrutineer(); }
     unsigned keepFor(const QWidget *control) const override;
+    tr::ui::GridEditor *marksGrid() const override { return editor_; }
+    QStringList readEvents() override;
+    int loadedRow() const override;
+    QString loadedEventText() const override { return settings_ ? Event_Name : QString(); }
+    void loadEvent(int row) override;
+    void showChosenDance(int k) override;
+    void Show_Dance() override;
+    void Load_Marks() override;
+    void Show_Results() override;
+    void storeTrophyChoice() override;
+    void checkResults() override;
+    void clearShownDance() override;
+    void loadLists() override;
+    void openingState() override;
+    void prepareLayout() override;
+    // A leftover event is shown, not worked on: without its settings a
+    // scrutineer would place it with none and wipe its results.
+    bool controlsUsable() const override { return settings_.has_value(); }
+    bool editPasses() override;
+    void makeCurrent() override;
+    void clearJudgeSelection() override;
+    // The file is written for this window's event, whatever another window made current.
+    void writeCompareFile(int mode, const QString &name) override;
 
 private:
     friend class ScrutProgress;
@@ -71,36 +84,17 @@ private:
     // the module-wide ones meanwhile; marks are never saved into its event.
     QString currentGroup() const;
     int currentDance() const;
-    // Makes this window's event and dance the module-wide current ones, for
-    // the reports and files that read them.
-    void makeCurrent();
-    void setDataChanged(bool on);
-    bool openEditPasses();
-    void failed(const char *message);
-
-    void Load_Groups();
     void Load_Judges();
-    void LstGroup_Click();
-    void Show_Dance();
     void syncEntries();
-    void CmdScrut_Click();
-    void Enable_Buttons();
-    void Disable_Buttons();
-    void Clear_Judge_Selection();
     void showIndicators();
 
     // Dance buttons.
     void Hide_Dance_Buttons();
     void Load_Dances(const std::vector<EventDance> &dances);
     void Arrange_Dance_Buttons();
-    void Reset_Dance_Buttons();
-    void Cmd_Click(int k);
-    void setBold(QAbstractButton *b, bool bold);
 
     // Marks.
-    void Load_Marks();
     void Read_Values();
-    void lst_filter_Click();
     void LstJudge_Click();
 
     // Prizes and trophies.
@@ -108,36 +102,20 @@ private:
     void Load_Dance_No_Prizes();
     void Load_Dance_No_Dancers();
     void LstNoPrizes_Click();
-    void lstnodancers_Click();
 
     // Result grids.
-    void Show_Results();
     void fillResults(QTableWidget *grid, const std::vector<ResultRow> &rows);
     void clearResults(QTableWidget *grid);
 
-    // The save prologue's context: this window's changed flag, event and
-    // save, and the cross-check file written for this window's event.
-    tr::scrut::PrologueContext prologueContext(std::function<bool()> save);
-    // The edit passes, then the save prologue; true when the handler may go on.
-    bool passPrologue(const tr::scrut::PrologueVariant &variant);
-    // Reports and cross-check buttons: the save prologue, then the action
-    // with this window's event and dance made current.
-    void afterPrologue(const tr::scrut::PrologueVariant &variant, const std::function<void()> &action);
-    void reportClicked(bool callbacks, bool print);
-    void CmdCheck_Click();
-    void CmdPrepare_Click();
     // Fills and shows (print false) or prints the competition report of the event.
     void showCompetitionReport(bool print);
     // Fills and shows (print false) or prints the call-back sheet of the event.
     void showCallbacks(bool print);
-    // Compares this computer's placings of the event with the other computer's file.
-    void checkResults();
     // Offers the folder in txtfile and writes the event's file through the cross-check file window.
     void createCompareFile();
 
 public:
     // Controls, named as the window's own.
-    tr::ui::ChoiceList *LstGroup = nullptr;
     std::array<QPushButton *, kDanceButtons> Cmd{};
     QPushButton *CmdScrut = nullptr;
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
@@ -147,7 +125,7 @@ public:
     QTableWidget *MSFlexGrid1 = nullptr;
     QComboBox *LstJudge = nullptr;
     QTableWidget *GrdODR = nullptr, *GrdOR = nullptr, *GrdHR = nullptr, *GrdNR = nullptr;
-    QComboBox *LstNoPrizes = nullptr, *LstNoPrizes_auto = nullptr, *lstnodancers = nullptr, *lst_filter = nullptr;
+    QComboBox *LstNoPrizes = nullptr, *LstNoPrizes_auto = nullptr;
     QLabel *img_save_on = nullptr, *img_save_off = nullptr, *img_write_on = nullptr, *img_write_off = nullptr;
     QLabel *lbl_save = nullptr, *lbl_write = nullptr;
     QPushButton *CmdRpt = nullptr, *CmdPRRpt = nullptr, *cmdCallback = nullptr, *cmdPRCallback = nullptr;
@@ -174,9 +152,7 @@ private:
     int danceId_ = 0; // the current dance once an event is chosen
     int Dance_Count = 0;
     bool Prizes_List_Ready = false;
-    bool Dancers_List_Ready = false;
     std::vector<MarkRow> marks_; // the rows behind the marks grid, same order
-    bool calculating_ = false;
 };
 
 } // namespace tr::scrut::graded

@@ -69,11 +69,9 @@ void PremiershipScrutineerWindow::buildControls() {
     CmdPrepare = textButton(Frame2, "CmdPrepare", QStringLiteral("Create File"),
                             QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
     // The file is written whatever the cross-check setting says.
-    connect(CmdPrepare, &QPushButton::clicked, this, [this] {
-        reportClick([this] { tr::crosscheck::Write_Compare_File(tr::crosscheck::kCompareModeThreeJudge, loadedEventText()); }, kPrologueAlwaysAsks,
-                    true);
-    });
-    addEventButton(CmdPrepare);
+    addReportButton(
+        CmdPrepare, kPrologueAlwaysAsks,
+        [this] { tr::crosscheck::Write_Compare_File(tr::crosscheck::kCompareModeThreeJudge, loadedEventText()); }, true);
     buildCheckButton({125, 22, 112, 30});
     buildCheckTexts({5, 516, 245, 78}, {8, 20, 229, 24}, {8, 48, 229, 24});
     buildProgress({300, 270, 377, 24}, {300, 245, 377, 22});

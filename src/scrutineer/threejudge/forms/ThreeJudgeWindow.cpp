@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -56,34 +57,23 @@ const ReportButtons &reportButtons(int sheet) {
 
 } // namespace
 
-ThreeJudgeWindow::ThreeJudgeWindow(const Rules &rules, QWidget *parent) : ChildWindow(parent), rules_(rules) {
+ThreeJudgeWindow::ThreeJudgeWindow(const Rules &rules, QWidget *parent)
+    : ScrutineerWindow({rules.title, tr::crosscheck::kCompareModeThreeJudge, gui::kUpdateErrorText}, parent),
+      rules_(rules) {
     resize(px(11655), px(9000));
 }
 
-ThreeJudgeWindow::~ThreeJudgeWindow() { qApp->removeEventFilter(this); }
+ThreeJudgeWindow::~ThreeJudgeWindow() = default;
 
 // ---- the controls
 
-QGroupBox *ThreeJudgeWindow::frame(QWidget *parent, const char *name, const QString &caption, const QRect &at) {
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(QLatin1String(name));
-    f->setGeometry(at);
-    return f;
-}
-
-void ThreeJudgeWindow::setBold(QPushButton *b, bool bold) {
-    QFont f = b->font();
-    f.setBold(bold);
-    b->setFont(f);
-}
-
 void ThreeJudgeWindow::buildEventList(const QRect &at) {
     Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), at);
-    LstGroup = new tr::ui::ChoiceList(Frame7);
-    LstGroup->setObjectName(QStringLiteral("LstGroup"));
-    LstGroup->setToolTip(QStringLiteral("Select event"));
-    (new QVBoxLayout(Frame7))->addWidget(LstGroup);
-    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
+    auto *list = new tr::ui::ChoiceList(Frame7);
+    list->setObjectName(QStringLiteral("LstGroup"));
+    list->setToolTip(QStringLiteral("Select event"));
+    (new QVBoxLayout(Frame7))->addWidget(list);
+    setEventList(list);
 }
 
 void ThreeJudgeWindow::buildDanceButtons(const QRect &at, const std::array<const char *, 4> &names,
@@ -95,8 +85,7 @@ void ThreeJudgeWindow::buildDanceButtons(const QRect &at, const std::array<const
         QPushButton *b = tr::ui::textButton<tr::ui::NameButton>(Frame1, names[size_t(k)], captions[size_t(k)],
                                                                 QString::fromLatin1(kDanceTips[size_t(k)]),
                                                                 {x, y, width, 30});
-        danceButtons_[size_t(k)] = b;
-        connect(b, &QPushButton::clicked, this, [this, k] { danceClick(k + 1); });
+        addDanceButton(b);
         if (beside)
             beside(k, y);
     }
@@ -131,7 +120,7 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
 void ThreeJudgeWindow::buildScrutineerButton(const QRect &at) {
     Cmd_Scrut = tr::ui::textButton(this, "Cmd_Scrut", QStringLiteral("Scrutineer"),
                                    QStringLiteral("Save changes and scrutineer"), at);
-    connect(Cmd_Scrut, &QPushButton::clicked, this, [this] { Cmd_Scrut_Click(); });
+    setScrutineerButton(Cmd_Scrut);
 }
 
 void ThreeJudgeWindow::buildDanceResult(const QRect &at) {
@@ -150,7 +139,6 @@ void ThreeJudgeWindow::buildTrophyList(const QRect &at, const QRect &list) {
                                              QStringLiteral("Did more than 6 dancers competet in this dance?"), list);
     lstnodancers->addItem(QStringLiteral("Yes"), 1);
     lstnodancers->addItem(QStringLiteral("No"), 0);
-    connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this] { lstnodancers_Click(); });
 }
 
 void ThreeJudgeWindow::buildFilter(const QRect &at, const QRect &list) {
@@ -159,10 +147,6 @@ void ThreeJudgeWindow::buildFilter(const QRect &at, const QRect &list) {
                                            list);
     lst_filter->addItem(QStringLiteral("No"), 0);
     lst_filter->addItem(QStringLiteral("Yes"), 1);
-    connect(lst_filter, &QComboBox::currentIndexChanged, this, [this] {
-        if (filterReady_)
-            lst_filter_Click();
-    });
 }
 
 void ThreeJudgeWindow::buildReports(const QRect &at, const std::array<Sheet, 5> &order, const ReportRows &rows) {
@@ -175,14 +159,8 @@ void ThreeJudgeWindow::buildReports(const QRect &at, const std::array<Sheet, 5> 
                                         {rows.showX, y, rows.showWidth, rows.height});
         auto *print = tr::ui::printButton(Frame6, r.print, QString::fromLatin1(r.printTip),
                                           {rows.printX, y, rows.printWidth, rows.height});
-        connect(show, &QPushButton::clicked, this, [this, sheet, r] {
-            reportClick([this, sheet] { produceSheet(sheet, false); }, kPrologueWithWrite, r.showHides);
-        });
-        connect(print, &QPushButton::clicked, this, [this, sheet, r] {
-            reportClick([this, sheet] { produceSheet(sheet, true); }, kPrologueWithWrite, r.printHides);
-        });
-        eventButtons_.push_back(show);
-        eventButtons_.push_back(print);
+        addReportButton(show, kPrologueWithWrite, [this, sheet] { produceSheet(sheet, false); }, r.showHides);
+        addReportButton(print, kPrologueWithWrite, [this, sheet] { produceSheet(sheet, true); }, r.printHides);
     }
 }
 
@@ -193,9 +171,7 @@ void ThreeJudgeWindow::buildChecker(const QRect &at) {
 void ThreeJudgeWindow::buildCheckButton(const QRect &at) {
     CmdCheck = tr::ui::textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
                                   QStringLiteral("Check results on remote computer"), at);
-    connect(CmdCheck, &QPushButton::clicked, this,
-            [this] { reportClick([this] { checkResults(); }, kPrologueNoWrite, true); });
-    eventButtons_.push_back(CmdCheck);
+    addReportButton(CmdCheck, kPrologueNoWrite, [this] { checkResults(); }, true);
 }
 
 void ThreeJudgeWindow::buildCheckTexts(const QRect &at, const QRect &local, const QRect &remote) {
@@ -212,36 +188,26 @@ void ThreeJudgeWindow::buildProgress(const QRect &bar, const QRect &label) {
 }
 
 void ThreeJudgeWindow::finishControls() {
-    progress_ = std::make_unique<BarProgress>(ProgressBar1, Label_progress, [this](bool on) { busy_ = on; });
-    // Disabled until a dance with marks rows is shown.
+    progress_ = std::make_unique<BarProgress>(ProgressBar1, Label_progress, [this](bool on) { setBusy(on); });
+    connectLists();
     for (QPushButton *b : danceButtons_)
-        b->setEnabled(false);
-    Cmd_Scrut->setEnabled(false);
-    for (QWidget *b : eventButtons_)
-        b->setEnabled(false);
-    lstnodancers->setEnabled(false);
-    // Installed after the grid's own filter, so F3 reaches the window first.
-    qApp->installEventFilter(this);
+        addEventControl(b);
+    addEventControl(lstnodancers);
+    // Disabled until a dance with marks rows is shown.
+    for (QWidget *w : eventControls())
+        w->setEnabled(false);
+    for (int k = 1; k <= 3; ++k)
+        addEventControl(judges_->list(k));
+    watchKeysFirst();
 }
 
 // ---- small pieces
 
-void ThreeJudgeWindow::showFailure(const QString &) { Show_Update_Error(this); }
+tr::ui::GridEditor *ThreeJudgeWindow::marksGrid() const { return marks_->editor(); }
 
-bool ThreeJudgeWindow::guarded(const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &e) {
-        showFailure(QString::fromUtf8(e.what()));
-        return false;
-    }
-}
+void ThreeJudgeWindow::hideSearch() { marks_->hideSearch(); }
 
-void ThreeJudgeWindow::setDataChanged(bool on) {
-    marks_->editor()->setChanged(on);
-    setChanged(on);
-}
+void ThreeJudgeWindow::clearJudgeSelection() { judges_->clearSelection(); }
 
 ReportEvent ThreeJudgeWindow::reportEvent() const {
     ReportEvent e = Three_Judge_Report_Event(loadedEventText_, No_Overall_Prizes);
@@ -259,19 +225,14 @@ void ThreeJudgeWindow::captionFrames(const QString &dance) {
 
 // ---- opening and closing
 
-void ThreeJudgeWindow::Form_Load() {
-    setWindowTitle(Current_Competition_Name + rules_.title);
-    setDataChanged(false);
-    if (!Open_Database())
-        return;
-    Store_Control_Layout();
-    Maximise();
+void ThreeJudgeWindow::loadLists() {
     guarded([this] {
         Load_Groups();
         judges_->load(db(), Current_Competition_Id, Setting_Judges_Order);
     });
-    Disable_Buttons();
-    setDataChanged(false);
+}
+
+void ThreeJudgeWindow::openingState() {
     Current_Dance_Id = qint16(rules_.openingDance);
     setBold(danceButtons_[0], true);
     // A window that opens on a dance shows the event an earlier window left
@@ -281,52 +242,19 @@ void ThreeJudgeWindow::Form_Load() {
         for (const PremiershipEvent &e : Group_Codes)
             if (!Current_Group_Id.isEmpty() && e.code.compare(Current_Group_Id, Qt::CaseInsensitive) == 0)
                 loadedEventText_ = e.text;
-    {
-        QSignalBlocker block(lst_filter);
-        lst_filter->setCurrentIndex(0);
-    }
-    filterReady_ = true;
-    guarded([this] { Show_Dance(); });
 }
 
-bool ThreeJudgeWindow::Form_Unload() {
-    if (busy_)
-        return false;
-    return ChildWindow::Form_Unload();
-}
-
-void ThreeJudgeWindow::Load_Groups() {
-    LstGroup->clear();
+QStringList ThreeJudgeWindow::readEvents() {
     Group_Codes = Category_Events(db(), Current_Competition_Id, rules_.category);
+    QStringList texts;
     for (const PremiershipEvent &e : Group_Codes)
-        LstGroup->addItem(e.text);
-}
-
-// ---- the save prologue
-
-bool ThreeJudgeWindow::savePrologue(const PrologueVariant &variant) {
-    PrologueVariant v = variant;
-    // Without a loaded event there is no file to name.
-    if (loadedEventText_.isEmpty())
-        v.crossCheckWrite = false;
-    return Prologue_Proceeds(Save_Prologue(v, Prologue_Context(changed(), tr::crosscheck::kCompareModeThreeJudge, loadedEventText_,
-                                                               [this] { return Save_And_Scrutineer(); }, this)));
+        texts << e.text;
+    return texts;
 }
 
 // ---- choosing an event
 
-void ThreeJudgeWindow::LstGroup_Click(int index) {
-    if (index < 0 || index >= int(Group_Codes.size()))
-        return;
-    bool proceed = false;
-    guarded([&] { proceed = savePrologue(kPrologueAlwaysAsks); });
-    if (!proceed) {
-        // The previous event and its marks stay, and so does its highlight,
-        // so its text names its files.
-        LstGroup->setCurrentRow(loadedRow_);
-        return;
-    }
-    setDataChanged(false);
+void ThreeJudgeWindow::loadEvent(int index) {
     const PremiershipEvent chosen = Group_Codes[size_t(index)];
     Current_Group_Id = chosen.code;
     loadedEventText_.clear();
@@ -364,19 +292,10 @@ void ThreeJudgeWindow::showNoEvent() {
 
 // ---- the dance buttons
 
-void ThreeJudgeWindow::danceClick(int k) {
-    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
-        return;
-    // One button, the current dance's, carries the bold caption.
-    for (QPushButton *b : danceButtons_)
-        setBold(b, false);
+void ThreeJudgeWindow::showChosenDance(int k) {
     Current_Dance_Id = qint16(buttonDance(k));
-    QPushButton *b = danceButtons_[size_t(k - 1)];
-    setBold(b, true);
     guarded([this] { Show_Dance(); });
-    captionFrames(b->text());
-    setDataChanged(false);
-    judges_->clearSelection();
+    captionFrames(danceButtons_[size_t(k - 1)]->text());
 }
 
 // ---- showing a dance
@@ -417,17 +336,7 @@ void ThreeJudgeWindow::Load_Marks() {
         lstnodancers->setEnabled(false);
 }
 
-void ThreeJudgeWindow::lstnodancers_Click() {
-    if (Dancers_List_Ready)
-        guarded([this] { Store_Dance_No_Dancers(db(), lstnodancers); });
-}
-
-void ThreeJudgeWindow::lst_filter_Click() {
-    if (!Prologue_Guarded(this, [this] { return savePrologue(kPrologueWithWrite); }))
-        return;
-    setDataChanged(false);
-    guarded([this] { Show_Dance(); });
-}
+void ThreeJudgeWindow::storeTrophyChoice() { Store_Dance_No_Dancers(db(), lstnodancers); }
 
 void ThreeJudgeWindow::Show_Results() { Show_Three_Judge_Results(db(), GrdHR, GrdODR); }
 
@@ -441,26 +350,7 @@ bool ThreeJudgeWindow::Save_And_Scrutineer() {
     return saved;
 }
 
-void ThreeJudgeWindow::Cmd_Scrut_Click() {
-    // Saves whatever the flag says; the file is written even after a failed
-    // save. A good save clears the flag; a failed one keeps it, so the marks
-    // still on screen are not dropped unasked.
-    Update_Guarded(this, [this] { savePrologue(kPrologueScrutineer); });
-}
-
 // ---- the sheets and the cross-check
-
-void ThreeJudgeWindow::reportClick(const std::function<void()> &action, const PrologueVariant &variant,
-                                   bool hideSearch) {
-    // The flag is left as the prologue left it: cleared by a save, still set
-    // after No, as the unsaved marks are still on screen.
-    Update_Guarded(this, [&] {
-        if (hideSearch)
-            marks_->hideSearch();
-        if (savePrologue(variant))
-            action();
-    });
-}
 
 void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
     const ReportEvent e = reportEvent();
@@ -493,27 +383,10 @@ void ThreeJudgeWindow::checkResults() {
 
 // ---- enabling
 
-void ThreeJudgeWindow::Enable_Buttons() {
-    setDanceControlsEnabled(true);
-    lst_filter->setEnabled(true);
-}
-
-void ThreeJudgeWindow::Disable_Buttons() {
-    setDanceControlsEnabled(false);
+void ThreeJudgeWindow::clearShownDance() {
     marks_->clear();
     Fill_Result_Grid(GrdODR, {}, {}, {});
     Fill_Result_Grid(GrdHR, {}, {}, {});
-}
-
-void ThreeJudgeWindow::setDanceControlsEnabled(bool on) {
-    for (QPushButton *b : danceButtons_)
-        b->setEnabled(on);
-    marks_->grid()->setEnabled(on);
-    Cmd_Scrut->setEnabled(on);
-    for (QWidget *b : eventButtons_)
-        b->setEnabled(on);
-    judges_->setEnabled(on);
-    lstnodancers->setEnabled(on);
 }
 
 // ---- layout and keys
@@ -526,10 +399,18 @@ unsigned ThreeJudgeWindow::keepFor(const QWidget *control) const {
     return tr::scrut::Scrut_Keep_For(control, rules);
 }
 
-bool ThreeJudgeWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (const auto answer = Three_Judge_Window_Event(this, marks_, busy_, watched, event))
-        return *answer;
-    return ChildWindow::eventFilter(watched, event);
+std::optional<bool> ThreeJudgeWindow::watchKey(QObject *watched, QKeyEvent *event) {
+    // Escape in the open editor: the grid closes the window first, and
+    // abandons the edit only when the window stays open.
+    if (watched == marks_->txtEdit() && event->key() == Qt::Key_Escape)
+        return false;
+    // F3 anywhere in the window toggles the number search.
+    auto *w = static_cast<QWidget *>(watched);
+    if ((w == this || isAncestorOf(w)) && event->key() == Qt::Key_F3) {
+        marks_->toggleSearch();
+        return true;
+    }
+    return std::nullopt;
 }
 
 } // namespace tr::scrut::premiership

@@ -9,10 +9,9 @@
 // called, and how two of the sheets are filled.
 
 #include "scrutineer/Progress.h"
-#include "scrutineer/forms/SavePrologue.h"
+#include "scrutineer/forms/ScrutineerWindow.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/PremiershipReports.h"
-#include "ui/forms/ChildWindow.h"
 
 #include <QString>
 
@@ -41,23 +40,18 @@ class ThreeJudgeMarksEditor;
 // Current_Dance_Id while no dance is chosen.
 inline constexpr int kNoDance = -99;
 
-class ThreeJudgeWindow : public tr::ui::ChildWindow {
+class ThreeJudgeWindow : public tr::scrut::ScrutineerWindow {
     Q_OBJECT
 public:
     ~ThreeJudgeWindow() override;
 
     ThreeJudgeMarksEditor *marks() const { return marks_; }
-    // The changed flag; clearing it also clears the marks grid's.
-    bool dataChanged() const { return changed(); }
-    void setDataChanged(bool on);
     // The text of the event whose marks the window holds: the cross-check
     // file's name and the sheets' event name. Empty while none is loaded.
-    const QString &loadedEventText() const { return loadedEventText_; }
+    QString loadedEventText() const override { return loadedEventText_; }
     int noOverallPrizes() const { return No_Overall_Prizes; }
 
-    // Saves the grid, places the current dance and totals the event; false
-    // after its own message.
-    bool Save_And_Scrutineer();
+    bool Save_And_Scrutineer() override;
 
     // The sheets as the report buttons fill them.
     ReportEvent reportEvent() const;
@@ -83,7 +77,6 @@ protected:
 
     // The builders of the controls, which the windows call in their own
     // order (the order the focus follows) with their own places.
-    static QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const QRect &at);
     void buildEventList(const QRect &at);
     // `beside` adds a window's own controls after each button (k from 0).
     void buildDanceButtons(const QRect &at, const std::array<const char *, 4> &names,
@@ -105,8 +98,6 @@ protected:
     // After the builders: the progress display, the window's key watch and
     // the controls disabled until a dance with marks rows is shown.
     void finishControls();
-    // A window's own button enabled and disabled with the others.
-    void addEventButton(QWidget *button) { eventButtons_.push_back(button); }
 
     // What the window's rules make different.
     // Choosing an event: checks and prepares Current_Group_Id; false when
@@ -119,32 +110,36 @@ protected:
     virtual void clearEventDances() = 0;
     // The dance of dance button k (1 to 4).
     virtual int buttonDance(int k) const = 0;
-    // A failed step, told to the user.
-    virtual void showFailure(const QString &cause);
 
-    // Runs `step`; a failure is told and the window stays usable. False on failure.
-    bool guarded(const std::function<void()> &step);
-    // Hides the number search when asked, runs the save prologue, then the action.
-    void reportClick(const std::function<void()> &action, const PrologueVariant &variant, bool hideSearch);
     // The marks and result frames name `dance`.
     void captionFrames(const QString &dance);
-    static void setBold(QPushButton *b, bool bold);
 
-    void Form_Load() override;
-    bool Form_Unload() override;
-    bool Save_Changes() override { return Save_And_Scrutineer(); }
     unsigned keepFor(const QWidget *control) const override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The shared window's hooks.
+    tr::ui::GridEditor *marksGrid() const override;
+    QStringList readEvents() override;
+    int loadedRow() const override { return loadedRow_; }
+    void loadEvent(int row) override;
+    void showChosenDance(int k) override;
+    void Show_Dance() override;
+    void Load_Marks() override;
+    void Show_Results() override;
+    void storeTrophyChoice() override;
+    void checkResults() override;
+    void clearShownDance() override;
+    void loadLists() override;
+    void openingState() override;
+    void clearJudgeSelection() override;
+    void hideSearch() override;
+    std::optional<bool> watchKey(QObject *watched, QKeyEvent *event) override;
 
     // Controls.
     QGroupBox *Frame7 = nullptr, *Frame1 = nullptr, *Frame5 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr,
               *Frame8 = nullptr, *Frame9 = nullptr, *Frame11 = nullptr, *Frame6 = nullptr, *Frame2 = nullptr,
               *Frame10 = nullptr;
-    tr::ui::ChoiceList *LstGroup = nullptr;
-    std::array<QPushButton *, 4> danceButtons_{};
     QPushButton *Cmd_Scrut = nullptr, *CmdCheck = nullptr;
     QTableWidget *GrdODR = nullptr, *GrdHR = nullptr;
-    QComboBox *lstnodancers = nullptr, *lst_filter = nullptr;
     QLineEdit *txt_checker1 = nullptr, *txt_checker2 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *Label_progress = nullptr;
@@ -155,39 +150,16 @@ protected:
     int No_Overall_Prizes = 0;
 
 private:
-    // The shared save prologue in this window's form: cross-check mode 2,
-    // the loaded event's text. False when the handler must stop.
-    bool savePrologue(const PrologueVariant &variant);
-    void Load_Groups();
-    void LstGroup_Click(int index);
     void showNoEvent();
-    void danceClick(int k);
-    // Shows the current dance's marks, results and trophy choice.
-    void Show_Dance();
     // The event's marks rows brought in line with its entries again.
     void syncEntries();
-    void Load_Marks();
-    void Show_Results();
-    void Cmd_Scrut_Click();
-    void lst_filter_Click();
-    void lstnodancers_Click();
     void produceSheet(Sheet sheet, bool print);
-    void checkResults();
-    void Enable_Buttons();
-    // Also empties the marks and result grids.
-    void Disable_Buttons();
-    // The controls that work on the shown dance.
-    void setDanceControlsEnabled(bool on);
 
     Rules rules_;
-    std::vector<QWidget *> eventButtons_; // the report and cross-check buttons
     std::vector<PremiershipEvent> Group_Codes;
     QString loadedEventText_;
     int loadedRow_ = -1; // the LstGroup entry whose event is loaded; -1: none (or one left by another window)
     std::vector<int> eventDances_; // the loaded event's dances
-    bool Dancers_List_Ready = false;
-    bool filterReady_ = false;
-    bool busy_ = false; // the progress display is up
     std::unique_ptr<Progress> progress_;
 };
 

@@ -75,66 +75,12 @@ void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, 
         grid->setColumnWidth(c, tr::ui::px(widths[c]));
 }
 
-std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEditor *marks, bool busy,
-                                             QObject *watched, QEvent *event) {
-    const auto inWindow = [window](QObject *o) {
-        auto *w = static_cast<QWidget *>(o);
-        return w == window || window->isAncestorOf(w);
-    };
-    if (busy && watched->isWidgetType() && inWindow(watched)) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            break;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && window->isVisible()) {
-        // Escape in the open editor: the grid closes the window first, and
-        // abandons the edit only when the window stays open.
-        if (watched == marks->txtEdit() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            return false;
-        if (inWindow(watched) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-            marks->toggleSearch();
-            return true;
-        }
-    }
-    return std::nullopt;
-}
-
 namespace {
 
-const char *const kUpdateError = gui::kUpdateErrorText;
 const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
 const char *const kValidationError = gui::kValidationErrorTitle;
 
 } // namespace
-
-void Show_Update_Error(QWidget *parent) {
-    gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationError), gui::Icon::Exclamation,
-                 gui::Buttons::Ok, parent);
-}
-
-bool Update_Guarded(QWidget *parent, const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &) {
-        Show_Update_Error(parent);
-        return false;
-    }
-}
-
-bool Prologue_Guarded(QWidget *parent, const std::function<bool()> &prologue) {
-    bool proceed = false;
-    return Update_Guarded(parent, [&] { proceed = prologue(); }) && proceed;
-}
 
 void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance) {
     using namespace tr::app;
@@ -180,7 +126,7 @@ std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *m
     return rows;
 }
 
-void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::array<QPushButton *, 4> &buttons,
+void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::vector<QPushButton *> &buttons,
                       QWidget *parent) {
     using namespace tr::app;
     try {

@@ -56,23 +56,8 @@ QTableWidget *Result_Grid(QWidget *frame, const char *name);
 void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
                       const QList<int> &widths);
 
-// The window's own look at every event before its controls: while `busy`
-// (the progress display is up) the user's input to the window is swallowed;
-// F3 anywhere in the window toggles the number search; Escape in the open
-// marks editor is left to the grid. A value is the filter's answer; nothing
-// means the window's base filter decides.
-std::optional<bool> Three_Judge_Window_Event(QWidget *window, ThreeJudgeMarksEditor *marks, bool busy,
-                                             QObject *watched, QEvent *event);
-
 // The steps run on the current dance (the competition, event and dance of
 // the app state).
-
-// The update error, shown when a step fails.
-void Show_Update_Error(QWidget *parent);
-// Runs `step`; a failure shows the update error. False on failure.
-bool Update_Guarded(QWidget *parent, const std::function<void()> &step);
-// Runs a handler's save prologue under that guard: true when the handler goes on.
-bool Prologue_Guarded(QWidget *parent, const std::function<bool()> &prologue);
 
 // Show_Results: the event's totals and the current dance's places.
 void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance);
@@ -92,7 +77,7 @@ std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *m
 // Load_Dance_Names: the current event's display names of dances 1 to 4 in
 // `names` and on `buttons`. The first error shows "an error occurred"; the
 // names set before it stand.
-void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::array<QPushButton *, 4> &buttons,
+void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::vector<QPushButton *> &buttons,
                       QWidget *parent);
 
 // Load_Dance_No_Dancers: the current dance's trophy choice in `list`;

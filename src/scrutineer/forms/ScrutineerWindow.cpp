@@ -1,0 +1,316 @@
+#include "scrutineer/forms/ScrutineerWindow.h"
+
+#include "app/State.h"
+#include "crosscheck/CompareFile.h"
+#include "platform/gui/MessageBox.h"
+#include "ui/forms/ChoiceList.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+namespace tr::scrut {
+
+ScrutineerWindow::ScrutineerWindow(const Kind &kind, QWidget *parent) : ChildWindow(parent), kind_(kind) {}
+
+ScrutineerWindow::~ScrutineerWindow() = default;
+
+QGroupBox *ScrutineerWindow::frame(QWidget *parent, const char *name, const QString &caption, const QRect &at) {
+    auto *f = new QGroupBox(caption, parent);
+    f->setObjectName(QLatin1String(name));
+    f->setGeometry(at);
+    return f;
+}
+
+void ScrutineerWindow::setBold(QAbstractButton *b, bool bold) {
+    QFont f = b->font();
+    f.setBold(bold);
+    b->setFont(f);
+}
+
+// ---- building
+
+void ScrutineerWindow::setEventList(tr::ui::ChoiceList *list) {
+    LstGroup = list;
+    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
+}
+
+void ScrutineerWindow::addDanceButton(QPushButton *button) {
+    danceButtons_.push_back(button);
+    const int k = int(danceButtons_.size());
+    connect(button, &QPushButton::clicked, this, [this, k] { Cmd_Click(k); });
+}
+
+void ScrutineerWindow::setScrutineerButton(QPushButton *button) {
+    connect(button, &QPushButton::clicked, this, [this] { CmdScrut_Click(); });
+    addEventControl(button);
+}
+
+void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVariant &variant,
+                                       std::function<void()> action, bool hideSearch) {
+    connect(button, &QPushButton::clicked, this,
+            [this, variant, action = std::move(action), hideSearch] { reportClick(variant, action, hideSearch); });
+    addEventControl(button);
+}
+
+void ScrutineerWindow::connectLists() {
+    connect(lst_filter, &QComboBox::currentIndexChanged, this, [this] {
+        if (filterReady_)
+            lst_filter_Click();
+    });
+    connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this] { lstnodancers_Click(); });
+}
+
+void ScrutineerWindow::watchKeysFirst() {
+    // Installed again, after the grid's own filter, so F3 reaches the window first.
+    qApp->installEventFilter(this);
+}
+
+// ---- small pieces
+
+void ScrutineerWindow::setDataChanged(bool on) {
+    setChanged(on);
+    marksGrid()->setChanged(on);
+}
+
+void ScrutineerWindow::failed(const char *message) {
+    tr::gui::message(QString::fromLatin1(message), QString::fromLatin1(tr::gui::kValidationErrorTitle),
+                     tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+}
+
+void ScrutineerWindow::showFailure(const QString &) { failed(tr::gui::kUpdateErrorText); }
+
+// Every handler's failure passes through these two (and the Scrutineer
+// button's own catch below), so how a failure is told is changed here once.
+bool ScrutineerWindow::guarded(const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        showFailure(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool ScrutineerWindow::updateGuarded(const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &) {
+        failed(tr::gui::kUpdateErrorText);
+        return false;
+    }
+}
+
+void ScrutineerWindow::writeCompareFile(int mode, const QString &name) {
+    tr::crosscheck::Write_Compare_File(mode, name);
+}
+
+// ---- the save prologue
+
+PrologueContext ScrutineerWindow::prologueContext() {
+    PrologueContext c = Prologue_Context(changed(), kind_.compareMode, loadedEventText(),
+                                         [this] { return Save_And_Scrutineer(); }, this);
+    c.writeCompare = [this](int mode, const QString &name) { writeCompareFile(mode, name); };
+    return c;
+}
+
+namespace {
+
+// Without a loaded event there is no file to name.
+PrologueVariant withoutFile(PrologueVariant v, const QString &eventText) {
+    if (eventText.isEmpty())
+        v.crossCheckWrite = false;
+    return v;
+}
+
+} // namespace
+
+bool ScrutineerWindow::passPrologue(const PrologueVariant &variant) {
+    return editPasses() &&
+           Prologue_Proceeds(Save_Prologue(withoutFile(variant, loadedEventText()), prologueContext()));
+}
+
+// ---- opening and closing
+
+void ScrutineerWindow::Form_Load() {
+    setWindowTitle(tr::app::Current_Competition_Name + kind_.title);
+    setDataChanged(false);
+    if (!Open_Database())
+        return;
+    prepareLayout();
+    Store_Control_Layout();
+    Maximise();
+    loadLists();
+    Disable_Buttons();
+    setDataChanged(false);
+    openingState();
+    {
+        const QSignalBlocker block(lst_filter);
+        lst_filter->setCurrentIndex(0);
+    }
+    filterReady_ = true;
+    // Shows the event and dance left current by an earlier window, if any.
+    guarded([this] { Show_Dance(); });
+}
+
+bool ScrutineerWindow::Form_Unload() {
+    if (busy_)
+        return false; // the calculation still needs the connection
+    return ChildWindow::Form_Unload();
+}
+
+void ScrutineerWindow::Load_Groups() {
+    const QStringList texts = readEvents();
+    const QSignalBlocker block(LstGroup);
+    LstGroup->clear();
+    LstGroup->addItems(texts);
+    LstGroup->setCurrentRow(-1);
+}
+
+// ---- choosing an event
+
+void ScrutineerWindow::restoreEventRow() {
+    // The previous event and its marks stay, and so does its highlight, so
+    // its text names its files.
+    const QSignalBlocker block(LstGroup);
+    LstGroup->setCurrentRow(loadedRow());
+}
+
+void ScrutineerWindow::LstGroup_Click(int row) {
+    if (busy_) {
+        restoreEventRow();
+        return;
+    }
+    if (row < 0 || row >= LstGroup->count())
+        return;
+    bool proceed = false;
+    updateGuarded([&] { proceed = passPrologue(kPrologueAlwaysAsks); });
+    if (!proceed) {
+        restoreEventRow();
+        return;
+    }
+    setDataChanged(false);
+    loadEvent(row);
+}
+
+// ---- the dance buttons
+
+void ScrutineerWindow::Cmd_Click(int k) {
+    if (busy_ || k < 1 || k > int(danceButtons_.size()) || !danceButtons_[size_t(k - 1)]->isEnabled())
+        return;
+    bool proceed = false;
+    if (!updateGuarded([&] { proceed = passPrologue(kPrologueWithWrite); }) || !proceed)
+        return;
+    // One button, the current dance's, carries the bold caption.
+    for (QPushButton *b : danceButtons_)
+        setBold(b, false);
+    setBold(danceButtons_[size_t(k - 1)], true);
+    if (!guarded([this, k] { showChosenDance(k); }))
+        return;
+    setDataChanged(false);
+    clearJudgeSelection();
+}
+
+// ---- the filter and trophy lists
+
+void ScrutineerWindow::lst_filter_Click() {
+    if (busy_)
+        return;
+    bool proceed = false;
+    if (!updateGuarded([&] { proceed = passPrologue(kPrologueWithWrite); }) || !proceed)
+        return;
+    setDataChanged(false);
+    guarded([this] { Show_Dance(); });
+}
+
+void ScrutineerWindow::lstnodancers_Click() {
+    if (!Dancers_List_Ready || busy_)
+        return;
+    guarded([this] { storeTrophyChoice(); });
+}
+
+// ---- scrutineering, reports and checks
+
+void ScrutineerWindow::CmdScrut_Click() {
+    if (busy_ || !controlsUsable())
+        return;
+    // Saves whatever the flag says; the file is written even after a failed
+    // save. A good save clears the flag; a failed one keeps it, so the marks
+    // still on screen are not dropped unasked.
+    try {
+        Save_Prologue(withoutFile(kPrologueScrutineer, loadedEventText()), prologueContext());
+    } catch (const std::exception &) {
+        failed(kind_.scrutineerFailure);
+    }
+}
+
+void ScrutineerWindow::reportClick(const PrologueVariant &variant, const std::function<void()> &action,
+                                   bool hideSearch) {
+    if (busy_ || !controlsUsable())
+        return;
+    // The flag is left as the prologue left it: cleared by a save, still set
+    // after No, as the unsaved marks are still on screen.
+    updateGuarded([&] {
+        if (hideSearch)
+            this->hideSearch();
+        if (!passPrologue(variant))
+            return;
+        makeCurrent();
+        action();
+    });
+}
+
+// ---- enabling
+
+void ScrutineerWindow::Enable_Buttons() {
+    lst_filter->setEnabled(true);
+    // A leftover event the window can't work on is shown, not worked on.
+    if (!controlsUsable())
+        return;
+    marksGrid()->grid()->setEnabled(true);
+    for (QWidget *w : eventControls_)
+        w->setEnabled(true);
+}
+
+void ScrutineerWindow::Disable_Buttons() {
+    marksGrid()->grid()->setEnabled(false);
+    for (QWidget *w : eventControls_)
+        w->setEnabled(false);
+    clearShownDance();
+}
+
+// ---- the key watch
+
+bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
+    const auto inWindow = [this](QObject *o) {
+        auto *w = static_cast<QWidget *>(o);
+        return w == this || isAncestorOf(w);
+    };
+    // While an event is totalled the user's input to the window is swallowed.
+    if (busy_ && watched->isWidgetType() && inWindow(watched)) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible())
+        if (const auto answer = watchKey(watched, static_cast<QKeyEvent *>(event)))
+            return *answer;
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace tr::scrut

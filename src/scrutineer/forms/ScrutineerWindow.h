@@ -1,0 +1,166 @@
+#pragma once
+// What every scrutineering window shares: the event list and choosing an
+// event, the dance buttons' bold caption, the changed flag and the save
+// question each handler asks first, the Scrutineer button, the report and
+// check buttons' flow, enabling and disabling the controls, the key watch,
+// and opening and closing. Each window supplies its marks grid, its
+// placing, its result grids, its sheets and its layout through the hooks.
+
+#include "scrutineer/forms/SavePrologue.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QPushButton;
+
+namespace tr::ui {
+class ChoiceList;
+class GridEditor;
+}
+
+namespace tr::scrut {
+
+class ScrutineerWindow : public tr::ui::ChildWindow {
+    Q_OBJECT
+public:
+    ~ScrutineerWindow() override;
+
+    // The changed flag; setting it sets the marks grid's too.
+    bool dataChanged() const { return changed(); }
+    void setDataChanged(bool on);
+    // An event is being totalled: the user's input to the window is held
+    // off, and the window stays open.
+    bool busy() const { return busy_; }
+
+    // Writes the marks grid back, places the current dance and totals the
+    // event; false when it failed (the user has been told).
+    virtual bool Save_And_Scrutineer() = 0;
+
+protected:
+    // What a window fixes once.
+    struct Kind {
+        QString title;                 // the caption after the competition's name
+        int compareMode;               // of its cross-check files
+        const char *scrutineerFailure; // told when the Scrutineer button fails past the save
+    };
+    ScrutineerWindow(const Kind &kind, QWidget *parent);
+
+    static QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const QRect &at);
+    static void setBold(QAbstractButton *b, bool bold);
+
+    // ---- building: each window builds its controls in its own order (the
+    // order the focus follows) and hands the shared ones over here.
+    // The event list; a choice runs LstGroup_Click.
+    void setEventList(tr::ui::ChoiceList *list);
+    // The dance buttons in order; button k (from 1) runs Cmd_Click(k).
+    void addDanceButton(QPushButton *button);
+    // A control usable only while a dance with marks rows is shown.
+    void addEventControl(QWidget *control) { eventControls_.push_back(control); }
+    const std::vector<QWidget *> &eventControls() const { return eventControls_; }
+    // The Scrutineer button.
+    void setScrutineerButton(QPushButton *button);
+    // A report or check button: the save prologue `variant`, then `action`;
+    // `hideSearch` closes the number search first.
+    void addReportButton(QPushButton *button, const PrologueVariant &variant, std::function<void()> action,
+                         bool hideSearch = false);
+    // The filter (lst_filter) and trophy (lstnodancers) lists, once built.
+    void connectLists();
+    // Puts the window's key watch in front of its controls' own filters.
+    void watchKeysFirst();
+
+    // ---- hooks
+    virtual tr::ui::GridEditor *marksGrid() const = 0;
+    // Load_Groups: the texts of the events listed, in order.
+    virtual QStringList readEvents() = 0;
+    // The list row of the event loaded here; -1 for none (or one left current by another window).
+    virtual int loadedRow() const = 0;
+    // The loaded event's text: the cross-check file's name. Empty for none.
+    virtual QString loadedEventText() const = 0;
+    // Choosing an event, once the save question has let it go on.
+    virtual void loadEvent(int row) = 0;
+    // Makes dance button k's dance current and shows it; the button is bold already.
+    virtual void showChosenDance(int k) = 0;
+    // The current dance's marks, results and trophy choice.
+    virtual void Show_Dance() = 0;
+    virtual void Load_Marks() = 0;
+    virtual void Show_Results() = 0;
+    // Stores the trophy choice of lstnodancers for the current dance.
+    virtual void storeTrophyChoice() = 0;
+    // Compares this computer's placings with the other computer's file.
+    virtual void checkResults() = 0;
+    // Disable_Buttons' own part: the marks and result grids emptied.
+    virtual void clearShownDance() = 0;
+    // Opening: the window's lists (Load_Groups among them) and its state once disabled.
+    virtual void loadLists() = 0;
+    virtual void openingState() {}
+    // Before the layout is recorded on opening.
+    virtual void prepareLayout() {}
+    // The event's controls may work: false while an event left current by another window is shown.
+    virtual bool controlsUsable() const { return true; }
+    // An open edit in the marks grid passes its check (the user has been told otherwise).
+    virtual bool editPasses() { return true; }
+    // Makes the window's event and dance the module-wide current ones.
+    virtual void makeCurrent() {}
+    // The window's own judge lists cleared after a dance is chosen.
+    virtual void clearJudgeSelection() {}
+    virtual void hideSearch() {}
+    // Writes the cross-check file of the loaded event.
+    virtual void writeCompareFile(int mode, const QString &name);
+    // A key in the window before its controls see it; a value is the answer.
+    virtual std::optional<bool> watchKey(QObject *, QKeyEvent *) { return std::nullopt; }
+    // A failed step, told to the user; by default the update error.
+    virtual void showFailure(const QString &cause);
+
+    // ---- what the windows call
+    void Load_Groups();
+    void Enable_Buttons();
+    // Also empties the marks and result grids.
+    void Disable_Buttons();
+    // Tells `message` with the validation error's title.
+    void failed(const char *message);
+    // Runs `step`; a failure goes to showFailure. False on failure.
+    bool guarded(const std::function<void()> &step);
+    // Runs `step`; a failure shows the update error. False on failure.
+    bool updateGuarded(const std::function<void()> &step);
+    // The edit check, then the save prologue; true when the handler may go on.
+    bool passPrologue(const PrologueVariant &variant);
+    void setBusy(bool on) { busy_ = on; }
+
+    void Form_Load() override;
+    bool Form_Unload() override;
+    bool Save_Changes() override { return Save_And_Scrutineer(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The shared controls.
+    tr::ui::ChoiceList *LstGroup = nullptr;
+    QComboBox *lstnodancers = nullptr, *lst_filter = nullptr;
+    std::vector<QPushButton *> danceButtons_;
+    bool Dancers_List_Ready = false;
+
+private:
+    PrologueContext prologueContext();
+    void LstGroup_Click(int row);
+    // The list highlights the loaded event again, choosing nothing.
+    void restoreEventRow();
+    void Cmd_Click(int k);
+    void CmdScrut_Click();
+    void lst_filter_Click();
+    void lstnodancers_Click();
+    void reportClick(const PrologueVariant &variant, const std::function<void()> &action, bool hideSearch);
+
+    Kind kind_;
+    std::vector<QWidget *> eventControls_;
+    bool busy_ = false;
+    bool filterReady_ = false;
+};
+
+} // namespace tr::scrut

@@ -1,0 +1,133 @@
+// What the scrutineering windows' shared base guarantees each of them: a
+// save that fails keeps the loaded event chosen and the marks counted as
+// unsaved, whether the user was choosing another event or scrutineering.
+#include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
+#include "scrutineer/graded/forms/GradedScrutineerWindow.h"
+#include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+
+#include "GradedFixture.h"
+#include "SetupFixtures.h"
+
+#include "scrutineer/forms/SavePrologue.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/GridEditor.h"
+#include "UserInput.h"
+
+#include <QListWidget>
+
+namespace {
+
+using tr::gui::Answer;
+namespace app = tr::app;
+
+// Two events, "first" and "second", of three dancers with their marks stored.
+void threeJudgeEvents(tr::Database &db, int comp, const QString &category) {
+    for (int d = 1; d <= 4; ++d)
+        db.exec("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) VALUES (?, ?, ?, ?)",
+                {comp, category, d, d});
+    const QString codes[] = {QStringLiteral("first"), QStringLiteral("second")};
+    for (int e = 0; e < 2; ++e) {
+        db.exec("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                "championship_title, orderby, no_overall_prizes) VALUES (?, ?, ?, ?, 'Łódź Open', ?, 6)",
+                {comp, QStringLiteral("Age %1").arg(e + 10), codes[e], category, e + 1});
+        for (int n = 1; n <= 3; ++n) {
+            const int dancer = e * 10 + n;
+            db.exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname, registered) "
+                    "VALUES (?, ?, 'Łucja', 'Wiśniewska', 1)",
+                    {comp, dancer});
+            db.exec("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) VALUES (?, ?, ?)",
+                    {comp, dancer, codes[e]});
+            for (int d = 1; d <= 4; ++d)
+                db.exec("INSERT INTO judges_results (competition_id, group_id, dance_id, competitor_id, "
+                        "points_awarded1, points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, 80, 80, 80)",
+                        {comp, codes[e], d, dancer});
+        }
+    }
+}
+
+struct Graded {
+    using Window = tr::scrut::graded::GradedScrutineerWindow;
+    static constexpr const char *scrutineer = "CmdScrut";
+    static void events(tr::Database &db, int comp) {
+        using namespace trtest::graded;
+        addEvent(db, comp, {QStringLiteral("first"), QStringLiteral("Ó Súilleabháin Cup"), QStringLiteral("G"), 1});
+        addEvent(db, comp, {QStringLiteral("second"), QStringLiteral("A & B"), QStringLiteral("G"), 2});
+        setDances(db, comp, QStringLiteral("G"), {1, 2});
+        for (int n = 1; n <= 3; ++n) {
+            addDancer(db, comp, n, {QStringLiteral("first"), QStringLiteral("second")});
+            setMark(db, comp, QStringLiteral("first"), 1, n, 80);
+        }
+    }
+    static tr::ui::GridEditor *grid(Window &w) { return w.marksEditor(); }
+    static constexpr int markColumn = 1;
+};
+
+struct Premiership {
+    using Window = tr::scrut::premiership::PremiershipScrutineerWindow;
+    static constexpr const char *scrutineer = "Cmd_Scrut";
+    static void events(tr::Database &db, int comp) { threeJudgeEvents(db, comp, QStringLiteral("PS")); }
+    static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
+    static constexpr int markColumn = 4;
+};
+
+struct Championship {
+    using Window = tr::scrut::championship::ChampionshipScrutineerWindow;
+    static constexpr const char *scrutineer = "Cmd_Scrut";
+    static void events(tr::Database &db, int comp) { threeJudgeEvents(db, comp, QStringLiteral("C")); }
+    static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
+    static constexpr int markColumn = 4;
+};
+
+template <class K> class ScrutineerWindows : public trtest::WindowFixture<typename K::Window> {
+protected:
+    void SetUp() override {
+        trtest::WindowFixture<typename K::Window>::SetUp();
+        const int comp = this->openCompetition(QStringLiteral("Cowal"), false);
+        app::Compare_Base_Folder = this->folder();
+        app::Current_Dance_Id = 1;
+        K::events(this->db(), comp);
+    }
+};
+
+using Windows = ::testing::Types<Graded, Premiership, Championship>;
+TYPED_TEST_SUITE(ScrutineerWindows, Windows);
+
+TYPED_TEST(ScrutineerWindows, AFailedSaveKeepsTheLoadedEventChosenAndTheMarksUnsaved) {
+    auto &w = this->openWindow();
+    auto *list = this->template control<QListWidget>("LstGroup");
+    trtest::clickRow(list, 0);
+    ASSERT_EQ(app::Current_Group_Id, QStringLiteral("first"));
+    // A mark the save refuses.
+    TypeParam::grid(w)->setText(1, TypeParam::markColumn, QStringLiteral("x"));
+    w.setDataChanged(true);
+    const std::string stored = trtest::databaseText(this->db());
+
+    // Choosing another event: Yes, the save fails, and the list shows the
+    // loaded event again.
+    this->messages_.clear();
+    this->messages_.answer(Answer::Yes);
+    trtest::clickRow(list, 1);
+    ASSERT_EQ(this->messages_.shown().size(), 2u);
+    EXPECT_EQ(this->messages_.shown()[0].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
+    EXPECT_EQ(app::Current_Group_Id, QStringLiteral("first"));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->selectedItems().value(0), list->item(0));
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(TypeParam::grid(w)->text(1, TypeParam::markColumn), QStringLiteral("x"));
+
+    // Scrutineer asks nothing; its failed save keeps the flag, so closing still asks.
+    this->messages_.clear();
+    this->control(TypeParam::scrutineer)->click();
+    ASSERT_EQ(this->messages_.shown().size(), 1u);
+    EXPECT_NE(this->messages_.shown()[0].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(trtest::databaseText(this->db()), stored);
+
+    this->messages_.clear();
+    this->messages_.answer(Answer::No);
+    EXPECT_TRUE(w.closeWindow());
+    ASSERT_EQ(this->messages_.shown().size(), 1u);
+    EXPECT_EQ(this->messages_.shown()[0].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
+}
+
+} // namespace
