@@ -2,6 +2,8 @@
 
 #include "app/Environment.h"
 #include "app/Startup.h"
+#include "entries/OnlineEntries.h"
+#include "platform/FailureLog.h"
 #include "platform/FileLock.h"
 #include "platform/Pause.h"
 #include "platform/Settings.h"
@@ -60,6 +62,8 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         gui::message(refused, QString(), gui::Icon::Exclamation);
         return nullptr;
     }
+    // Failures are logged beside the database, never with a password in them.
+    installFailureLog(folder, {password, entries::readOnlineService().ftpPassword});
 
     std::unique_ptr<frmSplash> splash;
     const StartupResult result = Prepare_Database(folder, password, [&splash] {
