@@ -1,6 +1,6 @@
 // Every exception of the program's own is a tr::Failure: one catch reaches
 // each, with the text it has always given and the cause kept for the log.
-#include "app/CompareFile.h"
+#include "crosscheck/CompareFile.h"
 #include "db/Compaction.h"
 #include "entries/Import.h"
 #include "entries/OnlineEntries.h"
@@ -35,9 +35,9 @@ TEST(FailureBase, EveryProgramExceptionIsAFailureWithItsOwnText) {
          "Unable to write /d/Html/Ó Súilleabháin.htm: Disk full", "/d/Html/Ó Súilleabháin.htm"},
         {"ReportError", [] { throw tr::report::ReportError(QStringLiteral("No section Header")); },
          "No section Header", ""},
-        {"CompareFileClash", [] { throw tr::app::CompareFileClash(std::string("A & B clashes with A B")); },
+        {"CompareFileClash", [] { throw tr::crosscheck::CompareFileClash(std::string("A & B clashes with A B")); },
          "A & B clashes with A B", ""},
-        {"CompareFileClash from text", [] { throw tr::app::CompareFileClash("clash"); }, "clash", ""},
+        {"CompareFileClash from text", [] { throw tr::crosscheck::CompareFileClash("clash"); }, "clash", ""},
         {"RestoreError", [] { throw tr::exchange::RestoreError(12, QStringLiteral("Łucja: bad date")); },
          "Line 12: Łucja: bad date", ""},
         {"BackupError", [] { throw tr::exchange::BackupError(QStringLiteral("Competition gone")); },
