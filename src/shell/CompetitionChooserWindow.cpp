@@ -3,6 +3,7 @@
 #include "app/CompetitionChoice.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -61,8 +62,8 @@ void CompetitionChooserWindow::chooseRow(int row) {
             return;
         }
     } catch (const tr::DbError &e) {
-        tr::gui::message(e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
-                         this);
+        tr::gui::reportFailure(this, {QStringLiteral("Choose competition"), id, QString()}, e, e.message(),
+                               QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
         return;
     }
     tr::app::Current_Competition_Id = qint16(id);

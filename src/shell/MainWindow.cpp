@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "entries/forms/ImportWindow.h"
 #include "exchange/forms/BackupWindow.h"
 #include "exchange/forms/RestoreWindow.h"
@@ -403,9 +404,9 @@ bool MainWindow::Competition_Gate() {
     try {
         tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
         count = tr::app::Count_Competitions(db);
-    } catch (const tr::DbError &) {
-        tr::gui::message(QStringLiteral("Unable to open database ") + tr::app::Database_Path(), QString(), Icon::None,
-                         Buttons::Ok, this);
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, {QStringLiteral("Count competitions"), 0, QString()}, e,
+                               QStringLiteral("Unable to open database ") + tr::app::Database_Path());
         return false;
     }
     if (count < 1) {
@@ -425,7 +426,8 @@ void MainWindow::Stamp_Last_Update() {
         tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
         tr::app::Stamp_Last_Update(db);
     } catch (const tr::DbError &e) {
-        tr::gui::message(e.message(), QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, this);
+        tr::gui::reportFailure(this, {QStringLiteral("Stamp last update"), tr::app::Current_Competition_Id, QString()},
+                               e, e.message(), QStringLiteral("Data Error"), Icon::Exclamation);
     }
 }
 

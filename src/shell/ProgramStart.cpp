@@ -2,10 +2,13 @@
 
 #include "app/DataFolder.h"
 #include "app/DatabaseStartup.h"
+#include "entries/OnlineEntries.h"
+#include "platform/FailureLog.h"
 #include "platform/FileLock.h"
 #include "platform/Pause.h"
 #include "platform/Settings.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "shell/SplashWindow.h"
 
 #include <QApplication>
@@ -49,7 +52,9 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         try {
             folder = Find_Data_Folder();
         } catch (const std::exception &e) {
-            gui::message(QString::fromUtf8(e.what()));
+            // No folder, so no log file yet: the entry goes to the logging category only.
+            gui::reportFailure(nullptr, {QStringLiteral("Find data folder"), 0, QString()}, e,
+                               QString::fromUtf8(e.what()));
             return nullptr;
         }
     }
@@ -62,6 +67,8 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         gui::message(refused, QString(), gui::Icon::Exclamation);
         return nullptr;
     }
+    // Failures are logged beside the database, never with a password in them.
+    installFailureLog(folder, {password, entries::readOnlineService().ftpPassword});
 
     std::unique_ptr<SplashWindow> splash;
     const StartupResult result = Prepare_Database(folder, password, [&splash] {
@@ -89,7 +96,8 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         main = createMainWindow ? createMainWindow() : nullptr;
     } catch (const std::exception &e) {
         splash.reset();
-        gui::message(QString::fromUtf8(e.what()), QString(), gui::Icon::Critical);
+        gui::reportFailure(nullptr, {QStringLiteral("Open main window"), 0, QString()}, e, QString::fromUtf8(e.what()),
+                           QString(), gui::Icon::Critical);
         return nullptr;
     }
     splash.reset();

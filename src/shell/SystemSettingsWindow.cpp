@@ -3,6 +3,7 @@
 #include "app/State.h"
 #include "ui/forms/WindowServices.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,11 +158,6 @@ void SystemSettingsWindow::Form_Load() {
     txt_filename->setText(tr::app::Setting_Check_Dir);
 }
 
-void SystemSettingsWindow::showFailure(const tr::DbError &e) {
-    tr::gui::message(e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
-                     this);
-}
-
 void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting) {
     const bool on = box->isChecked();
     try {
@@ -170,7 +166,8 @@ void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag
     } catch (const tr::DbError &e) {
         const QSignalBlocker block(box);
         box->setChecked(setting);
-        showFailure(e);
+        tr::gui::reportFailure(this, {QStringLiteral("Save setting ") + box->objectName(), 0, QString()}, e,
+                               e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
     }
 }
 
@@ -183,7 +180,8 @@ void SystemSettingsWindow::listChosen(QComboBox *box, void (*write)(tr::Database
         setting = qint16(index);
     } catch (const tr::DbError &e) {
         showIndex(box, setting);
-        showFailure(e);
+        tr::gui::reportFailure(this, {QStringLiteral("Save setting ") + box->objectName(), 0, QString()}, e,
+                               e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
     }
 }
 
@@ -195,7 +193,8 @@ void SystemSettingsWindow::CmdBrowse_Click() {
             tr::app::Write_Check_Dir(db(), folder);
             tr::app::Setting_Check_Dir = folder;
         } catch (const tr::DbError &e) {
-            showFailure(e);
+            tr::gui::reportFailure(this, {QStringLiteral("Save check folder"), 0, QString()}, e, e.message(),
+                                   QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
         }
     }
     // A cancelled picker or a failed write leaves the folder that was set.

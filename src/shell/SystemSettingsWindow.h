@@ -30,7 +30,6 @@ private:
     void flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting);
     void listChosen(QComboBox *box, void (*write)(tr::Database &, int), qint16 &setting);
     void CmdBrowse_Click();
-    void showFailure(const tr::DbError &e);
 
     QCheckBox *chk_judges_points;
     QCheckBox *chk_address;

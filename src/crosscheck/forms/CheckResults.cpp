@@ -7,6 +7,7 @@
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "platform/gui/ReportRender.h"
 
 namespace tr::crosscheck {
@@ -51,8 +52,9 @@ CheckOutcome Check_Results(const QString &eventText, const QString &kind, QWidge
         return CheckOutcome::Differ;
     } catch (const std::exception &e) {
         // The cause follows, so the user can tell a bad file from a bad folder.
-        gui::message(QStringLiteral("There was an error during the result check!\r\n") + QString::fromStdString(e.what()),
-                     {}, gui::Icon::None, gui::Buttons::Ok, parent);
+        gui::reportFailure(parent, {QStringLiteral("Check results"), app::Current_Competition_Id, app::Current_Group_Id}, e,
+                           QStringLiteral("There was an error during the result check!\r\n") +
+                               QString::fromStdString(e.what()));
         return CheckOutcome::Failed;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/State.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "ui/forms/WindowServices.h"
 
 #include <QComboBox>
@@ -119,9 +120,11 @@ bool CrossCheckFileDialog::Create_File() {
         }
         tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines);
     } catch (const std::exception &e) {
-        tr::gui::message(QStringLiteral("There was an error during the file creation!\r\n") +
-                             QString::fromStdString(e.what()),
-                         {}, tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
+        const tr::FailureContext where{QStringLiteral("Write compare file"), tr::app::Current_Competition_Id,
+                                       tr::app::Current_Group_Id};
+        tr::gui::reportFailure(this, where, e,
+                               QStringLiteral("There was an error during the file creation!\r\n") +
+                                   QString::fromStdString(e.what()));
         return false;
     }
     accept();

@@ -3,6 +3,7 @@
 #include "app/State.h"
 #include "ui/forms/WindowServices.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -19,6 +20,10 @@
 namespace tr::entries {
 
 namespace {
+
+tr::FailureContext where(const char *operation) {
+    return {QLatin1String(operation), tr::app::Current_Competition_Id, QString()};
+}
 
 QPixmap statusLight(const QColor &colour) {
     QPixmap p(28, 28);
@@ -206,10 +211,6 @@ void CheckInWindow::Set_Default_Button(QPushButton *b) {
     default_ = b;
 }
 
-void CheckInWindow::Show_Error() {
-    tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
-}
-
 void CheckInWindow::Show_Confirmation(const QString &text) {
     tr::ui::Show_Confirmation(text, tr::ui::kCheckInConfirmationMs, this);
 }
@@ -249,8 +250,8 @@ void CheckInWindow::cmd_search_Click() {
     }
     try {
         Search_Competitors(*number);
-    } catch (const std::exception &) {
-        Show_Error();
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, where("Search competitors"), e, checkInErrorMessage());
     }
 }
 
@@ -299,8 +300,8 @@ void CheckInWindow::lst_results_Click(int index) {
     foundByNumber_ = false;
     try {
         Show_Competitor(hitsCompetition_, hits_[size_t(index)]);
-    } catch (const std::exception &) {
-        Show_Error();
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, where("Show competitor"), e, checkInErrorMessage());
     }
 }
 
@@ -308,7 +309,7 @@ bool CheckInWindow::Show_Competitor(int competitionId, qint64 number) {
     const std::optional<CheckInDetails> d = loadCompetitor(db(), competitionId, number);
     if (!d) {
         // Gone since the search (deleted or renumbered elsewhere).
-        Show_Error();
+        tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return false;
     }
     update_num->setText(QString::number(d->number));
@@ -353,11 +354,11 @@ void CheckInWindow::Set_Registration(Registration r, const QString &done) {
     }
     try {
         if (!Shown_In_Current_Competition() || !setRegistration(db(), shownCompetition_, shownNumber_, r)) {
-            Show_Error();
+            tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
             return;
         }
-    } catch (const std::exception &) {
-        Show_Error();
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, where("Register competitor"), e, checkInErrorMessage());
         return;
     }
     Show_Confirmation(done);
@@ -400,11 +401,11 @@ CheckInWindow::SaveOutcome CheckInWindow::Save_Details() {
         d.notes = update_notes->text();
         if (!Shown_In_Current_Competition() ||
             saveCompetitorDetails(db(), shownCompetition_, d) != DetailsSave::Saved) {
-            Show_Error();
+            tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
             return SaveOutcome::Failed;
         }
-    } catch (const std::exception &) {
-        Show_Error();
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, where("Save competitor details"), e, checkInErrorMessage());
         return SaveOutcome::Failed;
     }
     Show_Confirmation(QStringLiteral("Save Complete!"));
@@ -420,8 +421,8 @@ void CheckInWindow::cmd_reg_all_Click() {
         return;
     try {
         registerAllWithMarks(db(), tr::app::Current_Competition_Id);
-    } catch (const std::exception &) {
-        Show_Error();
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, where("Register all with marks"), e, checkInErrorMessage());
     }
 }
 

@@ -50,7 +50,6 @@ private:
     void Hide_Search_Results();
     bool Show_Competitor(int competitionId, qint64 number);
     void Show_Confirmation(const QString &text);
-    void Show_Error();
     void Set_Registration(Registration r, const QString &done);
     void Set_Status(Registration r);
     void Set_Default_Button(QPushButton *button);

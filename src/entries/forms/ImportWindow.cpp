@@ -6,6 +6,7 @@
 #include "app/State.h"
 #include "entries/Import.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
 
 namespace tr::entries {
 
@@ -243,7 +245,8 @@ void ImportWindow::LstComp_Click() {
     try {
         if (const auto details = setup::findCompetition(db(), id))
             app::Current_Competition_Date = details->date;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logFailure({QStringLiteral("Read competition date"), id, QString()}, e); // shown without a date
     }
     Enable_Import_Controls();
 }
@@ -316,11 +319,15 @@ void ImportWindow::CmdImport_Click() {
         ProgressBar1_->setVisible(false);
         return;
     }
-    auto fail = [this](const QString &why) {
+    // `e`: the exception behind the failure, for the log; none when the window found it itself.
+    auto fail = [this](const QString &why, const std::exception *e = nullptr) {
         ProgressBar1_->setVisible(false);
-        gui::message(QLatin1String(kImportError) + QStringLiteral("\r\n") + why +
-                         QStringLiteral("\r\nNothing was imported."),
-                     QString(), gui::Icon::None, gui::Buttons::Ok, this);
+        const QString text =
+            QLatin1String(kImportError) + QStringLiteral("\r\n") + why + QStringLiteral("\r\nNothing was imported.");
+        if (e)
+            gui::reportFailure(this, {QStringLiteral("Import competitors"), competitionId_, QString()}, *e, text);
+        else
+            gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
     };
     if (!fileLoaded_) {
         fail(QStringLiteral("No file has been loaded."));
@@ -346,10 +353,11 @@ void ImportWindow::CmdImport_Click() {
                                    [this](int done) { ProgressBar1_->setValue(done); });
     } catch (const ImportError &e) {
         fail(e.line() > 0 ? QStringLiteral("Line ") + QString::number(e.line()) + QStringLiteral(": ") + e.reason()
-                          : e.reason());
+                          : e.reason(),
+             &e);
         return;
     } catch (const DbError &e) {
-        fail(e.message());
+        fail(e.message(), &e);
         return;
     }
     ProgressBar1_->setValue(ProgressBar1_->maximum());

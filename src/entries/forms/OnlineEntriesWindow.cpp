@@ -4,6 +4,7 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 
 #include <QApplication>
 #include <QDate>
@@ -40,10 +41,6 @@ constexpr int kGapSpaces = 19;
 
 // Twips as the window's pixels (15 twips a pixel at 96 dots an inch).
 constexpr int px(int twips) { return twips / 15; }
-
-void say(const QString &text, QWidget *parent) {
-    gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, parent);
-}
 
 QPushButton *button(const char *name, const QString &caption, const QString &tip, QWidget *parent) {
     auto *b = new QPushButton(caption, parent);
@@ -175,7 +172,8 @@ void OnlineEntriesWindow::cmd_check_Click() {
             Load_Entries_File();
     } catch (const DbError &e) {
         ProgressBar1->hide();
-        gui::message(e.message(), QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        gui::reportFailure(this, {QStringLiteral("Check online entries"), competitionId_, QString()}, e, e.message(),
+                           QStringLiteral("Data Error"), gui::Icon::Exclamation);
     }
     busy_ = false;
     cmd_check->setEnabled(true);
@@ -188,7 +186,8 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     if (!isDatabaseOpen()) {
-        say(QStringLiteral("Unable to open database ") + app::Database_Path(), this);
+        gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
+                     gui::Buttons::Ok, this);
         ProgressBar1->hide();
         return false;
     }
@@ -246,15 +245,16 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
 
     switch (result.status) {
     case FetchStatus::ServiceNotSetUp:
-        say(serviceNotSetUpMessage(), this);
+        gui::message(serviceNotSetUpMessage(), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         ProgressBar1->hide();
         return false;
     case FetchStatus::NotSetUp:
-        say(QLatin1String(kNotSetUp), this);
+        gui::message(QLatin1String(kNotSetUp), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         ProgressBar1->hide();
         return false;
     case FetchStatus::RequestFailed:
-        say(withWhatToCheck(QLatin1String(kRequestFailed) + result.requestError), this);
+        gui::message(withWhatToCheck(QLatin1String(kRequestFailed) + result.requestError), QString(),
+                     gui::Icon::None, gui::Buttons::Ok, this);
         ProgressBar1->hide();
         return false;
     case FetchStatus::Cancelled:
@@ -270,9 +270,10 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
     if (!result.downloaded) {
         if (result.ftpError.isEmpty()) {
             lbl_check->clear();
-            say(QLatin1String(kNoRegistrations), this);
+            gui::message(QLatin1String(kNoRegistrations), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         } else {
-            say(result.localFailure ? result.ftpError : withWhatToCheck(result.ftpError), this);
+            gui::message(result.localFailure ? result.ftpError : withWhatToCheck(result.ftpError), QString(),
+                         gui::Icon::None, gui::Buttons::Ok, this);
             lbl_check->setText(QLatin1String(kCheckFailed));
         }
         if (entriesNotLoaded(db(), competitionId_, result.entriesPath).empty()) {
@@ -302,7 +303,7 @@ void OnlineEntriesWindow::Load_Entries_File() {
     const std::optional<EntriesFile> file =
         QFileInfo(entriesPath_).isFile() ? readEntriesFile(entriesPath_) : std::nullopt;
     if (!file) {
-        say(QLatin1String(kNoRegistrations), this);
+        gui::message(QLatin1String(kNoRegistrations), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         return;
     }
     shown_ = newEntries(db(), competitionId_, file->entries);
@@ -331,10 +332,10 @@ void OnlineEntriesWindow::Load_Entries_File() {
         QStringList lines;
         for (int n : file->badLines)
             lines << QString::number(n);
-        say(QStringLiteral("These lines of the entries file have fewer than %1 fields and were left out: ")
-                    .arg(kEntryFieldCount) +
-                lines.join(QStringLiteral(", ")),
-            this);
+        gui::message(QStringLiteral("These lines of the entries file have fewer than %1 fields and were left out: ")
+                             .arg(kEntryFieldCount) +
+                         lines.join(QStringLiteral(", ")),
+                     QString(), gui::Icon::None, gui::Buttons::Ok, this);
     }
     if (!shown_.empty()) {
         Show_Step_Two();
@@ -346,6 +347,7 @@ void OnlineEntriesWindow::Load_Entries_File() {
 void OnlineEntriesWindow::cmd_load_Click() {
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     int loaded = 0;
+    const FailureContext where{QStringLiteral("Load online entries"), competitionId_, QString()};
     try {
         // A dancer is never put silently into no event: the user chooses.
         UnknownEventCodes unknownCodes = UnknownEventCodes::Refuse;
@@ -365,13 +367,14 @@ void OnlineEntriesWindow::cmd_load_Click() {
         }
         loaded = loadEntries(db(), competitionId_, shown_, comp_no->text(), today, unknownCodes);
     } catch (const LoadError &e) {
-        say(QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") + e.reason() +
-                QStringLiteral("\r\nNothing was loaded."),
-            this);
+        gui::reportFailure(this, where, e,
+                           QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") +
+                               e.reason() + QStringLiteral("\r\nNothing was loaded."));
         return;
     } catch (const DbError &e) {
-        say(QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.message() + QStringLiteral("\r\nNothing was loaded."),
-            this);
+        gui::reportFailure(this, where, e,
+                           QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.message() +
+                               QStringLiteral("\r\nNothing was loaded."));
         return;
     }
     lbl_check->setText(QString::number(loaded) + QStringLiteral(" Records Successfully Loaded"));

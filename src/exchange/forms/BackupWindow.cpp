@@ -7,6 +7,7 @@
 #include "exchange/BackupFile.h"
 #include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
@@ -132,8 +133,8 @@ void BackupWindow::LstComp_Click() {
     try {
         info = tr::app::Read_Competition(db(), id);
     } catch (const tr::DbError &e) {
-        tr::gui::message(e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
-                         this);
+        tr::gui::reportFailure(this, {QStringLiteral("Choose competition to back up"), id, QString()}, e, e.message(),
+                               QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
         return;
     }
     if (!info) {
@@ -179,7 +180,17 @@ void BackupWindow::Backup_Competition() {
     ProgressBar1_->show();
     ProgressBar1_->setRange(0, 13);
     ProgressBar1_->setValue(1);
-    QString failure;
+    const auto hideProgress = [this] {
+        ProgressBar1_->hide();
+        Label_Progress_->hide();
+    };
+    // A failed backup leaves no file under the chosen name and says why.
+    const auto failed = [&](const tr::Failure &e) {
+        hideProgress();
+        tr::gui::reportFailure(this, {QStringLiteral("Back up competition"), tr::app::Current_Competition_Id, QString()},
+                               e, QStringLiteral("The backup was not written.\r\n") + e.text(),
+                               QStringLiteral("Backup"), tr::gui::Icon::Exclamation);
+    };
     try {
         tr::exchange::Backup_Competition(db(), tr::app::Current_Competition_Id, path, [this](int) {
             // The window takes no input while the backup runs.
@@ -187,16 +198,13 @@ void BackupWindow::Backup_Competition() {
             ProgressBar1_->setValue(ProgressBar1_->value() + 1);
         });
     } catch (const BackupError &e) {
-        failure = e.message();
+        failed(e);
+        return;
     } catch (const tr::DbError &e) {
-        failure = e.message();
+        failed(e);
+        return;
     }
-    ProgressBar1_->hide();
-    Label_Progress_->hide();
-    // A failed backup leaves no file under the chosen name and says why.
-    if (!failure.isEmpty())
-        tr::gui::message(QStringLiteral("The backup was not written.\r\n") + failure, QStringLiteral("Backup"),
-                         tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+    hideProgress();
 }
 
 } // namespace tr::exchange

@@ -5,6 +5,7 @@
 #include "app/State.h"
 #include "exchange/Restore.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
@@ -25,10 +26,6 @@ namespace {
 using tr::ui::label;
 
 using tr::ui::px;
-
-void tell(const QString &text, QWidget *parent) {
-    gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, parent);
-}
 
 } // namespace
 
@@ -102,7 +99,8 @@ void RestoreWindow::Form_Load() {
 void RestoreWindow::List_Backup_Files() {
     const QString folder = txtfile_->text();
     if (!DirExists(folder)) {
-        tell(QStringLiteral("Please select a valid directory!"), this);
+        gui::message(QStringLiteral("Please select a valid directory!"), QString(), gui::Icon::None, gui::Buttons::Ok,
+                     this);
         return;
     }
     // A file chosen in another folder is no longer on offer.
@@ -150,7 +148,8 @@ void RestoreWindow::Restore_Competition() {
     if (!isDatabaseOpen())
         return;
     if (chosenPath_.isEmpty()) {
-        tell(QStringLiteral("Please select a backup file to restore!"), this);
+        gui::message(QStringLiteral("Please select a backup file to restore!"), QString(), gui::Icon::None,
+                     gui::Buttons::Ok, this);
         return;
     }
     const QString failed = QStringLiteral("The backup file could not be restored.\r\n");
@@ -159,14 +158,17 @@ void RestoreWindow::Restore_Competition() {
     try {
         records = readBackupFile(chosenPath_);
     } catch (const BackupError &e) {
-        tell(failed + e.message() + nothing, this);
+        gui::reportFailure(this, {QStringLiteral("Read backup file"), 0, QString()}, e, failed + e.message() + nothing);
         return;
     }
 
+    // The competition the restore replaces, once it matched one.
+    FailureContext where{QStringLiteral("Restore competition"), 0, QString()};
     try {
         const BackupRecord &competition = competitionRecord(records);
         const std::optional<int> matched = findMatchingCompetition(db(), records);
         if (matched) {
+            where.competitionId = *matched;
             app::Current_Competition_Id = qint16(*matched);
             if (const auto details = setup::findCompetition(db(), *matched)) {
                 app::Current_Competition_Name = details->name;
@@ -198,9 +200,9 @@ void RestoreWindow::Restore_Competition() {
             app::Current_Competition_Date = details->date;
         }
     } catch (const RestoreError &e) {
-        tell(failed + e.message() + nothing, this);
+        gui::reportFailure(this, where, e, failed + e.message() + nothing);
     } catch (const tr::DbError &e) {
-        tell(failed + e.message() + nothing, this);
+        gui::reportFailure(this, where, e, failed + e.message() + nothing);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "ui/forms/Controls.h"
 
 #include <QCheckBox>
@@ -22,10 +23,8 @@ using tr::ui::px;
 
 const QString kCreationError = QStringLiteral("There was an error during HTML creation");
 
-// The cause, when known, on the next line: which page, and why.
-void creationError(QWidget *owner, const QString &cause = QString()) {
-    tr::gui::message(cause.isEmpty() ? kCreationError : kCreationError + QStringLiteral("\r\n") + cause, QString(),
-                     tr::gui::Icon::None, tr::gui::Buttons::Ok, owner);
+tr::FailureContext where(const char *operation) {
+    return {QLatin1String(operation), tr::app::Current_Competition_Id, QString()};
 }
 
 } // namespace
@@ -92,9 +91,9 @@ void EventCheckList::Load_Group_Checkboxes() {
     try {
         for (const EventChoice &e : Load_Events(db(), tr::app::Current_Competition_Id, labelKind_))
             allGroups_.push_back(e);
-    } catch (const tr::DbError &) {
+    } catch (const tr::DbError &e) {
         // The window stays open with what it could list.
-        creationError(this);
+        tr::gui::reportFailure(this, where("Load events to publish"), e, kCreationError);
     }
     const QCheckBox *templ = boxes_[0];
     for (int i = 1; i < int(allGroups_.size()); ++i) {
@@ -150,15 +149,19 @@ void EventCheckList::CmdRun_Click() {
     bool done = false;
     try {
         done = Write_Site(Selected_Codes(), [this](int i, int) { ProgressBar1_->setValue(i); }, report);
-    } catch (const tr::DbError &) {
-        creationError(this);
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Write results"), e, kCreationError);
     }
     ProgressBar1_->hide();
     if (!done)
         return;
-    // Each page that failed is reported; the others were written.
-    for (const PageFailure &failure : report.failures)
-        creationError(this, failure.reason);
+    // Each page that failed is reported, which and why on the next line; the others were written.
+    for (const PageFailure &failure : report.failures) {
+        tr::logFailure({QStringLiteral("Write results page ") + failure.page, tr::app::Current_Competition_Id, QString()},
+                       failure.reason);
+        tr::gui::message(kCreationError + QStringLiteral("\r\n") + failure.reason, QString(), tr::gui::Icon::None,
+                         tr::gui::Buttons::Ok, this);
+    }
     tr::gui::message(QStringLiteral("HTML files created in directory: ") + report.folder, QString(),
                      tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
     closeWindow();

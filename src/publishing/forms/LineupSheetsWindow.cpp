@@ -1,6 +1,7 @@
 #include "publishing/forms/LineupSheetsWindow.h"
 
 #include "app/State.h"
+#include "platform/gui/ReportFailure.h"
 #include "publishing/forms/PublishingWindows.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
@@ -40,8 +41,9 @@ void LineupSheetsWindow::Load_Groups() {
     Group_Codes.clear();
     try {
         Group_Codes = lineupEvents(db(), app::Current_Competition_Id);
-    } catch (const std::exception &) {
-        showError(this);
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, {QStringLiteral("Load events for lineup sheets"), app::Current_Competition_Id, QString()},
+                           e, errorText());
     }
     for (const LineupEvent &e : Group_Codes)
         LstGroup->addItem(e.text);
@@ -64,8 +66,9 @@ void LineupSheetsWindow::Show_Lineup_Sheet() {
         LineupEvent event{app::Current_Group_Id, LstGroup->item(k)->text()};
         fillLineupSheet(DataReport5, db(), app::Current_Competition_Id, app::Current_Competition_Name, event);
         showReport(DataReport5, this);
-    } catch (const std::exception &) {
-        showError(this);
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, {QStringLiteral("Print lineup sheet"), app::Current_Competition_Id, app::Current_Group_Id},
+                           e, errorText());
     }
 }
 

@@ -1,7 +1,6 @@
 #include "publishing/forms/PublishingWindows.h"
 
 #include "app/Helpers.h"
-#include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportRender.h"
 
 #include <QWidget>
@@ -12,8 +11,6 @@ QString errorText() {
     return QStringLiteral("There was an error. Please take an export of this competition and email it to ") +
            QLatin1String(app::kSupportEmail) + QStringLiteral(" for help");
 }
-
-void showError(QWidget *parent) { gui::message(errorText(), QString(), gui::Icon::None, gui::Buttons::Ok, parent); }
 
 void showReport(const report::Report &report, QWidget *owner) {
     // Owned by the main window, so the preview stays open when the window

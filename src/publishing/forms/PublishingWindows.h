@@ -11,9 +11,8 @@ class QWidget;
 namespace tr::publishing {
 
 // "There was an error. Please take an export of this competition and email
-// it to <support address> for help", OK only, untitled.
+// it to <support address> for help": shown OK only, untitled.
 QString errorText();
-void showError(QWidget *parent);
 
 // Shows a filled report in its own preview window, not modal, and returns at
 // once. The preview keeps its own copy, so the caller may refill its report.

@@ -1,7 +1,7 @@
 #include "publishing/forms/ResultsPagesWindow.h"
 
 #include "app/State.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "publishing/HtmlResults.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/WindowServices.h"
@@ -39,7 +39,8 @@ bool ResultsPagesWindow::Write_Site(const QStringList &codes, const Progress &pr
         return true;
     } catch (const PublishError &e) {
         // Nothing was written; the window stays open for another location.
-        tr::gui::message(e.message(), QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+        const tr::FailureContext where{QStringLiteral("Write results pages"), tr::app::Current_Competition_Id, QString()};
+        tr::gui::reportFailure(this, where, e, e.message(), QString(), tr::gui::Icon::Exclamation);
         return false;
     }
 }

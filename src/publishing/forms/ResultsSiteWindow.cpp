@@ -1,7 +1,7 @@
 #include "publishing/forms/ResultsSiteWindow.h"
 
 #include "app/State.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "publishing/ResultsSite.h"
 #include "ui/forms/Controls.h"
 
@@ -24,7 +24,8 @@ bool ResultsSiteWindow::Write_Site(const QStringList &codes, const Progress &pro
         report = Write_Results_Site(db(), currentCompetition(), codes, tr::app::Data_Folder, letters(), progress);
         return true;
     } catch (const PublishError &e) {
-        tr::gui::message(e.message(), QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+        const tr::FailureContext where{QStringLiteral("Write results site"), tr::app::Current_Competition_Id, QString()};
+        tr::gui::reportFailure(this, where, e, e.message(), QString(), tr::gui::Icon::Exclamation);
         return false;
     }
 }

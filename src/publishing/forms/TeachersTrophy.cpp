@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "platform/Database.h"
+#include "platform/gui/ReportFailure.h"
 #include "publishing/TrophyReports.h"
 #include "publishing/forms/PublishingWindows.h"
 
@@ -15,8 +16,9 @@ const report::Report *Teachers_Trophy_Report(QWidget *parent) {
                            SheetHeading{app::Current_Competition_Name, app::Current_Competition_Date});
         showReport(DataReport9, parent);
         return &DataReport9;
-    } catch (const std::exception &) {
-        showError(parent);
+    } catch (const std::exception &e) {
+        gui::reportFailure(parent, {QStringLiteral("Print teachers trophy"), app::Current_Competition_Id, QString()}, e,
+                           errorText());
         return nullptr;
     }
 }

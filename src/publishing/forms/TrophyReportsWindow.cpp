@@ -1,6 +1,7 @@
 #include "publishing/forms/TrophyReportsWindow.h"
 
 #include "app/State.h"
+#include "platform/gui/ReportFailure.h"
 #include "publishing/TrophyReports.h"
 #include "publishing/TrophyWizard.h"
 #include "publishing/forms/PublishingWindows.h"
@@ -29,8 +30,10 @@ void TrophyReportsWindow::Form_Load() {
             Trophy_Ids.push_back(t.id);
             reportList->addItem(t.name);
         }
-    } catch (const std::exception &) {
-        showError(this); // the window opens with what was read
+    } catch (const std::exception &e) {
+        // The window opens with what was read.
+        gui::reportFailure(this, {QStringLiteral("Load trophies"), app::Current_Competition_Id, QString()}, e,
+                           errorText());
     }
     Store_Control_Layout();
     Maximise();
@@ -45,8 +48,9 @@ void TrophyReportsWindow::List1_Click() {
                           reportList->item(k)->text(),
                           SheetHeading{app::Current_Competition_Name, app::Current_Competition_Date});
         showReport(DataReport8, this);
-    } catch (const std::exception &) {
-        showError(this);
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, {QStringLiteral("Print overall trophy"), app::Current_Competition_Id, QString()}, e,
+                           errorText());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "publishing/forms/PublishingWindows.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/WindowServices.h"
@@ -192,12 +193,12 @@ void TrophyWizardWindow::Form_Load() {
     Load_Trophies();
 }
 
-bool TrophyWizardWindow::guarded(const std::function<void()> &step) {
+bool TrophyWizardWindow::guarded(const char *operation, const std::function<void()> &step) {
     try {
         step();
         return true;
-    } catch (const std::exception &) {
-        showError(this);
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, {QLatin1String(operation), app::Current_Competition_Id, QString()}, e, errorText());
         return false;
     }
 }
@@ -206,7 +207,7 @@ void TrophyWizardWindow::Load_Trophies() {
     const QSignalBlocker block(lstselect);
     lstselect->clear();
     Trophy_Ids.clear();
-    guarded([this] {
+    guarded("Load trophies", [this] {
         for (const Trophy &t : loadTrophies(db(), app::Current_Competition_Id)) {
             Trophy_Ids.push_back(t.id);
             lstselect->addItem(t.name);
@@ -238,7 +239,7 @@ void TrophyWizardWindow::cmddelete0_Click() {
     if (!gui::askYesNo(QStringLiteral("Do you wish to delete this trophy?"), QLatin1String(kDeletion), this))
         return;
     // A new trophy not stored yet has nothing to delete.
-    if (Trophy_Id != -1 && !guarded([this] { deleteTrophy(db(), Trophy_Id); }))
+    if (Trophy_Id != -1 && !guarded("Delete trophy", [this] { deleteTrophy(db(), Trophy_Id); }))
         return;
     TxtName->clear();
     cmddelete0->setEnabled(false);
@@ -256,7 +257,7 @@ void TrophyWizardWindow::cmdnext0_Click() {
     }
     if (Trophy_Id == -1) {
         // A name edited for an existing trophy is not stored: only new ones are.
-        if (!guarded([&] { Trophy_Id = createTrophy(db(), app::Current_Competition_Id, name); }))
+        if (!guarded("Create trophy", [&] { Trophy_Id = createTrophy(db(), app::Current_Competition_Id, name); }))
             return;
         Load_Trophies();
         for (size_t k = 0; k < Trophy_Ids.size(); ++k)
@@ -301,7 +302,7 @@ void TrophyWizardWindow::Load_Trophy_Groups() {
     lstgroups->clear();
     lstincgroups->clear();
     CmdNext1->setEnabled(false);
-    guarded([this] {
+    guarded("Load trophy events", [this] {
         const PageLists page = trophyGroups(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstgroups, page.available);
         fill(lstincgroups, page.included);
@@ -318,7 +319,7 @@ void TrophyWizardWindow::Load_Trophy_Dances() {
     lstdances->clear();
     lstincdances->clear();
     cmdnext2->setEnabled(false);
-    guarded([this] {
+    guarded("Load trophy dances", [this] {
         const PageLists page = trophyDances(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstdances, page.available);
         fill(lstincdances, page.included);
@@ -332,7 +333,7 @@ void TrophyWizardWindow::Load_Trophy_Dances() {
 void TrophyWizardWindow::Load_Custom_Values() {
     lstcustom->clear();
     lstinccustom->clear();
-    guarded([this] {
+    guarded("Load trophy custom values", [this] {
         const PageLists page = trophyValues(db(), app::Current_Competition_Id, Trophy_Id);
         fill(lstcustom, page.available);
         fill(lstinccustom, page.included);
@@ -381,7 +382,7 @@ void TrophyWizardWindow::cmdadd3_Click() { move(lstcustom, lstinccustom); }
 void TrophyWizardWindow::cmddel3_Click() { move(lstinccustom, lstcustom); }
 
 bool TrophyWizardWindow::savePage(Page page) {
-    return guarded([&] {
+    return guarded("Save trophy page", [&] {
         switch (page) {
         case Page::Groups:
             saveTrophyGroups(db(), Trophy_Id, keysOf(lstincgroups));
@@ -452,7 +453,7 @@ void TrophyWizardWindow::CmdReset_Click() {
         return;
     lstgroups->clear();
     lstincgroups->clear();
-    if (!guarded([this] { resetTrophyGroups(db(), Trophy_Id); }))
+    if (!guarded("Reset trophy events", [this] { resetTrophyGroups(db(), Trophy_Id); }))
         return;
     Load_Trophy_Groups();
     CmdNext1->setEnabled(false);
@@ -464,7 +465,7 @@ void TrophyWizardWindow::cmdreset2_Click() {
         return;
     lstdances->clear();
     lstincdances->clear();
-    if (!guarded([this] { resetTrophyDances(db(), Trophy_Id); }))
+    if (!guarded("Reset trophy dances", [this] { resetTrophyDances(db(), Trophy_Id); }))
         return;
     Load_Trophy_Dances();
     cmdnext2->setEnabled(false);
@@ -476,7 +477,7 @@ void TrophyWizardWindow::cmdreset3_Click() {
         return;
     lstcustom->clear();
     lstinccustom->clear();
-    if (!guarded([this] { resetTrophyValues(db(), Trophy_Id); }))
+    if (!guarded("Reset trophy custom values", [this] { resetTrophyValues(db(), Trophy_Id); }))
         return;
     Load_Custom_Values();
 }

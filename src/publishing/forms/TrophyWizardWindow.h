@@ -62,8 +62,9 @@ private:
     void Load_Trophy_Dances();
     void Load_Custom_Values();
     void showPage(Page page);
-    // Runs `step`; on a failure shows the error message and returns false.
-    bool guarded(const std::function<void()> &step);
+    // Runs `step`; on a failure logs it under `operation`, shows the error
+    // message and returns false.
+    bool guarded(const char *operation, const std::function<void()> &step);
     // Moves the selected entries; false when the source list was empty.
     bool move(QListWidget *source, QListWidget *target);
     bool savePage(Page page);

@@ -4,6 +4,7 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "setup/Categories.h"
 
 #include <QApplication>
@@ -21,6 +22,14 @@ namespace tr::setup {
 namespace {
 
 constexpr int kDanceIdRole = Qt::UserRole;
+
+QString moveErrorText() {
+    return QStringLiteral("An error occurred. Please report error to ") + QLatin1String(kSupportEmail);
+}
+
+tr::FailureContext where(const char *operation) {
+    return {QLatin1String(operation), tr::app::Current_Competition_Id, QString()};
+}
 
 QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &tip) {
     auto *b = new QPushButton(parent);
@@ -228,11 +237,6 @@ void CategoriesWindow::Load_Category_Dances() {
         chosenDances->addItem(danceItem(d));
 }
 
-void CategoriesWindow::showMoveError() {
-    tr::gui::message(QStringLiteral("An error occurred. Please report error to ") + QLatin1String(kSupportEmail),
-                     QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
-}
-
 void CategoriesWindow::List1_DblClick() {
     QListWidgetItem *item = allDances->currentItem();
     if (!item || !item->isSelected() || !allDances->isEnabled())
@@ -243,8 +247,8 @@ void CategoriesWindow::List1_DblClick() {
             Load_Category_Dances(); // the lists no longer match the database
             return;
         }
-    } catch (const tr::DbError &) {
-        showMoveError();
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Add dance to category"), e, moveErrorText());
         Load_Category_Dances();
         return;
     }
@@ -264,8 +268,8 @@ void CategoriesWindow::List2_DblClick() {
             Load_Category_Dances();
             return;
         }
-    } catch (const tr::DbError &) {
-        showMoveError();
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Remove dance from category"), e, moveErrorText());
         Load_Category_Dances();
         return;
     }
@@ -287,8 +291,8 @@ void CategoriesWindow::moveSelected(int step) {
     try {
         moved = moveCategoryDance(db(), tr::app::Current_Competition_Id, currentCode_,
                                   item->data(kDanceIdRole).toLongLong(), step);
-    } catch (const tr::DbError &) {
-        showMoveError();
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Reorder category dances"), e, moveErrorText());
         return;
     }
     if (moved != j) {
@@ -375,12 +379,14 @@ void CategoriesWindow::CmdSave_Click() {
         const int found = ListBoxFindString(LstSections, name, -1, false);
         if (found >= 0)
             selectCategory(found);
-    } catch (const tr::DbError &) {
-        tr::gui::message(QStringLiteral("There was an error updating Category \r\n"
-                                        "Please ensure that the 'Categoy Code' is unique!'\r\n"
-                                        "Please fix this record and save again, otherwise you may loose some data!\r\n"
-                                        "If problems persist, try deleting this record or closing this window!"),
-                         QStringLiteral("Data Error"), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Save category"), e,
+                               QStringLiteral("There was an error updating Category \r\n"
+                                              "Please ensure that the 'Categoy Code' is unique!'\r\n"
+                                              "Please fix this record and save again, otherwise you may loose some "
+                                              "data!\r\n"
+                                              "If problems persist, try deleting this record or closing this window!"),
+                               QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
     }
 }
 
@@ -391,8 +397,8 @@ void CategoriesWindow::cmdDel_Click() {
     if (a == tr::gui::Answer::Yes) {
         try {
             deleteCategory(db(), tr::app::Current_Competition_Id, currentCode_);
-        } catch (const tr::DbError &) {
-            showMoveError();
+        } catch (const tr::DbError &e) {
+            tr::gui::reportFailure(this, where("Delete category"), e, moveErrorText());
         }
     }
     allDances->clear();

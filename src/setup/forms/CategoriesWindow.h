@@ -56,7 +56,6 @@ private:
     void setCategoryControlsEnabled(bool on);
     void selectCategory(int index);
     void moveSelected(int step);
-    void showMoveError();
 
     QGroupBox *Frame1_ = nullptr;
     QGroupBox *Frame2_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ using gui::Buttons;
 using gui::Icon;
 
 const char *kMoreGroups = "Do you want to create any more age groups? ";
+const QString kInternalError = QStringLiteral("There was an internal error. Please close and try again");
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, const char *name = nullptr) {
     auto *l = new QLabel(text, parent);
@@ -218,9 +220,8 @@ void NewCompetitionWizard::refocus(QWidget *box) {
     box->setFocus();
 }
 
-void NewCompetitionWizard::internalError() {
-    gui::message(QStringLiteral("There was an internal error. Please close and try again"), QString(), Icon::None,
-                 Buttons::Ok, this);
+FailureContext NewCompetitionWizard::where(const char *operation) const {
+    return {QLatin1String(operation), competitionId_, txtGroupCode->text()};
 }
 
 // A box is checked when the user moves the focus from it to another control
@@ -271,7 +272,8 @@ bool NewCompetitionWizard::Check_Group_Code() {
     bool inUse = false;
     try {
         inUse = competitionId_ != 0 && groupCodeInUse(db(), competitionId_, txtGroupCode->text());
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logFailure(where("Check group code"), e);
         return true; // can't tell here; writing the event checks again
     }
     if (!inUse)
@@ -292,8 +294,8 @@ void NewCompetitionWizard::CmdCompetitionNext_Click() {
         if (competitionId_ == 0) // a retry after a failed step must not make a second competition
             Create_Competition();
         Load_Dance_Categories();
-    } catch (const std::exception &) {
-        internalError();
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, where("Create competition"), e, kInternalError);
         return;
     }
     FrmCompetition->setVisible(false);
@@ -406,8 +408,8 @@ void NewCompetitionWizard::CmdGroupNext_Click() {
         lstSplitAge->setCurrentIndex(0);
         txtGroupName->setFocus();
         ++order_;
-    } catch (const std::exception &) {
-        internalError();
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, where("Create event"), e, kInternalError);
         return;
     }
 }
@@ -452,8 +454,8 @@ void NewCompetitionWizard::List1_DblClick() {
     const int danceId = item->data(Qt::UserRole).toInt();
     try {
         addWizardDance(db(), competitionId_, newCategory_, danceId, chosenDances->count());
-    } catch (const DbError &) {
-        internalError();
+    } catch (const DbError &e) {
+        gui::reportFailure(this, where("Add dance to event"), e, kInternalError);
         return;
     }
     auto *moved = new QListWidgetItem(item->text());
@@ -469,8 +471,8 @@ void NewCompetitionWizard::List2_DblClick() {
     const int danceId = item->data(Qt::UserRole).toInt();
     try {
         removeWizardDance(db(), competitionId_, newCategory_, danceId);
-    } catch (const DbError &) {
-        internalError();
+    } catch (const DbError &e) {
+        gui::reportFailure(this, where("Remove dance from event"), e, kInternalError);
         return;
     }
     auto *moved = new QListWidgetItem(item->text());
@@ -492,8 +494,8 @@ void NewCompetitionWizard::cmdDancesNext_Click() {
         setDefaultButton(CmdGroupNext);
         showEventPage();
         ++order_;
-    } catch (const std::exception &) {
-        internalError();
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, where("Start next event"), e, kInternalError);
         return;
     }
 }
@@ -510,7 +512,8 @@ void NewCompetitionWizard::Exit_Wizard() {
                 QStringLiteral("Deletion Confirmation"), this) &&
             !Delete_Competition())
             return;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logFailure(where("Delete competition"), e); // the wizard stays open, as it was
         return;
     }
     closeWindow();
@@ -529,7 +532,8 @@ bool NewCompetitionWizard::Delete_Competition() {
         if (previousId_ != 0) {
             try {
                 previousExists = findCompetition(db(), previousId_).has_value();
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
+                logFailure(where("Find previous competition"), e); // taken as gone
             }
         }
         app::Current_Competition_Id = qint16(previousExists ? previousId_ : 0);

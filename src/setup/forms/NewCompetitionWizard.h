@@ -4,6 +4,7 @@
 // writes what it holds when it is left.
 // Window form "frmWizard": its objectName, by which the tests find it.
 
+#include "platform/FailureLog.h"
 #include "setup/Wizard.h"
 #include "ui/forms/ChildWindow.h"
 
@@ -70,7 +71,8 @@ private:
     void setHeading(const QString &main, const QString &info);
     void setDefaultButton(QPushButton *button);
     void refocus(QWidget *box);
-    void internalError();
+    // Where a failure met in `operation` happened, for the failure log.
+    FailureContext where(const char *operation) const;
     void onFocusChanged(QWidget *old, QWidget *now);
     WizardEvent typedEvent() const;
 

@@ -4,6 +4,7 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "setup/Categories.h"
 
 #include <QComboBox>
@@ -17,6 +18,12 @@ namespace tr::setup {
 namespace {
 
 using tr::ui::label;
+
+QString splitErrorText() {
+    return QStringLiteral("There was an error in splitting this group. Please take an export of this "
+                          "competition and email it to ") +
+           QLatin1String(kSupportEmail) + QStringLiteral(" for help");
+}
 
 } // namespace
 
@@ -73,18 +80,15 @@ void SplitAgesWindow::Form_Load() {
     Load_Split_Groups();
 }
 
-void SplitAgesWindow::showError() {
-    tr::gui::message(QStringLiteral("There was an error in splitting this group. Please take an export of this "
-                                    "competition and email it to ") +
-                         QLatin1String(kSupportEmail) + QStringLiteral(" for help"),
-                     QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
+tr::FailureContext SplitAgesWindow::where(const char *operation) const {
+    return {QLatin1String(operation), tr::app::Current_Competition_Id, groupCode_};
 }
 
 void SplitAgesWindow::Load_Split_Groups() {
     try {
         events_ = splitEvents(db(), tr::app::Current_Competition_Id);
-    } catch (const tr::DbError &) {
-        showError();
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Load events to split"), e, splitErrorText());
         return;
     }
     {
@@ -128,8 +132,8 @@ void SplitAgesWindow::Load_Ages() {
             return;
         }
         plan_.reset(eventAges(db(), comp, groupCode_));
-    } catch (const tr::DbError &) {
-        showError();
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Load ages"), e, splitErrorText());
         return;
     }
     showLists();
@@ -166,7 +170,7 @@ void SplitAgesWindow::CmdAdd_Click() {
     case AgePlan::Result::Empty:
         return;
     case AgePlan::Result::NoSelection:
-        showError();
+        tr::gui::message(splitErrorText(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return;
     case AgePlan::Result::Overlap:
         tr::gui::message(QStringLiteral("This age group would overlap another age group!"),
@@ -197,8 +201,8 @@ void SplitAgesWindow::CmdCreate_Click() {
     QString loss;
     try {
         loss = resplitLossText(resplitLoss(db(), tr::app::Current_Competition_Id, groupCode_));
-    } catch (const tr::DbError &) {
-        showError();
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Count what a split deletes"), e, splitErrorText());
         return;
     }
     // Said again at the save, counted afresh: marks may have come in since.
@@ -212,8 +216,8 @@ void SplitAgesWindow::CmdCreate_Click() {
     SplitResult result;
     try {
         result = splitEvent(db(), tr::app::Current_Competition_Id, groupCode_, name, ranges);
-    } catch (const tr::DbError &) {
-        showError(); // nothing was written
+    } catch (const tr::DbError &e) {
+        tr::gui::reportFailure(this, where("Split event"), e, splitErrorText()); // nothing was written
         return;
     }
     if (!result.saved) {

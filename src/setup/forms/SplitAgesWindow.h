@@ -3,6 +3,7 @@
 // ages: the user groups the ages into ranges and saves.
 // Window form "frmSplitAges": its objectName, by which the tests find it.
 
+#include "platform/FailureLog.h"
 #include "setup/SplitAges.h"
 #include "ui/forms/ChildWindow.h"
 
@@ -37,7 +38,8 @@ private:
     void Load_Ages();
     void Clear_Split_Lists();
     void showLists();
-    void showError();
+    // Where a failure met in `operation` happened, for the failure log.
+    tr::FailureContext where(const char *operation) const;
 
     QLabel *lblTitle_ = nullptr;
     QLabel *lblSelect_ = nullptr;

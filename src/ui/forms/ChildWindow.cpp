@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,7 +84,8 @@ bool ChildWindow::Load() {
     try {
         Form_Load();
     } catch (const tr::DbError &e) {
-        gui::message(e.message(), QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        gui::reportFailure(this, failureContext("Open window"), e, e.message(), QStringLiteral("Data Error"),
+                           gui::Icon::Exclamation);
         loadFailed_ = true;
     }
     if (loadFailed_)
@@ -91,15 +93,19 @@ bool ChildWindow::Load() {
     return !loadFailed_;
 }
 
+FailureContext ChildWindow::failureContext(const char *operation) const {
+    return {QLatin1String(operation) + QStringLiteral(" in ") + objectName(), app::Current_Competition_Id, QString()};
+}
+
 bool ChildWindow::Open_Database() {
     Close_Database();
     try {
         db_.emplace(tr::Database::open(app::Database_Path(), app::Db_Password));
         return true;
-    } catch (const tr::DbError &) {
+    } catch (const tr::DbError &e) {
         loadFailed_ = true;
-        gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
-                     gui::Buttons::Ok, this);
+        gui::reportFailure(this, failureContext("Open database"), e,
+                           QStringLiteral("Unable to open database ") + app::Database_Path());
         return false;
     }
 }
@@ -119,7 +125,8 @@ bool ChildWindow::Ask_Save_Changes() {
     try {
         saved = Save_Changes();
     } catch (const tr::DbError &e) {
-        gui::message(e.message(), QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        gui::reportFailure(this, failureContext("Save changes"), e, e.message(), QStringLiteral("Data Error"),
+                           gui::Icon::Exclamation);
     }
     return saved;
 }
@@ -175,7 +182,9 @@ void ChildWindow::Competition_Gone(int id) {
         if (w->db_) {
             try {
                 w->db_->execScript(QStringLiteral("PRAGMA query_only = ON"));
-            } catch (const tr::DbError &) {
+            } catch (const tr::DbError &e) {
+                // Nothing to show the user: the competition is gone either way.
+                logFailure({QStringLiteral("Stop writes of ") + w->objectName(), id, QString()}, e);
             }
         }
         if (!w->unloaded_)

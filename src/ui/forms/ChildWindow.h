@@ -5,6 +5,7 @@
 // changes.
 
 #include "platform/Database.h"
+#include "platform/FailureLog.h"
 #include "ui/LayoutScaler.h"
 
 #include <QPointer>
@@ -102,6 +103,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // `operation` in this window, in the current competition, for the failure log.
+    FailureContext failureContext(const char *operation) const;
     std::vector<QWidget *> controls() const;
     bool ownsEscape(QWidget *target);
     void controlGone(QWidget *control);
