@@ -4,6 +4,7 @@
 // rebuilds exactly what the writer wrote.
 
 #include "platform/Database.h"
+#include "platform/Failure.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +34,9 @@ QString Compare_File_Path(const QString &baseFolder, const QString &name);
 
 // Thrown when an event's cross-check file would have the name of another
 // event's file; what() names both events.
-class CompareFileClash : public std::runtime_error {
+class CompareFileClash : public Failure {
 public:
-    using std::runtime_error::runtime_error;
+    using Failure::Failure;
 };
 
 // The text an event is listed by, which names its cross-check file: a

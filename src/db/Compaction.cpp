@@ -20,7 +20,7 @@
 namespace tr::db {
 
 CompactionError::CompactionError(const QString &message, const QString &damage)
-    : std::runtime_error(message.toStdString()), damage_(damage) {}
+    : Failure(message, damage), damage_(damage) {}
 
 QString Find_Damage(Database &db) {
     QStringList found;

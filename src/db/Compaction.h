@@ -4,6 +4,8 @@
 // the backup's name and the copy takes the database's name. At every moment
 // one complete copy of the data exists under a known name.
 
+#include "platform/Failure.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,7 @@ class Database;
 
 namespace tr::db {
 
-class CompactionError : public std::runtime_error {
+class CompactionError : public Failure {
 public:
     // `damage`: what the check found in the database itself.
     explicit CompactionError(const QString &message, const QString &damage = QString());

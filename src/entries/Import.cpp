@@ -307,7 +307,7 @@ std::vector<FieldEntry> headingMapping(const QStringList &lines, const QString &
 }
 
 ImportError::ImportError(int line, const QString &reason)
-    : std::runtime_error(reason.toStdString()), line_(line), reason_(reason) {}
+    : Failure(reason, line > 0 ? QStringLiteral("line %1").arg(line) : QString()), line_(line), reason_(reason) {}
 
 ImportResult importCompetitors(Database &db, int competitionId, const QStringList &lines,
                                const ImportOptions &options, const std::function<void(int)> &progress) {

@@ -4,6 +4,7 @@
 // the events it enters, the whole file in one transaction.
 
 #include "platform/Database.h"
+#include "platform/Failure.h"
 
 #include <QString>
 #include <QStringList>
@@ -93,7 +94,7 @@ std::vector<FieldEntry> headingMapping(const QStringList &lines, const QString &
 
 // Why an import stopped. `line` is the 1-based line of the file (0 when the
 // fault is not in a line).
-class ImportError : public std::runtime_error {
+class ImportError : public Failure {
 public:
     ImportError(int line, const QString &reason);
     int line() const { return line_; }

@@ -391,7 +391,7 @@ QStringList entryEventCodes(const QString &events) {
 }
 
 LoadError::LoadError(const QString &entry, const QString &reason)
-    : std::runtime_error((entry + QStringLiteral(": ") + reason).toStdString()), entry_(entry), reason_(reason) {}
+    : Failure(entry + QStringLiteral(": ") + reason), entry_(entry), reason_(reason) {}
 
 CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QString &dateReceived) {
     const QStringList codes = entryEventCodes(entry.events);

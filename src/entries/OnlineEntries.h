@@ -6,6 +6,7 @@
 
 #include "entries/Competitors.h"
 #include "platform/Database.h"
+#include "platform/Failure.h"
 #include "platform/Ftp.h"
 
 #include <QString>
@@ -213,7 +214,7 @@ QStringList entryEventCodes(const QString &events);
 // Throws LoadError when the entry has more than eight event codes.
 CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QString &dateReceived);
 
-class LoadError : public std::runtime_error {
+class LoadError : public Failure {
 public:
     LoadError(const QString &entry, const QString &reason);
     QString entry() const { return entry_; }

@@ -5,6 +5,7 @@
 // every name as stored. Written by the backup window, read back by the restore.
 
 #include "platform/Database.h"
+#include "platform/Failure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,10 +42,9 @@ enum BackupRecordType : int {
 const QStringList &backupColumns(int type);
 
 // Thrown when a backup can't be written (competition gone, file not written).
-class BackupError : public std::runtime_error {
+class BackupError : public Failure {
 public:
-    explicit BackupError(const QString &message)
-        : std::runtime_error(message.toStdString()) {}
+    explicit BackupError(const QString &message) : Failure(message) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 

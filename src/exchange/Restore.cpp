@@ -299,7 +299,7 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
 } // namespace
 
 RestoreError::RestoreError(int lineNo, const QString &message)
-    : std::runtime_error((lineNo > 0 ? QStringLiteral("Line %1: %2").arg(lineNo).arg(message) : message).toStdString()),
+    : Failure(lineNo > 0 ? QStringLiteral("Line %1: %2").arg(lineNo).arg(message) : message),
       lineNo_(lineNo) {}
 
 bool DirExists(const QString &path) {

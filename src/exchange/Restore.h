@@ -7,6 +7,7 @@
 
 #include "exchange/BackupFile.h"
 #include "platform/Database.h"
+#include "platform/Failure.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ namespace tr::exchange {
 
 // A backup that can't be restored; nothing of it has been stored. lineNo is
 // the file line at fault (0 when the fault is the file as a whole).
-class RestoreError : public std::runtime_error {
+class RestoreError : public Failure {
 public:
     RestoreError(int lineNo, const QString &message);
     int lineNo() const { return lineNo_; }

@@ -91,8 +91,8 @@ QString displayPath(const QString &path) {
 }
 
 FileWriteError::FileWriteError(const QString &path, const QString &reason)
-    : std::runtime_error((QStringLiteral("Unable to write ") + displayPath(path) + QStringLiteral(": ") + reason)
-                             .toStdString()),
+    // The message may shorten the path; the log keeps it whole.
+    : Failure(QStringLiteral("Unable to write ") + displayPath(path) + QStringLiteral(": ") + reason, path),
       path_(path), reason_(reason) {}
 
 CheckedFile::CheckedFile(const QString &path, Sync sync) : path_(path), sync_(sync) {}

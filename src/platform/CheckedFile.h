@@ -10,6 +10,8 @@
 // data folder's own folders, remove it. A writer holds a lock on its
 // temporary file while it lives, so only files nobody holds are removed.
 
+#include "platform/Failure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +19,7 @@
 
 namespace tr {
 
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public Failure {
 public:
     FileWriteError(const QString &path, const QString &reason);
     const QString &path() const { return path_; }

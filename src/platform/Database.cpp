@@ -8,7 +8,8 @@
 
 namespace tr {
 
-DbError::DbError(const QString &message, int code) : std::runtime_error(message.toStdString()), code_(code) {}
+DbError::DbError(const QString &message, int code)
+    : Failure(message, code ? QStringLiteral("engine code %1").arg(code) : QString()), code_(code) {}
 
 bool DbError::diskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 

@@ -2,6 +2,8 @@
 // Thin RAII wrapper over the SQLCipher C API. Every value is bound as a
 // parameter; text never becomes SQL. Errors carry the engine's message.
 
+#include "platform/Failure.h"
+
 #include <QString>
 #include <QVariant>
 #include <QStringList>
@@ -17,7 +19,7 @@ struct sqlite3_stmt;
 
 namespace tr {
 
-class DbError : public std::runtime_error {
+class DbError : public Failure {
 public:
     // `code`: the engine's result code, when it gave one.
     explicit DbError(const QString &message, int code = 0);

@@ -7,6 +7,8 @@
 // A report keeps its layout and starts from it on every fill (reset), so
 // nothing of an earlier fill is printed again.
 
+#include "platform/Failure.h"
+
 #include <QString>
 
 #include <map>
@@ -16,9 +18,9 @@
 
 namespace tr::report {
 
-class ReportError : public std::runtime_error {
+class ReportError : public Failure {
 public:
-    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ReportError(const QString &message) : Failure(message) {}
 };
 
 struct Font {

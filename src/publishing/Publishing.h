@@ -4,6 +4,7 @@
 // of one page.
 
 #include "platform/Database.h"
+#include "platform/Failure.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,9 +55,9 @@ QString Html_Escape(const QString &text);
 QString Html_Value(const QVariant &value);
 
 // A page or folder that could not be written; what() says why.
-class PublishError : public std::runtime_error {
+class PublishError : public Failure {
 public:
-    explicit PublishError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit PublishError(const QString &message) : Failure(message) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 

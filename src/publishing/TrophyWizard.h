@@ -4,6 +4,7 @@
 // by page. Each page is saved whole or not at all.
 
 #include "platform/Database.h"
+#include "platform/Failure.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,9 @@
 namespace tr::publishing {
 
 // A refusal the user can put right (an empty trophy name); nothing is stored.
-class TrophyError : public std::runtime_error {
+class TrophyError : public Failure {
 public:
-    explicit TrophyError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit TrophyError(const QString &message) : Failure(message) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 

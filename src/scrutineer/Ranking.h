@@ -2,6 +2,8 @@
 // The one ranking rule behind every placing: graded dances, three-judge
 // dances and event totals.
 
+#include "platform/Failure.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -28,16 +30,16 @@ struct Placed {
 // The placed list holds 21 rows; a 22nd is an error for the caller.
 inline constexpr int kPlacedCapacity = 21;
 
-class RankingOverflow : public std::runtime_error {
+class RankingOverflow : public Failure {
 public:
-    RankingOverflow() : std::runtime_error("More tied rows than the placed list can hold") {}
+    RankingOverflow() : Failure("More tied rows than the placed list can hold") {}
 };
 
 // Rows that are not ordered highest first, or a value that is not a number:
 // a damaged row, which must stop the placing rather than shift every place.
-class RankingInputError : public std::runtime_error {
+class RankingInputError : public Failure {
 public:
-    using std::runtime_error::runtime_error;
+    using Failure::Failure;
 };
 
 // A mark or sum read from the database as a value to rank. Throws

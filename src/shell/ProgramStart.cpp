@@ -2,6 +2,8 @@
 
 #include "app/DataFolder.h"
 #include "app/DatabaseStartup.h"
+#include "entries/OnlineEntries.h"
+#include "platform/FailureLog.h"
 #include "platform/FileLock.h"
 #include "platform/Pause.h"
 #include "platform/Settings.h"
@@ -62,6 +64,8 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         gui::message(refused, QString(), gui::Icon::Exclamation);
         return nullptr;
     }
+    // Failures are logged beside the database, never with a password in them.
+    installFailureLog(folder, {password, entries::readOnlineService().ftpPassword});
 
     std::unique_ptr<SplashWindow> splash;
     const StartupResult result = Prepare_Database(folder, password, [&splash] {

@@ -8,12 +8,14 @@
 #include "shell/AboutDialog.h"
 #include "shell/SplashWindow.h"
 #include "db/Schema.h"
+#include "platform/FailureLog.h"
 #include "platform/FileLock.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -326,6 +328,29 @@ TEST_F(Startup, MainWindowIsShownAndTheSplashIsGone) {
         EXPECT_NE(w->objectName(), "frmSplash");
     EXPECT_TRUE(boxes.shown().empty()); // start-up compacts silently
     delete main;
+}
+
+// The start points the failure log at the data folder, with the database key
+// and the online service's FTP password among the texts it never writes.
+TEST_F(Startup, FailuresAreLoggedInTheDataFolderWithoutThePasswords) {
+    db().close();
+    const QString ftpPassword = QStringLiteral("Łucja & Ó-ftp");
+    QSettings("Birlwick", "Tallyreel").setValue("OnlineEntries/FtpPassword", ftpPassword);
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 1;
+    QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    QSettings("Birlwick", "Tallyreel").remove("OnlineEntries");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(tr::failureLogPath(), folder() + "Tallyreel.log");
+    tr::logFailure({QStringLiteral("Download entries"), 1, QString()},
+                   std::runtime_error(("key " + key + ", password " + ftpPassword).toStdString()));
+    QFile log(folder() + "Tallyreel.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(" | Download entries | competition 1 | std::runtime_error: key ***, password ***"))
+        << text.toStdString();
+    delete main;
+    tr::installFailureLog(QString(), {});
 }
 
 TEST(SplashAndAbout, ShowTheRunningVersion) {

@@ -5,6 +5,7 @@
 // its grids. No widgets: the window calls these with its own connection.
 
 #include "platform/Database.h"
+#include "platform/Failure.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/graded/GradedPlacing.h"
 
@@ -79,9 +80,9 @@ std::optional<QString> Mark_Refusal(const QString &text);
 
 // A mark as stored: NULL for the empty text. Throws MarkRefused for a text
 // Mark_Refusal refuses.
-class MarkRefused : public std::runtime_error {
+class MarkRefused : public Failure {
 public:
-    explicit MarkRefused(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit MarkRefused(const QString &message) : Failure(message) {}
 };
 QVariant Mark_Value(const QString &text);
 
@@ -94,9 +95,9 @@ struct MarkEdit {
 // competitor), the mark column only. Every mark is checked first and all are
 // written in one transaction: a refused mark or a row no longer there throws
 // MarksNotSaved naming the row, and nothing is stored.
-class MarksNotSaved : public std::runtime_error {
+class MarksNotSaved : public Failure {
 public:
-    MarksNotSaved(int row, const QString &why) : std::runtime_error(why.toStdString()), row_(row) {}
+    MarksNotSaved(int row, const QString &why) : Failure(why), row_(row) {}
     int row() const { return row_; } // index into the edits
 private:
     int row_;

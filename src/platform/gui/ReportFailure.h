@@ -1,0 +1,28 @@
+#pragma once
+// The one way a window reports a failure: the user sees the window's own
+// message (text, title and icon as the window has always shown them, through
+// the message-box helper, so tests script it like any other box) and the
+// failure log gets the cause the message leaves out.
+
+#include "platform/FailureLog.h"
+#include "platform/gui/MessageBox.h"
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+namespace tr::gui {
+
+// In a catch (const std::exception &e): logs `e` (type, what(), cause), then
+// shows `text`. The log is written first, so the entry is there even if the
+// program never gets past the box.
+void reportFailure(QWidget *parent, const FailureContext &where, const std::exception &e, const QString &text,
+                   const QString &title = QString(), Icon icon = Icon::None);
+
+// In a catch (...): the same, the cause logged as "unknown exception".
+void reportFailure(QWidget *parent, const FailureContext &where, const QString &text,
+                   const QString &title = QString(), Icon icon = Icon::None);
+
+} // namespace tr::gui
