@@ -166,7 +166,7 @@ TYPED_TEST(GridWindowTest, TheButtonsFollowTheGridInTabOrderAndEachDoesItsJob) {
 // question, from the first letter on; Yes stores it as typed.
 TYPED_TEST(GridWindowTest, TypedTextIsNeverDroppedWithoutTheSaveQuestion) {
     QString before = QStringLiteral("Old");
-    for (const QString typed : {QStringLiteral("Ł"), QStringLiteral("Łucja Wiśniewska"), QStringLiteral("A & B")}) {
+    for (const QString &typed : {QStringLiteral("Ł"), QStringLiteral("Łucja Wiśniewska"), QStringLiteral("A & B")}) {
         SCOPED_TRACE(typed.toStdString());
         this->messages_.clear();
         auto &w = this->open();
