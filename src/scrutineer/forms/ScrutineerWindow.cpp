@@ -265,8 +265,8 @@ void ScrutineerWindow::CmdScrut_Click() {
     }
 }
 
-void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant, const std::function<void()> &action,
-                                   bool hideSearch) {
+void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
+                                   const std::function<void()> &action, bool hideSearch) {
     if (busy_ || !controlsUsable())
         return;
     // The flag is left as the prologue left it: cleared by a save, still set

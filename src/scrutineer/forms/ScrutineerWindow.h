@@ -161,7 +161,8 @@ private:
     void CmdScrut_Click();
     void lst_filter_Click();
     void lstnodancers_Click();
-    void reportClick(const QString &operation, const PrologueVariant &variant, const std::function<void()> &action, bool hideSearch);
+    void reportClick(const QString &operation, const PrologueVariant &variant, const std::function<void()> &action,
+                     bool hideSearch);
 
     Kind kind_;
     std::vector<QWidget *> eventControls_;

@@ -365,7 +365,8 @@ void GradedScrutineerWindow::loadEvent(int i) {
             LstGroup->setCurrentRow(-1);
             LstGroup->clearSelection();
         }
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose event")), e, QString::fromLatin1(kScrutineerError),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose event")), e,
+                               QString::fromLatin1(kScrutineerError),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
         return;
     }
@@ -380,7 +381,8 @@ void GradedScrutineerWindow::loadEvent(int i) {
         Hide_Dance_Buttons();
         Load_Dances(loaded.dances);
     } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dances")), e, QString::fromLatin1(kScrutineerError),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dances")), e,
+                               QString::fromLatin1(kScrutineerError),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
     Disable_Buttons();
@@ -390,14 +392,16 @@ void GradedScrutineerWindow::loadEvent(int i) {
         Recalculate_Event(db(), app::Current_Competition_Id, chosen.code, progress);
     } catch (const std::exception &e) {
         // The marks are still shown, so they can be corrected and scrutineered.
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Place event")), e, QString::fromLatin1(kScrutineerError),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Place event")), e,
+                               QString::fromLatin1(kScrutineerError),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
     try {
         Show_Results();
         Load_Marks();
     } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dance")), e, QString::fromLatin1(kUpdateFailed),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dance")), e,
+                               QString::fromLatin1(kUpdateFailed),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
     Prizes_List_Ready = true;
@@ -437,7 +441,8 @@ void GradedScrutineerWindow::syncEntries() {
         }
     } catch (const std::exception &e) {
         // Told, and the dance's marks are still shown as stored.
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Add late entries")), e, QString::fromLatin1(kScrutineerError),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Add late entries")), e,
+                               QString::fromLatin1(kScrutineerError),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
 }
@@ -498,7 +503,8 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
     } catch (const MarksNotSaved &e) {
         return writeFailed(e.row(), &e);
     } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Scrutineer dance")), e, QString::fromLatin1(kScrutineerError),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Scrutineer dance")), e,
+                               QString::fromLatin1(kScrutineerError),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
         return false;
     }
@@ -649,7 +655,8 @@ void GradedScrutineerWindow::LstJudge_Click() {
         txtJudge->setText(Set_Dance_Judge(db(), app::Current_Competition_Id, settings_->code,
                                           currentDance(), LstJudge->itemData(i).toInt()));
     } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose judge")), e, QString::fromLatin1(kUpdateFailed),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose judge")), e,
+                               QString::fromLatin1(kUpdateFailed),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
 }
@@ -694,7 +701,8 @@ void GradedScrutineerWindow::LstNoPrizes_Click() {
         Dance_No_Prizes = n;
         setDataChanged(true);
     } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Store prizes")), e, QString::fromLatin1(kUpdateFailed),
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Store prizes")), e,
+                               QString::fromLatin1(kUpdateFailed),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
 }
