@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -52,6 +53,7 @@ struct SaveFailure {
     QString message;  // the engine's message or the refusal's text
     QString title;    // the refusal's title
     bool refused = false;
+    std::exception_ptr error; // what failed, for the failure log; null for a refusal
 };
 
 class GridRecords {

@@ -1,6 +1,7 @@
 // What the scrutineering windows' shared base guarantees each of them: a
 // save that fails keeps the loaded event chosen and the marks counted as
-// unsaved, whether the user was choosing another event or scrutineering.
+// unsaved, whether the user was choosing another event or scrutineering; a
+// failure shows the window's own message and leaves its cause in the log.
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
@@ -8,11 +9,14 @@
 #include "GradedFixture.h"
 #include "SetupFixtures.h"
 
+#include "platform/FailureLog.h"
 #include "scrutineer/forms/SavePrologue.h"
+#include "scrutineer/graded/GradedPlacing.h"
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/GridEditor.h"
 #include "UserInput.h"
 
+#include <QFile>
 #include <QListWidget>
 
 namespace {
@@ -60,7 +64,14 @@ struct Graded {
     }
     static tr::ui::GridEditor *grid(Window &w) { return w.marksEditor(); }
     static constexpr int markColumn = 1;
+    // A table the placing writes to, and what the window tells when that fails.
+    static constexpr const char *placings = "overall_results";
+    static QString placingFailed() { return QString::fromLatin1(tr::scrut::graded::kScrutineerError); }
 };
+
+QString threeJudgePlacingFailed() {
+    return QStringLiteral("There was an error when scrutineering! Please try again (exit if required)");
+}
 
 struct Premiership {
     using Window = tr::scrut::premiership::PremiershipScrutineerWindow;
@@ -68,6 +79,8 @@ struct Premiership {
     static void events(tr::Database &db, int comp) { threeJudgeEvents(db, comp, QStringLiteral("PS")); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static constexpr int markColumn = 4;
+    static constexpr const char *placings = "dance_results";
+    static QString placingFailed() { return threeJudgePlacingFailed(); }
 };
 
 struct Championship {
@@ -76,17 +89,29 @@ struct Championship {
     static void events(tr::Database &db, int comp) { threeJudgeEvents(db, comp, QStringLiteral("C")); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static constexpr int markColumn = 4;
+    static constexpr const char *placings = "dance_results";
+    static QString placingFailed() { return threeJudgePlacingFailed(); }
 };
 
 template <class K> class ScrutineerWindows : public trtest::WindowFixture<typename K::Window> {
 protected:
     void SetUp() override {
         trtest::WindowFixture<typename K::Window>::SetUp();
-        const int comp = this->openCompetition(QStringLiteral("Cowal"), false);
+        comp = this->openCompetition(QStringLiteral("Cowal"), false);
         app::Compare_Base_Folder = this->folder();
         app::Current_Dance_Id = 1;
         K::events(this->db(), comp);
     }
+    void TearDown() override {
+        tr::installFailureLog(QString(), {}); // no later test writes into a folder that is gone
+        trtest::WindowFixture<typename K::Window>::TearDown();
+    }
+    QString logText() const {
+        QFile f(tr::failureLogPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    int comp = 0;
 };
 
 using Windows = ::testing::Types<Graded, Premiership, Championship>;
@@ -128,6 +153,32 @@ TYPED_TEST(ScrutineerWindows, AFailedSaveKeepsTheLoadedEventChosenAndTheMarksUns
     EXPECT_TRUE(w.closeWindow());
     ASSERT_EQ(this->messages_.shown().size(), 1u);
     EXPECT_EQ(this->messages_.shown()[0].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
+}
+
+// A placing that fails shows the window's message as ever, and the log gets
+// what the message leaves out: the operation, the competition and event, and
+// the engine's own text.
+TYPED_TEST(ScrutineerWindows, AFailedScrutineerIsToldAsEverAndLogged) {
+    tr::installFailureLog(this->folder(), {});
+    auto &w = this->openWindow();
+    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+    ASSERT_EQ(app::Current_Group_Id, QStringLiteral("first"));
+    this->db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                              .arg(QLatin1String(TypeParam::placings)));
+    TypeParam::grid(w)->setText(1, TypeParam::markColumn, QStringLiteral("77"));
+    w.setDataChanged(true);
+    this->messages_.clear();
+    this->control(TypeParam::scrutineer)->click();
+
+    ASSERT_EQ(this->messages_.shown().size(), 1u);
+    EXPECT_EQ(this->messages_.shown()[0].text, TypeParam::placingFailed());
+    EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
+    const QString log = this->logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Scrutineer dance"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("event first"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("refused"))) << log.toStdString();
 }
 
 } // namespace

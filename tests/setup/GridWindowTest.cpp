@@ -1,9 +1,11 @@
 // What every grid window gets from its base, checked on each of them: the
-// buttons in tab order after the grid, each doing its own job.
+// buttons in tab order after the grid, each doing its own job; a save that
+// fails shows the window's own message and leaves its cause in the log.
 #include "SetupFixtures.h"
 #include "UserInput.h"
 
 #include "app/State.h"
+#include "platform/FailureLog.h"
 #include "setup/Dances.h"
 #include "setup/Judges.h"
 #include "setup/forms/CompetitionsWindow.h"
@@ -14,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -36,6 +39,11 @@ struct Judges {
     static QString stored(tr::Database &db, int comp) {
         return db.scalar(QStringLiteral("SELECT forename FROM judges WHERE competition_id = ?"), {comp}).toString();
     }
+    // The table the row is written back to, and how the window tells a save
+    // of `A & B` that failed.
+    static constexpr const char *table = "judges";
+    static constexpr const char *saveFailed = "There was an error saving Judge: A & B\r\n";
+    static constexpr const char *saveFailedTitle = "Validation Error";
 };
 
 struct Dances {
@@ -46,6 +54,9 @@ struct Dances {
     static QString stored(tr::Database &db, int) {
         return db.scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = 18")).toString();
     }
+    static constexpr const char *table = "dances";
+    static constexpr const char *saveFailed = "There was an error updating Dance: A & B\r\n";
+    static constexpr const char *saveFailedTitle = "Data Error";
 };
 
 struct Competitions {
@@ -59,6 +70,9 @@ struct Competitions {
         return db.scalar(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {comp})
             .toString();
     }
+    static constexpr const char *table = "competitions";
+    static constexpr const char *saveFailed = "There was an error updating record: A & B Ensure";
+    static constexpr const char *saveFailedTitle = "Data Error";
 };
 
 struct Events {
@@ -73,6 +87,9 @@ struct Events {
     static QString stored(tr::Database &db, int comp) {
         return db.scalar(QStringLiteral("SELECT age_group FROM age_groups WHERE competition_id = ?"), {comp}).toString();
     }
+    static constexpr const char *table = "age_groups";
+    static constexpr const char *saveFailed = "There was an error updating event: ";
+    static constexpr const char *saveFailedTitle = "Data Error";
 };
 
 template <class T> class GridWindowTest : public trtest::WindowFixture<typename T::Window> {
@@ -82,6 +99,10 @@ protected:
         Base::SetUp();
         comp = this->openCompetition(QStringLiteral("Cowal"), true);
         T::store(this->db(), comp);
+    }
+    void TearDown() override {
+        tr::installFailureLog(QString(), {}); // no later test writes into a folder that is gone
+        Base::TearDown();
     }
     // Shown and active, so the focus moves as the user's would.
     typename T::Window &open() {
@@ -162,6 +183,35 @@ TYPED_TEST(GridWindowTest, TypedTextIsNeverDroppedWithoutTheSaveQuestion) {
         EXPECT_EQ(TypeParam::stored(this->db(), this->comp), typed);
         before = typed;
     }
+}
+
+// A save the database refuses shows the window's message as ever; the log
+// gets the operation, the window, the competition and the engine's text.
+TYPED_TEST(GridWindowTest, AFailedSaveIsToldAsEverAndLogged) {
+    tr::installFailureLog(this->folder(), {});
+    auto &w = this->open();
+    this->db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                              .arg(QLatin1String(TypeParam::table)));
+    this->grid().setText(this->rowOf(QStringLiteral("Old")), 1, QStringLiteral("A & B"));
+    this->grid().setChanged(true);
+    this->messages_.clear();
+    this->template control<QAbstractButton>("CmdSave")->click();
+
+    ASSERT_TRUE(this->messages_.last());
+    EXPECT_TRUE(this->messages_.last()->text.startsWith(QLatin1String(TypeParam::saveFailed)))
+        << this->messages_.last()->text.toStdString();
+    EXPECT_EQ(this->messages_.last()->title, QLatin1String(TypeParam::saveFailedTitle));
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("Old"));
+    EXPECT_TRUE(w.changed());
+
+    QFile f(tr::failureLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("Save records (%1)").arg(QLatin1String(TypeParam::form))))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("refused"))) << log.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 
 namespace tr::scrut {
 
@@ -18,8 +19,10 @@ void writeFile(const PrologueContext &c) {
             tr::crosscheck::Write_Compare_File(c.compareMode, c.eventText);
     } catch (const tr::crosscheck::CompareFileClash &e) {
         // Another event keeps the file; the user is told which, and the save stands.
-        tr::gui::message(QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok,
-                         c.parent);
+        tr::gui::reportFailure(c.parent,
+                               {QStringLiteral("Write cross-check file"), tr::app::Current_Competition_Id,
+                                tr::app::Current_Group_Id},
+                               e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
     }
 }
 

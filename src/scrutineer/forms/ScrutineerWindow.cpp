@@ -3,6 +3,7 @@
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/GridEditor.h"
 
@@ -53,8 +54,13 @@ void ScrutineerWindow::setScrutineerButton(QPushButton *button) {
 
 void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVariant &variant,
                                        std::function<void()> action, bool hideSearch) {
-    connect(button, &QPushButton::clicked, this,
-            [this, variant, action = std::move(action), hideSearch] { reportClick(variant, action, hideSearch); });
+    connect(button, &QPushButton::clicked, this, [this, button, variant, action = std::move(action), hideSearch] {
+        // The button's caption names what failed in the log.
+        QString operation = button->text().remove(QLatin1Char('&'));
+        if (operation.isEmpty())
+            operation = button->objectName();
+        reportClick(operation, variant, action, hideSearch);
+    });
     addEventControl(button);
 }
 
@@ -78,31 +84,36 @@ void ScrutineerWindow::setDataChanged(bool on) {
     marksGrid()->setChanged(on);
 }
 
-void ScrutineerWindow::failed(const char *message) {
-    tr::gui::message(QString::fromLatin1(message), QString::fromLatin1(tr::gui::kValidationErrorTitle),
-                     tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+QString ScrutineerWindow::failureEvent() const { return tr::app::Current_Group_Id; }
+
+tr::FailureContext ScrutineerWindow::failureContext(const QString &operation) const {
+    return {operation, tr::app::Current_Competition_Id, failureEvent()};
 }
 
-void ScrutineerWindow::showFailure(const QString &) { failed(tr::gui::kUpdateErrorText); }
+void ScrutineerWindow::showFailure(const tr::FailureContext &where, const std::exception &e) {
+    tr::gui::reportFailure(this, where, e, QString::fromLatin1(tr::gui::kUpdateErrorText),
+                           QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
+}
 
 // Every handler's failure passes through these two (and the Scrutineer
-// button's own catch below), so how a failure is told is changed here once.
-bool ScrutineerWindow::guarded(const std::function<void()> &step) {
+// button's own catch below), so how a failure is told and logged is changed
+// here once.
+bool ScrutineerWindow::guarded(const QString &operation, const std::function<void()> &step) {
     try {
         step();
         return true;
     } catch (const std::exception &e) {
-        showFailure(QString::fromUtf8(e.what()));
+        showFailure(failureContext(operation), e);
         return false;
     }
 }
 
-bool ScrutineerWindow::updateGuarded(const std::function<void()> &step) {
+bool ScrutineerWindow::updateGuarded(const QString &operation, const std::function<void()> &step) {
     try {
         step();
         return true;
-    } catch (const std::exception &) {
-        failed(tr::gui::kUpdateErrorText);
+    } catch (const std::exception &e) {
+        ScrutineerWindow::showFailure(failureContext(operation), e); // the update error, whatever the window tells
         return false;
     }
 }
@@ -156,7 +167,7 @@ void ScrutineerWindow::Form_Load() {
     }
     filterReady_ = true;
     // Shows the event and dance left current by an earlier window, if any.
-    guarded([this] { Show_Dance(); });
+    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
 }
 
 bool ScrutineerWindow::Form_Unload() {
@@ -190,7 +201,7 @@ void ScrutineerWindow::LstGroup_Click(int row) {
     if (row < 0 || row >= LstGroup->count())
         return;
     bool proceed = false;
-    updateGuarded([&] { proceed = passPrologue(kPrologueAlwaysAsks); });
+    updateGuarded(QStringLiteral("Choose event"), [&] { proceed = passPrologue(kPrologueAlwaysAsks); });
     if (!proceed) {
         restoreEventRow();
         return;
@@ -205,13 +216,14 @@ void ScrutineerWindow::Cmd_Click(int k) {
     if (busy_ || k < 1 || k > int(danceButtons_.size()) || !danceButtons_[size_t(k - 1)]->isEnabled())
         return;
     bool proceed = false;
-    if (!updateGuarded([&] { proceed = passPrologue(kPrologueWithWrite); }) || !proceed)
+    if (!updateGuarded(QStringLiteral("Choose dance"), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
+        !proceed)
         return;
     // One button, the current dance's, carries the bold caption.
     for (QPushButton *b : danceButtons_)
         setBold(b, false);
     setBold(danceButtons_[size_t(k - 1)], true);
-    if (!guarded([this, k] { showChosenDance(k); }))
+    if (!guarded(QStringLiteral("Show dance"), [this, k] { showChosenDance(k); }))
         return;
     setDataChanged(false);
     clearJudgeSelection();
@@ -223,16 +235,17 @@ void ScrutineerWindow::lst_filter_Click() {
     if (busy_)
         return;
     bool proceed = false;
-    if (!updateGuarded([&] { proceed = passPrologue(kPrologueWithWrite); }) || !proceed)
+    if (!updateGuarded(QStringLiteral("Filter marks"), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
+        !proceed)
         return;
     setDataChanged(false);
-    guarded([this] { Show_Dance(); });
+    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
 }
 
 void ScrutineerWindow::lstnodancers_Click() {
     if (!Dancers_List_Ready || busy_)
         return;
-    guarded([this] { storeTrophyChoice(); });
+    guarded(QStringLiteral("Store trophy choice"), [this] { storeTrophyChoice(); });
 }
 
 // ---- scrutineering, reports and checks
@@ -245,18 +258,20 @@ void ScrutineerWindow::CmdScrut_Click() {
     // still on screen are not dropped unasked.
     try {
         Save_Prologue(withoutFile(kPrologueScrutineer, loadedEventText()), prologueContext());
-    } catch (const std::exception &) {
-        failed(kind_.scrutineerFailure);
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Scrutineer dance")), e,
+                               QString::fromLatin1(kind_.scrutineerFailure),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
 }
 
-void ScrutineerWindow::reportClick(const PrologueVariant &variant, const std::function<void()> &action,
-                                   bool hideSearch) {
+void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
+                                   const std::function<void()> &action, bool hideSearch) {
     if (busy_ || !controlsUsable())
         return;
     // The flag is left as the prologue left it: cleared by a save, still set
     // after No, as the unsaved marks are still on screen.
-    updateGuarded([&] {
+    updateGuarded(operation, [&] {
         if (hideSearch)
             this->hideSearch();
         if (!passPrologue(variant))

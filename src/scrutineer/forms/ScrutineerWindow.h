@@ -6,12 +6,14 @@
 // and opening and closing. Each window supplies its marks grid, its
 // placing, its result grids, its sheets and its layout through the hooks.
 
+#include "platform/FailureLog.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "ui/forms/ChildWindow.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -117,20 +119,24 @@ protected:
     virtual void writeCompareFile(int mode, const QString &name);
     // A key in the window before its controls see it; a value is the answer.
     virtual std::optional<bool> watchKey(QObject *, QKeyEvent *) { return std::nullopt; }
-    // A failed step, told to the user; by default the update error.
-    virtual void showFailure(const QString &cause);
+    // A failed step, logged and told to the user; by default the update error.
+    virtual void showFailure(const tr::FailureContext &where, const std::exception &e);
+    // The event a failure is logged against; by default the module-wide current one.
+    virtual QString failureEvent() const;
 
     // ---- what the windows call
     void Load_Groups();
     void Enable_Buttons();
     // Also empties the marks and result grids.
     void Disable_Buttons();
-    // Tells `message` with the validation error's title.
-    void failed(const char *message);
-    // Runs `step`; a failure goes to showFailure. False on failure.
-    bool guarded(const std::function<void()> &step);
-    // Runs `step`; a failure shows the update error. False on failure.
-    bool updateGuarded(const std::function<void()> &step);
+    // Where a failure happened: `operation` ("Choose event"), the current
+    // competition and failureEvent().
+    tr::FailureContext failureContext(const QString &operation) const;
+    // Runs `step`; a failure goes to showFailure under `operation`. False on failure.
+    bool guarded(const QString &operation, const std::function<void()> &step);
+    // Runs `step`; a failure is logged under `operation` and shows the update
+    // error. False on failure.
+    bool updateGuarded(const QString &operation, const std::function<void()> &step);
     // The edit check, then the save prologue; true when the handler may go on.
     bool passPrologue(const PrologueVariant &variant);
     void setBusy(bool on) { busy_ = on; }
@@ -155,7 +161,8 @@ private:
     void CmdScrut_Click();
     void lst_filter_Click();
     void lstnodancers_Click();
-    void reportClick(const PrologueVariant &variant, const std::function<void()> &action, bool hideSearch);
+    void reportClick(const QString &operation, const PrologueVariant &variant, const std::function<void()> &action,
+                     bool hideSearch);
 
     Kind kind_;
     std::vector<QWidget *> eventControls_;

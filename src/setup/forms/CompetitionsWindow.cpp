@@ -3,7 +3,9 @@
 #include "ui/forms/Controls.h"
 
 #include "app/State.h"
+#include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 #include "ui/forms/GridEditor.h"
 
@@ -216,7 +218,9 @@ void CompetitionsWindow::cmdDel_Click() {
         try {
             if (!findCompetition(db(), deleting_))
                 Competition_Gone(deleting_);
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            // The deletion itself stands; only the look back failed.
+            logFailure({QStringLiteral("Check deleted competition"), deleting_, QString()}, e);
         }
     }
     deleting_ = 0;
@@ -231,7 +235,8 @@ void CompetitionsWindow::forgetDeletedCurrent() {
     try {
         if (findCompetition(db(), app::Current_Competition_Id))
             return;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logFailure({QStringLiteral("Check current competition"), app::Current_Competition_Id, QString()}, e);
         return; // can't tell: leave the current competition as it is
     }
     app::Current_Competition_Id = 0;
@@ -276,7 +281,9 @@ void CompetitionsWindow::cmdcreate_Click() {
     if (sourceId > 0 && isDatabaseOpen()) {
         try {
             source = findCompetition(db(), sourceId);
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            // Told below as a failed copy.
+            logFailure({QStringLiteral("Copy competition"), sourceId, QString()}, e);
         }
     }
     if (source) {
@@ -291,17 +298,20 @@ void CompetitionsWindow::cmdcreate_Click() {
         return;
     }
 
+    const QString copyFailed = QStringLiteral("There was an error copying this competition!");
     bool copied = false;
     if (source) {
         try {
             copyCompetition(db(), sourceId, TxtCompname_->text(), TxtCompDate_->text(), withCompetitors);
             copied = true;
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            gui::reportFailure(this, {QStringLiteral("Copy competition"), sourceId, QString()}, e, copyFailed,
+                               QStringLiteral("Data Error"), gui::Icon::Exclamation);
         }
+    } else {
+        gui::message(copyFailed, QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
     }
     if (!copied) {
-        gui::message(QStringLiteral("There was an error copying this competition!"), QStringLiteral("Data Error"),
-                     gui::Icon::Exclamation, gui::Buttons::Ok, this);
         Hide_Copy_Panel();
         grid()->grid()->setFocus();
         return;

@@ -3,6 +3,7 @@
 #include "ui/forms/Controls.h"
 
 #include "app/State.h"
+#include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/AgeGroups.h"
 #include "setup/Categories.h"
@@ -316,7 +317,9 @@ bool EventsWindow::Save_Changes() {
     if (isDatabaseOpen()) {
         try {
             Open_Groups_Recordset();
-        } catch (const tr::DbError &) {
+        } catch (const tr::DbError &e) {
+            // The save below goes on and tells its own failure.
+            logFailure({QStringLiteral("Clean up events"), app::Current_Competition_Id, QString()}, e);
         }
     }
     return GridWindow::Save_Changes();

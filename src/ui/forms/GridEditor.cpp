@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "db/ColumnValues.h"
+#include "platform/gui/ReportFailure.h"
 #include "ui/forms/ChildWindow.h"
 
 #include <QApplication>
@@ -341,7 +342,7 @@ bool GridEditor::Validate_Cell() {
     if (!editing_)
         return true;
     std::optional<GridMessage> refusal;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
         if (db::textProblem(edit_->text()))
@@ -349,12 +350,14 @@ bool GridEditor::Validate_Cell() {
         else if (hooks_.cellRule && !blankNewRow())
             refusal = hooks_.cellRule(editCol_, edit_->text());
     } catch (...) {
-        failed = true;
+        failure = std::current_exception();
     }
-    if (failed || refusal) {
-        const GridMessage &m = failed ? hooks_.failure : *refusal;
+    if (failure || refusal) {
         busy_ = true;
-        gui::message(m.text, m.title, m.icon, gui::Buttons::Ok, this);
+        if (failure)
+            reportFailure(QStringLiteral("Check cell"), failure, hooks_.failure);
+        else
+            gui::message(refusal->text, refusal->title, refusal->icon, gui::Buttons::Ok, this);
         busy_ = false;
         if (editing_)
             edit_->setFocus();
@@ -611,6 +614,29 @@ bool GridEditor::showLoadError(const QString &what) {
     return false;
 }
 
+FailureContext GridEditor::failureContext(const QString &operation) const {
+    QString window;
+    for (const QWidget *w = parentWidget(); w && window.isEmpty(); w = w->parentWidget())
+        if (qobject_cast<const ChildWindow *>(w))
+            window = w->objectName();
+    return {window.isEmpty() ? operation : operation + QStringLiteral(" (") + window + QLatin1Char(')'),
+            app::Current_Competition_Id, QString()};
+}
+
+void GridEditor::reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m) {
+    if (!failure) {
+        gui::reportFailure(this, failureContext(operation), m.text, m.title, m.icon);
+        return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, failureContext(operation), e, m.text, m.title, m.icon);
+    } catch (...) {
+        gui::reportFailure(this, failureContext(operation), m.text, m.title, m.icon);
+    }
+}
+
 void GridEditor::Refresh_Grid() {
     if (!db_ || !db_->isOpen()) {
         usable_ = false;
@@ -625,7 +651,9 @@ void GridEditor::Refresh_Grid() {
         // saved from this grid until it has been read again.
         usable_ = false;
         grid_->setEnabled(false);
-        showLoadError(QStringLiteral("Unable to read the records: ") + QString::fromUtf8(e.what()));
+        gui::reportFailure(this, failureContext(QStringLiteral("Read records")), e,
+                           QStringLiteral("Unable to read the records: ") + QString::fromUtf8(e.what()),
+                           QStringLiteral("Data Error"), gui::Icon::Exclamation);
         return;
     }
     usable_ = true;
@@ -701,7 +729,8 @@ bool GridEditor::Save_Changes() {
             setCurrent(r, f->column);
         } else {
             const QString text = hooks_.saveError ? hooks_.saveError(r) : f->message;
-            gui::message(text, hooks_.saveErrorTitle, gui::Icon::Exclamation, gui::Buttons::Ok, this);
+            reportFailure(QStringLiteral("Save records"), f->error,
+                          GridMessage{text, hooks_.saveErrorTitle, gui::Icon::Exclamation});
             grid_->setFocus();
             setCurrent(r, 1);
         }
@@ -784,7 +813,9 @@ void GridEditor::cmdDel_Click() {
             try {
                 records_.remove(*db_, index, cells);
             } catch (const std::exception &e) {
-                showLoadError(QStringLiteral("Unable to delete this record: ") + QString::fromUtf8(e.what()));
+                gui::reportFailure(this, failureContext(QStringLiteral("Delete record")), e,
+                                   QStringLiteral("Unable to delete this record: ") + QString::fromUtf8(e.what()),
+                                   QStringLiteral("Data Error"), gui::Icon::Exclamation);
                 grid_->setFocus();
                 return;
             }

@@ -28,6 +28,7 @@
 // can use the editing side alone and load and save its cells itself.
 // Every hook has a default; the hook API stays stable.
 
+#include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/GridRecords.h"
 
@@ -36,6 +37,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -188,6 +190,10 @@ private:
     bool editable(int row) const;
     bool blankNewRow() const;
     bool showLoadError(const QString &what);
+    // `operation` named after the window holding the grid, in the current competition.
+    FailureContext failureContext(const QString &operation) const;
+    // Logs `failure` and shows `m`.
+    void reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m);
     int tableRow(int row) const { return row - hooks_.fixedRows; }
     void setHeading(int row, int col, const QString &text);
     QString heading(int row, int col) const;

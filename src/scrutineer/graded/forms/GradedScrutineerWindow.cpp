@@ -4,6 +4,7 @@
 #include "app/State.h"
 #include "platform/NumberFormat.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/Prizes.h"
 #include "ui/forms/ChoiceList.h"
@@ -349,7 +350,7 @@ void GradedScrutineerWindow::loadEvent(int i) {
         // Settings, the fewer-than-six rule, the dances and the marks rows in
         // step with the entries, before any dance is placed.
         loaded = Prepare_Event(db(), app::Current_Competition_Id, chosen.code);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // Nothing is loaded: the window shows no event at all rather than parts of two.
         settings_.reset();
         Hide_Dance_Buttons();
@@ -364,7 +365,9 @@ void GradedScrutineerWindow::loadEvent(int i) {
             LstGroup->setCurrentRow(-1);
             LstGroup->clearSelection();
         }
-        failed(kScrutineerError);
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose event")), e,
+                               QString::fromLatin1(kScrutineerError),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
         return;
     }
     settings_ = loaded.settings;
@@ -377,23 +380,29 @@ void GradedScrutineerWindow::loadEvent(int i) {
     try {
         Hide_Dance_Buttons();
         Load_Dances(loaded.dances);
-    } catch (const std::exception &) {
-        failed(kScrutineerError);
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dances")), e,
+                               QString::fromLatin1(kScrutineerError),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
     Disable_Buttons();
     Event_Name = chosen.name;
     try {
         ScrutProgress progress(*this);
         Recalculate_Event(db(), app::Current_Competition_Id, chosen.code, progress);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // The marks are still shown, so they can be corrected and scrutineered.
-        failed(kScrutineerError);
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Place event")), e,
+                               QString::fromLatin1(kScrutineerError),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
     try {
         Show_Results();
         Load_Marks();
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dance")), e,
+                               QString::fromLatin1(kUpdateFailed),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
     Prizes_List_Ready = true;
     Dancers_List_Ready = true;
@@ -430,10 +439,16 @@ void GradedScrutineerWindow::syncEntries() {
             ScrutProgress progress(*this);
             Recalculate_Event(db(), comp, code, progress);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // Told, and the dance's marks are still shown as stored.
-        failed(kScrutineerError);
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Add late entries")), e,
+                               QString::fromLatin1(kScrutineerError),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
+}
+
+QString GradedScrutineerWindow::failureEvent() const {
+    return settings_ ? settings_->code : app::Current_Group_Id;
 }
 
 void GradedScrutineerWindow::clearJudgeSelection() { LstJudge->setCurrentIndex(-1); }
@@ -459,15 +474,20 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
     const int comp = app::Current_Competition_Id;
     const int dance = currentDance();
     makeCurrent();
-    const auto writeFailed = [this](int row) {
-        tr::gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationTitle),
-                         tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+    // Told, and the cursor put on the row that was not written.
+    const auto writeFailed = [this](int row, const std::exception *e) {
+        const QString text = QString::fromLatin1(kUpdateError), title = QString::fromLatin1(kValidationTitle);
+        if (e)
+            tr::gui::reportFailure(this, failureContext(QStringLiteral("Save marks")), *e, text, title,
+                                   tr::gui::Icon::Exclamation);
+        else
+            tr::gui::message(text, title, tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
         MSFlexGrid1->setFocus();
         editor_->setCurrent(row + 1, 1);
         return false;
     };
     if (editor_->dataRows() != int(marks_.size()))
-        return writeFailed(0);
+        return writeFailed(0, nullptr);
     std::vector<MarkEdit> edits;
     edits.reserve(marks_.size());
     for (size_t n = 0; n < marks_.size(); ++n)
@@ -481,9 +501,11 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
         setDataChanged(false);
         Show_Results();
     } catch (const MarksNotSaved &e) {
-        return writeFailed(e.row());
-    } catch (const std::exception &) {
-        failed(kScrutineerError);
+        return writeFailed(e.row(), &e);
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Scrutineer dance")), e,
+                               QString::fromLatin1(kScrutineerError),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
         return false;
     }
     return true;
@@ -632,8 +654,10 @@ void GradedScrutineerWindow::LstJudge_Click() {
     try {
         txtJudge->setText(Set_Dance_Judge(db(), app::Current_Competition_Id, settings_->code,
                                           currentDance(), LstJudge->itemData(i).toInt()));
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose judge")), e,
+                               QString::fromLatin1(kUpdateFailed),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
 }
 
@@ -676,8 +700,10 @@ void GradedScrutineerWindow::LstNoPrizes_Click() {
         Set_Dance_No_Prizes(db(), app::Current_Competition_Id, settings_->code, currentDance(), n);
         Dance_No_Prizes = n;
         setDataChanged(true);
-    } catch (const std::exception &) {
-        failed(kUpdateFailed);
+    } catch (const std::exception &e) {
+        tr::gui::reportFailure(this, failureContext(QStringLiteral("Store prizes")), e,
+                               QString::fromLatin1(kUpdateFailed),
+                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
 }
 

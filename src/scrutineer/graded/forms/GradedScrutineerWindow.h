@@ -75,6 +75,8 @@ protected:
     void clearJudgeSelection() override;
     // The file is written for this window's event, whatever another window made current.
     void writeCompareFile(int mode, const QString &name) override;
+    // The event loaded here, before the module-wide one.
+    QString failureEvent() const override;
 
 private:
     friend class ScrutProgress;

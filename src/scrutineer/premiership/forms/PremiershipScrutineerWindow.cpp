@@ -3,6 +3,7 @@
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/RandomOrder.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
@@ -100,8 +101,9 @@ void PremiershipScrutineerWindow::buildControls() {
     finishControls();
 }
 
-void PremiershipScrutineerWindow::showFailure(const QString &cause) {
-    gui::message(cause, QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+void PremiershipScrutineerWindow::showFailure(const tr::FailureContext &where, const std::exception &e) {
+    gui::reportFailure(this, where, e, QString::fromUtf8(e.what()), QStringLiteral("Data Error"),
+                       gui::Icon::Exclamation);
 }
 
 // ---- choosing an event
@@ -176,7 +178,7 @@ void PremiershipScrutineerWindow::CmdRand_Click() {
     std::vector<int> competitors;
     for (const QString &n : marks_->numbers())
         competitors.push_back(n.toInt());
-    guarded([&] {
+    guarded(QStringLiteral("Random draw"), [&] {
         Draw_Random_Order(db(), Current_Competition_Id, Current_Group_Id, dances, competitors);
         const bool was = changed();
         const auto rows =
@@ -206,8 +208,9 @@ void PremiershipScrutineerWindow::Save_Dance_Names() {
                 b->setText(name);
                 b->setToolTip(QStringLiteral("Display ") + name);
             }
-        } catch (const std::exception &) {
-            gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+        } catch (const std::exception &e) {
+            gui::reportFailure(this, failureContext(QStringLiteral("Save dance names")), e,
+                               QString::fromLatin1(kDanceNameError));
             return;
         }
     }
@@ -217,8 +220,9 @@ void PremiershipScrutineerWindow::Save_Dance_Names() {
 void PremiershipScrutineerWindow::Default_Dance_Names() {
     try {
         tr::scrut::premiership::Default_Dance_Names(db(), Current_Competition_Id, Current_Group_Id);
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+    } catch (const std::exception &e) {
+        gui::reportFailure(this, failureContext(QStringLiteral("Default dance names")), e,
+                           QString::fromLatin1(kDanceNameError));
         return;
     }
     for (int n = 0; n < 4; ++n) {

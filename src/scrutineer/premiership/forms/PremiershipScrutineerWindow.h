@@ -30,7 +30,8 @@ protected:
     std::vector<int> showEventDances(int previousDance) override;
     void clearEventDances() override;
     int buttonDance(int k) const override { return Dance_Ids[size_t(k)]; }
-    void showFailure(const QString &cause) override;
+    // The exception's own text, as a data error.
+    void showFailure(const tr::FailureContext &where, const std::exception &e) override;
 
 private:
     void buildControls();

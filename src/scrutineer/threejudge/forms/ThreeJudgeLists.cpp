@@ -9,8 +9,9 @@
 
 namespace tr::scrut::premiership {
 
-ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current)
-    : QObject(frame), marks_(marks), current_(std::move(current)) {
+ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current,
+                                 FailureHandler failed)
+    : QObject(frame), marks_(marks), current_(std::move(current)), failed_(std::move(failed)) {
     for (int k = 1; k <= 3; ++k) {
         auto *box = new QComboBox(frame);
         box->setObjectName(QStringLiteral("LstJudge%1").arg(k));
@@ -57,7 +58,7 @@ void ThreeJudgeLists::chosen(int place, int index) {
                                           list(place)->itemData(index).toInt());
         marks_->setJudgeHeading(place, name);
     } catch (const std::exception &e) {
-        emit failed(QString::fromUtf8(e.what()));
+        failed_(e);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 #include <functional>
 
 class QComboBox;
@@ -29,8 +30,12 @@ public:
         int danceId = 0;
     };
 
+    // A choice that could not be stored, for the window to tell.
+    using FailureHandler = std::function<void(const std::exception &)>;
+
     // The lists are children of `frame` (Frame3 "Select Judge").
-    ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current);
+    ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current,
+                    FailureHandler failed);
 
     QComboBox *list(int place) const { return lists_[size_t(place - 1)]; }
 
@@ -42,10 +47,6 @@ public:
     void showNames();
     void setEnabled(bool on);
 
-signals:
-    // A choice could not be stored; the window tells the user.
-    void failed(const QString &message);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -55,6 +56,7 @@ private:
     std::array<QComboBox *, 3> lists_{};
     ThreeJudgeMarksEditor *marks_;
     std::function<Dance()> current_;
+    FailureHandler failed_;
     bool filling_ = false;
 };
 

@@ -111,10 +111,9 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
         d.eventCode = Current_Group_Id;
         d.danceId = Current_Dance_Id;
         return d;
-    });
+    }, [this](const std::exception &e) { showFailure(failureContext(QStringLiteral("Choose judge")), e); });
     for (int k = 1; k <= 3; ++k)
         judges_->list(k)->setGeometry(10, top + (k - 1) * pitch, width, 26);
-    connect(judges_, &ThreeJudgeLists::failed, this, [this](const QString &m) { showFailure(m); });
 }
 
 void ThreeJudgeWindow::buildScrutineerButton(const QRect &at) {
@@ -226,7 +225,7 @@ void ThreeJudgeWindow::captionFrames(const QString &dance) {
 // ---- opening and closing
 
 void ThreeJudgeWindow::loadLists() {
-    guarded([this] {
+    guarded(QStringLiteral("Load events"), [this] {
         Load_Groups();
         judges_->load(db(), Current_Competition_Id, Setting_Judges_Order);
     });
@@ -263,7 +262,7 @@ void ThreeJudgeWindow::loadEvent(int index) {
     Disable_Buttons();
     const int previous = Current_Dance_Id;
     bool prepared = false;
-    guarded([&] { prepared = prepareEvent(); });
+    guarded(QStringLiteral("Choose event"), [&] { prepared = prepareEvent(); });
     if (!prepared) {
         showNoEvent();
         return;
@@ -272,8 +271,9 @@ void ThreeJudgeWindow::loadEvent(int index) {
     loadedRow_ = index;
     eventDances_ = showEventDances(previous);
     // A placing that fails is told; the event's marks are still shown, to be corrected.
-    guarded([&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_); });
-    guarded([this] { Show_Dance(); });
+    guarded(QStringLiteral("Place event"),
+            [&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_); });
+    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
     judges_->clearSelection();
     lst_filter->setEnabled(true);
 }
@@ -294,7 +294,7 @@ void ThreeJudgeWindow::showNoEvent() {
 
 void ThreeJudgeWindow::showChosenDance(int k) {
     Current_Dance_Id = qint16(buttonDance(k));
-    guarded([this] { Show_Dance(); });
+    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
     captionFrames(danceButtons_[size_t(k - 1)]->text());
 }
 
@@ -318,7 +318,7 @@ void ThreeJudgeWindow::syncEntries() {
     if (loadedRow_ < 0 || eventDances_.empty())
         return;
     // A failure is told, and the dance's marks are still shown as stored.
-    guarded([this] {
+    guarded(QStringLiteral("Add late entries"), [this] {
         // A dancer taken out takes the places stored for them along.
         if (Sync_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, eventDances_))
             Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_);

@@ -3,6 +3,7 @@
 #include "app/State.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "scrutineer/Prizes.h"
 #include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
@@ -105,9 +106,10 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, P
             return false;
         }
         showResults();
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
-                     gui::Icon::Exclamation, gui::Buttons::Ok, parent);
+    } catch (const std::exception &e) {
+        gui::reportFailure(parent, {QStringLiteral("Scrutineer dance"), Current_Competition_Id, Current_Group_Id}, e,
+                           QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
+                           gui::Icon::Exclamation);
         return false;
     }
     return true;
@@ -131,8 +133,9 @@ void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std
     using namespace tr::app;
     try {
         Load_Dance_Names(db, Current_Competition_Id, Current_Group_Id, names);
-    } catch (const std::exception &) {
-        gui::message(QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None, gui::Buttons::Ok, parent);
+    } catch (const std::exception &e) {
+        gui::reportFailure(parent, {QStringLiteral("Show dance names"), Current_Competition_Id, Current_Group_Id}, e,
+                           QString::fromLatin1(kDanceNameError));
     }
     for (size_t n = 0; n < buttons.size(); ++n)
         buttons[n]->setText(names[n]);
