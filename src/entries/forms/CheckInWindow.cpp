@@ -1,4 +1,5 @@
 #include "entries/forms/CheckInWindow.h"
+#include "app/FailureWhere.h"
 
 #include "app/State.h"
 #include "ui/forms/WindowServices.h"
@@ -21,9 +22,7 @@ namespace tr::entries {
 
 namespace {
 
-tr::FailureContext where(const char *operation) {
-    return {QLatin1String(operation), tr::app::Current_Competition_Id, QString()};
-}
+tr::FailureContext where(const char *operation) { return tr::app::Current_Failure_Context(operation); }
 
 QPixmap statusLight(const QColor &colour) {
     QPixmap p(28, 28);

@@ -1,4 +1,5 @@
 #include "publishing/forms/EventCheckList.h"
+#include "app/FailureWhere.h"
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
@@ -23,9 +24,7 @@ using tr::ui::px;
 
 const QString kCreationError = QStringLiteral("There was an error during HTML creation");
 
-tr::FailureContext where(const char *operation) {
-    return {QLatin1String(operation), tr::app::Current_Competition_Id, QString()};
-}
+tr::FailureContext where(const char *operation) { return tr::app::Current_Failure_Context(operation); }
 
 } // namespace
 

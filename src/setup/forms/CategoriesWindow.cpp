@@ -1,4 +1,5 @@
 #include "setup/forms/CategoriesWindow.h"
+#include "app/FailureWhere.h"
 
 #include "ui/forms/Controls.h"
 
@@ -27,9 +28,7 @@ QString moveErrorText() {
     return QStringLiteral("An error occurred. Please report error to ") + QLatin1String(kSupportEmail);
 }
 
-tr::FailureContext where(const char *operation) {
-    return {QLatin1String(operation), tr::app::Current_Competition_Id, QString()};
-}
+tr::FailureContext where(const char *operation) { return tr::app::Current_Failure_Context(operation); }
 
 QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &tip) {
     auto *b = new QPushButton(parent);

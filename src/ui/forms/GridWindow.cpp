@@ -36,17 +36,17 @@ GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent)
     if (!layout.gridTip.isEmpty())
         grid_->grid()->setToolTip(layout.gridTip);
 
-    for (const GridWindowLayout::Button &spec : layout.buttons) {
+    for (const GridWindowLayout::Button &wanted : layout.buttons) {
         QAbstractButton *b = nullptr;
-        if (spec.icon) {
-            b = pictureButton(this, spec.name, spec.text, *spec.icon);
+        if (wanted.icon) {
+            b = pictureButton(this, wanted.name, wanted.text, *wanted.icon);
         } else {
-            b = new QPushButton(spec.text, this);
-            b->setObjectName(QLatin1String(spec.name));
+            b = new QPushButton(wanted.text, this);
+            b->setObjectName(QLatin1String(wanted.name));
         }
-        b->setGeometry(spec.at);
+        b->setGeometry(wanted.at);
         buttons_.push_back(b);
-        switch (spec.role) {
+        switch (wanted.role) {
         case GridWindowLayout::Role::Add:
             connect(b, &QAbstractButton::clicked, this, [this] { CmdAdd_Click(); });
             break;
