@@ -338,7 +338,7 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
         return false;
     }
     if (child && needsCompetition(name))
-        child->Bind_Competition(tr::app::Current_Competition_Id);
+        child->Bind_Competition(child->competitionId());
     w->setAttribute(Qt::WA_DeleteOnClose);
 
     const bool ownWindow = !child && (qobject_cast<QDialog *>(w) || (w->parentWidget() && w->isWindow()));

@@ -81,6 +81,8 @@ bool ChildWindow::Load() {
     if (loadDone_)
         return !loadFailed_;
     loadDone_ = true;
+    // Taken once: from here on the window works on this competition.
+    working_ = {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Competition_Date};
     try {
         Form_Load();
     } catch (const tr::DbError &e) {
@@ -94,7 +96,12 @@ bool ChildWindow::Load() {
 }
 
 FailureContext ChildWindow::failureContext(const char *operation) const {
-    return {QLatin1String(operation) + QStringLiteral(" in ") + objectName(), app::Current_Competition_Id, QString()};
+    return {QLatin1String(operation) + QStringLiteral(" in ") + objectName(), working_.id, QString()};
+}
+
+void ChildWindow::workOnCompetition(const Competition &c) {
+    working_ = c;
+    competition_ = c.id;
 }
 
 bool ChildWindow::Open_Database() {

@@ -51,7 +51,22 @@ public:
 
     static ControlKind kindOf(const QWidget *w);
 
-    // The competition the window shows and writes under; 0 for none.
+    // The competition the window works on for as long as it is open: the
+    // current one when it was loaded, unless the window chose its own. A
+    // choice made current by another window changes nothing here: every
+    // read and write of this window passes these to the logic.
+    struct Competition {
+        int id = 0; // 0 = none
+        QString name;
+        QString date;
+    };
+    const Competition &workingCompetition() const { return working_; }
+    int competitionId() const { return working_.id; }
+    const QString &competitionName() const { return working_.name; }
+    const QString &competitionDate() const { return working_.date; }
+
+    // The competition whose deletion or restore closes the window; 0 for
+    // none (a window that works on no one competition).
     int competition() const { return competition_; }
     void Bind_Competition(int id) { competition_ = id; }
     // Set once the window's competition has been deleted or replaced: the
@@ -90,6 +105,10 @@ protected:
     bool Open_Database();
     void Close_Database();
 
+    // The window chooses competition `c` itself (backup, import, the
+    // wizard): it works on it from now on and closes when it goes.
+    void workOnCompetition(const Competition &c);
+
     void setScaleRules(const ScaleRules &rules) { rules_ = rules; }
     void Maximise() { placement_ = Placement::Maximised; }
     void Centre() { placement_ = Placement::Centred; }
@@ -120,6 +139,7 @@ private:
     bool changed_ = false;
     bool unloaded_ = false;
     bool escapeFromControls_ = true;
+    Competition working_;
     int competition_ = 0;
     bool retired_ = false;
 };
