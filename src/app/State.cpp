@@ -26,6 +26,12 @@ QString Last_Compare_Folder;
 QString Compare_Local_Text;
 QString Compare_Remote_Text;
 
+void Make_Competition_Current(int id, const QString &name, const QString &date) {
+    Current_Competition_Id = qint16(id);
+    Current_Competition_Name = name;
+    Current_Competition_Date = date;
+}
+
 QString Database_Path() { return Data_Folder + QLatin1String(db::kDatabaseFile); }
 
 void Reset_State() {

@@ -1,6 +1,11 @@
 #pragma once
 // Module-wide state: what passes between windows. Only windows and start-up
 // touch it; logic functions take what they need as arguments.
+//
+// The current competition is a choice handed to the next window opened: a
+// window takes it once, when it loads (ui::ChildWindow), and from then on
+// works on that competition whatever is made current later. The current
+// event and dance hand a choice on in the same way.
 
 #include <QString>
 
@@ -9,8 +14,12 @@ namespace tr::app {
 extern qint16 Current_Competition_Id;   // 0 = none chosen
 extern QString Current_Competition_Name;
 extern QString Current_Competition_Date;
-extern QString Current_Group_Id;        // event code being scrutineered or reported
+extern QString Current_Group_Id;        // event code last chosen for scrutineering or reports
 extern qint16 Current_Dance_Id;         // 0 = none (-99 in the premiership window)
+
+// Makes competition `id` current for the windows opened from now on; 0 and
+// empty texts for none.
+void Make_Competition_Current(int id, const QString &name, const QString &date);
 
 extern QString Data_Folder;             // ends in "/"
 extern QString Db_Password;

@@ -66,9 +66,8 @@ void CompetitionChooserWindow::chooseRow(int row) {
                                QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
         return;
     }
-    tr::app::Current_Competition_Id = qint16(id);
-    tr::app::Current_Competition_Date = info->date;
-    tr::app::Current_Competition_Name = info->name;
+    // Windows already open keep their own competition; the ones opened next start on this one.
+    tr::app::Make_Competition_Current(id, info->name, info->date);
     Close_Database();
     closeWindow();
 }

@@ -100,7 +100,10 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(MainWindow *main) {
         {QStringLiteral("FrmReports"), [] { return new tr::publishing::LineupSheetsWindow; }},
         {QStringLiteral("Teachers_Trophy_Report"),
          [main]() -> QWidget * {
-             tr::publishing::Teachers_Trophy_Report(main); // a report, shown by itself
+             // A report, shown by itself, of the competition current now.
+             tr::publishing::Teachers_Trophy_Report(main, {tr::app::Current_Competition_Id,
+                                                           tr::app::Current_Competition_Name,
+                                                           tr::app::Current_Competition_Date});
              return nullptr;
          }},
         {QStringLiteral("FrmScrutComp"), [] { return new tr::scrut::graded::GradedScrutineerWindow; }},

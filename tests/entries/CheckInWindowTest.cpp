@@ -274,37 +274,65 @@ TEST_F(CheckInWindowTest, SaveChangesWritesTheAgeAsANumberOrNullAndRefusesText) 
     EXPECT_FALSE(visible("frm_reg"));
 }
 
-TEST_F(CheckInWindowTest, ACompetitorGoneOrOfAnotherCompetitionIsRefusedAndNothingIsWritten) {
-    struct Case {
-        const char *what;
-        const char *button;
-    };
-    const Case cases[] = {{"deleted", "cmd_register"}, {"deleted", "cmd_save"},
-                          {"competition changed", "cmd_no_card"}, {"competition changed", "cmd_save"}};
+TEST_F(CheckInWindowTest, ACompetitorGoneIsRefusedAndNothingIsWritten) {
     open();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " " + c.button);
-        app::Current_Competition_Id = qint16(comp);
+    for (const char *b : {"cmd_register", "cmd_save"}) {
+        SCOPED_TRACE(b);
         db().exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = 99"), {comp});
         addCompetitor(comp, 99, QStringLiteral("Gone"), QStringLiteral("Soon"), QVariant());
         search(QStringLiteral("99"));
         ASSERT_TRUE(visible("frm_reg"));
-        if (QLatin1String(c.what) == QLatin1String("deleted")) {
-            db().exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = 99"), {comp});
-        } else {
-            addCompetitor(other, 99, QStringLiteral("Someone"), QStringLiteral("Else"), QVariant());
-            app::Current_Competition_Id = qint16(other);
-        }
+        db().exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = 99"), {comp});
         box("update_firstname")->setText(QStringLiteral("Changed"));
         msgs.clear();
-        button(c.button)->click();
+        button(b)->click();
         ASSERT_EQ(msgs.shown().size(), 1u);
         EXPECT_EQ(msgs.last()->text, QStringLiteral("An error occured. Please email support@tallyreel.invalid"));
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE registered IS NOT NULL OR "
                                              "forename = 'Changed'"))
                       .toInt(),
                   0);
+    }
+}
+
+// Another competition made current while a dancer is shown: the window goes
+// on with its own competition's dancer; the same number in the other one is
+// another dancer and is never written.
+TEST_F(CheckInWindowTest, AnotherCompetitionMadeCurrentLeavesTheWindowOnItsOwn) {
+    open();
+    for (const char *b : {"cmd_no_card", "cmd_save", "cmd_reg_all"}) {
+        SCOPED_TRACE(b);
         db().exec(QStringLiteral("DELETE FROM competitors WHERE competitor_id = 99"));
+        db().exec(QStringLiteral("DELETE FROM judges_results"));
+        for (int id : {comp, other}) {
+            addCompetitor(id, 99, QStringLiteral("Same"), QStringLiteral("Number"), QVariant());
+            db().exec(QStringLiteral("INSERT INTO judges_results (competition_id, competitor_id, group_id, dance_id, "
+                                     "points_awarded1) VALUES (?, 99, 'U12', 1, 5)"),
+                      {id});
+        }
+        app::Current_Competition_Id = qint16(comp);
+        search(QStringLiteral("99"));
+        ASSERT_TRUE(visible("frm_reg"));
+        app::Current_Competition_Id = qint16(other);
+        app::Current_Competition_Name = QStringLiteral("Other");
+        box("update_firstname")->setText(QStringLiteral("Changed"));
+        msgs.clear();
+        msgs.answer(tr::gui::Answer::Yes);
+        button(b)->click();
+        EXPECT_FALSE(msgs.sawText(QStringLiteral("An error occured. Please email support@tallyreel.invalid")));
+        const QString own = QLatin1String(b) == QLatin1String("cmd_save") ? QStringLiteral("forename = 'Changed'")
+                                                                         : QStringLiteral("registered IS NOT NULL");
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE competition_id = ? AND "
+                                             "competitor_id = 99 AND ") + own,
+                              {comp})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE competition_id = ? AND "
+                                             "competitor_id = 99 AND (registered IS NOT NULL OR forename <> 'Same')"),
+                              {other})
+                      .toInt(),
+                  0);
+        app::Current_Competition_Name = QStringLiteral("Cowal");
     }
 }
 

@@ -70,6 +70,9 @@ protected:
         AppDb::TearDown();
     }
 
+    tr::publishing::Competition sheetCompetition() const {
+        return {comp_, QStringLiteral("Cowal Gathering"), QStringLiteral("28/08/2026")};
+    }
     TrophyWizardWindow &openWizard() {
         wizard_ = std::make_unique<TrophyWizardWindow>();
         EXPECT_TRUE(wizard_->Load());
@@ -294,7 +297,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));
     EXPECT_EQ(previews(), (QStringList{"Line up sheet", "Overall Trophy"}));
 
-    const tr::report::Report *teachers = Teachers_Trophy_Report(nullptr);
+    const tr::report::Report *teachers = Teachers_Trophy_Report(nullptr, sheetCompetition());
     ASSERT_NE(teachers, nullptr);
     EXPECT_EQ(teachers->caption(QStringLiteral("lbl1")), QStringLiteral("Mrs Reid - 137\r\n"));
     EXPECT_TRUE(messages_.shown().empty());
@@ -306,7 +309,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     db().exec(QStringLiteral("ALTER TABLE competitor_groups RENAME TO cg_away"));
     trophies.List1_Click();
     sheets.LstGroup_Click();
-    EXPECT_EQ(Teachers_Trophy_Report(nullptr), nullptr);
+    EXPECT_EQ(Teachers_Trophy_Report(nullptr, sheetCompetition()), nullptr);
     ASSERT_EQ(messages_.shown().size(), 3u);
     for (const auto &m : messages_.shown())
         EXPECT_EQ(m.text, errorText());

@@ -1,7 +1,5 @@
 #include "entries/forms/CheckInWindow.h"
-#include "app/FailureWhere.h"
 
-#include "app/State.h"
 #include "ui/forms/WindowServices.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -21,8 +19,6 @@
 namespace tr::entries {
 
 namespace {
-
-tr::FailureContext where(const char *operation) { return tr::app::Current_Failure_Context(operation); }
 
 QPixmap statusLight(const QColor &colour) {
     QPixmap p(28, 28);
@@ -262,7 +258,7 @@ void CheckInWindow::Search_Competitors(const SearchNumber &number) {
     filling_ = false;
     hits_.clear();
 
-    const int competitionId = tr::app::Current_Competition_Id;
+    const int competitionId = this->competitionId();
     const std::vector<CheckInHit> hits =
         searchCompetitors(db(), competitionId, CheckInSearch{number, search_firstname->text(), search_lastname->text()});
     if (hits.size() == 1) {
@@ -336,9 +332,9 @@ void CheckInWindow::Set_Status(Registration r) {
 }
 
 bool CheckInWindow::Shown_In_Current_Competition() const {
-    // The current competition may have changed since the competitor was
-    // shown; the same number there would be another dancer.
-    return shownCompetition_ != 0 && shownCompetition_ == tr::app::Current_Competition_Id;
+    // Only a dancer of this window's own competition is written: the same
+    // number in another competition is another dancer.
+    return shownCompetition_ != 0 && shownCompetition_ == competitionId();
 }
 
 void CheckInWindow::Set_Registration(Registration r, const QString &done) {
@@ -419,7 +415,7 @@ void CheckInWindow::cmd_reg_all_Click() {
     if (a != tr::gui::Answer::Yes)
         return;
     try {
-        registerAllWithMarks(db(), tr::app::Current_Competition_Id);
+        registerAllWithMarks(db(), competitionId());
     } catch (const std::exception &e) {
         tr::gui::reportFailure(this, where("Register all with marks"), e, checkInErrorMessage());
     }

@@ -2,7 +2,6 @@
 
 #include "ui/forms/Controls.h"
 
-#include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/GridEditor.h"
 
@@ -208,7 +207,7 @@ void CompetitorsWindow::setupGrid() {
         return std::nullopt;
     };
     h.rowHasEmptyCell = [this](int row) { return Row_Has_Empty_Cell(row); };
-    h.newRowDefaults = [this](int row) { Grid_->setText(row, ColCompetition, QString::number(competitionId_)); };
+    h.newRowDefaults = [this](int row) { Grid_->setText(row, ColCompetition, QString::number(competitionId())); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
         return QStringLiteral("There was an error updating Competitor Number: ") + Grid_->text(row, ColNumber) +
@@ -229,7 +228,7 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
     t.selectParams = query.params;
     t.idField = QStringLiteral("competition_id");
     t.insert = [this](tr::Database &db, const QStringList &cells) {
-        saveCompetitor(db, competitionId_, recordFromNewRow(cells), SaveMode::Insert);
+        saveCompetitor(db, competitionId(), recordFromNewRow(cells), SaveMode::Insert);
     };
     t.update = [this](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
         const tr::ui::GridRecords &recs = Grid_->records();
@@ -242,12 +241,12 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
         // Only rows edited since they were read are written back.
         if (index >= 0 && !rowMarked(index + 1) && !storedRowChanged(index, cells))
             return;
-        updateCompetitor(db, competitionId_, loaded[ColNumber].toInt(), recordFromStoredRow(cells));
+        updateCompetitor(db, competitionId(), loaded[ColNumber].toInt(), recordFromStoredRow(cells));
     };
     // A stored row is deleted by the number it was read with, never by a
     // number typed over it.
     t.remove = [this](tr::Database &db, const tr::Row &loaded, const QStringList &) {
-        deleteCompetitor(db, competitionId_, loaded[ColNumber].toInt());
+        deleteCompetitor(db, competitionId(), loaded[ColNumber].toInt());
     };
     return t;
 }
@@ -255,9 +254,8 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
 // ---- loading
 
 void CompetitorsWindow::Form_Load() {
-    setWindowTitle(tr::app::Current_Competition_Name + QStringLiteral(" - Competitors"));
+    setWindowTitle(competitionName() + QStringLiteral(" - Competitors"));
     Grid_->setChanged(false);
-    competitionId_ = tr::app::Current_Competition_Id;
     if (!Open_Database())
         return;
     Grid_->setDatabase(&db());
@@ -267,7 +265,7 @@ void CompetitorsWindow::Form_Load() {
     Hide_Search_Screen();
     Store_Control_Layout();
     Maximise();
-    competitorSql_ = competitorListQuery(competitionId_);
+    competitorSql_ = competitorListQuery(competitionId());
     Refresh_Grid();
     Load_Event_Lookup();
     Hide_Event_Lookup();
@@ -367,7 +365,7 @@ void CompetitorsWindow::Load_Event_Lookup() {
     eventCodes_.clear();
     if (!isDatabaseOpen())
         return;
-    const std::vector<EventChoice> events = eventLookup(db(), competitionId_);
+    const std::vector<EventChoice> events = eventLookup(db(), competitionId());
     for (int i = 0; i < int(events.size()); ++i) {
         eventCodes_ << events[size_t(i)].code;
         auto *item = new QListWidgetItem(events[size_t(i)].label, LstAG_);
@@ -445,7 +443,7 @@ void CompetitorsWindow::Load_Group_Search_List() {
     QSignalBlocker block(eventChoice_);
     eventChoice_->clear();
     if (isDatabaseOpen())
-        for (const EventChoice &e : searchEventList(db(), competitionId_)) {
+        for (const EventChoice &e : searchEventList(db(), competitionId())) {
             searchEventCodes_ << e.code;
             eventChoice_->addItem(e.label);
         }
@@ -522,7 +520,7 @@ void CompetitorsWindow::CmdSearch_Click() {
     search_.ageFrom = SearchAgeFrom_->text();
     search_.ageTo = SearchAgeTo_->text();
     search_.topSixOnly = chk_winners_->isChecked();
-    competitorSql_ = competitorSearchQuery(competitionId_, search_);
+    competitorSql_ = competitorSearchQuery(competitionId(), search_);
     Hide_Search_Screen();
     Refresh_Grid();
     Grid_->setChanged(false); // what is shown is what is stored

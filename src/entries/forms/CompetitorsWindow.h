@@ -78,7 +78,6 @@ private:
     class KeyFilter;
     KeyFilter *keys_ = nullptr;
 
-    int competitionId_ = 0;
     CompetitorQuery competitorSql_;
     CompetitorSearch search_;
     QStringList eventCodes_;       // the F2 list's codes, by item data

@@ -206,6 +206,8 @@ void ImportWindow::buildControls() {
 }
 
 void ImportWindow::Form_Load() {
+    // The import goes into the competition chosen in this window, none until then.
+    workOnCompetition({});
     resize(px(8475), px(8925));
     if (!Open_Database())
         return;
@@ -235,19 +237,17 @@ void ImportWindow::LstComp_Click() {
         return;
     const QListWidgetItem *item = selected.first();
     const int id = item->data(Qt::UserRole).toInt();
-    competitionId_ = id;
-    Bind_Competition(id);
-    // The chosen competition becomes current with its own name and date, so
-    // no window shows one competition's name over another's data.
-    app::Current_Competition_Id = qint16(id);
-    app::Current_Competition_Name = item->text();
-    app::Current_Competition_Date.clear();
+    QString date;
     try {
         if (const auto details = setup::findCompetition(db(), id))
-            app::Current_Competition_Date = details->date;
+            date = details->date;
     } catch (const DbError &e) {
         logFailure({QStringLiteral("Read competition date"), id, QString()}, e); // shown without a date
     }
+    // The import goes into this competition, whatever is made current later;
+    // it becomes current too, for the windows opened next.
+    workOnCompetition({id, item->text(), date});
+    app::Make_Competition_Current(id, item->text(), date);
     Enable_Import_Controls();
 }
 
@@ -325,7 +325,7 @@ void ImportWindow::CmdImport_Click() {
         const QString text =
             QLatin1String(kImportError) + QStringLiteral("\r\n") + why + QStringLiteral("\r\nNothing was imported.");
         if (e)
-            gui::reportFailure(this, {QStringLiteral("Import competitors"), competitionId_, QString()}, *e, text);
+            gui::reportFailure(this, {QStringLiteral("Import competitors"), competitionId(), QString()}, *e, text);
         else
             gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
     };
@@ -333,7 +333,7 @@ void ImportWindow::CmdImport_Click() {
         fail(QStringLiteral("No file has been loaded."));
         return;
     }
-    if (competitionId_ <= 0) {
+    if (competitionId() <= 0) {
         fail(QStringLiteral("No competition has been chosen."));
         return;
     }
@@ -349,7 +349,7 @@ void ImportWindow::CmdImport_Click() {
     ProgressBar1_->setVisible(true);
     ImportResult result;
     try {
-        result = importCompetitors(db(), competitionId_, fileLines_, options,
+        result = importCompetitors(db(), competitionId(), fileLines_, options,
                                    [this](int done) { ProgressBar1_->setValue(done); });
     } catch (const ImportError &e) {
         fail(e.line() > 0 ? QStringLiteral("Line ") + QString::number(e.line()) + QStringLiteral(": ") + e.reason()

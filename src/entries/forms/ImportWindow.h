@@ -61,7 +61,6 @@ public:
     QString pickedUpList() const { return pickedUpList_; }
     const QString &delimiter() const { return delimiter_; }
     bool fileLoaded() const { return fileLoaded_; }
-    int competitionId() const { return competitionId_; }
 
 protected:
     void Form_Load() override;
@@ -98,7 +97,6 @@ private:
     FileChooser chooser_;
     // The competition chosen here; the import writes into it even when
     // another window has since changed the current competition.
-    int competitionId_ = 0;
     QStringList fileLines_;
     bool fileLoaded_ = false;
     QString delimiter_ = QStringLiteral(",");

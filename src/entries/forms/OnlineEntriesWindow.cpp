@@ -130,7 +130,7 @@ void OnlineEntriesWindow::Form_Load() {
     if (!Open_Database())
         return;
     resize(px(8508), px(9000));
-    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Online Registration"));
+    setWindowTitle(competitionName() + QStringLiteral(" - Online Registration"));
     Store_Control_Layout();
     Maximise();
 }
@@ -193,7 +193,7 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
     }
     if (!mFTP)
         mFTP = makeFtp();
-    competitionId_ = app::Current_Competition_Id;
+    competitionId_ = competitionId();
     entriesPath_.clear();
     shown_.clear();
 

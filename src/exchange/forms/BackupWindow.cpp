@@ -142,10 +142,9 @@ void BackupWindow::LstComp_Click() {
         Open_Competition_List();
         return;
     }
-    Bind_Competition(id);
-    tr::app::Current_Competition_Id = qint16(id);
-    tr::app::Current_Competition_Name = info->name;
-    tr::app::Current_Competition_Date = info->date;
+    // The backup is of this competition, whatever is made current later.
+    workOnCompetition({id, info->name, info->date});
+    tr::app::Make_Competition_Current(id, info->name, info->date);
     CmdBackup_->setEnabled(true);
     txt_filename_->setText(item->text());
 }
@@ -187,12 +186,12 @@ void BackupWindow::Backup_Competition() {
     // A failed backup leaves no file under the chosen name and says why.
     const auto failed = [&](const tr::Failure &e) {
         hideProgress();
-        tr::gui::reportFailure(this, {QStringLiteral("Back up competition"), tr::app::Current_Competition_Id, QString()},
+        tr::gui::reportFailure(this, where("Back up competition"),
                                e, QStringLiteral("The backup was not written.\r\n") + e.text(),
                                QStringLiteral("Backup"), tr::gui::Icon::Exclamation);
     };
     try {
-        tr::exchange::Backup_Competition(db(), tr::app::Current_Competition_Id, path, [this](int) {
+        tr::exchange::Backup_Competition(db(), competitionId(), path, [this](int) {
             // The window takes no input while the backup runs.
             tr::pause(100, false);
             ProgressBar1_->setValue(ProgressBar1_->value() + 1);

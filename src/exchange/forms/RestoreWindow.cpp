@@ -169,11 +169,10 @@ void RestoreWindow::Restore_Competition() {
         const std::optional<int> matched = findMatchingCompetition(db(), records);
         if (matched) {
             where.competitionId = *matched;
-            app::Current_Competition_Id = qint16(*matched);
-            if (const auto details = setup::findCompetition(db(), *matched)) {
-                app::Current_Competition_Name = details->name;
-                app::Current_Competition_Date = details->date;
-            }
+            if (const auto details = setup::findCompetition(db(), *matched))
+                app::Make_Competition_Current(*matched, details->name, details->date);
+            else
+                app::Current_Competition_Id = qint16(*matched);
             const bool go =
                 gui::askYesNo(continueQuestion(competition.field(2), competition.field(3)),
                               QStringLiteral("Continue Confirmation"), this);
@@ -194,11 +193,10 @@ void RestoreWindow::Restore_Competition() {
                                                          [this](int done, int) { ProgressBar1_->setValue(done); });
         if (matched)
             Competition_Gone(*matched);
-        app::Current_Competition_Id = qint16(id);
-        if (const auto details = setup::findCompetition(db(), id)) {
-            app::Current_Competition_Name = details->name;
-            app::Current_Competition_Date = details->date;
-        }
+        if (const auto details = setup::findCompetition(db(), id))
+            app::Make_Competition_Current(id, details->name, details->date);
+        else
+            app::Current_Competition_Id = qint16(id);
     } catch (const RestoreError &e) {
         gui::reportFailure(this, where, e, failed + e.message() + nothing);
     } catch (const tr::DbError &e) {

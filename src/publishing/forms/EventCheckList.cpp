@@ -1,7 +1,5 @@
 #include "publishing/forms/EventCheckList.h"
-#include "app/FailureWhere.h"
 
-#include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "ui/forms/Controls.h"
@@ -23,8 +21,6 @@ namespace {
 using tr::ui::px;
 
 const QString kCreationError = QStringLiteral("There was an error during HTML creation");
-
-tr::FailureContext where(const char *operation) { return tr::app::Current_Failure_Context(operation); }
 
 } // namespace
 
@@ -88,7 +84,7 @@ void EventCheckList::Form_Load() {
 void EventCheckList::Load_Group_Checkboxes() {
     allGroups_.assign(1, EventChoice{});
     try {
-        for (const EventChoice &e : Load_Events(db(), tr::app::Current_Competition_Id, labelKind_))
+        for (const EventChoice &e : Load_Events(db(), competitionId(), labelKind_))
             allGroups_.push_back(e);
     } catch (const tr::DbError &e) {
         // The window stays open with what it could list.
@@ -134,8 +130,8 @@ QStringList EventCheckList::Selected_Codes() const {
     return codes;
 }
 
-Competition EventCheckList::currentCompetition() const {
-    return {tr::app::Current_Competition_Id, tr::app::Current_Competition_Name, tr::app::Current_Competition_Date};
+tr::publishing::Competition EventCheckList::ownCompetition() const {
+    return {competitionId(), competitionName(), competitionDate()};
 }
 
 void EventCheckList::CmdRun_Click() {
@@ -156,7 +152,7 @@ void EventCheckList::CmdRun_Click() {
         return;
     // Each page that failed is reported, which and why on the next line; the others were written.
     for (const PageFailure &failure : report.failures) {
-        tr::logFailure({QStringLiteral("Write results page ") + failure.page, tr::app::Current_Competition_Id, QString()},
+        tr::logFailure({QStringLiteral("Write results page ") + failure.page, competitionId(), QString()},
                        failure.reason);
         tr::gui::message(kCreationError + QStringLiteral("\r\n") + failure.reason, QString(), tr::gui::Icon::None,
                          tr::gui::Buttons::Ok, this);

@@ -1,5 +1,5 @@
 #pragma once
-// The base of the two results export windows: the tick list of the current
+// The base of the two results export windows: the tick list of the window's
 // competition's events in a scrolling panel, Select All, Go and the progress
 // bar. The windows add what Go writes.
 
@@ -45,7 +45,8 @@ protected:
     // Writes the site for the ticked events; false when nothing could be written (the user has been told).
     virtual bool Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) = 0;
 
-    Competition currentCompetition() const;
+    // The competition the window was opened on: its events, pages and headings.
+    tr::publishing::Competition ownCompetition() const;
     const LetterSource &letters() const { return letters_; }
 
     QGroupBox *Frame1_ = nullptr;

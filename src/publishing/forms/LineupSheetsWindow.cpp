@@ -27,7 +27,7 @@ LineupSheetsWindow::LineupSheetsWindow(QWidget *parent) : tr::ui::ChildWindow(pa
 }
 
 void LineupSheetsWindow::Form_Load() {
-    setWindowTitle(app::Current_Competition_Name + QStringLiteral(" - Line up sheets"));
+    setWindowTitle(competitionName() + QStringLiteral(" - Line up sheets"));
     if (!Open_Database())
         return;
     Store_Control_Layout();
@@ -40,10 +40,9 @@ void LineupSheetsWindow::Load_Groups() {
     LstGroup->clear();
     Group_Codes.clear();
     try {
-        Group_Codes = lineupEvents(db(), app::Current_Competition_Id);
+        Group_Codes = lineupEvents(db(), competitionId());
     } catch (const std::exception &e) {
-        gui::reportFailure(this, {QStringLiteral("Load events for lineup sheets"), app::Current_Competition_Id, QString()},
-                           e, errorText());
+        gui::reportFailure(this, where("Load events for lineup sheets"), e, errorText());
     }
     for (const LineupEvent &e : Group_Codes)
         LstGroup->addItem(e.text);
@@ -54,6 +53,7 @@ void LineupSheetsWindow::LstGroup_Click() {
     const int k = LstGroup->currentRow();
     if (k < 0 || size_t(k) >= Group_Codes.size())
         return;
+    // Handed on to the windows opened next; the sheet is of the event chosen here.
     app::Current_Group_Id = Group_Codes[size_t(k)].code;
     Show_Lineup_Sheet();
 }
@@ -62,13 +62,12 @@ void LineupSheetsWindow::Show_Lineup_Sheet() {
     const int k = LstGroup->currentRow();
     if (k < 0 || size_t(k) >= Group_Codes.size())
         return;
+    const LineupEvent event{Group_Codes[size_t(k)].code, LstGroup->item(k)->text()};
     try {
-        LineupEvent event{app::Current_Group_Id, LstGroup->item(k)->text()};
-        fillLineupSheet(DataReport5, db(), app::Current_Competition_Id, app::Current_Competition_Name, event);
+        fillLineupSheet(DataReport5, db(), competitionId(), competitionName(), event);
         showReport(DataReport5, this);
     } catch (const std::exception &e) {
-        gui::reportFailure(this, {QStringLiteral("Print lineup sheet"), app::Current_Competition_Id, app::Current_Group_Id},
-                           e, errorText());
+        gui::reportFailure(this, {QStringLiteral("Print lineup sheet"), competitionId(), event.code}, e, errorText());
     }
 }
 

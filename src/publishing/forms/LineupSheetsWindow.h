@@ -20,7 +20,7 @@ class LineupSheetsWindow : public tr::ui::ChildWindow {
 public:
     explicit LineupSheetsWindow(QWidget *parent = nullptr);
 
-    // Sets Current_Group_Id to the chosen event and shows its sheet.
+    // Shows the chosen event's sheet and hands the event on as the current one.
     void LstGroup_Click();
     void Show_Lineup_Sheet();
     // The sheet as last filled (DataReport5).

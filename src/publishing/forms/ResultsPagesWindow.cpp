@@ -35,12 +35,11 @@ void ResultsPagesWindow::CmdBrowse_Click() {
 bool ResultsPagesWindow::Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) {
     const QString base = Html_Base_Folder.isEmpty() ? tr::app::Data_Folder : Html_Base_Folder;
     try {
-        report = Write_Html_Results(db(), currentCompetition(), codes, base, letters(), progress);
+        report = Write_Html_Results(db(), ownCompetition(), codes, base, letters(), progress);
         return true;
     } catch (const PublishError &e) {
         // Nothing was written; the window stays open for another location.
-        const tr::FailureContext where{QStringLiteral("Write results pages"), tr::app::Current_Competition_Id, QString()};
-        tr::gui::reportFailure(this, where, e, e.message(), QString(), tr::gui::Icon::Exclamation);
+        tr::gui::reportFailure(this, where("Write results pages"), e, e.message(), QString(), tr::gui::Icon::Exclamation);
         return false;
     }
 }

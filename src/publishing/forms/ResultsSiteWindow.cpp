@@ -21,11 +21,10 @@ ResultsSiteWindow::ResultsSiteWindow(QWidget *parent)
 
 bool ResultsSiteWindow::Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) {
     try {
-        report = Write_Results_Site(db(), currentCompetition(), codes, tr::app::Data_Folder, letters(), progress);
+        report = Write_Results_Site(db(), ownCompetition(), codes, tr::app::Data_Folder, letters(), progress);
         return true;
     } catch (const PublishError &e) {
-        const tr::FailureContext where{QStringLiteral("Write results site"), tr::app::Current_Competition_Id, QString()};
-        tr::gui::reportFailure(this, where, e, e.message(), QString(), tr::gui::Icon::Exclamation);
+        tr::gui::reportFailure(this, where("Write results site"), e, e.message(), QString(), tr::gui::Icon::Exclamation);
         return false;
     }
 }

@@ -8,16 +8,15 @@
 
 namespace tr::publishing {
 
-const report::Report *Teachers_Trophy_Report(QWidget *parent) {
+const report::Report *Teachers_Trophy_Report(QWidget *parent, const Competition &competition) {
     static report::Report DataReport9(teachersTrophyLayout());
     try {
         Database db = Database::open(app::Database_Path(), app::Db_Password);
-        fillTeachersTrophy(DataReport9, db, app::Current_Competition_Id,
-                           SheetHeading{app::Current_Competition_Name, app::Current_Competition_Date});
+        fillTeachersTrophy(DataReport9, db, competition.id, SheetHeading{competition.name, competition.date});
         showReport(DataReport9, parent);
         return &DataReport9;
     } catch (const std::exception &e) {
-        gui::reportFailure(parent, {QStringLiteral("Print teachers trophy"), app::Current_Competition_Id, QString()}, e,
+        gui::reportFailure(parent, {QStringLiteral("Print teachers trophy"), competition.id, QString()}, e,
                            errorText());
         return nullptr;
     }

@@ -1,6 +1,5 @@
 #include "publishing/forms/TrophyReportsWindow.h"
 
-#include "app/State.h"
 #include "platform/gui/ReportFailure.h"
 #include "publishing/TrophyReports.h"
 #include "publishing/TrophyWizard.h"
@@ -26,13 +25,13 @@ void TrophyReportsWindow::Form_Load() {
     if (!Open_Database())
         return;
     try {
-        for (const Trophy &t : loadTrophies(db(), app::Current_Competition_Id)) {
+        for (const Trophy &t : loadTrophies(db(), competitionId())) {
             Trophy_Ids.push_back(t.id);
             reportList->addItem(t.name);
         }
     } catch (const std::exception &e) {
         // The window opens with what was read.
-        gui::reportFailure(this, {QStringLiteral("Load trophies"), app::Current_Competition_Id, QString()}, e,
+        gui::reportFailure(this, where("Load trophies"), e,
                            errorText());
     }
     Store_Control_Layout();
@@ -44,12 +43,12 @@ void TrophyReportsWindow::List1_Click() {
     if (k < 0 || size_t(k) >= Trophy_Ids.size())
         return;
     try {
-        fillOverallTrophy(DataReport8, db(), app::Current_Competition_Id, Trophy_Ids[size_t(k)],
+        fillOverallTrophy(DataReport8, db(), competitionId(), Trophy_Ids[size_t(k)],
                           reportList->item(k)->text(),
-                          SheetHeading{app::Current_Competition_Name, app::Current_Competition_Date});
+                          SheetHeading{competitionName(), competitionDate()});
         showReport(DataReport8, this);
     } catch (const std::exception &e) {
-        gui::reportFailure(this, {QStringLiteral("Print overall trophy"), app::Current_Competition_Id, QString()}, e,
+        gui::reportFailure(this, where("Print overall trophy"), e,
                            errorText());
     }
 }

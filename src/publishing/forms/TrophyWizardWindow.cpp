@@ -1,6 +1,5 @@
 #include "publishing/forms/TrophyWizardWindow.h"
 
-#include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "publishing/forms/PublishingWindows.h"
@@ -198,7 +197,7 @@ bool TrophyWizardWindow::guarded(const char *operation, const std::function<void
         step();
         return true;
     } catch (const std::exception &e) {
-        gui::reportFailure(this, {QLatin1String(operation), app::Current_Competition_Id, QString()}, e, errorText());
+        gui::reportFailure(this, where(operation), e, errorText());
         return false;
     }
 }
@@ -208,7 +207,7 @@ void TrophyWizardWindow::Load_Trophies() {
     lstselect->clear();
     Trophy_Ids.clear();
     guarded("Load trophies", [this] {
-        for (const Trophy &t : loadTrophies(db(), app::Current_Competition_Id)) {
+        for (const Trophy &t : loadTrophies(db(), competitionId())) {
             Trophy_Ids.push_back(t.id);
             lstselect->addItem(t.name);
         }
@@ -257,7 +256,7 @@ void TrophyWizardWindow::cmdnext0_Click() {
     }
     if (Trophy_Id == -1) {
         // A name edited for an existing trophy is not stored: only new ones are.
-        if (!guarded("Create trophy", [&] { Trophy_Id = createTrophy(db(), app::Current_Competition_Id, name); }))
+        if (!guarded("Create trophy", [&] { Trophy_Id = createTrophy(db(), competitionId(), name); }))
             return;
         Load_Trophies();
         for (size_t k = 0; k < Trophy_Ids.size(); ++k)
@@ -303,7 +302,7 @@ void TrophyWizardWindow::Load_Trophy_Groups() {
     lstincgroups->clear();
     CmdNext1->setEnabled(false);
     guarded("Load trophy events", [this] {
-        const PageLists page = trophyGroups(db(), app::Current_Competition_Id, Trophy_Id);
+        const PageLists page = trophyGroups(db(), competitionId(), Trophy_Id);
         fill(lstgroups, page.available);
         fill(lstincgroups, page.included);
         if (page.firstAvailable)
@@ -320,7 +319,7 @@ void TrophyWizardWindow::Load_Trophy_Dances() {
     lstincdances->clear();
     cmdnext2->setEnabled(false);
     guarded("Load trophy dances", [this] {
-        const PageLists page = trophyDances(db(), app::Current_Competition_Id, Trophy_Id);
+        const PageLists page = trophyDances(db(), competitionId(), Trophy_Id);
         fill(lstdances, page.available);
         fill(lstincdances, page.included);
         if (page.firstAvailable)
@@ -334,7 +333,7 @@ void TrophyWizardWindow::Load_Custom_Values() {
     lstcustom->clear();
     lstinccustom->clear();
     guarded("Load trophy custom values", [this] {
-        const PageLists page = trophyValues(db(), app::Current_Competition_Id, Trophy_Id);
+        const PageLists page = trophyValues(db(), competitionId(), Trophy_Id);
         fill(lstcustom, page.available);
         fill(lstinccustom, page.included);
         if (page.firstAvailable)

@@ -1,9 +1,7 @@
 #include "setup/forms/CategoriesWindow.h"
-#include "app/FailureWhere.h"
 
 #include "ui/forms/Controls.h"
 
-#include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "setup/Categories.h"
@@ -27,8 +25,6 @@ constexpr int kDanceIdRole = Qt::UserRole;
 QString moveErrorText() {
     return QStringLiteral("An error occurred. Please report error to ") + QLatin1String(kSupportEmail);
 }
-
-tr::FailureContext where(const char *operation) { return tr::app::Current_Failure_Context(operation); }
 
 QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &tip) {
     auto *b = new QPushButton(parent);
@@ -170,7 +166,7 @@ void CategoriesWindow::Form_Load() {
     if (!Open_Database())
         return;
     resize(602, 571);
-    setWindowTitle(tr::app::Current_Competition_Name + QStringLiteral(" - Dance Categories"));
+    setWindowTitle(competitionName() + QStringLiteral(" - Dance Categories"));
     allDances->setEnabled(false);
     chosenDances->setEnabled(false);
     cmdDel->setEnabled(false);
@@ -190,7 +186,7 @@ void CategoriesWindow::setCategoryControlsEnabled(bool on) {
 }
 
 void CategoriesWindow::Load_Categories() {
-    const std::vector<CategoryRow> rows = listCategories(db(), tr::app::Current_Competition_Id);
+    const std::vector<CategoryRow> rows = listCategories(db(), competitionId());
     {
         const QSignalBlocker block(LstSections);
         LstSections->clear();
@@ -225,7 +221,7 @@ void CategoriesWindow::LstSections_Click() {
 }
 
 void CategoriesWindow::Load_Category_Dances() {
-    const int comp = tr::app::Current_Competition_Id;
+    const int comp = competitionId();
     const auto available = availableDances(db(), comp, currentCode_);
     const auto selected = categoryDances(db(), comp, currentCode_);
     allDances->clear();
@@ -242,7 +238,7 @@ void CategoriesWindow::List1_DblClick() {
         return;
     const qint64 id = item->data(kDanceIdRole).toLongLong();
     try {
-        if (addCategoryDance(db(), tr::app::Current_Competition_Id, currentCode_, id) < 0) {
+        if (addCategoryDance(db(), competitionId(), currentCode_, id) < 0) {
             Load_Category_Dances(); // the lists no longer match the database
             return;
         }
@@ -263,7 +259,7 @@ void CategoriesWindow::List2_DblClick() {
         return;
     const qint64 id = item->data(kDanceIdRole).toLongLong();
     try {
-        if (!removeCategoryDance(db(), tr::app::Current_Competition_Id, currentCode_, id)) {
+        if (!removeCategoryDance(db(), competitionId(), currentCode_, id)) {
             Load_Category_Dances();
             return;
         }
@@ -288,7 +284,7 @@ void CategoriesWindow::moveSelected(int step) {
         return;
     int moved = -1;
     try {
-        moved = moveCategoryDance(db(), tr::app::Current_Competition_Id, currentCode_,
+        moved = moveCategoryDance(db(), competitionId(), currentCode_,
                                   item->data(kDanceIdRole).toLongLong(), step);
     } catch (const tr::DbError &e) {
         tr::gui::reportFailure(this, where("Reorder category dances"), e, moveErrorText());
@@ -356,7 +352,7 @@ void CategoriesWindow::CmdSave_Click() {
     try {
         bool refused = Category_Id_Exists(code) == QLatin1String("Y");
         if (!refused) {
-            const int comp = tr::app::Current_Competition_Id;
+            const int comp = competitionId();
             const CategorySave r = editMode_ == 1 ? insertCategory(db(), comp, code, name)
                                                   : updateCategory(db(), comp, oldCode_, code, name);
             if (r == CategorySave::NotFound || r == CategorySave::Fixed)
@@ -395,7 +391,7 @@ void CategoriesWindow::cmdDel_Click() {
                          QStringLiteral("Deletion Confirmation"), tr::gui::Icon::None, tr::gui::Buttons::YesNo, this);
     if (a == tr::gui::Answer::Yes) {
         try {
-            deleteCategory(db(), tr::app::Current_Competition_Id, currentCode_);
+            deleteCategory(db(), competitionId(), currentCode_);
         } catch (const tr::DbError &e) {
             tr::gui::reportFailure(this, where("Delete category"), e, moveErrorText());
         }

@@ -203,9 +203,7 @@ bool CompetitionsWindow::Save_Changes() {
     if (saved && !created_.empty()) {
         // Each new competition becomes current in turn, so the last one saved stays current.
         const Created &c = created_.back();
-        app::Current_Competition_Id = qint16(c.id);
-        app::Current_Competition_Name = c.name;
-        app::Current_Competition_Date = c.date;
+        app::Make_Competition_Current(c.id, c.name, c.date);
     }
     created_.clear();
     return saved;
@@ -216,8 +214,14 @@ void CompetitionsWindow::cmdDel_Click() {
     GridWindow::cmdDel_Click();
     if (deleting_ > 0 && isDatabaseOpen()) {
         try {
-            if (!findCompetition(db(), deleting_))
+            if (!findCompetition(db(), deleting_)) {
                 Competition_Gone(deleting_);
+                // The caption no longer names a competition that is gone.
+                if (deleting_ == competitionId()) {
+                    workOnCompetition({});
+                    setWindowTitle(QStringLiteral(" - Competitions"));
+                }
+            }
         } catch (const DbError &e) {
             // The deletion itself stands; only the look back failed.
             logFailure({QStringLiteral("Check deleted competition"), deleting_, QString()}, e);
@@ -239,10 +243,7 @@ void CompetitionsWindow::forgetDeletedCurrent() {
         logFailure({QStringLiteral("Check current competition"), app::Current_Competition_Id, QString()}, e);
         return; // can't tell: leave the current competition as it is
     }
-    app::Current_Competition_Id = 0;
-    app::Current_Competition_Name.clear();
-    app::Current_Competition_Date.clear();
-    setWindowTitle(QStringLiteral(" - Competitions")); // no longer the deleted one's name
+    app::Make_Competition_Current(0, QString(), QString());
 }
 
 void CompetitionsWindow::CmdCopy_Click() {
@@ -287,9 +288,7 @@ void CompetitionsWindow::cmdcreate_Click() {
         }
     }
     if (source) {
-        app::Current_Competition_Id = qint16(sourceId);
-        app::Current_Competition_Name = source->name;
-        app::Current_Competition_Date = source->date;
+        app::Make_Competition_Current(sourceId, source->name, source->date);
     }
 
     if (TxtCompname_->text().isEmpty() || TxtCompDate_->text().isEmpty()) {

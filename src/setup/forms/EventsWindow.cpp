@@ -2,7 +2,6 @@
 
 #include "ui/forms/Controls.h"
 
-#include "app/State.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/AgeGroups.h"
@@ -144,7 +143,6 @@ void EventsWindow::setupGrid() {
         rememberedRow_ = row;
         rememberedCol_ = col;
     };
-    h.placeholderId = QString::number(app::Current_Competition_Id);
     h.rowHasEmptyCell = [this](int row) {
         for (int c = G::Name; c <= G::SplitAges; ++c)
             if (grid()->text(row, c).isEmpty())
@@ -172,34 +170,34 @@ void EventsWindow::setupGrid() {
     grid()->setRows(3);
 }
 
-// The table is bound to the competition the window opens on.
+// The table is bound to the window's own competition.
 tr::ui::GridTable EventsWindow::gridTable() {
-    const int competitionId = app::Current_Competition_Id;
+    const int comp = competitionId();
     tr::ui::GridHooks h = grid()->hooks();
-    h.placeholderId = QString::number(competitionId);
+    h.placeholderId = QString::number(comp);
     grid()->setHooks(h);
 
     tr::ui::GridTable t;
     t.selectSql = QString::fromLatin1(kAgeGroupsQuery);
-    t.selectParams = {competitionId};
+    t.selectParams = {comp};
     t.idField = QStringLiteral("group_id");
     // New rows get the checks of stored ones: an event with no valid category
     // or flags would otherwise be stored and then block every later save.
-    t.insert = [this, competitionId](tr::Database &db, const QStringList &cells) {
+    t.insert = [this, comp](tr::Database &db, const QStringList &cells) {
         if (isBlankAgeGroup(cells))
             return;
         if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
             throw tr::ui::CellRefused{r->column, r->text, r->title};
-        insertAgeGroup(db, competitionId, cells);
+        insertAgeGroup(db, comp, cells);
     };
-    t.update = [this, competitionId](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
+    t.update = [this, comp](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
         if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
             throw tr::ui::CellRefused{r->column, r->text, r->title};
-        updateAgeGroup(db, competitionId, loaded[0].toLongLong(), cells);
+        updateAgeGroup(db, comp, loaded[0].toLongLong(), cells);
     };
     // By the stored record's own code: an edited, unsaved code cell may name another event.
-    t.remove = [competitionId](tr::Database &db, const tr::Row &loaded, const QStringList &) {
-        deleteAgeGroup(db, competitionId, loaded[0].toLongLong());
+    t.remove = [comp](tr::Database &db, const tr::Row &loaded, const QStringList &) {
+        deleteAgeGroup(db, comp, loaded[0].toLongLong());
     };
     return t;
 }
@@ -222,7 +220,7 @@ void EventsWindow::Load_Grid() {
 void EventsWindow::Open_Groups_Recordset() {
     if (!isDatabaseOpen())
         return; // Refresh_Grid tells the user
-    cleanSplitAges(db(), app::Current_Competition_Id);
+    cleanSplitAges(db(), competitionId());
 }
 
 void EventsWindow::Set_Grid_Headings() {
@@ -260,7 +258,7 @@ void EventsWindow::Load_Category_Lookup() {
     if (!isDatabaseOpen())
         return;
     // By name; entry i of the list holds item data i + 1, the code list's numbering.
-    for (const CategoryRow &c : listCategories(db(), app::Current_Competition_Id)) {
+    for (const CategoryRow &c : listCategories(db(), competitionId())) {
         auto *item = new QListWidgetItem(c.name, LstCatLookup_);
         item->setData(Qt::UserRole, int(codes_.size()) + 1);
         codes_ << c.code;
@@ -319,7 +317,7 @@ bool EventsWindow::Save_Changes() {
             Open_Groups_Recordset();
         } catch (const tr::DbError &e) {
             // The save below goes on and tells its own failure.
-            logFailure({QStringLiteral("Clean up events"), app::Current_Competition_Id, QString()}, e);
+            logFailure({QStringLiteral("Clean up events"), competitionId(), QString()}, e);
         }
     }
     return GridWindow::Save_Changes();

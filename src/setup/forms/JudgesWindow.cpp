@@ -1,6 +1,5 @@
 #include "setup/forms/JudgesWindow.h"
 
-#include "app/State.h"
 #include "setup/Judges.h"
 #include "ui/forms/GridEditor.h"
 
@@ -59,19 +58,19 @@ JudgesWindow::JudgesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(),
 }
 
 tr::ui::GridTable JudgesWindow::gridTable() {
-    const int competitionId = tr::app::Current_Competition_Id;
+    const int comp = competitionId();
     tr::ui::GridTable t;
     t.selectSql = QString::fromLatin1(tr::setup::kJudgesQuery);
-    t.selectParams = {competitionId};
+    t.selectParams = {comp};
     t.idField = QStringLiteral("judge_id");
-    t.insert = [competitionId](tr::Database &db, const QStringList &cells) {
-        tr::setup::insertJudge(db, competitionId, cells.value(1), cells.value(2));
+    t.insert = [comp](tr::Database &db, const QStringList &cells) {
+        tr::setup::insertJudge(db, comp, cells.value(1), cells.value(2));
     };
-    t.update = [competitionId](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
-        tr::setup::updateJudge(db, competitionId, loaded[0].toLongLong(), cells.value(1), cells.value(2));
+    t.update = [comp](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
+        tr::setup::updateJudge(db, comp, loaded[0].toLongLong(), cells.value(1), cells.value(2));
     };
-    t.remove = [competitionId](tr::Database &db, const tr::Row &loaded, const QStringList &) {
-        tr::setup::deleteJudge(db, competitionId, loaded[0].toLongLong());
+    t.remove = [comp](tr::Database &db, const tr::Row &loaded, const QStringList &) {
+        tr::setup::deleteJudge(db, comp, loaded[0].toLongLong());
     };
     return t;
 }

@@ -180,9 +180,9 @@ void NewCompetitionWizard::buildControls() {
 NewCompetitionWizard::~NewCompetitionWizard() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
 void NewCompetitionWizard::Form_Load() {
-    previousId_ = app::Current_Competition_Id;
-    previousName_ = app::Current_Competition_Name;
-    previousDate_ = app::Current_Competition_Date;
+    // The wizard works on the competition it creates, none until then.
+    previous_ = workingCompetition();
+    workOnCompetition({});
     if (!Open_Database())
         return;
     Centre();
@@ -221,7 +221,7 @@ void NewCompetitionWizard::refocus(QWidget *box) {
 }
 
 FailureContext NewCompetitionWizard::where(const char *operation) const {
-    return {QLatin1String(operation), competitionId_, txtGroupCode->text()};
+    return {QLatin1String(operation), competitionId(), txtGroupCode->text()};
 }
 
 // A box is checked when the user moves the focus from it to another control
@@ -271,7 +271,7 @@ bool NewCompetitionWizard::Check_Group_Name() {
 bool NewCompetitionWizard::Check_Group_Code() {
     bool inUse = false;
     try {
-        inUse = competitionId_ != 0 && groupCodeInUse(db(), competitionId_, txtGroupCode->text());
+        inUse = competitionId() != 0 && groupCodeInUse(db(), competitionId(), txtGroupCode->text());
     } catch (const DbError &e) {
         logFailure(where("Check group code"), e);
         return true; // can't tell here; writing the event checks again
@@ -291,7 +291,7 @@ void NewCompetitionWizard::CmdCompetitionNext_Click() {
         return;
     const Quiet quiet(quiet_);
     try {
-        if (competitionId_ == 0) // a retry after a failed step must not make a second competition
+        if (competitionId() == 0) // a retry after a failed step must not make a second competition
             Create_Competition();
         Load_Dance_Categories();
     } catch (const std::exception &e) {
@@ -322,15 +322,13 @@ void NewCompetitionWizard::Create_Competition() {
     d.venue = txtvenue->text();
     d.town = txttown->text();
     d.address = txtaddress->text();
-    competitionId_ = createCompetition(db(), d);
-    Bind_Competition(competitionId_);
-    app::Current_Competition_Id = qint16(competitionId_);
-    app::Current_Competition_Name = d.name;
-    app::Current_Competition_Date = d.date;
+    const int id = createCompetition(db(), d);
+    workOnCompetition({id, d.name, d.date});
+    app::Make_Competition_Current(id, d.name, d.date);
 }
 
 void NewCompetitionWizard::Load_Dance_Categories() {
-    choices_ = wizardCategoryChoices(db(), competitionId_);
+    choices_ = wizardCategoryChoices(db(), competitionId());
     const QSignalBlocker block(lstDances);
     lstDances->clear();
     for (const CategoryChoice &c : choices_)
@@ -415,14 +413,14 @@ void NewCompetitionWizard::CmdGroupNext_Click() {
 }
 
 void NewCompetitionWizard::Insert_Age_Group() {
-    const WrittenEvent w = insertWizardEvent(db(), competitionId_, typedEvent(), codeNumber_);
+    const WrittenEvent w = insertWizardEvent(db(), competitionId(), typedEvent(), codeNumber_);
     if (txtGroupCode->text().isEmpty())
         txtGroupCode->setText(w.code);
     codeNumber_ = w.nextCodeNumber;
 }
 
 void NewCompetitionWizard::Insert_Other_Age_Group() {
-    const WrittenEvent w = insertWizardOtherEvent(db(), competitionId_, typedEvent(), codeNumber_);
+    const WrittenEvent w = insertWizardOtherEvent(db(), competitionId(), typedEvent(), codeNumber_);
     if (txtGroupCode->text().isEmpty())
         txtGroupCode->setText(w.code);
     codeNumber_ = w.nextCodeNumber;
@@ -453,7 +451,7 @@ void NewCompetitionWizard::List1_DblClick() {
         return;
     const int danceId = item->data(Qt::UserRole).toInt();
     try {
-        addWizardDance(db(), competitionId_, newCategory_, danceId, chosenDances->count());
+        addWizardDance(db(), competitionId(), newCategory_, danceId, chosenDances->count());
     } catch (const DbError &e) {
         gui::reportFailure(this, where("Add dance to event"), e, kInternalError);
         return;
@@ -470,7 +468,7 @@ void NewCompetitionWizard::List2_DblClick() {
         return;
     const int danceId = item->data(Qt::UserRole).toInt();
     try {
-        removeWizardDance(db(), competitionId_, newCategory_, danceId);
+        removeWizardDance(db(), competitionId(), newCategory_, danceId);
     } catch (const DbError &e) {
         gui::reportFailure(this, where("Remove dance from event"), e, kInternalError);
         return;
@@ -506,7 +504,7 @@ void NewCompetitionWizard::Exit_Wizard() {
         if (!yes(QStringLiteral("Do you want to exit Wizard?"), QStringLiteral("Exit Confirmation"), this))
             return;
         // Before the competition page is left there is nothing of the wizard's to delete.
-        if (competitionId_ != 0 &&
+        if (competitionId() != 0 &&
             yes(QStringLiteral("Do you want to delete all data for this competition '") +
                     txtCompetitionName->text() + QStringLiteral("'?"),
                 QStringLiteral("Deletion Confirmation"), this) &&
@@ -520,27 +518,28 @@ void NewCompetitionWizard::Exit_Wizard() {
 }
 
 bool NewCompetitionWizard::Delete_Competition() {
-    if (!Close_Competition_Windows(competitionId_, this))
+    const int id = competitionId();
+    if (!Close_Competition_Windows(id, this))
         return false;
-    deleteCompetition(db(), competitionId_);
-    Bind_Competition(0);
-    Competition_Gone(competitionId_);
+    deleteCompetition(db(), id);
+    workOnCompetition({});
+    Competition_Gone(id);
     // A deleted competition can't stay current: give back the one current
     // before the wizard, while it still exists.
-    if (app::Current_Competition_Id == competitionId_) {
+    if (app::Current_Competition_Id == id) {
         bool previousExists = false;
-        if (previousId_ != 0) {
+        if (previous_.id != 0) {
             try {
-                previousExists = findCompetition(db(), previousId_).has_value();
+                previousExists = findCompetition(db(), previous_.id).has_value();
             } catch (const DbError &e) {
-                logFailure(where("Find previous competition"), e); // taken as gone
+                logFailure({QStringLiteral("Find previous competition"), id, QString()}, e); // taken as gone
             }
         }
-        app::Current_Competition_Id = qint16(previousExists ? previousId_ : 0);
-        app::Current_Competition_Name = previousExists ? previousName_ : QString();
-        app::Current_Competition_Date = previousExists ? previousDate_ : QString();
+        if (previousExists)
+            app::Make_Competition_Current(previous_.id, previous_.name, previous_.date);
+        else
+            app::Make_Competition_Current(0, QString(), QString());
     }
-    competitionId_ = 0;
     return true;
 }
 

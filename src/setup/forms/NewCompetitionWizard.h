@@ -31,8 +31,6 @@ public:
     explicit NewCompetitionWizard(QWidget *parent = nullptr);
     ~NewCompetitionWizard() override;
 
-    // The competition this wizard created; 0 until then and after its deletion.
-    int competitionId() const { return competitionId_; }
     // The button Enter presses.
     QPushButton *defaultButton() const { return default_; }
     int orderCounter() const { return order_; }
@@ -108,7 +106,6 @@ private:
 
     QPushButton *default_ = nullptr;
 
-    int competitionId_ = 0;
     int codeNumber_ = 0;
     int order_ = 0;
     std::vector<CategoryChoice> choices_;
@@ -116,9 +113,7 @@ private:
 
     // The current competition when the wizard opened, given back if the
     // wizard deletes the competition it made.
-    int previousId_ = 0;
-    QString previousName_;
-    QString previousDate_;
+    Competition previous_;
 
     // Set while the window moves the focus itself: no box is checked then.
     bool quiet_ = false;

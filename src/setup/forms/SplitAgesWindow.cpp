@@ -81,12 +81,12 @@ void SplitAgesWindow::Form_Load() {
 }
 
 tr::FailureContext SplitAgesWindow::where(const char *operation) const {
-    return {QLatin1String(operation), tr::app::Current_Competition_Id, groupCode_};
+    return {QLatin1String(operation), competitionId(), groupCode_};
 }
 
 void SplitAgesWindow::Load_Split_Groups() {
     try {
-        events_ = splitEvents(db(), tr::app::Current_Competition_Id);
+        events_ = splitEvents(db(), competitionId());
     } catch (const tr::DbError &e) {
         tr::gui::reportFailure(this, where("Load events to split"), e, splitErrorText());
         return;
@@ -116,7 +116,7 @@ void SplitAgesWindow::lstGroups_Click() {
 }
 
 void SplitAgesWindow::Load_Ages() {
-    const int comp = tr::app::Current_Competition_Id;
+    const int comp = competitionId();
     try {
         // A new split deletes the marks and results of the earlier one: the
         // question says what goes, and No is the default.
@@ -200,7 +200,7 @@ void SplitAgesWindow::CmdCreate_Click() {
                        QStringLiteral(" age group(s) and enter competitors based on age?");
     QString loss;
     try {
-        loss = resplitLossText(resplitLoss(db(), tr::app::Current_Competition_Id, groupCode_));
+        loss = resplitLossText(resplitLoss(db(), competitionId(), groupCode_));
     } catch (const tr::DbError &e) {
         tr::gui::reportFailure(this, where("Count what a split deletes"), e, splitErrorText());
         return;
@@ -215,7 +215,7 @@ void SplitAgesWindow::CmdCreate_Click() {
         return;
     SplitResult result;
     try {
-        result = splitEvent(db(), tr::app::Current_Competition_Id, groupCode_, name, ranges);
+        result = splitEvent(db(), competitionId(), groupCode_, name, ranges);
     } catch (const tr::DbError &e) {
         tr::gui::reportFailure(this, where("Split event"), e, splitErrorText()); // nothing was written
         return;

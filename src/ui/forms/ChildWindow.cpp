@@ -99,6 +99,10 @@ FailureContext ChildWindow::failureContext(const char *operation) const {
     return {QLatin1String(operation) + QStringLiteral(" in ") + objectName(), working_.id, QString()};
 }
 
+FailureContext ChildWindow::where(const char *operation) const {
+    return {QLatin1String(operation), working_.id, QString()};
+}
+
 void ChildWindow::workOnCompetition(const Competition &c) {
     working_ = c;
     competition_ = c.id;

@@ -108,6 +108,8 @@ protected:
     // The window chooses competition `c` itself (backup, import, the
     // wizard): it works on it from now on and closes when it goes.
     void workOnCompetition(const Competition &c);
+    // `operation` in this window's own competition, for the failure log.
+    FailureContext where(const char *operation) const;
 
     void setScaleRules(const ScaleRules &rules) { rules_ = rules; }
     void Maximise() { placement_ = Placement::Maximised; }
@@ -122,7 +124,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // `operation` in this window, in the current competition, for the failure log.
+    // `operation` in this window, in its own competition, for the failure log.
     FailureContext failureContext(const char *operation) const;
     std::vector<QWidget *> controls() const;
     bool ownsEscape(QWidget *target);

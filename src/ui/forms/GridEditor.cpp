@@ -615,12 +615,13 @@ bool GridEditor::showLoadError(const QString &what) {
 }
 
 FailureContext GridEditor::failureContext(const QString &operation) const {
-    QString window;
-    for (const QWidget *w = parentWidget(); w && window.isEmpty(); w = w->parentWidget())
-        if (qobject_cast<const ChildWindow *>(w))
-            window = w->objectName();
-    return {window.isEmpty() ? operation : operation + QStringLiteral(" (") + window + QLatin1Char(')'),
-            app::Current_Competition_Id, QString()};
+    const ChildWindow *window = nullptr;
+    for (const QWidget *w = parentWidget(); w && !window; w = w->parentWidget())
+        window = qobject_cast<const ChildWindow *>(w);
+    if (!window)
+        return {operation, 0, QString()};
+    return {operation + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'), window->competitionId(),
+            QString()};
 }
 
 void GridEditor::reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m) {

@@ -190,7 +190,7 @@ private:
     bool editable(int row) const;
     bool blankNewRow() const;
     bool showLoadError(const QString &what);
-    // `operation` named after the window holding the grid, in the current competition.
+    // `operation` named after the window holding the grid, in that window's competition.
     FailureContext failureContext(const QString &operation) const;
     // Logs `failure` and shows `m`.
     void reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m);

@@ -1,6 +1,5 @@
 #include "ui/forms/GridWindow.h"
 
-#include "app/State.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
@@ -86,7 +85,7 @@ QAbstractButton *GridWindow::button(const char *name) const {
 }
 
 void GridWindow::Form_Load() {
-    setWindowTitle(app::Current_Competition_Name + title_);
+    setWindowTitle(competitionName() + title_);
     grid_->setChanged(false);
     setChanged(false);
     if (!Open_Database())

@@ -9,7 +9,7 @@
 //       grid()->setCols(3);                 // in the order the grid needs them
 //       grid()->setHooks(hooks);            // headings, checks, messages
 //   }
-//   GridTable JudgesWindow::gridTable() { ... }   // bound at load to the current competition
+//   GridTable JudgesWindow::gridTable() { ... }   // bound at load to competitionId()
 // A window with more to load overrides Load_Grid; one with more to save or
 // delete overrides Save_Changes or cmdDel_Click and calls the base's.
 
@@ -74,7 +74,7 @@ public:
     virtual void cmdDel_Click();
 
 protected:
-    // The grid's table, bound to the competition the window opens on.
+    // The grid's table, bound to the window's own competition (competitionId()).
     virtual GridTable gridTable() = 0;
     // Reads the records into the grid once the connection is open.
     virtual void Load_Grid();
