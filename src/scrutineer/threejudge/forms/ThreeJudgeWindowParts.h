@@ -20,9 +20,7 @@ class Database;
 
 class QComboBox;
 class QEvent;
-class QLabel;
 class QObject;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QWidget;
