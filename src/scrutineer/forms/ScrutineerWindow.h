@@ -3,8 +3,11 @@
 // event, the dance buttons' bold caption, the changed flag and the save
 // question each handler asks first, the Scrutineer button, the report and
 // check buttons' flow, enabling and disabling the controls, the key watch,
-// and opening and closing. Each window supplies its marks grid, its
-// placing, its result grids, its sheets and its layout through the hooks.
+// the progress display that holds input off during the Scrutineer pause, and
+// opening and closing. The window keeps its own competition, event and
+// dance: what another window makes current never redirects its work. Each
+// window supplies its marks grid, its placing, its result grids, its sheets
+// and its layout through the hooks.
 
 #include "platform/FailureLog.h"
 #include "scrutineer/Progress.h"
