@@ -1,6 +1,5 @@
 #include "crosscheck/CompareFile.h"
 
-#include "app/State.h"
 #include "db/Schema.h"
 #include "platform/CheckedFile.h"
 #include "platform/Folders.h"
@@ -128,11 +127,6 @@ QString Write_Compare_File(int mode, const QString &name, const QString &baseFol
         lines = Compare_File_Lines(db, mode, competitionId, groupId);
     }
     return Write_Compare_Lines(baseFolder, name, lines);
-}
-
-QString Write_Compare_File(int mode, const QString &name) {
-    return Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password, app::Current_Competition_Id,
-                              app::Current_Group_Id);
 }
 
 } // namespace tr::crosscheck

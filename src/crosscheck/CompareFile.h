@@ -65,8 +65,4 @@ QString Write_Compare_Lines_To(const QString &folder, const QString &name, const
 QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId);
 
-// The same for the current event: Compare_Base_Folder, Db_Password,
-// Current_Competition_Id and Current_Group_Id.
-QString Write_Compare_File(int mode, const QString &name);
-
 } // namespace tr::crosscheck

@@ -175,13 +175,13 @@ TEST_F(CompareFile, NamesStayInsideTheCompareFolder) {
     }
 }
 
-TEST_F(CompareFile, CurrentEventOfTheModuleState) {
+// The caller's competition and event, whatever another window made current.
+TEST_F(CompareFile, TheEventGivenWhateverIsCurrent) {
     graded(comp, "U12", 7, 1, 1);
-    Compare_Base_Folder = folder();
-    Db_Password = key;
-    Current_Competition_Id = qint16(comp);
+    graded(other, "U12", 9, 1, 1);
+    Current_Competition_Id = qint16(other);
     Current_Group_Id = "U12";
-    const QString path = Write_Compare_File(1, "Under 12");
+    const QString path = write(1, "Under 12", "U12");
     Reset_State();
     EXPECT_EQ(readAll(path), QByteArray("1\t7\t1\t1\r\n"));
 }

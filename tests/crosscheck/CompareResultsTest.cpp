@@ -19,6 +19,11 @@ namespace {
 
 using Outcome = CompareWalk::Outcome;
 
+// The event of the competition the tests make current, under `text`.
+CheckedEvent current(const QString &text) {
+    return {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Group_Id, text};
+}
+
 struct WalkCase {
     const char *name;
     QStringList local; // as built: the lines and one empty entry after them
@@ -134,7 +139,7 @@ const QString kError = QStringLiteral("There was an error during the result chec
 
 TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12"));
-    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Match);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Match);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last()->text, kMatch);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Confirmation"));
@@ -144,7 +149,7 @@ TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     // The other computer placed #7 third in the Fling.
     boxes.clear();
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
-    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
     EXPECT_TRUE(boxes.shown().empty());
     const auto *preview = openPreview();
     ASSERT_NE(preview, nullptr);
@@ -161,14 +166,14 @@ TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
 
 TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
     peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12") + "1\t9\t2\t2\r\n");
-    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> remoteOnly = {
         {"lbldance2", "Sword Dance\r\n"}, {"lblnumber2", "9\r\n"}, {"lblplace2", "2\r\n"}};
     EXPECT_EQ(filledRow(Differences_Report()), remoteOnly);
 
     // The last line lacks its line end: it counts as missing over there.
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t2");
-    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> localOnly = {
         {"lbldance1", "Sword Dance\r\n"}, {"lblnumber1", "7\r\n"}, {"lblplace1", "1\r\n"}};
     EXPECT_EQ(filledRow(Differences_Report()), localOnly);
@@ -177,7 +182,7 @@ TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
 TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothingAndABadFileIsToldWhy) {
     app::Compare_Local_Text = QStringLiteral("kept local");
     app::Compare_Remote_Text = QStringLiteral("kept remote");
-    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::NoPeerFile);
+    EXPECT_EQ(Check_Results(current("Prem"), "Champ", nullptr), CheckOutcome::NoPeerFile);
     EXPECT_EQ(boxes.last()->text, kNoFile);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Tallyreel")); // untitled
 
@@ -210,7 +215,7 @@ TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothingAndABadFileIsToldWhy) {
         f.write(c.bytes);
         f.close();
         boxes.clear();
-        EXPECT_EQ(Check_Results("Bad", QLatin1String(c.kind), nullptr), CheckOutcome::Failed);
+        EXPECT_EQ(Check_Results(current("Bad"), QLatin1String(c.kind), nullptr), CheckOutcome::Failed);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.last()->text.toStdString(), (kError + "\r\n" + c.cause).toStdString());
     }
@@ -226,7 +231,7 @@ TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
     const QString file = folder() + "Compare/Under 12.cmp";
     QFile f(file);
     ASSERT_TRUE(f.resize(50 * 1000 * 1000)); // sparse: nothing written
-    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Failed);
     EXPECT_EQ(boxes.last()->text.toStdString(),
               (kError + "\r\n" + file + " is 50000000 bytes, more than the 4194304 bytes a cross-check file can be.")
                   .toStdString());
@@ -236,7 +241,7 @@ TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("\r\n");
     f.close();
-    EXPECT_EQ(Check_Results("Under 12", "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Failed);
     EXPECT_TRUE(boxes.last()->text.contains(QStringLiteral("control character 0x00"))) << boxes.last()->text.toStdString();
 }
 
@@ -246,7 +251,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     ASSERT_TRUE(text.startsWith("2\t3\t1\t1\t1\r\n"));
     peer("Prem", text);
     app::Compare_Local_Text = QStringLiteral("old");
-    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::Match);
+    EXPECT_EQ(Check_Results(current("Prem"), "Champ", nullptr), CheckOutcome::Match);
     EXPECT_EQ(boxes.last()->text, kMatch);
     EXPECT_TRUE(app::Compare_Local_Text.isEmpty());
     EXPECT_TRUE(app::Compare_Remote_Text.isEmpty());
@@ -254,7 +259,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     // Judge 2 placed #7 first on the other computer.
     text.replace("2\t7\t2\t1\t2\r\n", "2\t7\t1\t1\t2\r\n");
     peer("Prem", text);
-    EXPECT_EQ(Check_Results("Prem", "Champ", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(Check_Results(current("Prem"), "Champ", nullptr), CheckOutcome::Differ);
     EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! NO MATCH !!!"));
     EXPECT_EQ(boxes.last()->title, QStringLiteral("ERROR"));
     EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::Critical);
@@ -281,8 +286,8 @@ TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
         SCOPED_TRACE(c.event.toStdString());
         EXPECT_EQ(tr::crosscheck::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
         peer(c.file, own(tr::crosscheck::kCompareModeGraded, "U12"));
-        EXPECT_EQ(Check_Results(c.event, "Comp", nullptr), CheckOutcome::Match);
+        EXPECT_EQ(Check_Results(current(c.event), "Comp", nullptr), CheckOutcome::Match);
     }
     // A name that can't be a file name is an error, not a file outside the folder.
-    EXPECT_EQ(Check_Results("..", "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(Check_Results(current(".."), "Comp", nullptr), CheckOutcome::Failed);
 }

@@ -26,7 +26,7 @@ class CrossCheckFileDialogTest : public trtest::AppDb {
 protected:
     void SetUp() override {
         AppDb::SetUp();
-        const int comp = trtest::addCompetition(db());
+        comp = trtest::addCompetition(db());
         app::Current_Competition_Id = qint16(comp);
         app::Current_Group_Id = QStringLiteral("U12");
         db().exec("INSERT INTO overall_dance_results (competition_id, group_id, dance_id, competitor_id, points, "
@@ -47,6 +47,7 @@ protected:
     }
     QByteArray read(const QString &path) { return trtest::fileBytes(path); }
     QWidget caller;
+    int comp = 0;
     QLineEdit *txtfile = nullptr;
     tr::gui::ScriptedMessages boxes;
 };
@@ -57,7 +58,7 @@ const QByteArray kFile = "1\t7\t1\t1\r\n";
 
 TEST_F(CrossCheckFileDialogTest, WritesAtOnceIntoAnExistingFolderAndRemembersIt) {
     txtfile->setText(folder() + "Mine");
-    CrossCheckFileDialog::Show(&caller);
+    CrossCheckFileDialog::Show(&caller, comp, QStringLiteral("U12"));
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
     EXPECT_EQ(app::Last_Compare_Folder, folder() + "Mine");
@@ -65,7 +66,7 @@ TEST_F(CrossCheckFileDialogTest, WritesAtOnceIntoAnExistingFolderAndRemembersIt)
 
 TEST_F(CrossCheckFileDialogTest, RefusesAMissingFolderAndWritesIntoTheOneChosen) {
     txtfile->setText(folder() + "Nowhere");
-    CrossCheckFileDialog window(&caller);
+    CrossCheckFileDialog window(&caller, comp, QStringLiteral("U12"));
     EXPECT_EQ(window.eventText(), QStringLiteral("Under 12"));
     EXPECT_FALSE(window.Create_File());
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -100,7 +101,7 @@ TEST_F(CrossCheckFileDialogTest, StaysOpenModallyUntilClosedAndAWriteFailureIsRe
         modal->findChild<QPushButton *>("cmdCreate")->click();
         modal->findChild<QPushButton *>("cmdClose")->click();
     });
-    CrossCheckFileDialog::Show(&caller);
+    CrossCheckFileDialog::Show(&caller, comp, QStringLiteral("U12"));
     EXPECT_TRUE(wasModal);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a valid directory!"));
@@ -115,7 +116,7 @@ TEST_F(CrossCheckFileDialogTest, StaysOpenModallyUntilClosedAndAWriteFailureIsRe
 TEST_F(CrossCheckFileDialogTest, AnEventNameTooLongForAFileNameIsToldWhy) {
     caller.findChild<QListWidget *>("LstGroup")->currentItem()->setText(QString(10000, QLatin1Char('E')));
     txtfile->setText(folder() + "Mine");
-    CrossCheckFileDialog window(&caller);
+    CrossCheckFileDialog window(&caller, comp, QStringLiteral("U12"));
     EXPECT_FALSE(window.Create_File());
     ASSERT_EQ(boxes.shown().size(), 1u);
     const QString text = boxes.last()->text;
@@ -130,9 +131,9 @@ TEST_F(CrossCheckFileDialogTest, AnEventNameTooLongForAFileNameIsToldWhy) {
 
 TEST_F(CrossCheckFileDialogTest, WritesTheFileTheCheckThenReads) {
     txtfile->setText(folder() + "Mine");
-    CrossCheckFileDialog::Show(&caller);
+    CrossCheckFileDialog::Show(&caller, comp, QStringLiteral("U12"));
     EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
     app::Setting_Check_Dir = folder() + "Mine"; // an absolute folder
-    EXPECT_EQ(Check_Results(QStringLiteral("Under 12"), QStringLiteral("Comp"), &caller), CheckOutcome::Match);
+    EXPECT_EQ(Check_Results({comp, QString(), QStringLiteral("U12"), QStringLiteral("Under 12")}, QStringLiteral("Comp"), &caller), CheckOutcome::Match);
     EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! Results Match !!!"));
 }

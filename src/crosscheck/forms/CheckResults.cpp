@@ -12,15 +12,16 @@
 
 namespace tr::crosscheck {
 
-CheckOutcome Check_Results(const QString &eventText, const QString &kind, QWidget *parent) {
+CheckOutcome Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent) {
     namespace app = tr::app;
+    const QString &eventText = event.eventText;
     const bool threeJudge = kind == QLatin1String("Champ");
     try {
         Database db = Database::open(app::Database_Path(), app::Db_Password);
         const QString peer = Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, eventText);
         // The file of that name is another event's: its placings are not this one's.
-        tr::crosscheck::Check_Compare_File_Owner(db, app::Current_Competition_Id, app::Current_Group_Id, eventText);
-        const CompareResult result = Compare_Results(db, app::Current_Competition_Id, app::Current_Group_Id, peer, kind);
+        tr::crosscheck::Check_Compare_File_Owner(db, event.competitionId, event.eventCode, eventText);
+        const CompareResult result = Compare_Results(db, event.competitionId, event.eventCode, peer, kind);
         switch (result.outcome) {
         case CompareResult::Outcome::NoPeerFile:
             gui::message(QStringLiteral("The directory selected has no compare files for this group!"), {},
@@ -39,7 +40,7 @@ CheckOutcome Check_Results(const QString &eventText, const QString &kind, QWidge
         }
         report::Report &sheet = Differences_Report();
         Fill_Differences_Report(db, sheet, result,
-                                {app::Current_Competition_Id, app::Current_Competition_Name, eventText,
+                                {event.competitionId, event.competitionName, eventText,
                                  app::Get_Machine_Name()});
         if (threeJudge) {
             app::Compare_Local_Text = Compare_Side_Text(QStringLiteral("This Computer"), result.local);
@@ -52,7 +53,7 @@ CheckOutcome Check_Results(const QString &eventText, const QString &kind, QWidge
         return CheckOutcome::Differ;
     } catch (const std::exception &e) {
         // The cause follows, so the user can tell a bad file from a bad folder.
-        gui::reportFailure(parent, {QStringLiteral("Check results"), app::Current_Competition_Id, app::Current_Group_Id}, e,
+        gui::reportFailure(parent, {QStringLiteral("Check results"), event.competitionId, event.eventCode}, e,
                            QStringLiteral("There was an error during the result check!\r\n") +
                                QString::fromStdString(e.what()));
         return CheckOutcome::Failed;

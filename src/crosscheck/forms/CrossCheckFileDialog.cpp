@@ -42,13 +42,14 @@ QString textOf(QWidget *caller, const char *name) {
 
 } // namespace
 
-CrossCheckFileDialog::CrossCheckFileDialog(QWidget *caller)
-    : QDialog(caller), eventText_(textOf(caller, "LstGroup")) {
+CrossCheckFileDialog::CrossCheckFileDialog(QWidget *caller, int competitionId, const QString &eventCode)
+    : QDialog(caller), eventText_(textOf(caller, "LstGroup")), competitionId_(competitionId), eventCode_(eventCode) {
     build(textOf(caller, "txtfile"));
 }
 
-CrossCheckFileDialog::CrossCheckFileDialog(const QString &folder, const QString &eventText, QWidget *parent)
-    : QDialog(parent), eventText_(eventText) {
+CrossCheckFileDialog::CrossCheckFileDialog(const QString &folder, const QString &eventText, int competitionId,
+                                           const QString &eventCode, QWidget *parent)
+    : QDialog(parent), eventText_(eventText), competitionId_(competitionId), eventCode_(eventCode) {
     build(folder);
 }
 
@@ -96,8 +97,8 @@ void CrossCheckFileDialog::build(const QString &folder) {
 
 QString CrossCheckFileDialog::folder() const { return txtDir_->text(); }
 
-void CrossCheckFileDialog::Show(QWidget *caller) {
-    CrossCheckFileDialog window(caller);
+void CrossCheckFileDialog::Show(QWidget *caller, int competitionId, const QString &eventCode) {
+    CrossCheckFileDialog window(caller, competitionId, eventCode);
     if (!window.Create_File())
         window.exec();
 }
@@ -113,15 +114,13 @@ bool CrossCheckFileDialog::Create_File() {
         QStringList lines;
         {
             Database db = Database::open(tr::app::Database_Path(), tr::app::Db_Password);
-            tr::crosscheck::Check_Compare_File_Owner(db, tr::app::Current_Competition_Id, tr::app::Current_Group_Id,
-                                              eventText_);
-            lines = tr::crosscheck::Compare_File_Lines(db, tr::crosscheck::kCompareModeGraded, tr::app::Current_Competition_Id,
-                                                tr::app::Current_Group_Id);
+            tr::crosscheck::Check_Compare_File_Owner(db, competitionId_, eventCode_, eventText_);
+            lines = tr::crosscheck::Compare_File_Lines(db, tr::crosscheck::kCompareModeGraded, competitionId_,
+                                                       eventCode_);
         }
         tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines);
     } catch (const std::exception &e) {
-        const tr::FailureContext where{QStringLiteral("Write compare file"), tr::app::Current_Competition_Id,
-                                       tr::app::Current_Group_Id};
+        const tr::FailureContext where{QStringLiteral("Write compare file"), competitionId_, eventCode_};
         tr::gui::reportFailure(this, where, e,
                                QStringLiteral("There was an error during the file creation!\r\n") +
                                    QString::fromStdString(e.what()));

@@ -1,5 +1,5 @@
 #pragma once
-// The cross-check file window: writes the current event's graded placings as
+// The cross-check file window: writes an event's graded placings as
 // a cross-check file into a folder the user may choose. It writes at once
 // when the caller's folder exists and then closes; otherwise it says so and
 // stays open for another folder.
@@ -17,14 +17,17 @@ namespace tr::crosscheck {
 class CrossCheckFileDialog : public QDialog {
     Q_OBJECT
 public:
+    // The placings of event `eventCode` of competition `competitionId`: the
+    // calling window's, whatever is current meanwhile.
     // Takes the folder from the caller's `txtfile` and the event's text from
     // its `LstGroup`.
-    explicit CrossCheckFileDialog(QWidget *caller);
-    CrossCheckFileDialog(const QString &folder, const QString &eventText, QWidget *parent = nullptr);
+    CrossCheckFileDialog(QWidget *caller, int competitionId, const QString &eventCode);
+    CrossCheckFileDialog(const QString &folder, const QString &eventText, int competitionId, const QString &eventCode,
+                         QWidget *parent = nullptr);
 
     // What the "Create File" button of the graded window runs: writes at once,
     // else shows the window modally until the user writes the file or closes it.
-    static void Show(QWidget *caller);
+    static void Show(QWidget *caller, int competitionId, const QString &eventCode);
 
     // Writes the file into the folder; true when written (the window then closes).
     bool Create_File();
@@ -46,6 +49,8 @@ private:
     void build(const QString &folder);
 
     QString eventText_;
+    int competitionId_ = 0;
+    QString eventCode_;
     FolderPicker picker_;
     QLineEdit *txtDir_ = nullptr;
     QPushButton *cmdBrowse_ = nullptr;

@@ -16,12 +16,12 @@ void writeFile(const PrologueContext &c) {
         if (c.writeCompare)
             c.writeCompare(c.compareMode, c.eventText);
         else
-            tr::crosscheck::Write_Compare_File(c.compareMode, c.eventText);
+            tr::crosscheck::Write_Compare_File(c.compareMode, c.eventText, tr::app::Compare_Base_Folder,
+                                               tr::app::Db_Password, c.competitionId, c.eventCode);
     } catch (const tr::crosscheck::CompareFileClash &e) {
         // Another event keeps the file; the user is told which, and the save stands.
         tr::gui::reportFailure(c.parent,
-                               {QStringLiteral("Write cross-check file"), tr::app::Current_Competition_Id,
-                                tr::app::Current_Group_Id},
+                               {QStringLiteral("Write cross-check file"), c.competitionId, c.eventCode},
                                e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
     }
 }

@@ -41,10 +41,12 @@ struct PrologueContext {
     int checkMode = 0;     // Setting_Check_Mode: 1 writes cross-check files
     int compareMode = 1;   // 1 graded, 2 premiership and championship
     QString eventText;     // the chosen event list entry: the file's name
+    int competitionId = 0; // the window's competition and event
+    QString eventCode;
     // The window's Save_And_Scrutineer: false when it failed (it has told the user).
     std::function<bool()> save;
-    // Writes the cross-check file; empty: tr::crosscheck::Write_Compare_File for the
-    // current competition and event. Failures throw to the handler.
+    // Writes the cross-check file; empty: tr::crosscheck::Write_Compare_File for
+    // competitionId and eventCode. Failures throw to the handler.
     std::function<void(int mode, const QString &name)> writeCompare;
     QWidget *parent = nullptr;
 };

@@ -11,13 +11,93 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace tr::scrut {
 
-ScrutineerWindow::ScrutineerWindow(const Kind &kind, QWidget *parent) : ChildWindow(parent), kind_(kind) {}
+namespace {
+
+const char *const kChooseEventFirst = "Please choose an event from the list first.";
+
+// The bar and its label while an event is totalled. The window's input is
+// held off for as long as it shows (the window disabled, and its key watch
+// swallowing what still arrives), so nothing the user does between the
+// pauses starts a second save or load; typing goes on where it was.
+class WindowProgress final : public Progress {
+public:
+    WindowProgress(ScrutineerWindow &w, std::function<void(bool)> busy) : w_(w), busy_(std::move(busy)) {}
+    void setDisplay(QProgressBar *bar, QLabel *label) {
+        bar_ = bar;
+        label_ = label;
+    }
+    void setWhileBusy(std::function<void()> f) { whileBusy_ = std::move(f); }
+
+    void start(int maximum) override {
+        if (depth_++ == 0) {
+            QWidget *f = QApplication::focusWidget();
+            focus_ = f && w_.isAncestorOf(f) ? f : nullptr;
+            busy_(true);
+            w_.setEnabled(false);
+        }
+        if (bar_) {
+            bar_->setRange(0, maximum);
+            bar_->setValue(0);
+            bar_->show();
+        }
+        if (label_)
+            label_->show();
+    }
+    void step(int value) override {
+        if (bar_)
+            bar_->setValue(value);
+        if (whileBusy_)
+            whileBusy_();
+    }
+    void finish() override {
+        if (bar_) {
+            bar_->setValue(bar_->maximum());
+            bar_->hide();
+        }
+        if (label_)
+            label_->hide();
+        if (depth_ == 0 || --depth_ > 0)
+            return;
+        w_.setEnabled(true);
+        busy_(false);
+        if (focus_ && focus_->isEnabled() && focus_->isVisible())
+            focus_->setFocus();
+    }
+
+private:
+    ScrutineerWindow &w_;
+    std::function<void(bool)> busy_;
+    std::function<void()> whileBusy_;
+    QProgressBar *bar_ = nullptr;
+    QLabel *label_ = nullptr;
+    QPointer<QWidget> focus_;
+    int depth_ = 0;
+};
+
+} // namespace
+
+ScrutineerWindow::ScrutineerWindow(const Kind &kind, QWidget *parent)
+    : ChildWindow(parent), kind_(kind),
+      progress_(std::make_unique<WindowProgress>(*this, [this](bool on) { setBusy(on); })) {}
+
+Progress &ScrutineerWindow::progress() { return *progress_; }
+
+void ScrutineerWindow::setWhileBusy(std::function<void()> whileBusy) {
+    static_cast<WindowProgress &>(*progress_).setWhileBusy(std::move(whileBusy));
+}
+
+void ScrutineerWindow::setProgressDisplay(QProgressBar *bar, QLabel *label) {
+    static_cast<WindowProgress &>(*progress_).setDisplay(bar, label);
+}
 
 ScrutineerWindow::~ScrutineerWindow() = default;
 
@@ -84,10 +164,22 @@ void ScrutineerWindow::setDataChanged(bool on) {
     marksGrid()->setChanged(on);
 }
 
-QString ScrutineerWindow::failureEvent() const { return tr::app::Current_Group_Id; }
-
 tr::FailureContext ScrutineerWindow::failureContext(const QString &operation) const {
-    return {operation, tr::app::Current_Competition_Id, failureEvent()};
+    return {operation, competitionId(), shownEvent()};
+}
+
+void ScrutineerWindow::makeCurrent() const {
+    if (hasEvent())
+        tr::app::Current_Group_Id = eventCode_;
+    tr::app::Current_Dance_Id = qint16(danceId_);
+}
+
+bool ScrutineerWindow::eventChosenOrSay() {
+    if (hasEvent())
+        return true;
+    tr::gui::message(QString::fromLatin1(kChooseEventFirst), QString(), tr::gui::Icon::Exclamation,
+                     tr::gui::Buttons::Ok, this);
+    return false;
 }
 
 void ScrutineerWindow::showFailure(const tr::FailureContext &where, const std::exception &e) {
@@ -118,8 +210,9 @@ bool ScrutineerWindow::updateGuarded(const QString &operation, const std::functi
     }
 }
 
-void ScrutineerWindow::writeCompareFile(int mode, const QString &name) {
-    tr::crosscheck::Write_Compare_File(mode, name);
+void ScrutineerWindow::writeCompareFile(int mode, const QString &name) const {
+    tr::crosscheck::Write_Compare_File(mode, name, tr::app::Compare_Base_Folder, tr::app::Db_Password,
+                                       competitionId(), eventCode_);
 }
 
 // ---- the save prologue
@@ -127,13 +220,15 @@ void ScrutineerWindow::writeCompareFile(int mode, const QString &name) {
 PrologueContext ScrutineerWindow::prologueContext() {
     PrologueContext c = Prologue_Context(changed(), kind_.compareMode, loadedEventText(),
                                          [this] { return Save_And_Scrutineer(); }, this);
+    c.competitionId = competitionId();
+    c.eventCode = eventCode_;
     c.writeCompare = [this](int mode, const QString &name) { writeCompareFile(mode, name); };
     return c;
 }
 
 namespace {
 
-// Without a loaded event there is no file to name.
+// Without an event chosen here there is no file to name.
 PrologueVariant withoutFile(PrologueVariant v, const QString &eventText) {
     if (eventText.isEmpty())
         v.crossCheckWrite = false;
@@ -143,14 +238,18 @@ PrologueVariant withoutFile(PrologueVariant v, const QString &eventText) {
 } // namespace
 
 bool ScrutineerWindow::passPrologue(const PrologueVariant &variant) {
-    return editPasses() &&
-           Prologue_Proceeds(Save_Prologue(withoutFile(variant, loadedEventText()), prologueContext()));
+    return editPasses() && Prologue_Proceeds(Save_Prologue(
+                               withoutFile(variant, hasEvent() ? loadedEventText() : QString()), prologueContext()));
 }
 
 // ---- opening and closing
 
 void ScrutineerWindow::Form_Load() {
-    setWindowTitle(tr::app::Current_Competition_Name + kind_.title);
+    setWindowTitle(competitionName() + kind_.title);
+    // What another window left current is where this one starts: shown
+    // until an event is chosen here, never written to.
+    startingEvent_ = tr::app::Current_Group_Id;
+    danceId_ = tr::app::Current_Dance_Id;
     setDataChanged(false);
     if (!Open_Database())
         return;
@@ -251,13 +350,14 @@ void ScrutineerWindow::lstnodancers_Click() {
 // ---- scrutineering, reports and checks
 
 void ScrutineerWindow::CmdScrut_Click() {
-    if (busy_ || !controlsUsable())
+    if (busy_ || !controlsUsable() || !eventChosenOrSay())
         return;
     // Saves whatever the flag says; the file is written even after a failed
     // save. A good save clears the flag; a failed one keeps it, so the marks
     // still on screen are not dropped unasked.
     try {
         Save_Prologue(withoutFile(kPrologueScrutineer, loadedEventText()), prologueContext());
+        makeCurrent();
     } catch (const std::exception &e) {
         tr::gui::reportFailure(this, failureContext(QStringLiteral("Scrutineer dance")), e,
                                QString::fromLatin1(kind_.scrutineerFailure),
@@ -267,7 +367,7 @@ void ScrutineerWindow::CmdScrut_Click() {
 
 void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
                                    const std::function<void()> &action, bool hideSearch) {
-    if (busy_ || !controlsUsable())
+    if (busy_ || !controlsUsable() || !eventChosenOrSay())
         return;
     // The flag is left as the prologue left it: cleared by a save, still set
     // after No, as the unsaved marks are still on screen.
@@ -285,12 +385,13 @@ void ScrutineerWindow::reportClick(const QString &operation, const PrologueVaria
 
 void ScrutineerWindow::Enable_Buttons() {
     lst_filter->setEnabled(true);
-    // A leftover event the window can't work on is shown, not worked on.
+    // A leftover event the window can't work on is shown, not worked on:
+    // its marks and lists stay closed, and its buttons say to choose one.
     if (!controlsUsable())
         return;
-    marksGrid()->grid()->setEnabled(true);
+    marksGrid()->grid()->setEnabled(hasEvent());
     for (QWidget *w : eventControls_)
-        w->setEnabled(true);
+        w->setEnabled(hasEvent() || qobject_cast<QAbstractButton *>(w));
 }
 
 void ScrutineerWindow::Disable_Buttons() {

@@ -3,10 +3,14 @@
 // event, the dance buttons' bold caption, the changed flag and the save
 // question each handler asks first, the Scrutineer button, the report and
 // check buttons' flow, enabling and disabling the controls, the key watch,
-// and opening and closing. Each window supplies its marks grid, its
-// placing, its result grids, its sheets and its layout through the hooks.
+// the progress display that holds input off during the Scrutineer pause, and
+// opening and closing. The window keeps its own competition, event and
+// dance: what another window makes current never redirects its work. Each
+// window supplies its marks grid, its placing, its result grids, its sheets
+// and its layout through the hooks.
 
 #include "platform/FailureLog.h"
+#include "scrutineer/Progress.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "ui/forms/ChildWindow.h"
 
@@ -15,6 +19,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +27,8 @@ class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
+class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tr::ui {
@@ -42,6 +49,22 @@ public:
     // An event is being totalled: the user's input to the window is held
     // off, and the window stays open.
     bool busy() const { return busy_; }
+
+    // The event chosen in this window (empty until one is) and the window's
+    // dance. Every read and write of the window uses these with its own
+    // competition; what another window makes current changes neither.
+    const QString &eventCode() const { return eventCode_; }
+    int danceId() const { return danceId_; }
+    bool hasEvent() const { return !eventCode_.isEmpty(); }
+    // The event whose marks are shown: the chosen one, else the one left
+    // current when the window opened, which is shown but never worked on.
+    const QString &shownEvent() const { return hasEvent() ? eventCode_ : startingEvent_; }
+
+    // The progress display of the window's Scrutineer pause. `whileBusy`
+    // runs at each step of the pause, while input is held off (tests use
+    // it to click about during the pause).
+    Progress &progress();
+    void setWhileBusy(std::function<void()> whileBusy);
 
     // Writes the marks grid back, places the current dance and totals the
     // event; false when it failed (the user has been told).
@@ -65,6 +88,8 @@ protected:
     void setEventList(tr::ui::ChoiceList *list);
     // The dance buttons in order; button k (from 1) runs Cmd_Click(k).
     void addDanceButton(QPushButton *button);
+    // The bar and label shown during the Scrutineer pause.
+    void setProgressDisplay(QProgressBar *bar, QLabel *label);
     // A control usable only while a dance with marks rows is shown.
     void addEventControl(QWidget *control) { eventControls_.push_back(control); }
     const std::vector<QWidget *> &eventControls() const { return eventControls_; }
@@ -106,31 +131,28 @@ protected:
     virtual void openingState() {}
     // Before the layout is recorded on opening.
     virtual void prepareLayout() {}
-    // The event's controls may work: false while an event left current by another window is shown.
+    // The event's controls may be enabled while an event left current by
+    // another window is shown: its buttons then say to choose an event.
     virtual bool controlsUsable() const { return true; }
     // An open edit in the marks grid passes its check (the user has been told otherwise).
     virtual bool editPasses() { return true; }
-    // Makes the window's event and dance the module-wide current ones.
-    virtual void makeCurrent() {}
     // The window's own judge lists cleared after a dance is chosen.
     virtual void clearJudgeSelection() {}
     virtual void hideSearch() {}
-    // Writes the cross-check file of the loaded event.
-    virtual void writeCompareFile(int mode, const QString &name);
+    // Writes the cross-check file of the window's event under `name`.
+    void writeCompareFile(int mode, const QString &name) const;
     // A key in the window before its controls see it; a value is the answer.
     virtual std::optional<bool> watchKey(QObject *, QKeyEvent *) { return std::nullopt; }
     // A failed step, logged and told to the user; by default the update error.
     virtual void showFailure(const tr::FailureContext &where, const std::exception &e);
-    // The event a failure is logged against; by default the module-wide current one.
-    virtual QString failureEvent() const;
 
     // ---- what the windows call
     void Load_Groups();
     void Enable_Buttons();
     // Also empties the marks and result grids.
     void Disable_Buttons();
-    // Where a failure happened: `operation` ("Choose event"), the current
-    // competition and failureEvent().
+    // Where a failure happened: `operation` ("Choose event"), the window's
+    // competition and the event it shows.
     tr::FailureContext failureContext(const QString &operation) const;
     // Runs `step`; a failure goes to showFailure under `operation`. False on failure.
     bool guarded(const QString &operation, const std::function<void()> &step);
@@ -140,6 +162,13 @@ protected:
     // The edit check, then the save prologue; true when the handler may go on.
     bool passPrologue(const PrologueVariant &variant);
     void setBusy(bool on) { busy_ = on; }
+    // The event chosen here (empty: none) and the window's dance.
+    void setEventCode(const QString &code) { eventCode_ = code; }
+    void setDanceId(int id) { danceId_ = id; }
+    // Hands the window's event and dance on to the next window that opens.
+    void makeCurrent() const;
+    // Tells the user to choose an event; true when one is chosen.
+    bool eventChosenOrSay();
 
     void Form_Load() override;
     bool Form_Unload() override;
@@ -165,6 +194,10 @@ private:
                      bool hideSearch);
 
     Kind kind_;
+    QString eventCode_;
+    QString startingEvent_;
+    int danceId_ = 0;
+    std::unique_ptr<Progress> progress_;
     std::vector<QWidget *> eventControls_;
     bool busy_ = false;
     bool filterReady_ = false;

@@ -34,7 +34,7 @@ void Fill_Competition_Report(tr::Database &db, tr::report::Report &report, const
 struct CallbackInputs {
     int competitionId = 0;
     QString groupId;
-    QString competitionName;  // Current_Competition_Name
+    QString competitionName;  // the window's competition's name
     QString eventText;        // the event list's current text
     // Premierships and championships call back their first six of each dance
     // only; graded events call back everyone placed in any dance.

@@ -296,14 +296,19 @@ TEST_F(ChampWindow, CrossCheckFileIsNamedAfterTheEventActuallyLoaded) {
     app::Setting_Check_Mode = 1;
 
     // A premiership left current by an earlier window: its marks show, but no
-    // championship is loaded, so Scrutineer writes no file (none named ".cmp").
+    // championship is loaded, so Scrutineer says to choose one and writes
+    // nothing, neither marks nor a file (none named ".cmp").
     app::Current_Group_Id = QStringLiteral("P");
+    const std::string stored = trtest::databaseText(db());
     auto &w = openShown();
     EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
     EXPECT_TRUE(w.loadedEventText().isEmpty());
     control("Cmd_Scrut")->click();
-    EXPECT_TRUE(messages_.shown().empty());
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, QStringLiteral("Please choose an event from the list first."));
     EXPECT_TRUE(compareFiles().isEmpty());
+    EXPECT_EQ(trtest::databaseText(db()), stored);
+    messages_.clear();
 
     choose(0);
     control("Cmd_Scrut")->click();

@@ -318,8 +318,8 @@ TEST_F(GradedScrutineerWindowTest, ALeftoverEventIsShownButCannotBeScrutineered)
 TEST_F(GradedScrutineerWindowTest, AFailedLoadShowsOneEvent) {
     for (int n = 11; n <= 13; ++n)
         setMark(db(), comp, QStringLiteral("SM"), 1, n, 80 - n);
+    app::Current_Dance_Id = 2; // left by an earlier window
     auto &w = openWindow();
-    app::Current_Dance_Id = 2;
     choose(QStringLiteral("Under 12"));
     ASSERT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Sword Dance"));
 
@@ -811,8 +811,8 @@ TEST_F(GradedScrutineerWindowTest, AGoodSaveCountsAsSavedWhenTheCrossCheckFileTh
 }
 
 TEST_F(GradedScrutineerWindowTest, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCurrent) {
-    auto &w = openWindow();
     app::Current_Dance_Id = 2;
+    auto &w = openWindow();
     choose(QStringLiteral("Under 12"));
     typeMark(1, QStringLiteral("44"));
     // Another window opens another event meanwhile.

@@ -1,6 +1,5 @@
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 
-#include "app/State.h"
 #include "scrutineer/championship/ChampionshipEvent.h"
 #include "scrutineer/championship/ChampionshipReports.h"
 #include "scrutineer/threejudge/DanceNames.h"
@@ -12,7 +11,6 @@
 
 namespace tr::scrut::championship {
 
-using namespace tr::app;
 using namespace tr::scrut::premiership;
 
 ChampionshipScrutineerWindow::ChampionshipScrutineerWindow(QWidget *parent)
@@ -54,14 +52,14 @@ void ChampionshipScrutineerWindow::buildControls() {
 // ---- choosing an event
 
 bool ChampionshipScrutineerWindow::prepareEvent() {
-    No_Overall_Prizes = Prepare_Championship(db(), Current_Competition_Id, Current_Group_Id);
+    No_Overall_Prizes = Prepare_Championship(db(), competitionId(), eventCode());
     return true;
 }
 
 std::vector<int> ChampionshipScrutineerWindow::showEventDances(int previousDance) {
-    Show_Dance_Names(db(), dance_names_, danceButtons_, this);
+    Show_Dance_Names(db(), here(), dance_names_, danceButtons_, this);
     // The dance chosen before stays chosen (1 until a dance button is pressed).
-    Current_Dance_Id = qint16(previousDance >= 1 && previousDance <= 4 ? previousDance : 1);
+    setDanceId(previousDance >= 1 && previousDance <= 4 ? previousDance : 1);
     showDanceCaptions();
     return {kDances.begin(), kDances.end()};
 }
@@ -74,7 +72,7 @@ void ChampionshipScrutineerWindow::clearEventDances() {
 }
 
 void ChampionshipScrutineerWindow::showDanceCaptions() {
-    captionFrames(dance_names_[size_t(std::clamp(int(Current_Dance_Id), 1, 4) - 1)]);
+    captionFrames(dance_names_[size_t(std::clamp(danceId(), 1, 4) - 1)]);
 }
 
 } // namespace tr::scrut::championship

@@ -75,44 +75,6 @@ QLabel *indicator(QWidget *parent, const char *name, const QColor &colour, const
 
 } // namespace
 
-// The progress bar and its label while an event is totalled. User input is
-// held off for as long as it shows, so no second calculation can start
-// from the events handled between the pauses.
-class ScrutProgress final : public tr::scrut::Progress {
-public:
-    explicit ScrutProgress(GradedScrutineerWindow &w) : w_(w), wasCalculating_(w.busy()) {
-        QWidget *f = QApplication::focusWidget();
-        if (f && w_.isAncestorOf(f))
-            focus_ = f;
-        w_.setBusy(true);
-        w_.setEnabled(false);
-    }
-    ~ScrutProgress() override {
-        w_.setEnabled(true);
-        w_.setBusy(wasCalculating_);
-        // Typing goes on where it was.
-        if (focus_ && focus_->isEnabled() && focus_->isVisible())
-            focus_->setFocus();
-    }
-    void start(int maximum) override {
-        w_.ProgressBar1->setRange(0, maximum);
-        w_.ProgressBar1->setValue(0);
-        w_.ProgressBar1->show();
-        w_.Label_progress->show();
-    }
-    void step(int value) override { w_.ProgressBar1->setValue(value); }
-    void finish() override {
-        w_.ProgressBar1->setValue(w_.ProgressBar1->maximum());
-        w_.ProgressBar1->hide();
-        w_.Label_progress->hide();
-    }
-
-private:
-    GradedScrutineerWindow &w_;
-    bool wasCalculating_;
-    QPointer<QWidget> focus_;
-};
-
 GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
     : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::kCompareModeGraded, kScrutFailed},
                        parent),
@@ -122,6 +84,7 @@ GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
     resize(px(kDesignWidth), px(kDesignHeight));
 
     setEventList(LstGroup);
+    setProgressDisplay(ProgressBar1, Label_progress);
     for (QPushButton *b : Cmd)
         addDanceButton(b);
     connectLists();
@@ -271,27 +234,7 @@ QString GradedScrutineerWindow::eventText() const {
     return LstGroup->currentItem() ? LstGroup->currentItem()->text() : QString();
 }
 
-QString GradedScrutineerWindow::currentGroup() const { return settings_ ? settings_->code : app::Current_Group_Id; }
-
-int GradedScrutineerWindow::currentDance() const { return settings_ ? danceId_ : app::Current_Dance_Id; }
-
-void GradedScrutineerWindow::makeCurrent() {
-    if (!settings_)
-        return;
-    app::Current_Group_Id = settings_->code;
-    app::Current_Dance_Id = qint16(danceId_);
-}
-
 bool GradedScrutineerWindow::editPasses() { return !editor_->isEditing() || editor_->Validate_Cell(); }
-
-void GradedScrutineerWindow::writeCompareFile(int mode, const QString &name) {
-    if (!settings_) {
-        ScrutineerWindow::writeCompareFile(mode, name);
-        return;
-    }
-    tr::crosscheck::Write_Compare_File(mode, name, app::Compare_Base_Folder, app::Db_Password,
-                                       app::Current_Competition_Id, settings_->code);
-}
 
 // ---- opening and closing
 
@@ -308,10 +251,8 @@ void GradedScrutineerWindow::loadLists() {
     Load_Judges();
 }
 
-void GradedScrutineerWindow::openingState() { Competition_Name_Copy = app::Current_Competition_Name; }
-
 QStringList GradedScrutineerWindow::readEvents() {
-    events_ = Graded_Events(db(), app::Current_Competition_Id);
+    events_ = Graded_Events(db(), competitionId());
     QStringList texts;
     for (const GradedEvent &e : events_)
         texts << e.name;
@@ -319,7 +260,7 @@ QStringList GradedScrutineerWindow::readEvents() {
 }
 
 void GradedScrutineerWindow::Load_Judges() {
-    judges_ = Graded_Judges(db(), app::Current_Competition_Id);
+    judges_ = Graded_Judges(db(), competitionId());
     const QSignalBlocker block(LstJudge);
     LstJudge->clear();
     for (const JudgeEntry &j : judges_)
@@ -349,10 +290,11 @@ void GradedScrutineerWindow::loadEvent(int i) {
     try {
         // Settings, the fewer-than-six rule, the dances and the marks rows in
         // step with the entries, before any dance is placed.
-        loaded = Prepare_Event(db(), app::Current_Competition_Id, chosen.code);
+        loaded = Prepare_Event(db(), competitionId(), chosen.code);
     } catch (const std::exception &e) {
         // Nothing is loaded: the window shows no event at all rather than parts of two.
         settings_.reset();
+        setEventCode(QString());
         Hide_Dance_Buttons();
         Dance_Ids.clear();
         Dance_Count = 0;
@@ -371,6 +313,8 @@ void GradedScrutineerWindow::loadEvent(int i) {
         return;
     }
     settings_ = loaded.settings;
+    // From here on the window works on this event, whatever is made current elsewhere.
+    setEventCode(chosen.code);
     Event_No_Prizes = settings_->noPrizes;
     Dance_No_Prizes = Event_No_Prizes;
     Dancer_Order = settings_->dancerOrder == QLatin1String("D") ? QStringLiteral("DESC") : QStringLiteral("ASC");
@@ -388,8 +332,7 @@ void GradedScrutineerWindow::loadEvent(int i) {
     Disable_Buttons();
     Event_Name = chosen.name;
     try {
-        ScrutProgress progress(*this);
-        Recalculate_Event(db(), app::Current_Competition_Id, chosen.code, progress);
+        Recalculate_Event(db(), competitionId(), chosen.code, progress());
     } catch (const std::exception &e) {
         // The marks are still shown, so they can be corrected and scrutineered.
         tr::gui::reportFailure(this, failureContext(QStringLiteral("Place event")), e,
@@ -431,24 +374,16 @@ void GradedScrutineerWindow::Show_Dance() {
 void GradedScrutineerWindow::syncEntries() {
     if (!settings_)
         return;
-    const QString code = settings_->code;
-    const int comp = app::Current_Competition_Id;
     try {
         // A dancer taken out takes the places stored for them along.
-        if (Sync_Marks_Rows(db(), comp, code, Dance_Ids)) {
-            ScrutProgress progress(*this);
-            Recalculate_Event(db(), comp, code, progress);
-        }
+        if (Sync_Marks_Rows(db(), competitionId(), eventCode(), Dance_Ids))
+            Recalculate_Event(db(), competitionId(), eventCode(), progress());
     } catch (const std::exception &e) {
         // Told, and the dance's marks are still shown as stored.
         tr::gui::reportFailure(this, failureContext(QStringLiteral("Add late entries")), e,
                                QString::fromLatin1(kScrutineerError),
                                QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
     }
-}
-
-QString GradedScrutineerWindow::failureEvent() const {
-    return settings_ ? settings_->code : app::Current_Group_Id;
 }
 
 void GradedScrutineerWindow::clearJudgeSelection() { LstJudge->setCurrentIndex(-1); }
@@ -470,9 +405,6 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
         return false;
     if (!editPasses())
         return false;
-    const QString code = settings_->code;
-    const int comp = app::Current_Competition_Id;
-    const int dance = currentDance();
     makeCurrent();
     // Told, and the cursor put on the row that was not written.
     const auto writeFailed = [this](int row, const std::exception *e) {
@@ -493,10 +425,7 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
     for (size_t n = 0; n < marks_.size(); ++n)
         edits.push_back({marks_[n].competitorId, editor_->text(int(n) + 1, 1)});
     try {
-        {
-            ScrutProgress progress(*this);
-            Save_And_Place_Dance(db(), comp, code, dance, edits, progress);
-        }
+        Save_And_Place_Dance(db(), competitionId(), eventCode(), danceId(), edits, progress());
         // Stored: nothing is left to ask about, whatever the handler does next.
         setDataChanged(false);
         Show_Results();
@@ -523,8 +452,7 @@ void GradedScrutineerWindow::Hide_Dance_Buttons() {
 }
 
 void GradedScrutineerWindow::Load_Dances(const std::vector<EventDance> &dances) {
-    const int remembered = app::Current_Dance_Id;
-    danceId_ = remembered; // an event without dances leaves the dance as it was
+    const int remembered = danceId(); // an event without dances leaves the dance as it was
     int found = 0;
     int first = 0;
     Dance_Ids.clear();
@@ -551,8 +479,8 @@ void GradedScrutineerWindow::Load_Dances(const std::vector<EventDance> &dances) 
         Dance_Ids.push_back(d.danceId);
     }
     if (!dances.empty()) {
-        danceId_ = found ? remembered : first;
-        app::Current_Dance_Id = qint16(danceId_);
+        setDanceId(found ? remembered : first);
+        makeCurrent();
         Load_Dance_No_Prizes();
         Load_Dance_No_Dancers();
         Prizes_List_Ready = false;
@@ -583,8 +511,8 @@ void GradedScrutineerWindow::Arrange_Dance_Buttons() {
 void GradedScrutineerWindow::showChosenDance(int k) {
     if (k > int(Dance_Ids.size()))
         return;
-    danceId_ = Dance_Ids[size_t(k - 1)];
-    app::Current_Dance_Id = qint16(danceId_);
+    setDanceId(Dance_Ids[size_t(k - 1)]);
+    makeCurrent();
     QPushButton *b = Cmd[size_t(k - 1)];
     Load_Dance_No_Prizes();
     Load_Dance_No_Dancers();
@@ -596,9 +524,9 @@ void GradedScrutineerWindow::showChosenDance(int k) {
 // ---- marks
 
 void GradedScrutineerWindow::Load_Marks() {
-    const QString code = currentGroup();
-    const int comp = app::Current_Competition_Id;
-    const int dance = currentDance();
+    const QString code = shownEvent();
+    const int comp = competitionId();
+    const int dance = danceId();
     marks_ = tr::scrut::graded::Load_Marks(db(), comp, code, dance, lst_filter->currentIndex() == 1,
                                            Dancer_Order == QLatin1String("DESC"));
     Read_Values();
@@ -652,8 +580,8 @@ void GradedScrutineerWindow::LstJudge_Click() {
     if (i < 0 || !settings_ || busy())
         return;
     try {
-        txtJudge->setText(Set_Dance_Judge(db(), app::Current_Competition_Id, settings_->code,
-                                          currentDance(), LstJudge->itemData(i).toInt()));
+        txtJudge->setText(
+            Set_Dance_Judge(db(), competitionId(), eventCode(), danceId(), LstJudge->itemData(i).toInt()));
     } catch (const std::exception &e) {
         tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose judge")), e,
                                QString::fromLatin1(kUpdateFailed),
@@ -676,8 +604,7 @@ void GradedScrutineerWindow::showPrizes(int prizes) {
 }
 
 void GradedScrutineerWindow::Load_Dance_No_Prizes() {
-    Dance_No_Prizes = tr::scrut::Dance_No_Prizes(db(), app::Current_Competition_Id, currentGroup(),
-                                                         currentDance(), Event_No_Prizes);
+    Dance_No_Prizes = tr::scrut::Dance_No_Prizes(db(), competitionId(), shownEvent(), danceId(), Event_No_Prizes);
     Prizes_List_Ready = false;
     showPrizes(Dance_No_Prizes);
     Prizes_List_Ready = true;
@@ -686,7 +613,7 @@ void GradedScrutineerWindow::Load_Dance_No_Prizes() {
 void GradedScrutineerWindow::Load_Dance_No_Dancers() {
     Dancers_List_Ready = false;
     lstnodancers->setCurrentIndex(
-        Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, currentGroup(), currentDance()) ? 0 : 1);
+        Dance_Counts_For_Trophies(db(), competitionId(), shownEvent(), danceId()) ? 0 : 1);
     Dancers_List_Ready = true;
 }
 
@@ -697,7 +624,7 @@ void GradedScrutineerWindow::LstNoPrizes_Click() {
     if (n < 1)
         return;
     try {
-        Set_Dance_No_Prizes(db(), app::Current_Competition_Id, settings_->code, currentDance(), n);
+        Set_Dance_No_Prizes(db(), competitionId(), eventCode(), danceId(), n);
         Dance_No_Prizes = n;
         setDataChanged(true);
     } catch (const std::exception &e) {
@@ -710,7 +637,7 @@ void GradedScrutineerWindow::LstNoPrizes_Click() {
 void GradedScrutineerWindow::storeTrophyChoice() {
     if (!settings_)
         return;
-    Set_Dance_Counts_For_Trophies(db(), app::Current_Competition_Id, settings_->code, currentDance(),
+    Set_Dance_Counts_For_Trophies(db(), competitionId(), eventCode(), danceId(),
                                   lstnodancers->currentData().toInt() == 1);
 }
 
@@ -744,8 +671,8 @@ void GradedScrutineerWindow::Show_Results() {
     if (settings_)
         s = *settings_;
     else
-        s.code = currentGroup(); // a leftover event: its settings are unknown, so no split grids
-    const EventResultRows r = Event_Result_Rows(db(), app::Current_Competition_Id, s, currentDance());
+        s.code = shownEvent(); // a leftover event: its settings are unknown, so no split grids
+    const EventResultRows r = Event_Result_Rows(db(), competitionId(), s, danceId());
     fillResults(GrdOR, r.overall);
     if (r.highland)
         fillResults(GrdHR, *r.highland);

@@ -65,27 +65,15 @@ protected:
     void checkResults() override;
     void clearShownDance() override;
     void loadLists() override;
-    void openingState() override;
     void prepareLayout() override;
     // A leftover event is shown, not worked on: without its settings a
     // scrutineer would place it with none and wipe its results.
     bool controlsUsable() const override { return settings_.has_value(); }
     bool editPasses() override;
-    void makeCurrent() override;
     void clearJudgeSelection() override;
-    // The file is written for this window's event, whatever another window made current.
-    void writeCompareFile(int mode, const QString &name) override;
-    // The event loaded here, before the module-wide one.
-    QString failureEvent() const override;
 
 private:
-    friend class ScrutProgress;
-
     void buildControls();
-    // The event and dance this window works on. Another window may change
-    // the module-wide ones meanwhile; marks are never saved into its event.
-    QString currentGroup() const;
-    int currentDance() const;
     void Load_Judges();
     void syncEntries();
     void showIndicators();
@@ -145,13 +133,11 @@ private:
     std::optional<EventSettings> settings_; // the chosen event's; none until one is chosen
     QString Event_Category;
     QString Event_Name;
-    QString Competition_Name_Copy;
     int Event_No_Prizes = 0;
     int Dance_No_Prizes = 0;
     QString Dancer_Order;
     // Every dance of the event in order; the first ten have buttons.
     std::vector<int> Dance_Ids;
-    int danceId_ = 0; // the current dance once an event is chosen
     int Dance_Count = 0;
     bool Prizes_List_Ready = false;
     std::vector<MarkRow> marks_; // the rows behind the marks grid, same order

@@ -35,7 +35,7 @@ void output(const tr::report::Report &report, bool print, QWidget *parent) {
 void GradedScrutineerWindow::showCompetitionReport(bool print) {
     tr::report::Report &report = Competition_Report();
     Fill_Competition_Report(db(), report,
-                            {tr::app::Current_Competition_Id, settings_->code, Competition_Name_Copy, Event_Name,
+                            {competitionId(), eventCode(), competitionName(), Event_Name,
                              settings_->splitOveralls, tr::app::Setting_Locale, tr::app::Get_Machine_Name()});
     output(report, print, this);
 }
@@ -44,16 +44,15 @@ void GradedScrutineerWindow::showCompetitionReport(bool print) {
 void GradedScrutineerWindow::showCallbacks(bool print) {
     tr::report::Report &report = Callback_Report();
     Fill_Callback_Report(db(), report,
-                         {tr::app::Current_Competition_Id, settings_->code, tr::app::Current_Competition_Name,
+                         {competitionId(), eventCode(), competitionName(),
                           eventText(), false, tr::app::Get_Machine_Name()});
     output(report, print, this);
 }
 
 // Compares this computer's placings of the event with the other computer's file (kind "Comp").
-// The check reads the current event: this window's, whatever another window made current.
 void GradedScrutineerWindow::checkResults() {
-    makeCurrent();
-    tr::crosscheck::Check_Results(eventText(), QStringLiteral("Comp"), this);
+    tr::crosscheck::Check_Results({competitionId(), competitionName(), eventCode(), eventText()}, QStringLiteral("Comp"),
+                                  this);
 }
 
 void GradedScrutineerWindow::createCompareFile() {
@@ -65,8 +64,7 @@ void GradedScrutineerWindow::createCompareFile() {
         txtfile->setText(tr::app::Last_Compare_Folder);
     else if (txtfile->text().isEmpty())
         txtfile->setText(compare);
-    makeCurrent(); // the window writes the current event's placings
-    tr::crosscheck::CrossCheckFileDialog::Show(this);
+    tr::crosscheck::CrossCheckFileDialog::Show(this, competitionId(), eventCode());
 }
 
 } // namespace tr::scrut::graded

@@ -70,9 +70,7 @@ void PremiershipScrutineerWindow::buildControls() {
     CmdPrepare = textButton(Frame2, "CmdPrepare", QStringLiteral("Create File"),
                             QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
     // The file is written whatever the cross-check setting says.
-    addReportButton(
-        CmdPrepare, kPrologueAlwaysAsks,
-        [this] { tr::crosscheck::Write_Compare_File(tr::crosscheck::kCompareModeThreeJudge, loadedEventText()); }, true);
+    addReportButton(CmdPrepare, kPrologueAlwaysAsks, [this] { createCompareFile(); }, true);
     buildCheckButton({125, 22, 112, 30});
     buildCheckTexts({5, 516, 245, 78}, {8, 20, 229, 24}, {8, 48, 229, 24});
     buildProgress({300, 270, 377, 24}, {300, 245, 377, 22});
@@ -106,14 +104,25 @@ void PremiershipScrutineerWindow::showFailure(const tr::FailureContext &where, c
                        gui::Icon::Exclamation);
 }
 
+// Another event whose name gives the same file name keeps the file: the
+// message names both, as retrying could never help.
+void PremiershipScrutineerWindow::createCompareFile() {
+    try {
+        writeCompareFile(tr::crosscheck::kCompareModeThreeJudge, loadedEventText());
+    } catch (const tr::crosscheck::CompareFileClash &e) {
+        gui::reportFailure(this, failureContext(QStringLiteral("Create File")), e, QString::fromStdString(e.what()),
+                           QString(), gui::Icon::Exclamation);
+    }
+}
+
 // ---- choosing an event
 
 bool PremiershipScrutineerWindow::prepareEvent() {
-    if (Event_Dance_Count(db(), Current_Competition_Id, Current_Group_Id) != kPremiershipDances) {
+    if (Event_Dance_Count(db(), competitionId(), eventCode()) != kPremiershipDances) {
         gui::message(QString::fromLatin1(kFourDancesMessage), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         return false;
     }
-    event_ = Prepare_Event(db(), Current_Competition_Id, Current_Group_Id);
+    event_ = Prepare_Event(db(), competitionId(), eventCode());
     return true;
 }
 
@@ -124,7 +133,7 @@ std::vector<int> PremiershipScrutineerWindow::showEventDances(int previousDance)
     // A dance this event doesn't hold would leave every button disabled: its first dance instead.
     const auto current = std::find_if(dances.begin(), dances.end(),
                                       [previousDance](const EventDance &d) { return d.id == previousDance; });
-    Current_Dance_Id = qint16(current != dances.end() ? previousDance : Dance_Ids[1]);
+    setDanceId(current != dances.end() ? previousDance : Dance_Ids[1]);
     // The result frame names the dance its rows are of.
     Frame4->setTitle(tr::ui::Caption_Text((current != dances.end() ? current->name : dances.front().name) +
                                           QStringLiteral(" Result")));
@@ -163,7 +172,7 @@ void PremiershipScrutineerWindow::Load_Dances(const std::vector<EventDance> &dan
 
 void PremiershipScrutineerWindow::CmdRand_Click() {
     // Nothing shown, nothing to number.
-    if (marks_->rowCount() == 0)
+    if (marks_->rowCount() == 0 || !eventChosenOrSay())
         return;
     const std::vector<int> dances(Dance_Ids.begin() + 1, Dance_Ids.begin() + 1 + kPremiershipDances);
     const int limit = Random_Order_Limit(kPremiershipDances);
@@ -179,10 +188,10 @@ void PremiershipScrutineerWindow::CmdRand_Click() {
     for (const QString &n : marks_->numbers())
         competitors.push_back(n.toInt());
     guarded(QStringLiteral("Random draw"), [&] {
-        Draw_Random_Order(db(), Current_Competition_Id, Current_Group_Id, dances, competitors);
+        Draw_Random_Order(db(), competitionId(), eventCode(), dances, competitors);
         const bool was = changed();
         const auto rows =
-            Load_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, Current_Dance_Id, lst_filter->currentIndex() == 1);
+            Load_Marks_Rows(db(), competitionId(), eventCode(), danceId(), lst_filter->currentIndex() == 1);
         if (marks_->load(rows))
             judges_->showNames();
         setDataChanged(was);
@@ -200,10 +209,12 @@ void PremiershipScrutineerWindow::Show_Dance_Names_Editor() {
 }
 
 void PremiershipScrutineerWindow::Save_Dance_Names() {
+    if (!eventChosenOrSay())
+        return;
     for (int n = 1; n <= 4; ++n) {
         const QString name = edit_dance[size_t(n - 1)]->text();
         try {
-            if (Save_Dance_Name(db(), Current_Competition_Id, Current_Group_Id, n, name)) {
+            if (Save_Dance_Name(db(), competitionId(), eventCode(), n, name)) {
                 QPushButton *b = danceButtons_[size_t(n - 1)];
                 b->setText(name);
                 b->setToolTip(QStringLiteral("Display ") + name);
@@ -218,8 +229,10 @@ void PremiershipScrutineerWindow::Save_Dance_Names() {
 }
 
 void PremiershipScrutineerWindow::Default_Dance_Names() {
+    if (!eventChosenOrSay())
+        return;
     try {
-        tr::scrut::premiership::Default_Dance_Names(db(), Current_Competition_Id, Current_Group_Id);
+        tr::scrut::premiership::Default_Dance_Names(db(), competitionId(), eventCode());
     } catch (const std::exception &e) {
         gui::reportFailure(this, failureContext(QStringLiteral("Default dance names")), e,
                            QString::fromLatin1(kDanceNameError));

@@ -37,6 +37,7 @@ private:
     void buildControls();
     void Load_Dances(const std::vector<EventDance> &dances, int previousDance);
     void CmdRand_Click();
+    void createCompareFile();
     void Show_Dance_Names_Editor();
     void Save_Dance_Names();
     void Default_Dance_Names();

@@ -51,7 +51,7 @@ void ThreeJudgeLists::chosen(int place, int index) {
     if (index < 0)
         return;
     const Dance d = current_();
-    if (!d.db)
+    if (!d.db || !d.stores)
         return;
     try {
         const QString name = Assign_Judge(*d.db, d.competitionId, d.eventCode, d.danceId, place,

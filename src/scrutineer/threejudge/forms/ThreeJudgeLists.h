@@ -22,12 +22,14 @@ class ThreeJudgeMarksEditor;
 class ThreeJudgeLists : public QObject {
     Q_OBJECT
 public:
-    // What the lists act on when a judge is chosen; no database: nothing is stored.
+    // What the lists act on when a judge is chosen; no database, or an event
+    // the window only shows: nothing is stored.
     struct Dance {
         tr::Database *db = nullptr;
         int competitionId = 0;
         QString eventCode;
         int danceId = 0;
+        bool stores = true;
     };
 
     // A choice that could not be stored, for the window to tell.

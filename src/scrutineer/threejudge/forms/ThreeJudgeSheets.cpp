@@ -8,12 +8,13 @@
 
 namespace tr::scrut::premiership {
 
-ReportEvent Three_Judge_Report_Event(const QString &eventText, int overallPrizes) {
+ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
+                                     const QString &eventText, int overallPrizes) {
     using namespace tr::app;
     ReportEvent e;
-    e.competitionId = Current_Competition_Id;
-    e.competitionName = Current_Competition_Name;
-    e.eventCode = Current_Group_Id;
+    e.competitionId = competitionId;
+    e.competitionName = competitionName;
+    e.eventCode = eventCode;
     e.eventText = eventText;
     e.overallPrizes = overallPrizes;
     e.judgesPoints = Setting_Judges_Points;
@@ -42,8 +43,9 @@ bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool pri
         parent);
 }
 
-void Check_Three_Judge_Results(const QString &eventText, QWidget *parent) {
-    tr::crosscheck::Check_Results(eventText, QStringLiteral("Champ"), parent);
+void Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent) {
+    tr::crosscheck::Check_Results({event.competitionId, event.competitionName, event.eventCode, event.eventText},
+                                  QStringLiteral("Champ"), parent);
 }
 
 } // namespace tr::scrut::premiership

@@ -17,9 +17,10 @@ class QWidget;
 
 namespace tr::scrut::premiership {
 
-// The sheets' event: the current competition and event under `eventText`,
+// The sheets' event: the window's competition and event under `eventText`,
 // with the settings they print by; the window adds its dances and their names.
-ReportEvent Three_Judge_Report_Event(const QString &eventText, int overallPrizes);
+ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
+                                     const QString &eventText, int overallPrizes);
 
 // Fills `report` (from its layout) with `fill`, then shows or prints it.
 // False when the fill or the output failed, or the print was cancelled.
@@ -31,8 +32,8 @@ bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::repo
 bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent);
 
 // Compares the event's stored placings with the other computer's file named
-// by `eventText` ("Champ": judges' and dances' placings); the outcome is
-// shown and left in Compare_Local_Text and Compare_Remote_Text.
-void Check_Three_Judge_Results(const QString &eventText, QWidget *parent);
+// by its text ("Champ": judges' and dances' placings); the outcome is shown
+// and left in Compare_Local_Text and Compare_Remote_Text.
+void Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent);
 
 } // namespace tr::scrut::premiership

@@ -107,9 +107,10 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
         ThreeJudgeLists::Dance d;
         if (isDatabaseOpen())
             d.db = &db();
-        d.competitionId = Current_Competition_Id;
-        d.eventCode = Current_Group_Id;
-        d.danceId = Current_Dance_Id;
+        d.competitionId = competitionId();
+        d.eventCode = shownEvent();
+        d.danceId = danceId();
+        d.stores = hasEvent();
         return d;
     }, [this](const std::exception &e) { showFailure(failureContext(QStringLiteral("Choose judge")), e); });
     for (int k = 1; k <= 3; ++k)
@@ -187,7 +188,7 @@ void ThreeJudgeWindow::buildProgress(const QRect &bar, const QRect &label) {
 }
 
 void ThreeJudgeWindow::finishControls() {
-    progress_ = std::make_unique<BarProgress>(ProgressBar1, Label_progress, [this](bool on) { setBusy(on); });
+    setProgressDisplay(ProgressBar1, Label_progress);
     connectLists();
     for (QPushButton *b : danceButtons_)
         addEventControl(b);
@@ -209,7 +210,8 @@ void ThreeJudgeWindow::hideSearch() { marks_->hideSearch(); }
 void ThreeJudgeWindow::clearJudgeSelection() { judges_->clearSelection(); }
 
 ReportEvent ThreeJudgeWindow::reportEvent() const {
-    ReportEvent e = Three_Judge_Report_Event(loadedEventText_, No_Overall_Prizes);
+    ReportEvent e =
+        Three_Judge_Report_Event(competitionId(), competitionName(), eventCode(), loadedEventText_, No_Overall_Prizes);
     for (int k = 0; k < 4; ++k) {
         e.danceIds[size_t(k)] = buttonDance(k + 1);
         e.danceNames[size_t(k)] = danceButtons_[size_t(k)]->text();
@@ -227,24 +229,19 @@ void ThreeJudgeWindow::captionFrames(const QString &dance) {
 void ThreeJudgeWindow::loadLists() {
     guarded(QStringLiteral("Load events"), [this] {
         Load_Groups();
-        judges_->load(db(), Current_Competition_Id, Setting_Judges_Order);
+        judges_->load(db(), competitionId(), Setting_Judges_Order);
     });
 }
 
 void ThreeJudgeWindow::openingState() {
-    Current_Dance_Id = qint16(rules_.openingDance);
+    // The window opens on its own dance, and hands it on.
+    setDanceId(rules_.openingDance);
+    makeCurrent();
     setBold(danceButtons_[0], true);
-    // A window that opens on a dance shows the event an earlier window left
-    // current until one is chosen; it is the one whose name the file and
-    // the sheets carry meanwhile.
-    if (rules_.openingDance != kNoDance)
-        for (const PremiershipEvent &e : Group_Codes)
-            if (!Current_Group_Id.isEmpty() && e.code.compare(Current_Group_Id, Qt::CaseInsensitive) == 0)
-                loadedEventText_ = e.text;
 }
 
 QStringList ThreeJudgeWindow::readEvents() {
-    Group_Codes = Category_Events(db(), Current_Competition_Id, rules_.category);
+    Group_Codes = Category_Events(db(), competitionId(), rules_.category);
     QStringList texts;
     for (const PremiershipEvent &e : Group_Codes)
         texts << e.text;
@@ -255,12 +252,14 @@ QStringList ThreeJudgeWindow::readEvents() {
 
 void ThreeJudgeWindow::loadEvent(int index) {
     const PremiershipEvent chosen = Group_Codes[size_t(index)];
+    // From here on the window works on this event, whatever is made current elsewhere.
+    setEventCode(chosen.code);
     Current_Group_Id = chosen.code;
     loadedEventText_.clear();
     loadedRow_ = -1;
     eventDances_.clear();
     Disable_Buttons();
-    const int previous = Current_Dance_Id;
+    const int previous = danceId();
     bool prepared = false;
     guarded(QStringLiteral("Choose event"), [&] { prepared = prepareEvent(); });
     if (!prepared) {
@@ -272,7 +271,8 @@ void ThreeJudgeWindow::loadEvent(int index) {
     eventDances_ = showEventDances(previous);
     // A placing that fails is told; the event's marks are still shown, to be corrected.
     guarded(QStringLiteral("Place event"),
-            [&] { Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_); });
+            [&] { Recalculate_Event(db(), competitionId(), eventCode(), eventDances_, progress()); });
+    makeCurrent();
     guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
     judges_->clearSelection();
     lst_filter->setEnabled(true);
@@ -281,6 +281,7 @@ void ThreeJudgeWindow::loadEvent(int index) {
 // After a refused or failed choice nothing is loaded, and the window shows no
 // event at all rather than parts of two.
 void ThreeJudgeWindow::showNoEvent() {
+    setEventCode(QString());
     loadedRow_ = -1;
     eventDances_.clear();
     loadedEventText_.clear();
@@ -293,7 +294,8 @@ void ThreeJudgeWindow::showNoEvent() {
 // ---- the dance buttons
 
 void ThreeJudgeWindow::showChosenDance(int k) {
-    Current_Dance_Id = qint16(buttonDance(k));
+    setDanceId(buttonDance(k));
+    makeCurrent();
     guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
     captionFrames(danceButtons_[size_t(k - 1)]->text());
 }
@@ -306,7 +308,7 @@ void ThreeJudgeWindow::Show_Dance() {
     syncEntries();
     Load_Marks();
     Show_Results();
-    premiership::Load_Dance_No_Dancers(db(), lstnodancers, Dancers_List_Ready);
+    premiership::Load_Dance_No_Dancers(db(), here(), lstnodancers, Dancers_List_Ready);
     marks_->hideSearch();
 }
 
@@ -320,33 +322,40 @@ void ThreeJudgeWindow::syncEntries() {
     // A failure is told, and the dance's marks are still shown as stored.
     guarded(QStringLiteral("Add late entries"), [this] {
         // A dancer taken out takes the places stored for them along.
-        if (Sync_Marks_Rows(db(), Current_Competition_Id, Current_Group_Id, eventDances_))
-            Recalculate_Event(db(), Current_Competition_Id, Current_Group_Id, eventDances_, *progress_);
+        if (Sync_Marks_Rows(db(), competitionId(), eventCode(), eventDances_))
+            Recalculate_Event(db(), competitionId(), eventCode(), eventDances_, progress());
     });
 }
 
 void ThreeJudgeWindow::Load_Marks() {
-    Load_Marks_Grid(db(), marks_, judges_, lst_filter->currentIndex() == 1,
+    Load_Marks_Grid(db(), here(), marks_, judges_, lst_filter->currentIndex() == 1,
                     [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
     // Only for an event chosen here, counting every row of the dance whatever
     // the filter shows: one left current by another window (a graded event,
     // say) is shown, never written to.
-    if (loadedRow_ >= 0 && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), Current_Competition_Id, Current_Group_Id,
-                                                               Current_Dance_Id, tr::scrut::MarksTable::ThreeJudge))
+    if (loadedRow_ >= 0 && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), competitionId(), eventCode(), danceId(),
+                                                               tr::scrut::MarksTable::ThreeJudge))
         lstnodancers->setEnabled(false);
 }
 
-void ThreeJudgeWindow::storeTrophyChoice() { Store_Dance_No_Dancers(db(), lstnodancers); }
+void ThreeJudgeWindow::storeTrophyChoice() {
+    if (hasEvent())
+        Store_Dance_No_Dancers(db(), here(), lstnodancers);
+}
 
-void ThreeJudgeWindow::Show_Results() { Show_Three_Judge_Results(db(), GrdHR, GrdODR); }
+void ThreeJudgeWindow::Show_Results() { Show_Three_Judge_Results(db(), here(), GrdHR, GrdODR); }
 
 // ---- saving and scrutineering
 
 bool ThreeJudgeWindow::Save_And_Scrutineer() {
+    if (busy() || !eventChosenOrSay())
+        return false;
     // Stored: nothing is left to ask about, whatever the handler does next.
-    const bool saved = Save_And_Scrutineer_Dance(db(), marks_, *progress_, [this] { Show_Results(); }, this);
-    if (saved)
+    const bool saved = Save_And_Scrutineer_Dance(db(), here(), marks_, progress(), [this] { Show_Results(); }, this);
+    if (saved) {
         setDataChanged(false);
+        makeCurrent();
+    }
     return saved;
 }
 
@@ -376,7 +385,7 @@ void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
 }
 
 void ThreeJudgeWindow::checkResults() {
-    Check_Three_Judge_Results(loadedEventText_, this);
+    Check_Three_Judge_Results(reportEvent(), this);
     txt_checker1->setText(Compare_Local_Text);
     txt_checker2->setText(Compare_Remote_Text);
 }

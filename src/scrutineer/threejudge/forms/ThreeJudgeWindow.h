@@ -8,16 +8,15 @@
 // which events are listed, which dances an event has and what they are
 // called, and how two of the sheets are filled.
 
-#include "scrutineer/Progress.h"
 #include "scrutineer/forms/ScrutineerWindow.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/PremiershipReports.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeWindowParts.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -37,7 +36,7 @@ namespace tr::scrut::premiership {
 class ThreeJudgeLists;
 class ThreeJudgeMarksEditor;
 
-// Current_Dance_Id while no dance is chosen.
+// The window's dance while none is chosen.
 inline constexpr int kNoDance = -99;
 
 class ThreeJudgeWindow : public tr::scrut::ScrutineerWindow {
@@ -100,7 +99,7 @@ protected:
     void finishControls();
 
     // What the window's rules make different.
-    // Choosing an event: checks and prepares Current_Group_Id; false when
+    // Choosing an event: checks and prepares eventCode(); false when
     // the rules refuse it (the user has been told). Errors throw.
     virtual bool prepareEvent() = 0;
     // Then shows the event's dances and names, makes one current (from
@@ -113,6 +112,8 @@ protected:
 
     // The marks and result frames name `dance`.
     void captionFrames(const QString &dance);
+    // The window's competition, the event it shows and its dance.
+    WindowDance here() const { return {competitionId(), shownEvent(), danceId()}; }
 
     unsigned keepFor(const QWidget *control) const override;
 
@@ -160,7 +161,6 @@ private:
     QString loadedEventText_;
     int loadedRow_ = -1; // the LstGroup entry whose event is loaded; -1: none (or one left by another window)
     std::vector<int> eventDances_; // the loaded event's dances
-    std::unique_ptr<Progress> progress_;
 };
 
 } // namespace tr::scrut::premiership

@@ -1,6 +1,5 @@
 #include "scrutineer/threejudge/forms/ThreeJudgeWindowParts.h"
 
-#include "app/State.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -17,33 +16,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tr::scrut::premiership {
-
-BarProgress::BarProgress(QProgressBar *bar, QLabel *label, std::function<void(bool)> busy)
-    : bar_(bar), label_(label), busy_(std::move(busy)) {}
-
-void BarProgress::start(int maximum) {
-    busy_(true);
-    bar_->setRange(0, maximum);
-    bar_->setValue(0);
-    bar_->show();
-    label_->show();
-}
-
-void BarProgress::step(int value) { bar_->setValue(value); }
-
-void BarProgress::finish() {
-    bar_->setValue(bar_->maximum());
-    bar_->hide();
-    label_->hide();
-    busy_(false);
-}
 
 QTableWidget *Result_Grid(QWidget *frame, const char *name) {
     auto *g = new QTableWidget(frame);
@@ -83,31 +60,28 @@ const char *const kValidationError = gui::kValidationErrorTitle;
 
 } // namespace
 
-void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance) {
-    using namespace tr::app;
-    Fill_Result_Grid(overall, Overall_Result_Rows(db, Current_Competition_Id, Current_Group_Id),
+void Show_Three_Judge_Results(tr::Database &db, const WindowDance &at, QTableWidget *overall, QTableWidget *dance) {
+    Fill_Result_Grid(overall, Overall_Result_Rows(db, at.competitionId, at.eventCode),
                      {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
                      {600, 500, 500, 2500});
-    Fill_Result_Grid(dance, Dance_Result_Rows(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id),
+    Fill_Result_Grid(dance, Dance_Result_Rows(db, at.competitionId, at.eventCode, at.danceId),
                      {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
 }
 
-bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
+bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
                                const std::function<void()> &showResults, QWidget *parent) {
-    using namespace tr::app;
     marks->hideSearch();
     marks->editor()->Commit_Edit();
     std::optional<WriteBackFailure> refused;
     try {
-        refused = Save_And_Place_Dance(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, marks->edits(),
-                                       progress);
+        refused = Save_And_Place_Dance(db, at.competitionId, at.eventCode, at.danceId, marks->edits(), progress);
         if (refused) {
             marks->showWriteBackFailure(*refused);
             return false;
         }
         showResults();
     } catch (const std::exception &e) {
-        gui::reportFailure(parent, {QStringLiteral("Scrutineer dance"), Current_Competition_Id, Current_Group_Id}, e,
+        gui::reportFailure(parent, {QStringLiteral("Scrutineer dance"), at.competitionId, at.eventCode}, e,
                            QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
                            gui::Icon::Exclamation);
         return false;
@@ -115,10 +89,10 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, P
     return true;
 }
 
-std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *marks, ThreeJudgeLists *judges,
-                                      bool registeredOnly, const std::function<void(bool)> &enable) {
-    using namespace tr::app;
-    auto rows = Load_Marks_Rows(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id, registeredOnly);
+std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
+                                      ThreeJudgeLists *judges, bool registeredOnly,
+                                      const std::function<void(bool)> &enable) {
+    auto rows = Load_Marks_Rows(db, at.competitionId, at.eventCode, at.danceId, registeredOnly);
     if (!marks->load(rows)) {
         enable(false);
     } else {
@@ -128,32 +102,28 @@ std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *m
     return rows;
 }
 
-void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::vector<QPushButton *> &buttons,
-                      QWidget *parent) {
-    using namespace tr::app;
+void Show_Dance_Names(tr::Database &db, const WindowDance &at, std::array<QString, 4> &names,
+                      const std::vector<QPushButton *> &buttons, QWidget *parent) {
     try {
-        Load_Dance_Names(db, Current_Competition_Id, Current_Group_Id, names);
+        Load_Dance_Names(db, at.competitionId, at.eventCode, names);
     } catch (const std::exception &e) {
-        gui::reportFailure(parent, {QStringLiteral("Show dance names"), Current_Competition_Id, Current_Group_Id}, e,
+        gui::reportFailure(parent, {QStringLiteral("Show dance names"), at.competitionId, at.eventCode}, e,
                            QString::fromLatin1(kDanceNameError));
     }
     for (size_t n = 0; n < buttons.size(); ++n)
         buttons[n]->setText(names[n]);
 }
 
-void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready) {
-    using namespace tr::app;
+void Load_Dance_No_Dancers(tr::Database &db, const WindowDance &at, QComboBox *list, bool &ready) {
     ready = false;
-    const bool counts =
-        tr::scrut::Dance_Counts_For_Trophies(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id);
+    const bool counts = tr::scrut::Dance_Counts_For_Trophies(db, at.competitionId, at.eventCode, at.danceId);
     list->setCurrentIndex(counts ? 0 : 1);
     ready = true;
 }
 
-void Store_Dance_No_Dancers(tr::Database &db, const QComboBox *list) {
-    using namespace tr::app;
-    tr::scrut::Set_Dance_Counts_For_Trophies(db, Current_Competition_Id, Current_Group_Id, Current_Dance_Id,
-                                          list->currentData().toInt() == 1);
+void Store_Dance_No_Dancers(tr::Database &db, const WindowDance &at, const QComboBox *list) {
+    tr::scrut::Set_Dance_Counts_For_Trophies(db, at.competitionId, at.eventCode, at.danceId,
+                                             list->currentData().toInt() == 1);
 }
 
 } // namespace tr::scrut::premiership

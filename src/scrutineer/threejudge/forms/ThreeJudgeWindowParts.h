@@ -1,7 +1,6 @@
 #pragma once
 // The three-judge window's pieces besides the marks grid and the judge
-// lists: the progress display over the window's bar, the result grids, and
-// the steps it runs on the current dance.
+// lists: the result grids, and the steps it runs on the window's dance.
 
 #include "scrutineer/Progress.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
@@ -21,9 +20,7 @@ class Database;
 
 class QComboBox;
 class QEvent;
-class QLabel;
 class QObject;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -33,19 +30,11 @@ namespace tr::scrut::premiership {
 class ThreeJudgeLists;
 class ThreeJudgeMarksEditor;
 
-// Shows the bar and its label while the event is totalled; `busy` tells the
-// window to hold off the user's input meanwhile.
-class BarProgress final : public Progress {
-public:
-    BarProgress(QProgressBar *bar, QLabel *label, std::function<void(bool)> busy);
-    void start(int maximum) override;
-    void step(int value) override;
-    void finish() override;
-
-private:
-    QProgressBar *bar_;
-    QLabel *label_;
-    std::function<void(bool)> busy_;
+// The competition, event and dance a step works on: the window's own.
+struct WindowDance {
+    int competitionId = 0;
+    QString eventCode;
+    int danceId = 0;
 };
 
 // A read-only result grid filling `frame`.
@@ -56,34 +45,34 @@ QTableWidget *Result_Grid(QWidget *frame, const char *name);
 void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
                       const QList<int> &widths);
 
-// The steps run on the current dance (the competition, event and dance of
-// the app state).
+// The steps run on the window's dance.
 
-// Show_Results: the event's totals and the current dance's places.
-void Show_Three_Judge_Results(tr::Database &db, QTableWidget *overall, QTableWidget *dance);
+// Show_Results: the event's totals and the dance's places.
+void Show_Three_Judge_Results(tr::Database &db, const WindowDance &at, QTableWidget *overall, QTableWidget *dance);
 
 // Save_And_Scrutineer: writes the grid back, places the current dance and
 // totals the event, as one (Save_And_Place_Dance), then shows the results;
 // false after its own message.
-bool Save_And_Scrutineer_Dance(tr::Database &db, ThreeJudgeMarksEditor *marks, Progress &progress,
+bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
                                const std::function<void()> &showResults, QWidget *parent);
 
 // Load_Marks' common part: the current dance's rows (all, or only the
 // registered dancers') in the grid; `enable` turns the window's buttons on
 // when rows came, off when none, before the judges are named. Returns the rows.
-std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, ThreeJudgeMarksEditor *marks, ThreeJudgeLists *judges,
+std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
+                                      ThreeJudgeLists *judges,
                                       bool registeredOnly, const std::function<void(bool)> &enable);
 
-// Load_Dance_Names: the current event's display names of dances 1 to 4 in
-// `names` and on `buttons`. The first error shows "an error occurred"; the
-// names set before it stand.
-void Show_Dance_Names(tr::Database &db, std::array<QString, 4> &names, const std::vector<QPushButton *> &buttons,
-                      QWidget *parent);
+// Load_Dance_Names: the event's display names of dances 1 to 4 in `names`
+// and on `buttons`. The first error shows "an error occurred"; the names set
+// before it stand.
+void Show_Dance_Names(tr::Database &db, const WindowDance &at, std::array<QString, 4> &names,
+                      const std::vector<QPushButton *> &buttons, QWidget *parent);
 
-// Load_Dance_No_Dancers: the current dance's trophy choice in `list`;
-// `ready` is off while the list is set, so the change isn't stored back.
-void Load_Dance_No_Dancers(tr::Database &db, QComboBox *list, bool &ready);
-// lstnodancers_Click: stores the choice in `list` for the current dance.
-void Store_Dance_No_Dancers(tr::Database &db, const QComboBox *list);
+// Load_Dance_No_Dancers: the dance's trophy choice in `list`; `ready` is off
+// while the list is set, so the change isn't stored back.
+void Load_Dance_No_Dancers(tr::Database &db, const WindowDance &at, QComboBox *list, bool &ready);
+// lstnodancers_Click: stores the choice in `list` for the dance.
+void Store_Dance_No_Dancers(tr::Database &db, const WindowDance &at, const QComboBox *list);
 
 } // namespace tr::scrut::premiership

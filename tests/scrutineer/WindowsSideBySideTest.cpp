@@ -1,0 +1,462 @@
+// Two scrutineering windows open at once, each on its own event, with the
+// user's choices interleaved between them; and one window open while another
+// competition is made current. Whatever one window does (scrutineer, sheets,
+// cross-check files and checks, judge and trophy choices) lands in its own
+// event of its own competition: the other event's rows stay byte for byte.
+#include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
+#include "scrutineer/graded/forms/GradedScrutineerWindow.h"
+#include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+
+#include "GradedFixture.h"
+#include "PdfText.h"
+#include "SetupFixtures.h"
+
+#include "crosscheck/CompareFile.h"
+#include "platform/TextCodec.h"
+#include "platform/gui/ReportRender.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/GridEditor.h"
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+using tr::gui::Answer;
+namespace app = tr::app;
+
+const QString kMatch = QStringLiteral("!!! Results Match !!!");
+const QString kChooseEvent = QStringLiteral("Please choose an event from the list first.");
+
+// What differs between the three kinds of window. Each competition holds one
+// event of each kind, with the same six dancer numbers entered in all three;
+// each event's dancers print under a surname of its own.
+struct Graded {
+    using Window = tr::scrut::graded::GradedScrutineerWindow;
+    static constexpr const char *code = "U12";
+    static constexpr const char *text = "Graded A & B";
+    static constexpr const char *surname = "Glen";
+    static constexpr const char *scrutineer = "CmdScrut";
+    static constexpr const char *printSheet = "CmdPRRpt";
+    static constexpr const char *createFile = "CmdPrepare";
+    static constexpr const char *judgeList = "LstJudge";
+    static constexpr int markColumn = 1;
+    static constexpr int compareMode = tr::crosscheck::kCompareModeGraded;
+    static tr::ui::GridEditor *marks(Window &w) { return w.marksEditor(); }
+    static QLineEdit *editor(Window &w) { return w.marksEditor()->editor(); }
+    static QString storedMark(tr::Database &db, int comp, int dancer) {
+        return db
+            .scalar(QStringLiteral("SELECT points_awarded1 FROM comp_judges_results WHERE competition_id = ? AND "
+                                   "group_id = ? AND dance_id = 1 AND competitor_id = ?"),
+                    {comp, QString::fromLatin1(code), dancer})
+            .toString();
+    }
+};
+
+struct Premiership {
+    using Window = tr::scrut::premiership::PremiershipScrutineerWindow;
+    static constexpr const char *code = "P";
+    static constexpr const char *text = "Under 14 Premiership";
+    static constexpr const char *surname = "Moray";
+    static constexpr const char *scrutineer = "Cmd_Scrut";
+    static constexpr const char *printSheet = "CmdPRHR";
+    static constexpr const char *createFile = "CmdPrepare";
+    static constexpr const char *judgeList = "LstJudge1";
+    static constexpr int markColumn = 4;
+    static constexpr int compareMode = tr::crosscheck::kCompareModeThreeJudge;
+    static tr::ui::GridEditor *marks(Window &w) { return w.marks()->editor(); }
+    static QLineEdit *editor(Window &w) { return w.marks()->txtEdit(); }
+    static QString storedMark(tr::Database &db, int comp, int dancer) {
+        return db
+            .scalar(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE competition_id = ? AND "
+                                   "group_id = ? AND dance_id = 1 AND competitor_id = ?"),
+                    {comp, QString::fromLatin1(code), dancer})
+            .toString();
+    }
+};
+
+struct Championship : Premiership {
+    using Window = tr::scrut::championship::ChampionshipScrutineerWindow;
+    static constexpr const char *code = "C";
+    static constexpr const char *text = "Under 16 Championship";
+    static constexpr const char *surname = "Skye";
+    static constexpr const char *createFile = nullptr; // its file comes with Scrutineer
+    static tr::ui::GridEditor *marks(Window &w) { return w.marks()->editor(); }
+    static QLineEdit *editor(Window &w) { return w.marks()->txtEdit(); }
+    static QString storedMark(tr::Database &db, int comp, int dancer) {
+        return db
+            .scalar(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE competition_id = ? AND "
+                                   "group_id = ? AND dance_id = 1 AND competitor_id = ?"),
+                    {comp, QString::fromLatin1(code), dancer})
+            .toString();
+    }
+};
+
+// The three events of a competition, their dancers and marks, and a judge.
+void fillCompetition(tr::Database &db, int comp) {
+    using namespace trtest::graded;
+    addEvent(db, comp, {QString::fromLatin1(Graded::code), QString::fromLatin1(Graded::text)});
+    setDances(db, comp, QStringLiteral("G"), {1, 2});
+    for (const char *cat : {"PS", "C"})
+        setDances(db, comp, QLatin1String(cat), {1, 2, 3, 4});
+    db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                           "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 14', ?, 'PS', "
+                           "'Premiership', 1, 6), (?, 'Under 16', ?, 'C', 'Championship', 1, 6)"),
+            {comp, QString::fromLatin1(Premiership::code), comp, QString::fromLatin1(Championship::code)});
+    db.exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Siobhán', "
+                           "'Ó Súilleabháin')"),
+            {comp});
+    // The events' dancers are numbered from 1, 11 and 21, each event's under a
+    // surname of its own, so a sheet shows whose results it prints.
+    const struct {
+        const char *code, *surname;
+        int from;
+    } events[] = {{Graded::code, Graded::surname, 1},
+                  {Premiership::code, Premiership::surname, 11},
+                  {Championship::code, Championship::surname, 21}};
+    for (const auto &e : events)
+        for (int n = e.from; n < e.from + 6; ++n) {
+            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, "
+                                   "registered) VALUES (?, ?, 'Łucja', ?, 'Oban', 1)"),
+                    {comp, n, QString::fromLatin1(e.surname)});
+            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                   "VALUES (?, ?, ?)"),
+                    {comp, n, QString::fromLatin1(e.code)});
+            const QString code = QString::fromLatin1(e.code);
+            if (e.from == 1) {
+                setMark(db, comp, code, 1, n, 90 - n);
+                setMark(db, comp, code, 2, n, 80 + n);
+                continue;
+            }
+            for (int d = 1; d <= 4; ++d)
+                db.exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, "
+                                       "competitor_id, points_awarded1, points_awarded2, points_awarded3) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {comp, code, d, n, 90 - n % 10, 80 + n % 10, 90 - n % 10});
+        }
+}
+
+// Every row of every table that holds event rows, of event `code` of
+// competition `comp`, or of the whole competition when `code` is empty.
+std::string rowsOf(tr::Database &db, int comp, const QString &code = QString()) {
+    std::string out;
+    for (const tr::Row &t : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY 1"))) {
+        const QString table = t[0].toString();
+        bool hasGroup = false, hasComp = false;
+        int columns = 0;
+        for (const tr::Row &c : db.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+            hasGroup |= c[1].toString() == QLatin1String("group_id");
+            hasComp |= c[1].toString() == QLatin1String("competition_id");
+            ++columns;
+        }
+        if (!hasComp || (!code.isEmpty() && !hasGroup))
+            continue;
+        QStringList order;
+        for (int i = 1; i <= columns; ++i)
+            order << QString::number(i);
+        const QString where = code.isEmpty() ? QStringLiteral("competition_id = ?")
+                                             : QStringLiteral("competition_id = ? AND group_id = ?");
+        const tr::Params params = code.isEmpty() ? tr::Params{comp} : tr::Params{comp, code};
+        out += table.toStdString() + ":\n";
+        for (const std::string &line :
+             trtest::rows(db, QStringLiteral("SELECT * FROM \"%1\" WHERE %2 ORDER BY %3")
+                                  .arg(table, where, order.join(QLatin1Char(','))),
+                          params))
+            out += line + "\n";
+    }
+    return out;
+}
+
+// A window of kind K on the test database, driven as the user drives it.
+template <class K> struct Driven {
+    std::unique_ptr<typename K::Window> w = std::make_unique<typename K::Window>();
+
+    template <class T = QAbstractButton> T *control(const char *name) {
+        T *c = w->template findChild<T *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    bool open() {
+        if (!w->Load())
+            return false;
+        w->show();
+        return true;
+    }
+    void chooseEvent() { trtest::clickRow(control<QListWidget>("LstGroup"), 0); }
+    // Types `text` into the first dancer's mark, ending with Enter.
+    void typeMark(const QString &text) {
+        tr::ui::GridEditor *g = K::marks(*w);
+        g->grid()->setFocus();
+        g->setCurrent(1, K::markColumn);
+        QWidget *target = g->grid();
+        for (QChar c : text) {
+            trtest::pressKey(target, c.unicode(), Qt::NoModifier, QString(c));
+            target = K::editor(*w);
+        }
+        trtest::pressKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    }
+    int firstDancer() { return K::marks(*w)->text(1, 0).toInt(); }
+    void click(const char *name) { control(name)->click(); }
+};
+
+template <class Pair> class WindowsSideBySide : public trtest::AppDb {
+protected:
+    using KindA = typename Pair::first_type;
+    using KindB = typename Pair::second_type;
+
+    void SetUp() override {
+        AppDb::SetUp();
+        comp = trtest::addCompetition(db(), QStringLiteral("Braemar"));
+        fillCompetition(db(), comp);
+        app::Current_Competition_Id = qint16(comp);
+        app::Current_Competition_Name = QStringLiteral("Braemar");
+        app::Compare_Base_Folder = folder();
+        app::Setting_Check_Dir = QStringLiteral("Compare");
+        app::Setting_Check_Mode = 1; // every Scrutineer writes the event's cross-check file
+        pdf = folder() + QStringLiteral("printed.pdf");
+        printDialog = std::make_unique<tr::report::ScriptedPrintDialog>([this](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+    }
+    void TearDown() override {
+        a.w.reset();
+        b.w.reset();
+        printDialog.reset();
+        app::Reset_State();
+        AppDb::TearDown();
+    }
+
+    QByteArray fileOf(const char *text) { return trtest::fileBytes(tr::crosscheck::Compare_File_Path(folder(), QLatin1String(text))); }
+    // The cross-check file an event's own placings make.
+    QByteArray expectedFile(int mode, const char *code) {
+        return tr::encodeLines(tr::crosscheck::Compare_File_Lines(db(), mode, comp, QLatin1String(code)));
+    }
+
+    // Everything window `d` (of kind K) does, once the other window has
+    // chosen its event: each step lands in its own event, and the other
+    // event's rows (`other`) stay as they were.
+    template <class K, class D> void worksOnItsOwnEvent(D &d, const char *other) {
+        SCOPED_TRACE(K::code);
+        const std::string before = rowsOf(db(), comp, QLatin1String(other));
+        messages.clear();
+
+        // Scrutineer: the mark is stored in this event, and its file written.
+        d.typeMark(QStringLiteral("55"));
+        ASSERT_TRUE(d.w->changed());
+        d.click(K::scrutineer);
+        EXPECT_TRUE(messages.shown().empty()) << messages.last()->text.toStdString();
+        EXPECT_EQ(K::storedMark(db(), comp, d.firstDancer()), QStringLiteral("55"));
+        EXPECT_FALSE(d.w->changed());
+        EXPECT_EQ(fileOf(K::text), expectedFile(K::compareMode, K::code));
+        EXPECT_EQ(app::Current_Group_Id, QLatin1String(K::code)) << "the window's own event is current again";
+
+        // A judge and the trophy choice, stored for this event's dance.
+        d.template control<QComboBox>(K::judgeList)->setCurrentIndex(0);
+        d.template control<QComboBox>("lstnodancers")->setCurrentIndex(1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM dance_no_dancers WHERE competition_id = ? AND "
+                                             "group_id = ? AND dance_id = 1"),
+                              {comp, QLatin1String(K::code)})
+                      .toInt(),
+                  1);
+
+        // The printed sheet: this event's dancers, from the town only they have.
+        QFile::remove(pdf);
+        d.click(K::printSheet);
+        const QString printed = trtest::pdfText(pdf);
+        EXPECT_TRUE(printed.contains(QLatin1String(K::surname))) << printed.toStdString();
+
+        // Create File writes this event's placings; the check matches them.
+        if (K::createFile) {
+            QFile::remove(tr::crosscheck::Compare_File_Path(folder(), QLatin1String(K::text)));
+            d.click(K::createFile);
+            EXPECT_EQ(fileOf(K::text), expectedFile(K::compareMode, K::code));
+        }
+        messages.clear();
+        d.click("CmdCheck");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, kMatch);
+
+        EXPECT_EQ(rowsOf(db(), comp, QLatin1String(other)), before) << "the other window's event is untouched";
+    }
+
+    int comp = 0;
+    QString pdf;
+    std::unique_ptr<tr::report::ScriptedPrintDialog> printDialog;
+    tr::gui::ScriptedMessages messages;
+    Driven<KindA> a;
+    Driven<KindB> b;
+};
+
+using Pairs = ::testing::Types<std::pair<Graded, Premiership>, std::pair<Premiership, Championship>,
+                               std::pair<Graded, Championship>, std::pair<Premiership, Graded>,
+                               std::pair<Championship, Premiership>, std::pair<Championship, Graded>>;
+TYPED_TEST_SUITE(WindowsSideBySide, Pairs);
+
+// A chooses, then B; both type; each then scrutineers, prints, writes and
+// checks its file, and assigns a judge and a trophy choice.
+TYPED_TEST(WindowsSideBySide, EachWindowWorksOnItsOwnEventWhateverTheOtherChose) {
+    using A = typename TestFixture::KindA;
+    using B = typename TestFixture::KindB;
+    ASSERT_TRUE(this->a.open());
+    ASSERT_TRUE(this->b.open());
+    this->a.chooseEvent();
+    this->b.chooseEvent(); // makes B's event the module-wide current one
+    ASSERT_EQ(app::Current_Group_Id, QLatin1String(B::code));
+    this->template worksOnItsOwnEvent<A>(this->a, B::code);
+    this->template worksOnItsOwnEvent<B>(this->b, A::code);
+    // And A again, after B made its own event current.
+    this->template worksOnItsOwnEvent<A>(this->a, B::code);
+}
+
+// During A's Scrutineer pause the user clicks into B's event list (B loads
+// its event and makes it current) and into A's own: A's input is held off,
+// and its save, placings, shown results and file stay with its own event.
+TYPED_TEST(WindowsSideBySide, AClickIntoAnotherWindowDuringThePauseRedirectsNothing) {
+    using A = typename TestFixture::KindA;
+    using B = typename TestFixture::KindB;
+    ASSERT_TRUE(this->a.open());
+    ASSERT_TRUE(this->b.open());
+    this->a.chooseEvent();
+    this->a.typeMark(QStringLiteral("44"));
+    struct Seen {
+        bool ran = false, busy = false, enabled = true;
+    } seen;
+    tr::ui::GridEditor *marksA = A::marks(*this->a.w);
+    this->a.w->setWhileBusy([&] {
+        if (seen.ran)
+            return;
+        seen.ran = true;
+        seen.busy = this->a.w->busy();
+        seen.enabled = this->a.w->isEnabled();
+        this->b.chooseEvent();
+        // A mark typed into the busy window and a click on its list go nowhere.
+        trtest::pressKey(marksA->grid(), Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+        trtest::clickRow(this->a.template control<QListWidget>("LstGroup"), 0);
+    });
+    this->a.click(A::scrutineer);
+    this->a.w->setWhileBusy({});
+    ASSERT_TRUE(seen.ran) << "the Scrutineer pause ran";
+    EXPECT_TRUE(seen.busy);
+    EXPECT_FALSE(seen.enabled) << "the window's input is held off";
+    EXPECT_FALSE(this->a.w->busy());
+    EXPECT_TRUE(this->a.w->isEnabled());
+    EXPECT_FALSE(this->a.w->changed()) << "no key reached the busy window's marks";
+    EXPECT_EQ(marksA->text(1, A::markColumn), QStringLiteral("44"));
+    EXPECT_EQ(A::storedMark(this->db(), this->comp, this->a.firstDancer()), QStringLiteral("44"));
+    EXPECT_EQ(this->fileOf(A::text), this->expectedFile(A::compareMode, A::code));
+    EXPECT_EQ(this->a.w->eventCode(), QLatin1String(A::code));
+    EXPECT_EQ(app::Current_Group_Id, QLatin1String(A::code));
+    // B's choice loaded B's event; A wrote nothing there.
+    EXPECT_EQ(this->b.w->eventCode(), QLatin1String(B::code));
+    EXPECT_EQ(rowsOf(this->db(), this->comp, QLatin1String(B::code)).find("|44|"), std::string::npos);
+}
+
+// One window of each kind, over a switch of the current competition.
+template <class K> class WindowOverACompetitionSwitch : public WindowsSideBySide<std::pair<K, K>> {};
+
+using Kinds = ::testing::Types<Graded, Premiership, Championship>;
+TYPED_TEST_SUITE(WindowOverACompetitionSwitch, Kinds);
+
+// The chooser makes "Cowal" (a copy: the same event codes and dancer
+// numbers) current under a window open on "Braemar": the window's caption,
+// its Scrutineer, judge and trophy choices, sheet and file stay Braemar's,
+// and nothing of Cowal changes.
+TYPED_TEST(WindowOverACompetitionSwitch, AnotherCompetitionMadeCurrentChangesNothingInIt) {
+    using K = TypeParam;
+    const int cowal = trtest::addCompetition(this->db(), QStringLiteral("Cowal"));
+    fillCompetition(this->db(), cowal);
+    auto &d = this->a;
+    ASSERT_TRUE(d.open());
+    d.chooseEvent();
+    const std::string cowalBefore = rowsOf(this->db(), cowal);
+    // As the competition chooser does.
+    app::Current_Competition_Id = qint16(cowal);
+    app::Current_Competition_Name = QStringLiteral("Cowal");
+    app::Current_Group_Id = QStringLiteral("U12");
+    app::Current_Dance_Id = 2;
+
+    this->template worksOnItsOwnEvent<K>(d, "none");
+    EXPECT_TRUE(d.w->windowTitle().startsWith(QStringLiteral("Braemar - ")));
+    EXPECT_EQ(rowsOf(this->db(), cowal), cowalBefore);
+}
+
+// A three-judge window opened on an event another window left current shows
+// it, but works on none until one is chosen here: its marks can't be typed
+// over, and its buttons say to choose an event and write nothing.
+class LeftoverEvent : public WindowsSideBySide<std::pair<Championship, Championship>> {};
+
+TEST_F(LeftoverEvent, TheChampionshipButtonsSayToChooseAnEventFirst) {
+    app::Current_Group_Id = QString::fromLatin1(Championship::code);
+    app::Current_Dance_Id = 3;
+    const std::string stored = trtest::databaseText(db());
+    ASSERT_TRUE(a.open());
+    EXPECT_EQ(a.w->shownEvent(), QLatin1String(Championship::code));
+    EXPECT_FALSE(a.w->hasEvent());
+    EXPECT_EQ(a.w->danceId(), 1) << "the window opens on its own dance";
+    ASSERT_GT(a.w->marks()->rowCount(), 0) << "the leftover's marks are shown";
+    EXPECT_FALSE(Championship::marks(*a.w)->grid()->isEnabled()) << "but can't be typed over";
+    for (const char *list : {"LstJudge1", "lstnodancers"})
+        EXPECT_FALSE(a.control<QWidget>(list)->isEnabled()) << list;
+    for (const char *button : {"CmdCheck", "Cmd_Scrut", "CmdPRHR", "CmdHR", "cmdCallback"}) {
+        SCOPED_TRACE(button);
+        messages.clear();
+        ASSERT_TRUE(a.control(button)->isEnabled());
+        a.click(button);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, kChooseEvent);
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(QDir(folder() + QStringLiteral("Compare")).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(trtest::databaseText(db()), stored);
+
+    // Chosen here, the event is worked on.
+    messages.clear();
+    a.chooseEvent();
+    a.click("Cmd_Scrut");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(fileOf(Championship::text), expectedFile(Championship::compareMode, Championship::code));
+}
+
+} // namespace
+
+// Create File of a premiership whose name gives the file name of an event
+// before it: the message names both events, as retrying can never help.
+class PremiershipFileClash : public trtest::WindowFixture<tr::scrut::premiership::PremiershipScrutineerWindow> {};
+
+TEST_F(PremiershipFileClash, CreateFileNamesBothEvents) {
+    const int comp = openCompetition(QStringLiteral("Braemar"), false);
+    app::Compare_Base_Folder = folder();
+    fillCompetition(db(), comp);
+    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                             "championship_title, orderby, no_overall_prizes) VALUES (?, 'under 14', 'Q', 'PS', "
+                             "'PREMIERSHIP', 2, 6)"),
+              {comp});
+    for (int n = 11; n <= 16; ++n)
+        db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                 "VALUES (?, ?, 'Q')"),
+                  {comp, n});
+    auto &w = openWindow();
+    w.show();
+    trtest::clickRow(control<QListWidget>("LstGroup"), 1);
+    ASSERT_EQ(w.eventCode(), QStringLiteral("Q"));
+    messages_.clear();
+    control("CmdPrepare")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    const QString told = messages_.shown()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("\"under 14 PREMIERSHIP\" (Q)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\"Under 14 Premiership\" (P)"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Please retry")));
+    EXPECT_FALSE(QFileInfo::exists(tr::crosscheck::Compare_File_Path(folder(), QStringLiteral("under 14 PREMIERSHIP"))));
+}
