@@ -45,7 +45,7 @@ protected:
     // Writes the site for the ticked events; false when nothing could be written (the user has been told).
     virtual bool Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) = 0;
 
-    Competition currentCompetition() const;
+    tr::publishing::Competition currentCompetition() const; // not the base's ChildWindow::Competition
     const LetterSource &letters() const { return letters_; }
 
     QGroupBox *Frame1_ = nullptr;
