@@ -12,6 +12,7 @@ target_compile_options(tallyreel_warnings INTERFACE
 #   tallyreel_layer(NAME dir LIBS deps... FORMS_LIBS deps...)
 #
 # makes tr_NAME from dir/*.cpp and, when dir/forms has sources, tr_NAME_forms.
+# Each lists the libraries whose headers it includes, nothing more.
 function(tallyreel_layer name dir)
   cmake_parse_arguments(L "RECURSE" "" "LIBS;FORMS_LIBS" ${ARGN})
   if(L_RECURSE)
@@ -19,9 +20,6 @@ function(tallyreel_layer name dir)
     list(FILTER srcs EXCLUDE REGEX "/forms/")
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  endif()
-  if(NOT srcs)
-    set(srcs ${CMAKE_SOURCE_DIR}/src/platform/empty.cpp)
   endif()
   add_library(tr_${name} STATIC ${srcs})
   target_include_directories(tr_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -32,12 +30,11 @@ function(tallyreel_layer name dir)
     file(GLOB fsrcs CONFIGURE_DEPENDS ${dir}/forms/*.cpp ${dir}/forms/*.h)
   endif()
   if(NOT fsrcs)
-    set(fsrcs ${CMAKE_SOURCE_DIR}/src/platform/empty.cpp)
+    return()
   endif()
   add_library(tr_${name}_forms STATIC ${fsrcs})
   target_include_directories(tr_${name}_forms PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(tr_${name}_forms PUBLIC tr_${name} Qt6::Widgets Qt6::PrintSupport ${L_FORMS_LIBS}
-    PRIVATE tallyreel_warnings)
+  target_link_libraries(tr_${name}_forms PUBLIC tr_${name} Qt6::Widgets ${L_FORMS_LIBS} PRIVATE tallyreel_warnings)
 endfunction()
 
 # One test program per tests/ folder, from every .cpp in it.

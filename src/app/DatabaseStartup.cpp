@@ -5,6 +5,7 @@
 #include "db/Schema.h"
 #include "db/Upgrade.h"
 #include "platform/CheckedFile.h"
+#include "platform/FailureLog.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -186,10 +187,15 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
 
     // A compaction that stopped between its two renames left the data under the
     // backup's and the copy's names: finish it so the open below finds it.
+    // Left unfinished, the files stay as they are; the open below reports the
+    // missing database and the log says why.
+    const FailureContext finishing{QStringLiteral("Finish interrupted compaction"), 0, QString()};
     try {
-        db::Recover_Compaction(dataFolder, key);
-    } catch (const std::exception &) {
-        // The files stay as they are; the open below reports the missing database.
+        QString unfinished;
+        if (!db::Recover_Compaction(dataFolder, key, &unfinished) && !unfinished.isEmpty())
+            logFailure(finishing, unfinished);
+    } catch (const std::exception &e) {
+        logFailure(finishing, e);
     }
 
     const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));

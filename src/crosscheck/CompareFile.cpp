@@ -61,7 +61,7 @@ QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const 
 QString Compare_File_In(const QString &folder, const QString &name) {
     const QString path = fileInFolder(folder, name, QStringLiteral(".cmp"));
     if (path.isEmpty())
-        throw std::invalid_argument("The event has no name that can be used for a cross-check file");
+        throw Failure("The event has no name that can be used for a cross-check file");
     return path;
 }
 
@@ -105,7 +105,7 @@ void writeFile(const QString &path, const QStringList &lines) { writeWholeFile(p
 QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines) {
     const QString path = Compare_File_Path(baseFolder, name);
     if (!QDir().mkpath(compareFolder(baseFolder)))
-        throw std::runtime_error(("Unable to create the folder " + compareFolder(baseFolder)).toStdString());
+        throw Failure(QStringLiteral("Unable to create the folder ") + compareFolder(baseFolder));
     writeFile(path, lines);
     return path;
 }

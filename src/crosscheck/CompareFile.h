@@ -61,7 +61,7 @@ QString Write_Compare_Lines(const QString &baseFolder, const QString &name, cons
 QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines);
 
 // Opens its own connection to `baseFolder`'s database, writes the event's file
-// (Check_Compare_File_Owner first) and closes the connection. Failures throw (DbError, std::runtime_error).
+// (Check_Compare_File_Owner first) and closes the connection. Failures throw (DbError, tr::Failure).
 QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId);
 

@@ -22,7 +22,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-std::runtime_error failure(const QString &what) { return std::runtime_error(what.toStdString()); }
+Failure failure(const QString &what) { return Failure(what); }
 
 // Dance names keyed by the text of their id, read afresh for every check.
 DanceNames danceLookup(Database &db) {

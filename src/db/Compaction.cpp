@@ -237,13 +237,18 @@ void run(const CompactHook &hook, CompactStep step) {
 
 } // namespace
 
-bool Recover_Compaction(const QString &dataFolder, const QString &key) {
+bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished) {
     const Files f = filesIn(dataFolder);
     if (exists(f.database) || !exists(f.temp) || !exists(f.backup))
         return false;
     QString why;
-    if (!copyIsComplete(f.temp, key, nullptr, &why))
+    if (!copyIsComplete(f.temp, key, nullptr, &why)) {
+        if (unfinished)
+            *unfinished = QStringLiteral("%1 is missing and %2 is not a complete copy (%3); the files were left as "
+                                         "they are")
+                              .arg(f.database, f.temp, why);
         return false;
+    }
     renameFile(f.temp, f.database);
     syncPath(f.folder, true);
     return true;

@@ -63,7 +63,8 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
 
 // Finishes a compaction that stopped between its two renames (no database,
 // a complete copy and a backup). Returns true when it did; leaves every other
-// state alone.
-bool Recover_Compaction(const QString &dataFolder, const QString &key);
+// state alone. When that state is found but the copy is not complete,
+// `unfinished` (if given) says why it was left.
+bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished = nullptr);
 
 } // namespace tr::db

@@ -1,6 +1,7 @@
 #include "db/Upgrade.h"
 
 #include "db/Schema.h"
+#include "platform/FailureLog.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -44,14 +45,16 @@ void createTable(Database &db, const QString &table) {
 }
 
 // Runs `f` inside a savepoint and ignores its errors: a failure leaves
-// nothing of `f` behind and the caller's transaction usable.
+// nothing of `f` behind and the caller's transaction usable. The upgrade
+// goes on without step `step`, and the log says why.
 template <class F>
-void ignoringErrors(Database &db, F f) {
+void ignoringErrors(Database &db, const char *step, F f) {
     try {
         Transaction sp(db);
         f();
         sp.commit();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logFailure({QStringLiteral("Upgrade step %1 skipped").arg(QLatin1String(step)), 0, QString()}, e);
     }
 }
 
@@ -359,7 +362,7 @@ QString Get_Db_Version(Database &db) {
 }
 
 void Create_Table_If_Missing(Database &db, const QString &name) {
-    ignoringErrors(db, [&] {
+    ignoringErrors(db, __func__, [&] {
         if (db.tableExists(name))
             return;
         if (name.compare(QLatin1String("dance_no_prizes"), Qt::CaseInsensitive) == 0) {
@@ -372,14 +375,14 @@ void Create_Table_If_Missing(Database &db, const QString &name) {
 }
 
 void Add_Category_Dances_Orderby(Database &db) {
-    ignoringErrors(db, [&] {
+    ignoringErrors(db, __func__, [&] {
         if (!db.columnExists(QStringLiteral("category_dances"), QStringLiteral("orderby")))
             addColumn(db, QStringLiteral("category_dances"), QStringLiteral("orderby"));
     });
 }
 
 void Add_Category_Dances_Key(Database &db) {
-    ignoringErrors(db, [&] {
+    ignoringErrors(db, __func__, [&] {
         const TableDef &t = layoutTable(QStringLiteral("category_dances"));
         for (const IndexDef &ix : t.indexes)
             if (QLatin1String(ix.name) == QLatin1String("pk_category_dances"))
@@ -388,15 +391,16 @@ void Add_Category_Dances_Key(Database &db) {
 }
 
 void Drop_Judges_Results_Orderby(Database &db) {
-    ignoringErrors(db, [&] { dropColumn(db, QStringLiteral("judges_results"), QStringLiteral("orderby")); });
+    ignoringErrors(db, __func__, [&] { dropColumn(db, QStringLiteral("judges_results"), QStringLiteral("orderby")); });
 }
 
 void Drop_Comp_Judges_Results_Orderby(Database &db) {
-    ignoringErrors(db, [&] { dropColumn(db, QStringLiteral("comp_judges_results"), QStringLiteral("orderby")); });
+    ignoringErrors(db, __func__,
+                   [&] { dropColumn(db, QStringLiteral("comp_judges_results"), QStringLiteral("orderby")); });
 }
 
 void Drop_Competitors_Teacher(Database &db) {
-    ignoringErrors(db, [&] { dropColumn(db, QStringLiteral("competitors"), QStringLiteral("teacher")); });
+    ignoringErrors(db, __func__, [&] { dropColumn(db, QStringLiteral("competitors"), QStringLiteral("teacher")); });
 }
 
 void Upgrade_Schema(Database &db, const QString &version, const QString &dataFolder, const QString &stopAt) {

@@ -1,20 +1,20 @@
 #include "platform/Folders.h"
 
+#include "platform/Failure.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <stdexcept>
 
 namespace tr {
 
 QString dataFolder(bool create) {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
-        throw std::runtime_error("No data folder is available for this user");
+        throw Failure(QStringLiteral("No data folder is available for this user"));
     const QString folder = QDir::cleanPath(base + QStringLiteral("/Birlwick/Tallyreel2017")) + QLatin1Char('/');
     if (create && !QDir().mkpath(folder))
-        throw std::runtime_error(("Unable to create the data folder " + folder).toStdString());
+        throw Failure(QStringLiteral("Unable to create the data folder ") + folder);
     return folder;
 }
 

@@ -5,7 +5,7 @@ namespace tr {
 
 // The data folder: the XDG data home, then "Birlwick/Tallyreel2017/". Ends in "/".
 // Both sub-folders are created when `create` is set and they are missing.
-// Throws std::runtime_error when the folder cannot be created.
+// Throws tr::Failure when the folder cannot be created.
 QString dataFolder(bool create = true);
 
 // Joins a folder and a name with exactly one "/".

@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -83,8 +84,8 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(MainWindow *main) {
         {QStringLiteral("frmconfig"), [] { return new SystemSettingsWindow; }},
         {QStringLiteral("frmAbout"), [main] { return new tr::shell::AboutDialog(main); }},
         {QStringLiteral("FrmEvents"), [] { return new tr::setup::CompetitionsWindow; }},
-        {QStringLiteral("frmJudges"), [] { return new JudgesWindow; }},
-        {QStringLiteral("frmdances"), [] { return new DancesWindow; }},
+        {QStringLiteral("frmJudges"), [] { return new tr::setup::JudgesWindow; }},
+        {QStringLiteral("frmdances"), [] { return new tr::setup::DancesWindow; }},
         {QStringLiteral("frmCategories"), [] { return new tr::setup::CategoriesWindow; }},
         {QStringLiteral("frmgroups"), [] { return new tr::setup::EventsWindow; }},
         {QStringLiteral("frmSplitAges"), [] { return new tr::setup::SplitAgesWindow; }},
@@ -474,6 +475,15 @@ void MainWindow::Compact_And_Backup() {
                       : done == tr::app::ExitCompaction::NoBackup ? Icon::Exclamation
                                                                   : Icon::Critical;
     tr::gui::message(text, QString(), icon, Buttons::Ok, this);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && mdi_->activeSubWindow())
+        if (auto *w = qobject_cast<tr::ui::ChildWindow *>(mdi_->activeSubWindow()->widget()); w && w->isVisible()) {
+            w->closeWindow();
+            return;
+        }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {

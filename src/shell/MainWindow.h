@@ -58,6 +58,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape while the main window itself has the keys closes the active
+    // window, as Escape inside it does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildMenus();

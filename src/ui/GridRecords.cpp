@@ -83,7 +83,7 @@ std::optional<SaveFailure> GridRecords::save(Database &db, const std::vector<QSt
         }
         tx.commit();
     } catch (const CellRefused &r) {
-        return SaveFailure{current, r.column, r.text, r.title, true, nullptr};
+        return SaveFailure{current, r.column(), r.text(), r.title(), true, nullptr};
     } catch (const std::exception &e) {
         return SaveFailure{current, -1, QString::fromUtf8(e.what()), QString(), false, std::current_exception()};
     }

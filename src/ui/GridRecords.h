@@ -40,11 +40,17 @@ std::function<void(Database &, const Row &, const QStringList &)>
 updateByKey(const QString &table, const QString &idField, EmptyCell empty = EmptyCell::AsEmptyText);
 
 // Thrown by a write-back hook to refuse a cell: the save stops, stores nothing
-// and names the row and column.
-struct CellRefused {
-    int column;
-    QString text;
-    QString title;
+// and names the row and column. text() is the refusal shown to the user.
+class CellRefused : public Failure {
+public:
+    CellRefused(int column, const QString &text, const QString &title)
+        : Failure(text), column_(column), title_(title) {}
+    int column() const { return column_; }
+    const QString &title() const { return title_; }
+
+private:
+    int column_;
+    QString title_;
 };
 
 struct SaveFailure {

@@ -164,7 +164,7 @@ TEST_F(CompareFile, NamesStayInsideTheCompareFolder) {
         EXPECT_EQ(readAll(fileOf(c.file)), QByteArray("1\t7\t1\t1\r\n"));
     }
     for (const QString &bad : {QString(".."), QString("."), QString("//"), QString(), QString(" \t ")})
-        EXPECT_THROW(write(1, bad, "U12"), std::invalid_argument) << bad.toStdString();
+        EXPECT_THROW(write(1, bad, "U12"), tr::Failure) << bad.toStdString();
     // Nothing was written anywhere but the Compare folder.
     QDirIterator it(folder(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

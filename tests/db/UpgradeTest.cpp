@@ -3,7 +3,9 @@
 
 #include "db/Schema.h"
 #include "db/Upgrade.h"
+#include "platform/FailureLog.h"
 
+#include <QFile>
 #include <QSet>
 
 using namespace trtest;
@@ -227,6 +229,24 @@ TEST_F(Upgrade, ProtectedStepsChangeNothingWhenThereIsNothingToDo) {
     EXPECT_EQ(db.scalar("SELECT teacher FROM competitors WHERE competitor_id = 7").toString(), "Mr Gray");
     EXPECT_EQ(db.scalar("SELECT dance_id FROM dances WHERE dance = 'Lilt'").toInt(), 18);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM system_settings").toInt(), 1);
+}
+
+// A step the upgrade goes on without leaves its name and cause in the log;
+// one with nothing to do leaves nothing.
+TEST_F(Upgrade, ASkippedStepIsLoggedWithItsCause) {
+    Database db = makeDatabase(folder_);
+    db.exec("CREATE INDEX ix_teacher ON competitors (teacher)");
+    tr::installFailureLog(folder_, {});
+    const QString log = folder_ + "Tallyreel.log";
+    trdb::Create_Table_If_Missing(db, "system_settings");
+    EXPECT_FALSE(QFile::exists(log));
+    trdb::Drop_Competitors_Teacher(db); // refused: ix_teacher needs the column
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(f.readAll());
+    tr::installFailureLog(QString(), {});
+    EXPECT_TRUE(logged.contains("Upgrade step Drop_Competitors_Teacher skipped")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("DbError")) << logged.toStdString();
 }
 
 TEST_F(Upgrade, FailedStepIsUndoneWholeAndNamesItsVersion) {

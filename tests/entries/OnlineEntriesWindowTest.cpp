@@ -6,6 +6,7 @@
 #include "TestDb.h"
 #include "app/State.h"
 #include "entries/OnlineEntries.h"
+#include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
+        tr::installFailureLog(QString(), {}); // no later test writes into a folder that is gone
         QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).remove(QStringLiteral("OnlineEntries"));
         app::Reset_State();
         AppDb::TearDown();
@@ -307,6 +309,44 @@ TEST_F(OnlineEntriesWindowTest, AFailedTransferOffersEarlierEntriesAsSuch) {
         EXPECT_EQ(trtest::fileBytes(localCopy), c.withOlderCopy ? older : QByteArray("<missing>"));
     }
     EXPECT_EQ(count("competitors"), 0);
+}
+
+// A failed request or transfer leaves its cause in the failure log, beside
+// the message; finding no file on the server is no failure.
+TEST_F(OnlineEntriesWindowTest, AFailedRequestOrTransferIsLogged) {
+    tr::installFailureLog(folder(), {});
+    const QString log = folder() + QStringLiteral("Tallyreel.log");
+    const struct {
+        const char *what;
+        trtest::Fault webFault;
+        QString password;
+        bool onServer;
+        const char *operation; // null: nothing logged
+        const char *cause;
+    } cases[] = {
+        {"service error", trtest::Fault::Status500, kPassword, true, "Request online entries", "HTTP status 500"},
+        {"wrong password", trtest::Fault::None, QStringLiteral("wrong"), true, "Download online entries", "530"},
+        {"no file on the server", trtest::Fault::None, kPassword, false, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(log);
+        ASSERT_TRUE(startService(c.password, c.webFault)) << startError_.toStdString();
+        QFile::remove(ftpDir_ + QStringLiteral("/42.csv"));
+        if (c.onServer)
+            serve("heading\n" + entry(QStringLiteral("ann"), QStringLiteral("Reid"), QStringLiteral("T1")));
+        boxes.clear();
+        open();
+        click("cmd_check");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        if (!c.operation) {
+            EXPECT_FALSE(QFile::exists(log));
+            continue;
+        }
+        const QString logged = QString::fromUtf8(trtest::fileBytes(log));
+        EXPECT_TRUE(logged.contains(QLatin1String(c.operation))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QLatin1String(c.cause))) << logged.toStdString();
+    }
 }
 
 // Entries downloaded but never loaded (here the window was closed) come

@@ -1,3 +1,4 @@
+#include "platform/FailureLog.h"
 #include "platform/Report.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
@@ -241,6 +243,51 @@ TEST_F(ReportRender, ShowOrPrintReportsAFailedFillAndSendsNothingOut) {
     EXPECT_EQ(showOrPrint(r, filling, true, nullptr), ReportOutcome::PrintCancelled);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+// A sheet that fails to fill or print leaves its cause in the failure log,
+// named after the sheet, besides the message.
+TEST_F(ReportRender, AFailedSheetIsLoggedWithItsCause) {
+    tr::installFailureLog(dir.path() + QLatin1Char('/'), {});
+    const QString log = dir.path() + QStringLiteral("/Tallyreel.log");
+    const auto logged = [&] {
+        QFile f(log);
+        const QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        QFile::remove(log);
+        return text;
+    };
+    tr::gui::ScriptedMessages boxes;
+    Report r(bandedLayout());
+    const auto failing = [](Report &rep) {
+        rep.reset();
+        rep.setCaption(QStringLiteral("NoSuchLabel"), QStringLiteral("x"));
+    };
+    const auto filling = [](Report &rep) {
+        rep.reset();
+        rep.setCaption(QStringLiteral("Grower"), QStringLiteral("Fine"));
+    };
+    ScriptedPrintDialog refused([](QPrinter &) -> bool { throw ReportError(QStringLiteral("The printer is offline")); });
+
+    EXPECT_EQ(showOrPrint(r, failing, false, nullptr), ReportOutcome::Failed);
+    QString text = logged();
+    EXPECT_TRUE(text.contains(QStringLiteral("Show sheet Banded"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("NoSuchLabel"))) << text.toStdString();
+
+    EXPECT_EQ(showOrPrint(r, filling, true, nullptr), ReportOutcome::Failed);
+    text = logged();
+    EXPECT_TRUE(text.contains(QStringLiteral("Print sheet Banded"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The printer is offline"))) << text.toStdString();
+
+    // The preview's own Print button.
+    QPointer<ReportPreview> preview = showPreview(r, nullptr);
+    ASSERT_TRUE(preview);
+    preview->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    text = logged();
+    EXPECT_TRUE(text.contains(QStringLiteral("Print sheet Banded"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The printer is offline"))) << text.toStdString();
+    EXPECT_EQ(boxes.shown().size(), 3u);
+    delete preview;
+    tr::installFailureLog(QString(), {});
 }
 
 TEST_F(ReportRender, PreviewIsNotModalAndPagesZoomsAndPrints) {

@@ -68,8 +68,8 @@ protected:
     QString danceName(qint64 id) {
         return db().scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = ?"), {id}).toString();
     }
-    std::unique_ptr<DancesWindow> openWindow() {
-        return trtest::showGridWindow<DancesWindow>(folder(), grid, edit, g);
+    std::unique_ptr<tr::setup::DancesWindow> openWindow() {
+        return trtest::showGridWindow<tr::setup::DancesWindow>(folder(), grid, edit, g);
     }
 
     tr::gui::ScriptedMessages msgs;

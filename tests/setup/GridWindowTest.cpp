@@ -30,7 +30,7 @@ namespace app = tr::app;
 // Each window: its form name, its buttons in tab order, and one stored row
 // (column 1 reads `Old`) with the way to read that column back.
 struct Judges {
-    using Window = JudgesWindow;
+    using Window = tr::setup::JudgesWindow;
     static constexpr const char *form = "frmJudges";
     static constexpr std::array<const char *, 3> buttons = {"CmdAdd", "CmdSave", "cmdDel"};
     static void store(tr::Database &db, int comp) {
@@ -47,7 +47,7 @@ struct Judges {
 };
 
 struct Dances {
-    using Window = DancesWindow;
+    using Window = tr::setup::DancesWindow;
     static constexpr const char *form = "frmdances";
     static constexpr std::array<const char *, 3> buttons = {"CmdSave", "CmdAdd", "cmdDel"};
     static void store(tr::Database &db, int) { tr::setup::insertDance(db, QStringLiteral("Old")); }

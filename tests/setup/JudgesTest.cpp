@@ -61,10 +61,10 @@ protected:
             .toInt();
     }
     // Opens the judges window on the current competition.
-    std::unique_ptr<JudgesWindow> openWindow() {
+    std::unique_ptr<tr::setup::JudgesWindow> openWindow() {
         tr::app::Current_Competition_Id = qint16(comp);
         tr::app::Current_Competition_Name = QStringLiteral("Cowal Games");
-        return trtest::showGridWindow<JudgesWindow>(folder(), grid, edit, g);
+        return trtest::showGridWindow<tr::setup::JudgesWindow>(folder(), grid, edit, g);
     }
 
     tr::gui::ScriptedMessages msgs;

@@ -460,7 +460,7 @@ TEST_F(MainWindowTest, TheRealListsOpenWithoutACompetitionAndTheGateOpensTheComp
         EXPECT_TRUE(m->openWindow(c.window)) << c.item;
         EXPECT_NE(lastUpdate(), "2000-01-01 00:00:00") << c.item;
     }
-    EXPECT_TRUE(qobject_cast<DancesWindow *>(m->openWindow("frmdances")));
+    EXPECT_TRUE(qobject_cast<tr::setup::DancesWindow *>(m->openWindow("frmdances")));
     EXPECT_TRUE(msgs.shown().empty());
 }
 

@@ -306,6 +306,30 @@ TEST_F(Startup, InterruptedCompactionIsFinishedBeforeTheOpen) {
     EXPECT_EQ(open().scalar("SELECT count(*) FROM competitions").toInt(), 1);
 }
 
+// A broken copy can't be given the database's name: the files stay as
+// they are, the open tells the missing database, and the log says why.
+TEST_F(Startup, AnInterruptedCompactionThatCantBeFinishedIsLogged) {
+    db().close();
+    ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak"));
+    {
+        QFile whole(dbPath()), broken(folder() + "TallyreelTemp.mdb");
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && broken.open(QIODevice::WriteOnly));
+        broken.write(whole.read(1000));
+    }
+    ASSERT_TRUE(QFile::remove(dbPath()));
+    tr::installFailureLog(folder(), {});
+    const StartupResult r = Prepare_Database(folder(), key);
+    tr::installFailureLog(QString(), {});
+    EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+    EXPECT_TRUE(QFile::exists(folder() + "TallyreelTemp.mdb"));
+    EXPECT_TRUE(QFile::exists(folder() + "Tallyreel.bak"));
+    QFile log(folder() + "Tallyreel.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains("Finish interrupted compaction")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("is not a complete copy")) << logged.toStdString();
+}
+
 TEST_F(Startup, MainWindowIsShownAndTheSplashIsGone) {
     db().close();
     tr::gui::ScriptedMessages boxes;

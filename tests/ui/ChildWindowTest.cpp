@@ -1,6 +1,7 @@
 #include "ui/forms/ChildWindow.h"
 
 #include "TestDb.h"
+#include "UserInput.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 
@@ -201,4 +202,32 @@ TEST_F(ChildWindowTest, OtherWindowsIgnoreEscapeMeantForAnother) {
     pressEscape(a.text);
     EXPECT_FALSE(a.isVisible());
     EXPECT_TRUE(b.isVisible());
+}
+
+// Keys are handled by the window they are pressed in: another window's
+// handling never sees them, whatever it watches for.
+TEST_F(ChildWindowTest, AKeyInOneWindowNeverReachesAnothersHandling) {
+    class KeyCountingWindow : public SampleWindow {
+    public:
+        int keysSeen = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (event->type() == QEvent::KeyPress)
+                ++keysSeen;
+            return SampleWindow::eventFilter(watched, event);
+        }
+    };
+    KeyCountingWindow a, b;
+    ASSERT_TRUE(a.Load());
+    ASSERT_TRUE(b.Load());
+    a.show();
+    b.show();
+    trtest::pressKey(a.text, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_EQ(a.text->text(), QStringLiteral("a"));
+    EXPECT_GT(a.keysSeen, 0);
+    pressEscape(a.combo);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(b.isVisible());
+    EXPECT_EQ(b.keysSeen, 0);
+    pressEscape(b.text);
+    EXPECT_FALSE(b.isVisible());
 }

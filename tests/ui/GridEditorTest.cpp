@@ -59,12 +59,22 @@ tr::ui::GridHooks judgesHooks(GridEditor *g) {
     };
     h.saveError = [g](int row) { return QStringLiteral("Saving failed: ") + g->text(row, 1); };
     h.deleteQuestion = QStringLiteral("Delete?");
-    h.afterDelete = [](GridEditor &e, bool, bool) {
+    h.afterDelete = [](GridEditor &e, tr::ui::DeleteOutcome) {
         e.setText(0, 1, QStringLiteral("forename"));
         e.setText(0, 2, QStringLiteral("surname"));
     };
     return h;
 }
+
+// A grid whose window locks one row.
+class LockingGrid : public GridEditor {
+public:
+    using GridEditor::GridEditor;
+    int locked = -1;
+
+protected:
+    bool rowLocked(int row) const override { return row == locked; }
+};
 
 class GridEditorTest : public trtest::TempDb {
 protected:
@@ -75,7 +85,7 @@ protected:
             db().exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Ann', ?)"),
                       {comp, QString::fromLatin1(s)});
         host.resize(600, 400);
-        g = new GridEditor(&host);
+        g = new LockingGrid(&host);
         g->resize(600, 400);
         g->setCols(3);
         g->setHooks(judgesHooks(g));
@@ -100,7 +110,7 @@ protected:
 
     tr::gui::ScriptedMessages msgs;
     QWidget host;
-    GridEditor *g = nullptr;
+    LockingGrid *g = nullptr;
     QTableWidget *grid = nullptr;
     QLineEdit *edit = nullptr;
     int comp = 0;
@@ -413,9 +423,7 @@ TEST_F(GridEditorTest, OpeningMarksChangedWhenTheWindowSaysSo) {
 }
 
 TEST_F(GridEditorTest, RowsTheWindowLocksIgnoreEditingKeysButStillMove) {
-    tr::ui::GridHooks h = judgesHooks(g);
-    h.rowEditable = [](int row) { return row != 1; };
-    g->setHooks(h);
+    g->locked = 1;
     for (int key : {int(Qt::Key_F2), int(Qt::Key_Delete), int(Qt::Key_Return)}) {
         press(grid, key);
         EXPECT_FALSE(g->isEditing());

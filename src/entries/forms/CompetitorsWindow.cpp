@@ -70,14 +70,15 @@ CompetitorsWindow::CompetitorsWindow(QWidget *parent) : tr::ui::ChildWindow(pare
     buildControls();
     buildSearchPanel();
     setupGrid();
-    // Installed after the grid editor's filter, so asked before it.
+    // Installed after the grid editor's filters, so asked before them.
     keys_ = new KeyFilter(this);
-    qApp->installEventFilter(keys_);
+    Grid_->grid()->installEventFilter(keys_);
+    Grid_->editor()->installEventFilter(keys_);
     FrameAG_->hide();
     FrameSearch_->hide();
 }
 
-CompetitorsWindow::~CompetitorsWindow() { qApp->removeEventFilter(keys_); }
+CompetitorsWindow::~CompetitorsWindow() = default;
 
 void CompetitorsWindow::buildControls() {
     resize(px(11520), px(8325));
@@ -210,15 +211,15 @@ void CompetitorsWindow::setupGrid() {
     h.newRowDefaults = [this](int row) { Grid_->setText(row, ColCompetition, QString::number(competitionId())); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
-        return QStringLiteral("There was an error updating Competitor Number: ") + Grid_->text(row, ColNumber) +
-               QStringLiteral("\r\nPlease ensure that the Number, Forename and Surname are entered and that 'Number "
-                              "Field' is unique!'\r\nPlease fix this record and save again, otherwise you may loose "
-                              "some data!\r\nIf problems persist, try deleting this record or closing this window!");
+        return tr::ui::saveErrorText(QStringLiteral("There was an error updating Competitor Number: "),
+                                     Grid_->text(row, ColNumber),
+                                     QStringLiteral("\r\nPlease ensure that the Number, Forename and Surname are "
+                                                    "entered and that 'Number Field' is unique!'\r\n"));
     };
     h.saveErrorTitle = QString();
     h.deleteQuestion =
         QStringLiteral("Are you sure you want to delete entry? \r\nIt will also delete entry from any results.");
-    h.afterDelete = [this](tr::ui::GridEditor &, bool, bool) { Set_Grid_Headings(); };
+    h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome) { Set_Grid_Headings(); };
     Grid_->setHooks(h);
 }
 

@@ -253,6 +253,7 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
         ProgressBar1->hide();
         return false;
     case FetchStatus::RequestFailed:
+        logFailure({QStringLiteral("Request online entries"), competitionId_, QString()}, result.requestError);
         gui::message(withWhatToCheck(QLatin1String(kRequestFailed) + result.requestError), QString(),
                      gui::Icon::None, gui::Buttons::Ok, this);
         ProgressBar1->hide();
@@ -272,6 +273,7 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
             lbl_check->clear();
             gui::message(QLatin1String(kNoRegistrations), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         } else {
+            logFailure({QStringLiteral("Download online entries"), competitionId_, QString()}, result.ftpError);
             gui::message(result.localFailure ? result.ftpError : withWhatToCheck(result.ftpError), QString(),
                          gui::Icon::None, gui::Buttons::Ok, this);
             lbl_check->setText(QLatin1String(kCheckFailed));

@@ -1,6 +1,8 @@
 #include "platform/gui/ReportPreview.h"
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
+#include "platform/gui/WidgetTreeWatch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,16 +76,17 @@ ReportPreview::ReportPreview(Report report, QWidget *parent)
     connect(print, &QPushButton::clicked, this, [this] {
         try {
             printReport(report_, this);
-        } catch (const std::exception &) {
-            gui::message(QString::fromLatin1(kReportErrorText), QString::fromLatin1(kReportErrorTitle),
-                         gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        } catch (const std::exception &e) {
+            gui::reportFailure(this, {QStringLiteral("Print sheet ") + report_.title(), 0, QString()}, e,
+                               QString::fromLatin1(kReportErrorText), QString::fromLatin1(kReportErrorTitle),
+                               gui::Icon::Exclamation);
         }
     });
 
     resize(900, 1000);
     refresh();
     // Seen before the controls: the zoom list would take Escape as a search.
-    qApp->installEventFilter(this);
+    new gui::WidgetTreeWatch(this, this);
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {

@@ -1,6 +1,7 @@
 #include "platform/gui/ReportRender.h"
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "platform/gui/ReportPreview.h"
 
 #include <QFont>
@@ -779,8 +780,10 @@ ReportOutcome showOrPrint(Report &report, const std::function<void(Report &)> &f
             return ReportOutcome::Shown;
         }
         return printReport(report, parent) ? ReportOutcome::Printed : ReportOutcome::PrintCancelled;
-    } catch (const std::exception &) {
-        gui::message(errorText, errorTitle, gui::Icon::Exclamation, gui::Buttons::Ok, parent);
+    } catch (const std::exception &e) {
+        const QString operation =
+            (print ? QStringLiteral("Print sheet ") : QStringLiteral("Show sheet ")) + report.title();
+        gui::reportFailure(parent, {operation, 0, QString()}, e, errorText, errorTitle, gui::Icon::Exclamation);
         return ReportOutcome::Failed;
     }
 }

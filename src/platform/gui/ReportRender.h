@@ -124,8 +124,8 @@ enum class ReportOutcome { Shown, Printed, PrintCancelled, Failed };
 
 // Fills the report (`fill` resets and fills it) and shows it in a preview, or
 // prints it through the print dialog. A failure of the fill, the preview or
-// the printer shows `errorText` (exclamation icon, `errorTitle`) and sends
-// nothing to the printer: the outcome is then Failed.
+// the printer shows `errorText` (exclamation icon, `errorTitle`), logs the
+// cause and sends nothing to the printer: the outcome is then Failed.
 ReportOutcome showOrPrint(Report &report, const std::function<void(Report &)> &fill, bool print, QWidget *parent,
                           const QString &errorText = QString::fromLatin1(kReportErrorText),
                           const QString &errorTitle = QString::fromLatin1(kReportErrorTitle));

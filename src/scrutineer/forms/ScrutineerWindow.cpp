@@ -154,7 +154,7 @@ void ScrutineerWindow::connectLists() {
 
 void ScrutineerWindow::watchKeysFirst() {
     // Installed again, after the grid's own filter, so F3 reaches the window first.
-    qApp->installEventFilter(this);
+    askFirstOnEveryControl();
 }
 
 // ---- small pieces

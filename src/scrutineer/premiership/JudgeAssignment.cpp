@@ -21,7 +21,7 @@ std::vector<JudgeEntry> Judge_List(Database &db, int competitionId, bool surname
 QString Assign_Judge(Database &db, int competitionId, const QString &eventCode, int danceId, int place,
                      int judgeId) {
     if (place < 1 || place > 3)
-        throw std::invalid_argument("judge place out of range");
+        throw Failure("judge place out of range");
     Transaction tx(db);
     const auto judge = db.queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE judge_id = ?"),
                                    {judgeId});

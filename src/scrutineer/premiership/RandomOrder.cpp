@@ -13,11 +13,11 @@ void Draw_Random_Order(Database &db, int competitionId, const QString &eventCode
     if (competitors.empty() || danceIds.empty())
         return;
     if (int(competitors.size()) > Random_Order_Limit(int(danceIds.size())))
-        throw std::length_error("too many competitors for one draw");
+        throw Failure("too many competitors for one draw");
     const int count = int(danceIds.size() * competitors.size());
     const std::vector<int> numbers = app::Random_Values(kHighestOrder, 1, count, true);
     if (int(numbers.size()) != count)
-        throw std::length_error("the draw ran out of numbers");
+        throw Failure("the draw ran out of numbers");
     Transaction tx(db);
     Statement update(db, QStringLiteral("UPDATE judges_results SET orderby = ? WHERE competition_id = ? "
                                         "AND group_id = ? AND dance_id = ? AND competitor_id = ?"));

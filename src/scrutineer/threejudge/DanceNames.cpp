@@ -6,7 +6,7 @@ namespace tr::scrut::premiership {
 
 bool Save_Dance_Name(Database &db, int competitionId, const QString &eventCode, int dance, const QString &name) {
     if (dance < 1 || dance > 4)
-        throw std::invalid_argument("dance out of range");
+        throw Failure("dance out of range");
     const bool own = name != kDefaultDanceNames[size_t(dance - 1)];
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM championship_dance_names WHERE competition_id = ? AND group_id = ? "

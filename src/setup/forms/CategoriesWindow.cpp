@@ -5,6 +5,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "setup/Categories.h"
+#include "ui/forms/GridEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,21 +27,9 @@ QString moveErrorText() {
     return QStringLiteral("An error occurred. Please report error to ") + QLatin1String(kSupportEmail);
 }
 
-QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &tip) {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    return b;
-}
+using tr::ui::frame;
+using tr::ui::pictureButton;
 
-QGroupBox *frame(QWidget *parent, const char *name, const QString &caption) {
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(QLatin1String(name));
-    return f;
-}
 
 QListWidgetItem *danceItem(const CategoryDance &d) {
     auto *item = new QListWidgetItem(d.dance);
@@ -100,11 +89,12 @@ void CategoriesWindow::buildControls() {
     Frame1_->setGeometry(10, 8, 380, 62);
     LstSections = tr::ui::placed<QComboBox>(Frame1_, "LstSections", QStringLiteral("Select Category"), QRect(10, 26, 360, 24));
 
-    CmdNew = pictureButton(this, "CmdNew", QStyle::SP_FileIcon, QStringLiteral("Add New Category"));
+    CmdNew = pictureButton<QPushButton>(this, "CmdNew", QStringLiteral("Add New Category"), QStyle::SP_FileIcon);
     CmdNew->setGeometry(404, 26, 40, 36);
-    CmdEdit = pictureButton(this, "CmdEdit", QStyle::SP_FileDialogDetailedView, QStringLiteral("Edit Category"));
+    CmdEdit =
+        pictureButton<QPushButton>(this, "CmdEdit", QStringLiteral("Edit Category"), QStyle::SP_FileDialogDetailedView);
     CmdEdit->setGeometry(452, 26, 40, 36);
-    cmdDel = pictureButton(this, "cmdDel", QStyle::SP_TrashIcon, QStringLiteral("Delete Category"));
+    cmdDel = pictureButton<QPushButton>(this, "cmdDel", QStringLiteral("Delete Category"), QStyle::SP_TrashIcon);
     cmdDel->setGeometry(500, 26, 40, 36);
 
     Frame2_ = frame(this, "Frame2", QStringLiteral("Available Dances"));
@@ -115,9 +105,10 @@ void CategoriesWindow::buildControls() {
     Frame3_->setGeometry(282, 80, 260, 300);
     chosenDances = tr::ui::placed<QListWidget>(Frame3_, "List2", QStringLiteral("Double click dance to remove from selection"), QRect(10, 22, 240, 268));
 
-    cmd_up = pictureButton(this, "cmd_up", QStyle::SP_ArrowUp, QStringLiteral("move dance up order"));
+    cmd_up = pictureButton<QPushButton>(this, "cmd_up", QStringLiteral("move dance up order"), QStyle::SP_ArrowUp);
     cmd_up->setGeometry(552, 180, 40, 36);
-    cmd_down = pictureButton(this, "cmd_down", QStyle::SP_ArrowDown, QStringLiteral("move dance down order"));
+    cmd_down =
+        pictureButton<QPushButton>(this, "cmd_down", QStringLiteral("move dance down order"), QStyle::SP_ArrowDown);
     cmd_down->setGeometry(552, 224, 40, 36);
 
     FrmEdit = frame(this, "FrmEdit", QStringLiteral("Add/ Edit Categories"));
@@ -134,10 +125,11 @@ void CategoriesWindow::buildControls() {
     TxtSection = new QLineEdit(FrmEdit);
     TxtSection->setObjectName(QStringLiteral("TxtSection"));
     TxtSection->setGeometry(80, 60, 236, 24);
-    CmdSave = pictureButton(FrmEdit, "CmdSave", QStyle::SP_DialogSaveButton, QStringLiteral("Save Dance Category"));
+    CmdSave =
+        pictureButton<QPushButton>(FrmEdit, "CmdSave", QStringLiteral("Save Dance Category"), QStyle::SP_DialogSaveButton);
     CmdSave->setGeometry(80, 94, 40, 36);
     CmdCancel =
-        pictureButton(FrmEdit, "CmdCancel", QStyle::SP_DialogCancelButton, QStringLiteral("Cancel Changes"));
+        pictureButton<QPushButton>(FrmEdit, "CmdCancel", QStringLiteral("Cancel Changes"), QStyle::SP_DialogCancelButton);
     CmdCancel->setGeometry(128, 94, 40, 36);
 
     FrameHint_ = frame(this, "Frame4", QStringLiteral("Hint"));
@@ -376,11 +368,9 @@ void CategoriesWindow::CmdSave_Click() {
             selectCategory(found);
     } catch (const tr::DbError &e) {
         tr::gui::reportFailure(this, where("Save category"), e,
-                               QStringLiteral("There was an error updating Category \r\n"
-                                              "Please ensure that the 'Categoy Code' is unique!'\r\n"
-                                              "Please fix this record and save again, otherwise you may loose some "
-                                              "data!\r\n"
-                                              "If problems persist, try deleting this record or closing this window!"),
+                               tr::ui::saveErrorText(QStringLiteral("There was an error updating Category "), QString(),
+                                                     QStringLiteral("\r\nPlease ensure that the 'Categoy Code' is "
+                                                                    "unique!'\r\n")),
                                QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
     }
 }

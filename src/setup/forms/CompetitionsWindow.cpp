@@ -39,6 +39,20 @@ const QStringList kHeadings = {QString(),
                                QStringLiteral("Reg Key")};
 const QList<int> kWidths = {0, 3500, 1000, 1000, 1000, 1300, 1300, 1300, 700, 1100, 900};
 
+// Before a competition is deleted, the windows showing it close, each after
+// its own save question; one that stays open keeps the competition.
+class CompetitionsGrid : public tr::ui::GridEditor {
+public:
+    explicit CompetitionsGrid(std::function<bool(int row)> closeWindowsOf)
+        : closeWindowsOf_(std::move(closeWindowsOf)) {}
+
+protected:
+    bool mayDelete(int row) override { return closeWindowsOf_(row); }
+
+private:
+    std::function<bool(int row)> closeWindowsOf_;
+};
+
 int idOf(const QString &cell) {
     bool ok = false;
     const int id = cell.trimmed().toInt(&ok);
@@ -70,7 +84,11 @@ tr::ui::GridWindowLayout windowLayout() {
 
 } // namespace
 
-CompetitionsWindow::CompetitionsWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(), parent) {
+CompetitionsWindow::CompetitionsWindow(QWidget *parent)
+    : tr::ui::GridWindow(windowLayout(), parent, new CompetitionsGrid([this](int row) {
+                             deleting_ = idOf(grid()->text(row, 0));
+                             return Close_Competition_Windows(deleting_, this);
+                         })) {
     buildCopyPanel();
     setupGrid();
     Hide_Copy_Panel();
@@ -131,7 +149,6 @@ void CompetitionsWindow::setupGrid() {
             g.setText(0, c, kHeadings[c]);
     };
     h.openMarksChanged = true;
-    h.liveCopy = true;
     h.cellRule = [](int col, const QString &text) -> std::optional<tr::ui::GridMessage> {
         if ((col == 1 || col == 2) && text.isEmpty())
             return tr::ui::GridMessage{
@@ -144,28 +161,25 @@ void CompetitionsWindow::setupGrid() {
     h.rowHasEmptyCell = [this](int row) { return grid()->text(row, 1).isEmpty() || grid()->text(row, 2).isEmpty(); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
-        return QStringLiteral("There was an error updating record: ") + grid()->text(row, 1) +
-               QStringLiteral(" Ensure all fields are populated!\r\n"
-                              "Please fix this record and save again, otherwise you may loose some data!\r\n"
-                              "If problems persist, try deleting this record or closing this window!");
+        return tr::ui::saveErrorText(QStringLiteral("There was an error updating record: "), grid()->text(row, 1),
+                                     QStringLiteral(" Ensure all fields are populated!\r\n"));
     };
     h.saveErrorTitle = QStringLiteral("Data Error");
     h.deleteQuestion = QStringLiteral("Are you sure you want to delete Competition? \r\n"
                                       "It will also delete all associated results and entries.");
-    // The windows showing the competition close first, each after its own
-    // save question; one that stays open keeps the competition.
-    h.beforeDelete = [this](int row) {
-        deleting_ = idOf(grid()->text(row, 0));
-        return Close_Competition_Windows(deleting_, this);
-    };
-    h.afterDelete = [](tr::ui::GridEditor &g, bool confirmed, bool cleared) {
-        if (confirmed && cleared) {
+    h.afterDelete = [](tr::ui::GridEditor &g, tr::ui::DeleteOutcome outcome) {
+        if (outcome == tr::ui::DeleteOutcome::LastRowCleared) {
             g.setText(0, 1, QStringLiteral("Name"));
             g.setText(0, 2, QStringLiteral("Date"));
         }
     };
     grid()->setCols(int(kHeadings.size()));
     grid()->setHooks(h);
+    // The cell follows the editor's text while typing.
+    connect(grid()->editor(), &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (grid()->isEditing())
+            grid()->setText(grid()->editRow(), grid()->editCol(), t);
+    });
 }
 
 tr::ui::GridTable CompetitionsWindow::gridTable() {

@@ -5,7 +5,19 @@
 
 #include <QTableWidget>
 
+namespace tr::setup {
+
 namespace {
+
+// The built-in dances are shown but locked. New rows are stored only once Add
+// was used, and Add switches on a grid left off as empty only when it holds
+// the one blank row.
+class DancesGrid : public tr::ui::GridEditor {
+protected:
+    bool rowLocked(int row) const override { return !tr::setup::isEditableDanceId(text(row, 0)); }
+    bool savesNewRows() const override { return addedRows() > 0; }
+    bool addEnablesGrid() const override { return dataRows() == 1; }
+};
 
 tr::ui::GridWindowLayout windowLayout() {
     using Role = tr::ui::GridWindowLayout::Role;
@@ -27,7 +39,8 @@ tr::ui::GridWindowLayout windowLayout() {
 
 } // namespace
 
-DancesWindow::DancesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(), parent) {
+DancesWindow::DancesWindow(QWidget *parent)
+    : tr::ui::GridWindow(windowLayout(), parent, new DancesGrid) {
     tr::ui::GridEditor *g = grid();
     g->setCols(2);
     g->setRows(2);
@@ -46,7 +59,6 @@ DancesWindow::DancesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(),
     };
     h.singleColumn = true;
     h.openMarksChanged = true;
-    h.rowEditable = [g](int row) { return tr::setup::isEditableDanceId(g->text(row, 0)); };
     h.cellRule = [](int, const QString &t) -> std::optional<tr::ui::GridMessage> {
         if (t.isEmpty())
             return tr::ui::GridMessage{
@@ -54,19 +66,14 @@ DancesWindow::DancesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(),
         return std::nullopt;
     };
     h.failure = {QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit"), dataError};
-    h.insertOnlyWhenAdded = true;
-    h.enableOnAddOnlyWhenSingleRow = true;
     h.commitBeforeSave = true;
     h.saveError = [g](int row) {
-        return QStringLiteral("There was an error updating Dance: ") + g->text(row, 1) +
-               QStringLiteral("\r\nPlease fix this record and save again, otherwise you may loose some data!\r\n"
-                              "If problems persist, try deleting this record or closing this window!");
+        return tr::ui::saveErrorText(QStringLiteral("There was an error updating Dance: "), g->text(row, 1));
     };
     h.saveErrorTitle = dataError;
-    h.deleteGate = [g](int row) { return tr::setup::isEditableDanceId(g->text(row, 0)); };
     h.deleteQuestion =
         QStringLiteral("Are you sure you want to delete Dance? \r\nIt will also delete all associated results.");
-    h.afterDelete = [](tr::ui::GridEditor &ed, bool, bool) { ed.setText(0, 1, QStringLiteral("Dance Name")); };
+    h.afterDelete = [](tr::ui::GridEditor &ed, tr::ui::DeleteOutcome) { ed.setText(0, 1, QStringLiteral("Dance Name")); };
     g->setHooks(h);
 }
 
@@ -83,3 +90,5 @@ tr::ui::GridTable DancesWindow::gridTable() {
     };
     return t;
 }
+
+} // namespace tr::setup

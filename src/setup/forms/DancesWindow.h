@@ -5,6 +5,8 @@
 
 #include "ui/forms/GridWindow.h"
 
+namespace tr::setup {
+
 class DancesWindow : public tr::ui::GridWindow {
     Q_OBJECT
 public:
@@ -13,3 +15,5 @@ public:
 protected:
     tr::ui::GridTable gridTable() override;
 };
+
+} // namespace tr::setup

@@ -124,7 +124,6 @@ void EventsWindow::setupGrid() {
     tr::ui::GridHooks h;
     h.fixedRows = 2;
     h.loadHeadings = kHeadings;
-    h.loadHeadings2 = kHeadings2;
     h.loadWidths = kWidths;
     h.readHeadingsSet = false; // data rows start below two heading rows of our own
     h.openMarksChanged = true;
@@ -139,10 +138,6 @@ void EventsWindow::setupGrid() {
         if (key == Qt::Key_F2 && grid()->isEditing() && grid()->col() == G::Category)
             showCategoryList();
     };
-    h.editorPlaced = [this](int row, int col) {
-        rememberedRow_ = row;
-        rememberedCol_ = col;
-    };
     h.rowHasEmptyCell = [this](int row) {
         for (int c = G::Name; c <= G::SplitAges; ++c)
             if (grid()->text(row, c).isEmpty())
@@ -152,22 +147,28 @@ void EventsWindow::setupGrid() {
     h.newRowDefaults = [this](int row) { writeNewRowDefaults(row); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
-        return QStringLiteral("There was an error updating event: ") + grid()->text(row, G::Name) +
-               QStringLiteral("\r\nPlease ensure that that all fields have values entered and that 'Event Code' is "
-                              "unique!'\r\n"
-                              "Please fix this record and save again, otherwise you may lose some data!\r\n"
-                              "If problems persist, try deleting this record or closing this window!");
+        return tr::ui::saveErrorText(QStringLiteral("There was an error updating event: "), grid()->text(row, G::Name),
+                                     QStringLiteral("\r\nPlease ensure that that all fields have values entered and "
+                                                    "that 'Event Code' is unique!'\r\n"),
+                                     tr::ui::Spelling::Lose);
     };
     h.saveErrorTitle = QStringLiteral("Data Error");
     h.deleteQuestion = QStringLiteral("Are you sure you want to delete Event? \r\n"
                                       "It will also delete all associated results.");
-    h.afterDelete = [this](tr::ui::GridEditor &, bool confirmed, bool cleared) {
-        if (confirmed && cleared)
+    h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome outcome) {
+        if (outcome == tr::ui::DeleteOutcome::LastRowCleared)
             Set_Grid_Headings(); // and the defaults of the one blank row
     };
     grid()->setCols(G::Count);
     grid()->setHooks(h);
+    for (int c = 0; c < kHeadings2.size(); ++c)
+        grid()->setText(1, c, kHeadings2[c]);
     grid()->setRows(3);
+    // The cell the category list writes into is the one the editor was opened over.
+    connect(grid(), &tr::ui::GridEditor::editorOpened, this, [this](int row, int col) {
+        rememberedRow_ = row;
+        rememberedCol_ = col;
+    });
 }
 
 // The table is bound to the window's own competition.
@@ -187,12 +188,12 @@ tr::ui::GridTable EventsWindow::gridTable() {
         if (isBlankAgeGroup(cells))
             return;
         if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
-            throw tr::ui::CellRefused{r->column, r->text, r->title};
+            throw tr::ui::CellRefused(r->column, r->text, r->title);
         insertAgeGroup(db, comp, cells);
     };
     t.update = [this, comp](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
         if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
-            throw tr::ui::CellRefused{r->column, r->text, r->title};
+            throw tr::ui::CellRefused(r->column, r->text, r->title);
         updateAgeGroup(db, comp, loaded[0].toLongLong(), cells);
     };
     // By the stored record's own code: an edited, unsaved code cell may name another event.

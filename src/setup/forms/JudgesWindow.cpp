@@ -3,6 +3,8 @@
 #include "setup/Judges.h"
 #include "ui/forms/GridEditor.h"
 
+namespace tr::setup {
+
 namespace {
 
 const char *kRequired = "All fields are required! If you wish to delete this record, enter a value first";
@@ -43,14 +45,12 @@ JudgesWindow::JudgesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(),
     };
     h.failure = {QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit")};
     h.saveError = [g](int row) {
-        return QStringLiteral("There was an error saving Judge: ") + g->text(row, 1) +
-               QStringLiteral("\r\nPlease fix this record and save again, otherwise you may loose some data!\r\n"
-                              "If problems persist, try deleting this record or closing this window!");
+        return tr::ui::saveErrorText(QStringLiteral("There was an error saving Judge: "), g->text(row, 1));
     };
     h.saveErrorTitle = QStringLiteral("Validation Error");
     h.deleteQuestion = QStringLiteral("Are you sure you want to delete Judge? \r\nIt will also delete judge from any "
                                       "results.");
-    h.afterDelete = [](tr::ui::GridEditor &ed, bool, bool) {
+    h.afterDelete = [](tr::ui::GridEditor &ed, tr::ui::DeleteOutcome) {
         ed.setText(0, 1, QStringLiteral("forename"));
         ed.setText(0, 2, QStringLiteral("surname"));
     };
@@ -74,3 +74,5 @@ tr::ui::GridTable JudgesWindow::gridTable() {
     };
     return t;
 }
+
+} // namespace tr::setup

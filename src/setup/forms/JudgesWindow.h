@@ -4,6 +4,8 @@
 
 #include "ui/forms/GridWindow.h"
 
+namespace tr::setup {
+
 class JudgesWindow : public tr::ui::GridWindow {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
 protected:
     tr::ui::GridTable gridTable() override;
 };
+
+} // namespace tr::setup

@@ -3,6 +3,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
+#include "platform/gui/WidgetTreeWatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,13 +62,13 @@ ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, QColor(192, 192, 255));
     setPalette(pal);
     setAutoFillBackground(true);
-    qApp->installEventFilter(this);
+    // The window's own widgets only: a key pressed in another window never comes here.
+    keys_ = new gui::WidgetTreeWatch(this, this);
 }
 
 ChildWindow::~ChildWindow() {
     auto &all = liveWindows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    qApp->removeEventFilter(this);
     Close_Database();
 }
 
@@ -85,8 +86,8 @@ bool ChildWindow::Load() {
     working_ = {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Competition_Date};
     try {
         Form_Load();
-    } catch (const tr::DbError &e) {
-        gui::reportFailure(this, failureContext("Open window"), e, e.message(), QStringLiteral("Data Error"),
+    } catch (const tr::Failure &e) {
+        gui::reportFailure(this, failureContext("Open window"), e, e.text(), QStringLiteral("Data Error"),
                            gui::Icon::Exclamation);
         loadFailed_ = true;
     }
@@ -135,8 +136,8 @@ bool ChildWindow::Ask_Save_Changes() {
     bool saved = false;
     try {
         saved = Save_Changes();
-    } catch (const tr::DbError &e) {
-        gui::reportFailure(this, failureContext("Save changes"), e, e.message(), QStringLiteral("Data Error"),
+    } catch (const tr::Failure &e) {
+        gui::reportFailure(this, failureContext("Save changes"), e, e.text(), QStringLiteral("Data Error"),
                            gui::Icon::Exclamation);
     }
     return saved;
@@ -291,12 +292,19 @@ bool ChildWindow::ownsEscape(QWidget *w) {
     return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && (w == sub || w == window());
 }
 
+void ChildWindow::askFirstOnEveryControl() { keys_->askFirst(); }
+
 bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
+    // The frame the main window puts around the window passes keys too.
+    if (watched == this && event->type() == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->installEventFilter(this);
     if ((event->type() == QEvent::HideToParent || event->type() == QEvent::EnabledChange) && watched != this &&
         watched->isWidgetType() && holdsFocus(static_cast<QWidget *>(watched)))
         controlGone(static_cast<QWidget *>(watched));
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        watched->isWidgetType() && isVisible() && ownsEscape(static_cast<QWidget *>(watched))) {
+        watched->isWidgetType() && isVisible() && !watched->property(kHandlesEscape).toBool() &&
+        ownsEscape(static_cast<QWidget *>(watched))) {
         closeWindow();
         return true;
     }

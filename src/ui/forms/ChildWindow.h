@@ -15,7 +15,15 @@
 #include <optional>
 #include <vector>
 
+namespace tr::gui {
+class WidgetTreeWatch;
+}
+
 namespace tr::ui {
+
+// Set to true on a control that handles Escape itself (closing its window
+// first where it should): the window leaves that control's Escape alone.
+inline constexpr const char *kHandlesEscape = "handlesEscape";
 
 class ChildWindow : public QWidget {
     Q_OBJECT
@@ -85,7 +93,7 @@ public:
 
 protected:
     // Fill lists and grids here. Open_Database first where the window reads
-    // the database. A DbError thrown here is shown and the load fails.
+    // the database. A tr::Failure thrown here is shown and the load fails.
     virtual void Form_Load() {}
     // Runs when the window closes; false keeps it open. The default asks to
     // save unsaved changes and closes the connection.
@@ -117,6 +125,9 @@ protected:
     // Escape closes the window whichever control has the focus; switched off,
     // it closes it only while the window itself has the focus.
     void setEscapeFromControls(bool on) { escapeFromControls_ = on; }
+    // The window's event filter is asked again before those its controls
+    // installed since (a key the window acts on before its grid does).
+    void askFirstOnEveryControl();
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -132,6 +143,7 @@ private:
     bool holdsFocus(const QWidget *w) const { return w && (w == this || isAncestorOf(w)); }
 
     std::optional<tr::Database> db_;
+    gui::WidgetTreeWatch *keys_ = nullptr;
     LayoutScaler scaler_;
     std::vector<QPointer<QWidget>> recorded_;
     ScaleRules rules_;

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the controls windows lay out by hand.
 
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -13,15 +14,26 @@ namespace tr::ui {
 // Window sizes are given in twips: 15 to the pixel at 96 dots an inch.
 constexpr int px(int twips) { return twips / 15; }
 
-// A button that shows a picture and says what it does in its tooltip.
-inline QToolButton *pictureButton(QWidget *parent, const char *name, const QString &tip, QStyle::StandardPixmap icon) {
-    auto *b = new QToolButton(parent);
+// A button that shows a picture and says what it does in its tooltip (and
+// to a screen reader).
+template <class B = QToolButton>
+B *pictureButton(QWidget *parent, const char *name, const QString &tip, QStyle::StandardPixmap icon) {
+    auto *b = new B(parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(false);
     return b;
+}
+
+// A named frame with its caption; placed at `at` unless that is empty.
+inline QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const QRect &at = QRect()) {
+    auto *f = new QGroupBox(caption, parent);
+    f->setObjectName(QLatin1String(name));
+    if (!at.isEmpty())
+        f->setGeometry(at);
+    return f;
 }
 
 // Stored text (a name) as the caption of a button, check box or frame: an

@@ -60,6 +60,13 @@ std::optional<QString> oneCell(QString text) {
 
 } // namespace
 
+QString saveErrorText(const QString &failed, const QString &name, const QString &check, Spelling spelling) {
+    return failed + name + (check.isEmpty() ? QStringLiteral("\r\n") : check) +
+           QStringLiteral("Please fix this record and save again, otherwise you may ") +
+           (spelling == Spelling::Lose ? QStringLiteral("lose") : QStringLiteral("loose")) +
+           QStringLiteral(" some data!\r\nIf problems persist, try deleting this record or closing this window!");
+}
+
 bool startsEdit(const QString &typed) {
     if (typed.isEmpty())
         return false;
@@ -95,9 +102,11 @@ GridEditor::GridEditor(QWidget *parent) : QWidget(parent) {
     setCols(2);
     setRows(2);
 
-    // Watched from the application, so the grid's and the editor's keys reach
-    // us before the window's own Escape handling (installed earlier, asked later).
-    qApp->installEventFilter(this);
+    // The grid's and the editor's own keys. Escape in the editor closes the
+    // window from here, so that a window that stays open abandons the edit.
+    grid_->installEventFilter(this);
+    edit_->installEventFilter(this);
+    edit_->setProperty(kHandlesEscape, true);
 
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { cellLeft(); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -110,16 +119,9 @@ GridEditor::GridEditor(QWidget *parent) : QWidget(parent) {
         if (editing_)
             Position_Editor();
     });
-    connect(edit_, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (editing_ && hooks_.liveCopy)
-            setText(editRow_, editCol_, t);
-    });
 }
 
-GridEditor::~GridEditor() {
-    qApp->removeEventFilter(this);
-    editing_ = false;
-}
+GridEditor::~GridEditor() { editing_ = false; }
 
 void GridEditor::setHooks(GridHooks hooks) {
     hooks_ = std::move(hooks);
@@ -127,7 +129,7 @@ void GridEditor::setHooks(GridHooks hooks) {
         hooks_.fixedRows = 1;
     if (hooks_.fixedRows > 2)
         hooks_.fixedRows = 2;
-    applyHeadings(hooks_.loadHeadings, hooks_.loadHeadings2);
+    applyHeadings(hooks_.loadHeadings, {});
     if (!hooks_.loadWidths.isEmpty())
         applyWidths(hooks_.loadWidths);
 }
@@ -260,7 +262,7 @@ void GridEditor::setChanged(bool on) {
 bool GridEditor::editable(int r) const {
     if (r < hooks_.fixedRows || r >= rows())
         return false;
-    return !hooks_.rowEditable || hooks_.rowEditable(r);
+    return !rowLocked(r);
 }
 
 // ---- editing
@@ -312,8 +314,7 @@ void GridEditor::Position_Editor() {
     edit_->show();
     edit_->raise();
     edit_->setFocus();
-    if (hooks_.editorPlaced)
-        hooks_.editorPlaced(editRow_, editCol_);
+    emit editorOpened(editRow_, editCol_);
 }
 
 void GridEditor::Commit_Edit() {
@@ -720,8 +721,7 @@ bool GridEditor::Save_Changes() {
                                      "it again."));
         return false;
     }
-    const bool insert = !hooks_.insertOnlyWhenAdded || added_ > 0;
-    const std::optional<SaveFailure> f = records_.save(*db_, Grid_Rows(), insert);
+    const std::optional<SaveFailure> f = records_.save(*db_, Grid_Rows(), savesNewRows());
     if (f) {
         const int r = f->index >= 0 ? f->index + hooks_.fixedRows : row();
         if (f->refused) {
@@ -763,7 +763,7 @@ void GridEditor::CmdAdd_Click() {
     if (editing_ && (refocus_ || !Validate_Cell()))
         return;
     const bool single = dataRows() == 1;
-    if (!hooks_.enableOnAddOnlyWhenSingleRow || single)
+    if (addEnablesGrid())
         grid_->setEnabled(true);
     if (single)
         ++added_;
@@ -785,14 +785,14 @@ void GridEditor::CmdAdd_Click() {
 
 void GridEditor::cmdDel_Click() {
     const int r = row();
-    if (r < hooks_.fixedRows || (hooks_.deleteGate && !hooks_.deleteGate(r))) {
+    if (r < hooks_.fixedRows || rowLocked(r)) {
         grid_->setFocus();
         return;
     }
     const bool yes = gui::message(hooks_.deleteQuestion, QStringLiteral("Deletion Confirmation"), gui::Icon::None,
                                   gui::Buttons::YesNo, this) == gui::Answer::Yes;
-    bool cleared = false;
-    if (yes && hooks_.beforeDelete && !hooks_.beforeDelete(r)) {
+    DeleteOutcome outcome = DeleteOutcome::Declined;
+    if (yes && !mayDelete(r)) {
         grid_->setFocus();
         return;
     }
@@ -824,13 +824,14 @@ void GridEditor::cmdDel_Click() {
         if (dataRows() == 1) {
             clearCells();
             setChanged(false);
-            cleared = true;
+            outcome = DeleteOutcome::LastRowCleared;
         } else {
             grid_->removeRow(index);
+            outcome = DeleteOutcome::RowRemoved;
         }
     }
     if (hooks_.afterDelete)
-        hooks_.afterDelete(*this, yes, cleared);
+        hooks_.afterDelete(*this, outcome);
     grid_->setFocus();
 }
 

@@ -17,9 +17,9 @@
 //   In a ChildWindow: connect(g, &GridEditor::changedChanged, this, &ChildWindow::setChanged)
 //   and override Save_Changes() to return g->Save_Changes(), so the window's
 //   save question saves the grid (Confirm_Unload does the same for other hosts).
-// Keys reach the editor through an application event filter, so Escape in
-// txtEdit first closes the ChildWindow (with its question); only when the
-// window stays open does it abandon the edit. See JudgesWindow / DancesWindow.
+// Keys reach the editor through event filters on the grid and txtEdit, so
+// Escape in txtEdit first closes the ChildWindow (with its question); only
+// when the window stays open does it abandon the edit. See JudgesWindow.
 //
 // Rows and columns use the grid's own numbering: rows 0 .. fixedRows-1 are the
 // headings (shown in the header), data rows follow; column 0 is hidden and
@@ -55,6 +55,10 @@ struct GridMessage {
 
 class GridEditor;
 
+// How a delete ended: the user said No, the row went, or the only data row
+// was emptied in its place.
+enum class DeleteOutcome { Declined, RowRemoved, LastRowCleared };
+
 // Whether a key's text opens the editor on the grid with itself: any
 // printable text in any script, not a blank or a control character.
 bool startsEdit(const QString &typed);
@@ -63,7 +67,6 @@ struct GridHooks {
     // Layout and headings.
     int fixedRows = 1;                // heading rows (age groups: 2)
     QStringList loadHeadings;         // row 0 at load, column 0 first
-    QStringList loadHeadings2;        // row 1 at load when fixedRows is 2
     QList<int> loadWidths;            // twips, column 0 first
     // Row 0 when records are read: the field names when empty. `readHeadingsSet`
     // false leaves the headings as they are.
@@ -76,12 +79,10 @@ struct GridHooks {
     // Editing.
     bool singleColumn = false;        // Tab and Enter move down
     bool openMarksChanged = true;     // Start_Edit sets the changed flag
-    bool liveCopy = false;            // the cell follows the editor's text while typing
     bool addRowAtEnd = true;          // Enter or Down on the last row adds a row (marks grids: false)
     // Escape in the open editor drops the edit before the window closes, so
     // its save question saves the cells as they stood (the marks grids).
     bool escapeDropsEdit = false;
-    std::function<bool(int row)> rowEditable;  // default: every row
     // Empty optional: accepted. May throw: the failure message is shown.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
     GridMessage failure{QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit")};
@@ -91,14 +92,11 @@ struct GridHooks {
     std::function<bool(QKeyEvent *e, bool inEditor)> keyFirst;
     // Called after the grid's and the editor's own key handling (F2 lists...).
     std::function<void(int key, Qt::KeyboardModifiers mods, bool inEditor)> extraKey;
-    std::function<void(int row, int col)> editorPlaced;
 
     // Rows.
     QString placeholderId = QStringLiteral("0");
     std::function<bool(int row)> rowHasEmptyCell; // default: any of columns 1.. empty
     std::function<void(int row)> newRowDefaults;  // fills an appended row
-    bool insertOnlyWhenAdded = false;             // insert gate: the added-rows counter > 0
-    bool enableOnAddOnlyWhenSingleRow = false;
 
     // Saving.
     bool commitBeforeSave = false;                // pre-step: Commit_Edit
@@ -106,13 +104,17 @@ struct GridHooks {
     QString saveErrorTitle = QStringLiteral("Validation Error");
 
     // Deleting.
-    std::function<bool(int row)> deleteGate;      // default: every row
     QString deleteQuestion;
-    // After Yes, before anything is deleted; false leaves the row as it is.
-    std::function<bool(int row)> beforeDelete;
-    // After Yes or No; `cleared` when the only data row was cleared.
-    std::function<void(GridEditor &, bool confirmed, bool cleared)> afterDelete;
+    // After the delete question was answered (and the record deleted).
+    std::function<void(GridEditor &, DeleteOutcome)> afterDelete;
 };
+
+// The message of a grid row that could not be saved: what failed on which
+// row (`failed` then `name`), what to check (`check`; empty: a line break),
+// then the advice every grid gives. The events grid has always spelt it "lose".
+enum class Spelling { Loose, Lose };
+QString saveErrorText(const QString &failed, const QString &name, const QString &check = QString(),
+                      Spelling spelling = Spelling::Loose);
 
 class GridEditor : public QWidget {
     Q_OBJECT
@@ -149,6 +151,9 @@ public:
     void setChanged(bool changed);
     int addedRows() const { return added_; }
     bool isEditing() const { return editing_; }
+    // The cell the editor was last opened over.
+    int editRow() const { return editRow_; }
+    int editCol() const { return editCol_; }
     // The open editor holds text the user typed over its cell: not yet a
     // change of the grid, but not to be dropped without a question.
     bool holdsTypedText() const;
@@ -174,9 +179,23 @@ public:
 
 signals:
     void changedChanged(bool changed);
+    // The editor opened over cell (row, col).
+    void editorOpened(int row, int col);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // What a single window's grid does differently, in a class of its own;
+    // the defaults suit every other grid.
+    // A locked row can be neither edited nor deleted.
+    virtual bool rowLocked(int /*row*/) const { return false; }
+    // After Yes to the delete question, before anything is deleted; false
+    // leaves the row as it is.
+    virtual bool mayDelete(int /*row*/) { return true; }
+    // Whether a save inserts the new rows.
+    virtual bool savesNewRows() const { return true; }
+    // Whether Add enables a grid switched off (as empty).
+    virtual bool addEnablesGrid() const { return true; }
 
 private:
     bool gridKey(QKeyEvent *e);

@@ -11,25 +11,22 @@
 
 namespace tr::ui {
 
-GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent)
-    : ChildWindow(parent), title_(layout.title) {
+GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent, GridEditor *grid)
+    : ChildWindow(parent), grid_(grid ? grid : new GridEditor), title_(layout.title) {
     setObjectName(QLatin1String(layout.formName));
     resize(layout.size);
 
     // Made in tab order: the grid, then the buttons; the window's own
     // controls follow.
-    frame_ = new QGroupBox(layout.frameCaption, this);
-    frame_->setObjectName(QLatin1String(layout.frameName));
+    frame_ = frame(this, layout.frameName, layout.frameCaption, layout.frame);
     if (!layout.frameTip.isEmpty())
         frame_->setToolTip(layout.frameTip);
-    frame_->setGeometry(layout.frame);
+    grid_->setParent(frame_);
     if (layout.gridAt.isEmpty()) {
         // Laid out, the grid grows with its frame without being scaled itself.
         auto *lay = new QVBoxLayout(frame_);
-        grid_ = new GridEditor(frame_);
         lay->addWidget(grid_);
     } else {
-        grid_ = new GridEditor(frame_);
         grid_->setGeometry(layout.gridAt);
     }
     if (!layout.gridTip.isEmpty())

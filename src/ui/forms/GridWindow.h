@@ -61,7 +61,8 @@ struct GridWindowLayout {
 class GridWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit GridWindow(const GridWindowLayout &layout, QWidget *parent = nullptr);
+    // `grid`: a window's own kind of grid editor (it takes it over); null: the plain one.
+    explicit GridWindow(const GridWindowLayout &layout, QWidget *parent = nullptr, GridEditor *grid = nullptr);
 
     GridEditor *grid() const { return grid_; }
     QGroupBox *gridFrame() const { return frame_; }

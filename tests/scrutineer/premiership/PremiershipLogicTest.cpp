@@ -393,7 +393,7 @@ TEST_F(PremiershipLogic, RandomOrderNumbersOnlyTheListedDancersWithDistinctNumbe
     std::vector<int> tooMany(251);
     for (int i = 0; i < 251; ++i)
         tooMany[size_t(i)] = i + 1;
-    EXPECT_THROW(Draw_Random_Order(db(), comp, kEvent, {1, 2, 3, 4}, tooMany), std::length_error);
+    EXPECT_THROW(Draw_Random_Order(db(), comp, kEvent, {1, 2, 3, 4}, tooMany), tr::Failure);
     EXPECT_EQ(table(QStringLiteral("judges_results")), before);
 }
 
