@@ -1,4 +1,5 @@
 #include "platform/gui/ReportRender.h"
+#include "platform/gui/ScreenFit.h"
 
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
@@ -614,6 +615,7 @@ ReportPreview *openPreview(const Report &report, QWidget *parent, bool modal) {
     auto *preview = new ReportPreview(report, parent);
     if (modal)
         preview->setWindowModality(Qt::ApplicationModal);
+    gui::keepOnScreen(preview);
     preview->show();
     preview->raise();
     preview->activateWindow();
