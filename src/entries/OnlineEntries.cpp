@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace tr::entries {
 
 namespace {
@@ -38,8 +40,10 @@ QString withoutApostrophes(const QString &text) {
     return out;
 }
 
+// "mary" becomes "Mary"; a name that holds a capital already was written
+// with care ("d'Arcy", "van Dyke") and stays as sent.
 QString firstLetterUpper(const QString &text) {
-    if (text.isEmpty())
+    if (text.isEmpty() || text != text.toLower())
         return text;
     return text.left(1).toUpper() + text.mid(1);
 }
@@ -269,7 +273,8 @@ EntriesFile parseEntriesFile(const QByteArray &bytes) {
             out.badLines.push_back(i + 1);
             continue;
         }
-        auto field = [&](int index) { return withoutApostrophes(f[index]); };
+        // Values are bound, never made SQL text: "d'Arcy" is stored as sent.
+        auto field = [&](int index) { return f[index]; };
         OnlineEntry e;
         e.firstname = firstLetterUpper(field(1));
         e.lastname = firstLetterUpper(field(2));
@@ -342,7 +347,7 @@ std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::
     for (const Row &r : db.query(QStringLiteral("SELECT txnid, forename, surname FROM competitors "
                                                 "WHERE competition_id = ?"),
                                  {competitionId})) {
-        const QString txn = r[0].toString();
+        const QString txn = withoutApostrophes(r[0].toString());
         if (!txn.isEmpty())
             txns.insert(txn.toCaseFolded());
         names.insert(nameKey(r[1], r[2]));
@@ -350,7 +355,9 @@ std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::
     std::vector<OnlineEntry> out;
     for (const OnlineEntry &e : entries) {
         // An entry without a transaction id is matched by its name only.
-        const bool knownTxn = !e.txn.isEmpty() && txns.contains(e.txn.toCaseFolded());
+        // Earlier loads stored values without their apostrophes.
+        const QString txn = withoutApostrophes(e.txn);
+        const bool knownTxn = !txn.isEmpty() && txns.contains(txn.toCaseFolded());
         if (knownTxn || names.contains(nameKey(e.firstname, e.lastname)))
             continue;
         out.push_back(e);
@@ -372,11 +379,17 @@ LocalCopy localCopyFor(Database &db, int competitionId, const QString &path) {
     return LocalCopy::Replace;
 }
 
-qlonglong proposedNumber(Database &db, int competitionId) {
-    const QVariant v = db.scalar(
-        QStringLiteral("SELECT min(competitor_id) - 1 AS compno FROM competitors WHERE competition_id = ?"),
+qlonglong proposedNumber(Database &db, int competitionId, int count) {
+    const auto range = db.queryOne(
+        QStringLiteral("SELECT min(competitor_id), max(competitor_id) FROM competitors WHERE competition_id = ?"),
         {competitionId});
-    return v.isNull() ? kFirstNumber : v.toLongLong();
+    const int n = qMax(count, 1);
+    if (!range || range->at(0).isNull())
+        return n <= kFirstNumber ? kFirstNumber : kLowestNumber;
+    const qlonglong lowest = range->at(0).toLongLong();
+    if (lowest - n >= kLowestNumber)
+        return lowest - 1;
+    return range->at(1).toLongLong() + 1;
 }
 
 QStringList entryEventCodes(const QString &events) {
@@ -392,6 +405,55 @@ QStringList entryEventCodes(const QString &events) {
 
 LoadError::LoadError(const QString &entry, const QString &reason)
     : Failure(entry + QStringLiteral(": ") + reason), entry_(entry), reason_(reason) {}
+
+NumbersRefused::NumbersRefused(const QString &reason) : LoadError(QStringLiteral("Number"), reason) {}
+
+std::vector<int> entryNumbers(Database &db, int competitionId, int first, int count) {
+    if (count <= 0)
+        return {};
+    QSet<qlonglong> taken;
+    qlonglong lowest = 0;
+    for (const Row &r : db.query(QStringLiteral("SELECT competitor_id FROM competitors WHERE competition_id = ?"),
+                                 {competitionId})) {
+        const qlonglong n = r[0].toLongLong();
+        lowest = taken.isEmpty() ? n : qMin(lowest, n);
+        taken.insert(n);
+    }
+    const qlonglong f = first;
+    const bool down = (taken.isEmpty() || f < lowest) && f - count + 1 >= kLowestNumber;
+    const qlonglong last = down ? f - count + 1 : f + count - 1;
+    const QString run = count == 1 ? QStringLiteral("the number %1").arg(f)
+                                   : QStringLiteral("the numbers %1 to %2").arg(f).arg(last);
+    const QString entries = count == 1 ? QStringLiteral("The new entry") : QStringLiteral("The %1 new entries").arg(count);
+    auto refuse = [&](const QString &why) {
+        const qlonglong free = proposedNumber(db, competitionId, count);
+        throw NumbersRefused(entries + QStringLiteral(" would take ") + run + QStringLiteral(", but ") + why +
+                             QStringLiteral(".\r\nCompetitor numbers run from %1 to %2; %3 is free to start from.")
+                                 .arg(kLowestNumber)
+                                 .arg(kHighestNumber)
+                                 .arg(free));
+    };
+    if (qMin(f, last) < kLowestNumber)
+        refuse(QStringLiteral("competitor numbers start at %1").arg(kLowestNumber));
+    if (qMax(f, last) > kHighestNumber)
+        refuse(QStringLiteral("competitor numbers end at %1").arg(kHighestNumber));
+    std::vector<int> out;
+    QStringList used;
+    for (int i = 0; i < count; ++i) {
+        const qlonglong n = down ? f - i : f + i;
+        if (taken.contains(n))
+            used << QString::number(n);
+        out.push_back(int(n));
+    }
+    if (!used.isEmpty()) {
+        constexpr qsizetype kNamed = 5;
+        const QString named = used.mid(0, kNamed).join(QStringLiteral(", ")) +
+                              (used.size() > kNamed ? QStringLiteral(" and %1 more").arg(used.size() - kNamed) : QString());
+        refuse(named + (used.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
+               QStringLiteral(" taken already in this competition"));
+    }
+    return out;
+}
 
 CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QString &dateReceived) {
     const QStringList codes = entryEventCodes(entry.events);
@@ -455,12 +517,16 @@ int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> 
         if (value.trimmed().isEmpty())
             throw LoadError(entryLabel(e), QStringLiteral("no %1").arg(QLatin1String(what)));
     };
+    const int count = int(std::count_if(entries.begin(), entries.end(),
+                                        [](const OnlineEntry &e) { return !e.firstname.isEmpty(); }));
     Transaction tx(db);
-    int next = *first;
+    // Every number is checked before the first row is written.
+    const std::vector<int> numbers = entryNumbers(db, competitionId, *first, count);
     int loaded = 0;
     for (const OnlineEntry &e : entries) {
         if (e.firstname.isEmpty())
             continue;
+        const int next = numbers[size_t(loaded)];
         requireNumber(e, e.age, "age");
         requireNumber(e, e.fee, "fee");
         CompetitorRecord rec = recordFromEntry(e, next, dateReceived);
@@ -481,7 +547,6 @@ int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> 
             throw LoadError(entryLabel(e), QStringLiteral("number %1: %2").arg(next).arg(err.message()));
         }
         ++loaded;
-        --next;
     }
     tx.commit();
     return loaded;

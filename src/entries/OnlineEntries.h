@@ -139,8 +139,8 @@ FetchResult fetchOnlineEntries(Database &db, int competitionId, const QString &d
 
 // --- The entries file -----------------------------------------------------
 
-// One entry as the preview shows it: every field without apostrophes, the
-// names with their first letter upper-cased.
+// One entry as the preview shows it: every field as sent, apostrophes kept;
+// a name sent all in lower case gets its first letter upper-cased.
 struct OnlineEntry {
     QString firstname;
     QString lastname;
@@ -200,9 +200,14 @@ std::vector<OnlineEntry> entriesNotLoaded(Database &db, int competitionId, const
 // Replace when every entry of the local copy is stored (or there is none).
 LocalCopy localCopyFor(Database &db, int competitionId, const QString &path);
 
-// The number proposed for the first new entry: one below the lowest stored
-// number, or 600 when the competition has no competitors.
-qlonglong proposedNumber(Database &db, int competitionId);
+// Competitor numbers run from 1 to 32767.
+inline constexpr int kLowestNumber = 1;
+inline constexpr int kHighestNumber = 32767;
+
+// The number proposed for the first of `count` new entries: one below the
+// lowest stored number (600 when the competition has no competitors) while
+// all `count` fit below it, counting down; otherwise one above the highest.
+qlonglong proposedNumber(Database &db, int competitionId, int count = 1);
 
 // The "Events" text as event codes: surrounding spaces dropped, split at
 // every single space, so two spaces in a row give an empty code.
@@ -225,6 +230,19 @@ private:
     QString reason_;
 };
 
+// A first number that can't give every entry a number: the user's to put
+// right, so the window shows the reason alone.
+class NumbersRefused : public LoadError {
+public:
+    explicit NumbersRefused(const QString &reason);
+};
+
+// The numbers `count` new entries take from `first`: counting down while the
+// whole run fits below every stored number and stays at 1 or above, counting
+// up otherwise. Throws NumbersRefused, naming the run and why, when one of
+// them is below 1, above 32767 or taken in the competition.
+std::vector<int> entryNumbers(Database &db, int competitionId, int first, int count);
+
 // An entry whose event codes include some the competition holds no event
 // for, with those codes (as they would be stored).
 struct UnknownEvents {
@@ -240,10 +258,11 @@ enum class UnknownEventCodes {
     LeaveOut // the dancer is stored without that event
 };
 
-// Stores the entries with numbers counting down from `firstNumber` (the
-// number box's text), in one transaction: all are stored, or, on the first
-// entry that can't be (a number box without a number in -32768..32767, an
-// empty or non-numeric age or fee, a number already used, more than eight
+// Stores the entries with the numbers entryNumbers gives from `firstNumber`
+// (the number box's text), in one transaction, every number checked before
+// anything is written: all are stored, or, on the first entry that can't be
+// (a number box without a whole number, a number that can't serve
+// (NumbersRefused), an empty or non-numeric age or fee, more than eight
 // events, an unknown event code unless left out, a refused value), none is
 // and LoadError says which and why. Entries with an empty first name are
 // passed over and use no number. Returns how many were stored.

@@ -10,8 +10,12 @@
 #include <QMutexLocker>
 
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -67,15 +71,62 @@ QString entryText(const FailureContext &where, const QString &cause) {
     return text;
 }
 
+// Why a file under the log's name is not one to append to, as the lock file
+// judges it, or empty. A link would write the entry into whatever it points
+// at; a second name into another file's contents.
+QString refusalFor(const struct stat &st) {
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a symbolic link, which the program does not follow");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a plain file");
+    if (st.st_nlink > 1)
+        return QStringLiteral("it is a second name (a hard link) of another file");
+    return QString();
+}
+
 // Room for `bytes` more: a full log moves to ".1" first. False when it
 // could not move, so the log never grows past its limit.
 bool makeRoom(const QString &path, qint64 bytes) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0 || info.size() + bytes <= kFailureLogLimit)
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !refusalFor(st).isEmpty() || st.st_size == 0 ||
+        st.st_size + bytes <= kFailureLogLimit)
         return true;
     const QString older = path + QStringLiteral(".1");
     QFile::remove(older);
     return QFile::rename(path, older);
+}
+
+// Appends to the log, never through a link nor into another kind of file;
+// such a file is left as it is and named on the category instead.
+void append(const QString &path, const QByteArray &bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                          0644);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            qCWarning(lcFailure).noquote() << QStringLiteral("%1 not written: it is a symbolic link, which the program "
+                                                              "does not follow")
+                                                  .arg(path);
+        return;
+    }
+    struct stat st {};
+    QString why = ::fstat(fd, &st) == 0 ? refusalFor(st) : QStringLiteral("it could not be examined");
+    if (why.isEmpty()) {
+        const char *p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            p += n;
+            left -= n;
+        }
+    }
+    ::close(fd);
+    if (!why.isEmpty())
+        qCWarning(lcFailure).noquote() << QStringLiteral("%1 not written: %2").arg(path, why);
 }
 
 void write(const FailureContext &where, const QString &cause) {
@@ -90,9 +141,7 @@ void write(const FailureContext &where, const QString &cause) {
     const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
     if (!makeRoom(s.path, bytes.size()))
         return;
-    QFile file(s.path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(bytes);
+    append(s.path, bytes);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "shell/SplashWindow.h"
 
+#include "platform/gui/ScreenFit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSysInfo>
@@ -21,6 +23,8 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
 
     // Form_Load
     lblVersion->setText(Version_Text());
+    adjustSize();
+    tr::gui::keepOnScreen(this);
 }
 
 } // namespace tr::shell

@@ -4,13 +4,22 @@
 #include <QList>
 #include <QRect>
 
+#include <optional>
+
 namespace tr::shell {
 
-// The saved rectangle (left, top, width, height in pixels) when it lies
-// wholly within the available area of one of `screens`, so that a position
-// saved on a larger or a second screen never puts the window out of sight;
-// otherwise `fallback`, itself brought onto the first screen when even it
-// lies outside every one. With no screens known the saved one stands.
-QRect Fit_Main_Window(const QRect &saved, const QList<QRect> &screens, const QRect &fallback);
+struct MainPlacement {
+    QRect normal;           // left, top, width, height in pixels, also when maximised
+    bool maximised = false; // nothing saved: the window opens maximised
+};
+
+// `screens` are the available areas, the main screen first. Nothing saved
+// (or a saved size of nothing): maximised on the main screen, with a normal
+// place inside it for when the user restores it. A saved rectangle wholly
+// within one screen stands. One partly or wholly off every screen (saved on
+// a larger or a second screen) keeps its size as far as the screen it comes
+// onto holds it, and moves only as far as it must: the screen it overlaps
+// most, or the main one. With no screens known the saved one stands.
+MainPlacement Place_Main_Window(const std::optional<QRect> &saved, const QList<QRect> &screens);
 
 } // namespace tr::shell

@@ -56,6 +56,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -70,9 +72,19 @@ constexpr float kDefaultLeft = 1000;
 constexpr float kDefaultTop = 1000;
 constexpr float kDefaultWidth = 6500;
 constexpr float kDefaultHeight = 6500;
+const char *const kPlacementKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
 
 int toPixels(float twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 QString toTwips(int pixels) { return QString::number(qlonglong(pixels) * qlonglong(kTwipsPerPixel)); }
+
+// The text to store for `pixels`: the stored text itself while it still
+// stands for those pixels, so a value that is no whole number of pixels
+// (1000 twips, written elsewhere) is kept as it was, run after run.
+QString twipsFor(int pixels, const QVariant &stored) {
+    bool ok = false;
+    const float twips = stored.toString().toFloat(&ok);
+    return ok && toPixels(twips) == pixels ? stored.toString() : toTwips(pixels);
+}
 
 QKeySequence key(QKeyCombination k) { return QKeySequence(k); }
 
@@ -443,29 +455,35 @@ void MainWindow::restorePosition() {
         const float v = s.value(QString::fromLatin1(k)).toString().toFloat(&ok);
         return ok ? v : def;
     };
-    const QRect saved(toPixels(read("MainLeft", kDefaultLeft)), toPixels(read("MainTop", kDefaultTop)),
+    // Nothing saved yet: the first start opens maximised, so every window
+    // it holds is shown whole.
+    std::optional<QRect> saved;
+    if (std::any_of(std::begin(kPlacementKeys), std::end(kPlacementKeys),
+                    [&s](const char *k) { return s.contains(QString::fromLatin1(k)); }))
+        saved = QRect(toPixels(read("MainLeft", kDefaultLeft)), toPixels(read("MainTop", kDefaultTop)),
                       toPixels(read("MainWidth", kDefaultWidth)), toPixels(read("MainHeight", kDefaultHeight)));
-    const QRect byDefault(toPixels(kDefaultLeft), toPixels(kDefaultTop), toPixels(kDefaultWidth),
-                          toPixels(kDefaultHeight));
-    // The saved place only where it is on a screen now, the main one first.
+    // The main screen first.
     QList<QRect> screens;
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         screens << primary->availableGeometry();
     for (const QScreen *screen : QGuiApplication::screens())
         if (screen != QGuiApplication::primaryScreen())
             screens << screen->availableGeometry();
-    const QRect r = tr::shell::Fit_Main_Window(saved, screens, byDefault);
-    move(r.topLeft());
-    resize(r.size());
+    const tr::shell::MainPlacement p = tr::shell::Place_Main_Window(saved, screens);
+    move(p.normal.topLeft());
+    resize(p.normal.size());
+    if (p.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::storePosition() {
     tr::SettingsStore s;
     s.beginGroup(QStringLiteral("Settings"));
-    s.setValue(QStringLiteral("MainLeft"), toTwips(x()));
-    s.setValue(QStringLiteral("MainTop"), toTwips(y()));
-    s.setValue(QStringLiteral("MainWidth"), toTwips(width()));
-    s.setValue(QStringLiteral("MainHeight"), toTwips(height()));
+    const int pixels[] = {x(), y(), width(), height()};
+    for (int i = 0; i < 4; ++i) {
+        const QString k = QString::fromLatin1(kPlacementKeys[i]);
+        s.setValue(k, twipsFor(pixels[i], s.value(k)));
+    }
 }
 
 void MainWindow::Compact_And_Backup() {

@@ -2,6 +2,7 @@
 #include "entries/forms/CheckInWindow.h"
 
 #include "EntriesFixture.h"
+#include "UserInput.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 
@@ -156,7 +157,7 @@ TEST_F(CheckInWindowTest, OneHitShowsTheCompetitorAndSeveralAreListedBySurname) 
     EXPECT_TRUE(visible("frm_reg"));
 
     // A search with no hit empties the number box and leaves the list shown,
-    // empty; the dancer shown before goes, and Enter searches again.
+    // empty; the dancer shown before stays, and Enter searches again.
     search(QString(), QStringLiteral("AN"));
     search(QStringLiteral("99"));
     EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
@@ -164,7 +165,8 @@ TEST_F(CheckInWindowTest, OneHitShowsTheCompetitorAndSeveralAreListedBySurname) 
     EXPECT_EQ(box("search_num")->text(), QString());
     EXPECT_TRUE(visible("lst_results"));
     EXPECT_TRUE(hits().isEmpty());
-    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_TRUE(visible("frm_reg"));
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("7"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
 }
 
@@ -410,8 +412,11 @@ TEST_F(CheckInWindowTest, ANumberThatFindsNobodyLeavesNoDancerForEnterToRegister
     box("search_num")->setText(QStringLiteral("99"));
     keyTo(box("search_num"), Qt::Key_Return);
     EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
-    EXPECT_FALSE(visible("frm_reg"));
+    EXPECT_TRUE(visible("frm_reg")) << "the dancer shown before stays in view";
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("12"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+    EXPECT_TRUE(button("cmd_search")->isDefault());
+    EXPECT_FALSE(button("cmd_register")->isDefault());
     // The next Enter, wherever the focus is, registers nobody.
     f.setFocus();
     keyTo(&f, Qt::Key_Return);
@@ -493,7 +498,8 @@ TEST_F(CheckInWindowTest, EnterRegistersOnlyTheDancerTheSearchBoxesStillAskFor) 
         {"number retyped", [this] { typeInto(box("search_num"), QStringLiteral("\b2")); }, "search_num", 12},
         {"first name typed", [this] { typeInto(box("search_firstname"), QStringLiteral("M")); }, "search_firstname",
          12},
-        {"found by name", [this] { search(QString(), QStringLiteral("mary")); }, "search_num", 12},
+        {"several found since", [this] { search(QString(), QStringLiteral("an")); }, "search_firstname", 12},
+        {"cancelled", [this] { button("cmd_cancel")->click(); }, "search_lastname", 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,6 +508,10 @@ TEST_F(CheckInWindowTest, EnterRegistersOnlyTheDancerTheSearchBoxesStillAskFor) 
         ASSERT_TRUE(visible("frm_reg"));
         c.between();
         msgs.clear();
+        // The button drawn as the default is the one Enter presses.
+        EXPECT_EQ(w->defaultButton(), button("cmd_search"));
+        EXPECT_TRUE(button("cmd_search")->isDefault());
+        EXPECT_FALSE(button("cmd_register")->isDefault());
         QLineEdit *focus = box(c.enterIn);
         focus->setFocus();
         keyTo(focus, Qt::Key_Return);
@@ -544,4 +554,59 @@ TEST_F(CheckInWindowTest, AnAgeTheColumnCantTakeIsRefusedNamingTheFieldAndKeptFo
     EXPECT_EQ(column(comp, 12, "forename").toString(), QStringLiteral("Mary"));
     EXPECT_EQ(box("update_firstname")->text(), QStringLiteral("Maryx"));
     EXPECT_TRUE(visible("frm_reg"));
+}
+
+// However the dancer shown was found, Enter registers that dancer while the
+// search boxes still hold what found them, and Register is drawn as the default.
+TEST_F(CheckInWindowTest, EnterRegistersTheDancerTheSearchBoxesFound) {
+    addCompetitor(comp, 21, QStringLiteral("Жан"), QStringLiteral("Ó Súilleabháin"), QStringLiteral("Łódź"));
+    struct Case {
+        const char *what;
+        const char *number, *first, *last; // typed into the search boxes, then Enter
+        int pick;                           // the hit chosen from the list; -1: one hit
+        qint64 registered;
+    };
+    const Case cases[] = {
+        {"number", "21", "", "", -1, 21},
+        {"first name", "", "Жан", "", -1, 21},
+        {"last name", "", "", "súill", -1, 21},
+        {"first and last name", "", "ma", "neill", -1, 12},
+        {"number and last name", "7", "", "you", -1, 7},
+        {"chosen from the hits", "", "an", "", 1, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("UPDATE competitors SET registered = NULL"));
+        auto &f = open();
+        const std::pair<const char *, const char *> typed[] = {
+            {"search_num", c.number}, {"search_firstname", c.first}, {"search_lastname", c.last}};
+        QLineEdit *last = box("search_num");
+        for (const auto &[name, text] : typed)
+            if (*text) {
+                last = box(name);
+                typeInto(last, QString::fromUtf8(text));
+            }
+        keyTo(last, Qt::Key_Return);
+        ASSERT_TRUE(msgs.shown().empty()) << msgs.last()->text.toStdString();
+        if (c.pick >= 0) {
+            ASSERT_TRUE(visible("lst_results"));
+            EXPECT_EQ(f.defaultButton(), button("cmd_search")) << "no dancer chosen yet";
+            trtest::clickRow(get<QListWidget>("lst_results"), c.pick);
+            last->setFocus();
+        }
+        ASSERT_TRUE(visible("frm_reg"));
+        EXPECT_EQ(box("update_num")->text(), QString::number(c.registered));
+        EXPECT_EQ(f.defaultButton(), button("cmd_register"));
+        EXPECT_TRUE(button("cmd_register")->isDefault());
+        EXPECT_FALSE(button("cmd_search")->isDefault());
+
+        keyTo(QApplication::focusWidget() ? QApplication::focusWidget() : last, Qt::Key_Return);
+        EXPECT_EQ(msgs.last() ? msgs.last()->text : QString(), QStringLiteral("Registration Complete!"));
+        EXPECT_EQ(column(comp, c.registered, "registered").toLongLong(), 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE registered IS NOT NULL")).toInt(),
+                  1);
+        EXPECT_EQ(f.defaultButton(), button("cmd_search"));
+        msgs.clear();
+        w.reset();
+    }
 }

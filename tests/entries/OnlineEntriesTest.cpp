@@ -96,7 +96,7 @@ TEST(OnlineEntriesFile, ReadsPreviewValuesFromTheFieldsItUses) {
     const EntriesFile parsed = parseEntriesFile(kHeading + entryLine(f) + "\r\n");
     ASSERT_EQ(parsed.entries.size(), 1u);
     EXPECT_EQ(parsed.entries[0].cells(),
-              (QStringList{"Mary", "Obrien", "f4", "f5", "f7", "1 Kings Road", "f9", "f10", "f11", "f12", "f13",
+              (QStringList{"Mary", "O'brien", "f4", "f5", "f7", "1 King's Road", "f9", "f10", "f11", "f12", "f13",
                            "f20", "f21", "f23"}));
     EXPECT_EQ(parsed.entries[0].line, 2);
     EXPECT_EQ(previewHeadings().size(), 14);
@@ -194,6 +194,106 @@ TEST_F(OnlineEntriesDb, ProposedNumberIsOneBelowTheLowest) {
     EXPECT_EQ(proposedNumber(db(), comp), 100);
 }
 
+// Every number handed out is 1 or more and free in the competition: counting
+// down below the lowest stored number where the whole run fits there, else
+// counting up from above the highest.
+TEST_F(OnlineEntriesDb, ProposedNumbersAreFreeAndNeverBelowOne) {
+    struct Case {
+        const char *what;
+        std::vector<int> stored;
+        int count;
+        std::vector<int> expected; // what a load from the proposed number hands out
+    };
+    const Case cases[] = {
+        {"no competitors", {}, 3, {600, 599, 598}},
+        {"no competitors, more than 600 entries", {}, 601, {}},
+        {"room below the lowest", {101, 150}, 3, {100, 99, 98}},
+        {"numbered from 1", {1, 2, 3}, 2, {4, 5}},
+        {"room for exactly the run", {5, 9}, 4, {4, 3, 2, 1}},
+        {"one too many for below", {5, 9}, 5, {10, 11, 12, 13, 14}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM competitors"));
+        for (int n : c.stored)
+            addCompetitor(comp, n, QStringLiteral("F%1").arg(n), QStringLiteral("S"));
+        addCompetitor(other, 600, QStringLiteral("Other"), QStringLiteral("Competition"));
+        const qlonglong first = proposedNumber(db(), comp, c.count);
+        const std::vector<int> numbers = entryNumbers(db(), comp, int(first), c.count);
+        ASSERT_EQ(numbers.size(), size_t(c.count));
+        if (!c.expected.empty()) {
+            EXPECT_EQ(numbers, c.expected);
+        } else {
+            EXPECT_EQ(numbers.front(), 1);
+            EXPECT_EQ(numbers.back(), c.count);
+        }
+    }
+}
+
+// A typed first number that would hand out a number below 1, above 32767 or
+// one taken is refused before anything is written, naming the run.
+TEST_F(OnlineEntriesDb, ATypedNumberThatCantServeIsRefusedNamingTheRun) {
+    for (int n : {1, 2, 3, 10})
+        addCompetitor(comp, n, QStringLiteral("F%1").arg(n), QStringLiteral("S"));
+    const EntriesFile parsed =
+        parseEntriesFile(file({entry("ann", "Reid", "T1"), entry("bea", "Bell", "T2"), entry("cat", "Cole", "T3")}));
+    const struct {
+        const char *typed;
+        const char *named; // in the reason
+    } refused[] = {
+        {"0", "would take the numbers 0 to 2, but competitor numbers start at 1"},
+        {"-5", "would take the numbers -5 to -3, but competitor numbers start at 1"},
+        {"2", "would take the numbers 2 to 4, but 2, 3 are taken already"},
+        {"9", "would take the numbers 9 to 11, but 10 is taken already"},
+        {"32766", "would take the numbers 32766 to 32768, but competitor numbers end at 32767"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed);
+        try {
+            loadEntries(db(), comp, parsed.entries, QLatin1String(c.typed), QStringLiteral("today"));
+            ADD_FAILURE() << "loaded";
+        } catch (const NumbersRefused &e) {
+            EXPECT_TRUE(e.reason().contains(QLatin1String(c.named))) << e.reason().toStdString();
+            EXPECT_TRUE(e.reason().contains(QStringLiteral("from 1 to 32767; 11 is free to start from")))
+                << e.reason().toStdString();
+        }
+        EXPECT_EQ(count("competitors"), 4);
+        EXPECT_EQ(count("competitor_groups"), 0);
+    }
+    ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("4"), QStringLiteral("today")), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || forename) FROM (SELECT * FROM "
+                                         "competitors WHERE competition_id = ? AND competitor_id > 3 "
+                                         "ORDER BY competitor_id)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("4:Ann,5:Bea,6:Cat,10:F10"));
+}
+
+// Apostrophes are stored as sent; an entry stored by an earlier load without
+// its apostrophe, or with it, is still known.
+TEST_F(OnlineEntriesDb, ApostrophesAreKeptAndEntriesStoredEitherWayAreKnown) {
+    addCompetitor(comp, 101, QStringLiteral("Jean"), QStringLiteral("DArcy"), QStringLiteral("TXN1"));
+    addCompetitor(comp, 102, QStringLiteral("Siobhán"), QStringLiteral("O'Neill"), QStringLiteral("TXN2"));
+    const EntriesFile parsed = parseEntriesFile(file({
+        entry("Jean", "d'Arcy", "NEW1"),      // stored before without its apostrophe
+        entry("siobhán", "ONeill", "NEW2"),   // stored with one
+        entry("Kate", "d'Arcy", "K'1"),       // new
+        entry("Nora", "Dunn", "TXN'1"),       // its transaction id stored without the apostrophe
+    }));
+    const std::vector<OnlineEntry> fresh = newEntries(db(), comp, parsed.entries);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0].lastname, QStringLiteral("d'Arcy"));
+    ASSERT_EQ(loadEntries(db(), comp, fresh, QStringLiteral("100"), QStringLiteral("today")), 1);
+    const auto row = db().queryOne(
+        QStringLiteral("SELECT forename, surname, txnid FROM competitors WHERE competition_id = ? AND competitor_id = 100"),
+        {comp});
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)[0].toString(), QStringLiteral("Kate"));
+    EXPECT_EQ((*row)[1].toString(), QStringLiteral("d'Arcy"));
+    EXPECT_EQ((*row)[2].toString(), QStringLiteral("K'1"));
+    EXPECT_TRUE(newEntries(db(), comp, parsed.entries).empty()) << "loaded once, known after";
+}
+
 // --- Storing ------------------------------------------------------------------
 
 TEST_F(OnlineEntriesDb, LoadStoresEntriesWithNumbersCountingDown) {
@@ -210,7 +310,7 @@ TEST_F(OnlineEntriesDb, LoadStoresEntriesWithNumbersCountingDown) {
                              {comp});
     ASSERT_TRUE(row);
     const std::map<QString, QVariant> expected = {
-        {"forename", "Mary"},         {"surname", "OBrien"},     {"age", 11LL},         {"fee", 12.5},
+        {"forename", "Mary"},         {"surname", "O'Brien"},     {"age", 11LL},         {"fee", 12.5},
         {"teacher", "Miss Reid"},     {"address1", "1 Main St"}, {"address2", "Flat 2"}, {"town", "Glasgow, UK"},
         {"postcode", "G1 1AA"},       {"txnid", "TX1"},          {"date_received", "01/06/2026"},
         {"group_id1", "PR1"},         {"group_id2", ""},         {"group_id3", "PR2"},  {"group_id4", ""},
@@ -224,7 +324,7 @@ TEST_F(OnlineEntriesDb, LoadStoresEntriesWithNumbersCountingDown) {
                                          "(SELECT * FROM competitors WHERE competition_id = ? ORDER BY competitor_id DESC)"),
                           {comp})
                   .toString(),
-              QStringLiteral("600:OBrien,599:Bell,598:Cole"));
+              QStringLiteral("600:O'Brien,599:Bell,598:Cole"));
     // One row per event entered; the empty code is no event.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || group_id) FROM "
                                          "(SELECT * FROM competitor_groups WHERE competition_id = ? "
@@ -249,7 +349,7 @@ TEST_F(OnlineEntriesDb, AFailingEntryStoresNothing) {
         {"empty fee", QStringLiteral("700"),
          entry("bad", "B", "T9", QStringLiteral("PR1"), QStringLiteral("9"), QString())},
         {"nine events", QStringLiteral("700"), entry("bad", "B", "T9", QStringLiteral("A B C D E F G H I"))},
-        {"number already used", QStringLiteral("600"), entry("bad", "B", "T9")},
+        {"number already used", QStringLiteral("599"), entry("bad", "B", "T9")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

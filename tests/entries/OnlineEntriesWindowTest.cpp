@@ -186,7 +186,7 @@ TEST_F(OnlineEntriesWindowTest, CheckPreviewsNewEntriesAndLoadStoresThem) {
     EXPECT_TRUE(stepTwoShown());
     EXPECT_TRUE(control<QProgressBar>("ProgressBar1")->isHidden());
     EXPECT_TRUE(control<QPushButton>("cmd_check")->isEnabled());
-    EXPECT_EQ(gridRow(0), (QStringList{"Mary", "OBrien", "", "9", "", "", "", "Oban", "", "", "GB", "PR1 PR2", "10",
+    EXPECT_EQ(gridRow(0), (QStringList{"Mary", "O'Brien", "", "9", "", "", "", "Oban", "", "", "GB", "PR1 PR2", "10",
                                        "T3"}));
     EXPECT_TRUE(control<QTableWidget>("MSFlexGrid1")->isColumnHidden(13));
     EXPECT_EQ(control<QLineEdit>("comp_no")->text(), QStringLiteral("109"));
@@ -202,10 +202,52 @@ TEST_F(OnlineEntriesWindowTest, CheckPreviewsNewEntriesAndLoadStoresThem) {
                                    {comp});
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)[0].toString(), QStringLiteral("Mary"));
-    EXPECT_EQ((*row)[1].toString(), QStringLiteral("OBrien"));
+    EXPECT_EQ((*row)[1].toString(), QStringLiteral("O'Brien"));
     EXPECT_EQ((*row)[2].toString(), QStringLiteral("Oban, UK"));
     EXPECT_TRUE((*row)[3].isNull());
     EXPECT_EQ(count("competitor_groups"), 2);
+}
+
+// Dancers numbered from 1: the new entries go above the highest, and a typed
+// number that would hand out 0 or a taken number is refused, naming the run.
+TEST_F(OnlineEntriesWindowTest, ACompetitionNumberedFromOneGetsNumbersAboveItsHighest) {
+    ASSERT_TRUE(startService()) << startError_.toStdString();
+    for (int n : {1, 2, 3})
+        addCompetitor(n, QStringLiteral("Dancer%1").arg(n), QStringLiteral("Ross"), QStringLiteral("S%1").arg(n));
+    serve("heading\n" + entry(QStringLiteral("Łucja"), QStringLiteral("Wiśniewska"), QStringLiteral("T1")) +
+          entry(QStringLiteral("Jean"), QStringLiteral("d'Arcy"), QStringLiteral("T2")));
+    open();
+    click("cmd_check");
+    ASSERT_TRUE(stepTwoShown());
+    EXPECT_EQ(control<QLineEdit>("comp_no")->text(), QStringLiteral("4"));
+
+    const struct {
+        const char *typed;
+        const char *named;
+    } refused[] = {{"0", "the numbers 0 to 1, but competitor numbers start at 1"},
+                   {"3", "the numbers 3 to 4, but 3 is taken already in this competition"}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        control<QLineEdit>("comp_no")->setText(QLatin1String(c.typed));
+        click("cmd_load");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last()->title, QStringLiteral("Competitor Numbers"));
+        EXPECT_TRUE(boxes.last()->text.contains(QLatin1String(c.named))) << boxes.last()->text.toStdString();
+        EXPECT_TRUE(boxes.last()->text.contains(QStringLiteral("4 is free to start from")));
+        EXPECT_EQ(count("competitors"), 3);
+        EXPECT_TRUE(stepTwoShown());
+    }
+
+    boxes.clear();
+    control<QLineEdit>("comp_no")->setText(QStringLiteral("4"));
+    click("cmd_load");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || surname, ',') FROM (SELECT * "
+                                         "FROM competitors WHERE competition_id = ? ORDER BY competitor_id)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("1:Ross,2:Ross,3:Ross,4:Wiśniewska,5:d'Arcy"));
 }
 
 TEST_F(OnlineEntriesWindowTest, MissingSettingsAreToldAndNothingIsFetched) {

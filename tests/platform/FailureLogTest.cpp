@@ -186,6 +186,35 @@ TEST_F(FailureLog, AFolderThatCantBeWrittenIsIgnoredAndTheNextWriteWorks) {
     EXPECT_TRUE(readText(logPath()).contains(QStringLiteral("write failed")));
 }
 
+// A log that is a link, like the lock file, is refused: nothing is written
+// through it, to a file that exists or to one it would create.
+TEST_F(FailureLog, ALogThatIsALinkIsNotWrittenThrough) {
+    const FailureContext where{QStringLiteral("Save marks"), 1, QStringLiteral("U12")};
+    const QString elsewhere = folder_ + QStringLiteral("Łucja & Ó Súilleabháin.txt");
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Full: a log that followed its link would move it aside first.
+        f.write(QByteArray(tr::kFailureLogLimit, 'k'));
+    }
+    const QString gone = folder_ + QStringLiteral("not-there.txt");
+    for (const QString &target : {elsewhere, gone}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(logPath());
+        ASSERT_TRUE(QFile::link(target, logPath()));
+        EXPECT_NO_THROW(tr::logFailure(where, std::runtime_error("write failed")));
+        EXPECT_TRUE(QFileInfo(logPath()).isSymLink());
+    }
+    EXPECT_EQ(QFileInfo(elsewhere).size(), tr::kFailureLogLimit);
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_FALSE(QFile::exists(logPath() + QStringLiteral(".1")));
+
+    // Once a plain file is back, entries go into it.
+    QFile::remove(logPath());
+    tr::logFailure(where, std::runtime_error("write failed"));
+    EXPECT_TRUE(readText(logPath()).contains(QStringLiteral("write failed")));
+}
+
 TEST_F(FailureLog, ReportFailureShowsTheWindowsOwnMessageAndLogsTheCause) {
     tr::gui::ScriptedMessages boxes;
     const QString shown = QString::fromLatin1(tr::gui::kUpdateErrorText);

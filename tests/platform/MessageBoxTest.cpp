@@ -2,6 +2,10 @@
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,4 +56,33 @@ TEST(MessageBox, TheBoxKeepsItsButtonsAndTheirEscape) {
     const auto riskyBox = tr::gui::Make_Box(risky);
     EXPECT_EQ(static_cast<QAbstractButton *>(riskyBox->defaultButton()), riskyBox->button(QMessageBox::No));
     EXPECT_NE(static_cast<QAbstractButton *>(yesNo->defaultButton()), yesNo->button(QMessageBox::No));
+}
+
+// A text longer than the screen is tall scrolls inside the box: the box, its
+// buttons included, stays inside the available screen, and all the text is
+// there to read.
+TEST(MessageBox, ALongTextScrollsInsideABoxThatFitsTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Line %1: Łucja Wiśniewska, Ó Súilleabháin, A & B").arg(i);
+    const Message m{lines.join(QStringLiteral("\r\n")), QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, 0};
+    const auto box = tr::gui::Make_Box(m);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(box->frameGeometry()))
+        << box->frameGeometry().y() << " " << box->frameGeometry().height() << " in " << area.height();
+    auto *ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    auto *text = box->findChild<QLabel *>(QStringLiteral("lblLongText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), m.text);
+    EXPECT_TRUE(text->isVisibleTo(box.get()));
+    EXPECT_EQ(box->text(), m.text);
+    box->close();
+
+    // A short text stays as the box shows it.
+    const auto small = tr::gui::Make_Box({QStringLiteral("Saved"), QString(), Icon::None, Buttons::Ok, 0});
+    EXPECT_EQ(small->findChild<QScrollArea *>(QStringLiteral("scrLongText")), nullptr);
 }

@@ -8,6 +8,8 @@
 #include "UserInput.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -288,6 +290,26 @@ TEST_F(ReportRender, AFailedSheetIsLoggedWithItsCause) {
     EXPECT_EQ(boxes.shown().size(), 3u);
     delete preview;
     tr::installFailureLog(QString(), {});
+}
+
+// A preview opens inside the screen's available area, over its parent or on
+// its own, its whole frame on the screen.
+TEST_F(ReportRender, APreviewOpensInsideTheAvailableScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.x() + 40, area.y() + 40, area.width() / 2, area.height() / 2);
+    owner.show();
+    for (QWidget *parent : {static_cast<QWidget *>(nullptr), &owner}) {
+        SCOPED_TRACE(parent ? "over its parent" : "on its own");
+        Report r(bandedLayout());
+        QPointer<ReportPreview> preview = showPreview(r, parent);
+        ASSERT_TRUE(preview);
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(preview->frameGeometry()))
+            << preview->frameGeometry().x() << "," << preview->frameGeometry().y() << " "
+            << preview->frameGeometry().width() << "x" << preview->frameGeometry().height();
+        delete preview.data();
+    }
 }
 
 TEST_F(ReportRender, PreviewIsNotModalAndPagesZoomsAndPrints) {

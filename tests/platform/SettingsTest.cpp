@@ -80,3 +80,34 @@ TEST(SettingsStore, EveryWriteLeavesTheFileToItsUserAlone) {
         }
     }
 }
+
+// A settings file that is a symbolic link (to a file kept with the user's
+// other settings, say) is written through, and the file the text lands in is
+// closed to others like the store's own file.
+TEST(SettingsStore, AWriteThroughALinkLeavesItsTargetToItsUserAlone) {
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "target open to everyone" : "target not there yet");
+        OwnConfigHome home;
+        QTemporaryDir kept;
+        const QString target = kept.path() + "/Łucja & Ó Súilleabháin.conf";
+        if (targetExists) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[OnlineEntries]\nFtpUser=A & B\n");
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+        }
+        ASSERT_TRUE(QDir().mkpath(home.folder()));
+        ASSERT_TRUE(QFile::link(target, home.file()));
+        const mode_t mask = ::umask(022);
+        {
+            tr::SettingsStore s;
+            s.setValue("OnlineEntries/FtpPassword", "secret");
+        }
+        ::umask(mask);
+        EXPECT_TRUE(QFileInfo(home.file()).isSymLink()) << "the link stays the user's";
+        EXPECT_EQ(modeOf(target), mode_t(0600));
+        QSettings read(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        EXPECT_EQ(read.value("OnlineEntries/FtpPassword").toString(), "secret");
+    }
+}

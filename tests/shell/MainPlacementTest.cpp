@@ -2,45 +2,49 @@
 
 #include <gtest/gtest.h>
 
-using tr::shell::Fit_Main_Window;
+using tr::shell::MainPlacement;
+using tr::shell::Place_Main_Window;
 
 namespace {
 
-std::string text(const QRect &r) {
+std::string text(const MainPlacement &p) {
+    const QRect &r = p.normal;
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
+           std::to_string(r.height()) + (p.maximised ? " maximised" : "");
 }
 
 } // namespace
 
-TEST(MainPlacement, TheSavedPlaceStandsOnlyWhereItLiesWhollyOnAScreen) {
-    const QRect fallback(67, 67, 433, 433);
+TEST(MainPlacement, TheSavedPlaceStandsOnAScreenAndKeepsItsSizeWhenBroughtOntoOne) {
     // A laptop screen with a panel at the top, and a second screen to its right.
     const QList<QRect> two = {QRect(0, 28, 1366, 740), QRect(1366, 0, 1920, 1080)};
+    const QList<QRect> laptop = {QRect(0, 28, 1366, 740)};
     struct Case {
         const char *what;
-        QRect saved;
+        std::optional<QRect> saved;
         QList<QRect> screens;
-        QRect expected;
+        MainPlacement expected;
     };
     const Case cases[] = {
-        {"inside the first screen", QRect(100, 50, 800, 600), two, QRect(100, 50, 800, 600)},
-        {"exactly its available area", QRect(0, 28, 1366, 740), two, QRect(0, 28, 1366, 740)},
-        {"inside the second screen", QRect(1500, 100, 1200, 900), two, QRect(1500, 100, 1200, 900)},
-        {"on the second screen, now gone", QRect(1500, 100, 1200, 900), {QRect(0, 28, 1366, 740)}, fallback},
-        {"larger than the screen now", QRect(0, 28, 1920, 1050), {QRect(0, 28, 1366, 740)}, fallback},
-        {"under the panel", QRect(100, 0, 800, 600), two, fallback},
-        {"across both screens", QRect(1000, 100, 800, 600), two, fallback},
-        {"off to the left", QRect(-900, 100, 800, 600), two, fallback},
-        {"below every screen", QRect(100, 2000, 800, 600), two, fallback},
-        {"no size", QRect(100, 50, 0, 0), two, fallback},
-        {"no screen known", QRect(5000, 5000, 800, 600), {}, QRect(5000, 5000, 800, 600)},
-        // The default place itself off the only screen: brought onto it.
-        {"default off a screen at an offset", QRect(-900, 100, 800, 600), {QRect(1920, 0, 1280, 1024)},
-         QRect(1987, 67, 433, 433)},
-        {"default larger than a tiny screen", QRect(-900, 100, 800, 600), {QRect(0, 0, 300, 200)},
-         QRect(0, 0, 300, 200)},
+        {"inside the first screen", QRect(100, 50, 800, 600), two, {QRect(100, 50, 800, 600)}},
+        {"exactly its available area", QRect(0, 28, 1366, 740), two, {QRect(0, 28, 1366, 740)}},
+        {"inside the second screen", QRect(1500, 100, 1200, 900), two, {QRect(1500, 100, 1200, 900)}},
+        // Off-screen: the size stays wherever the screen holds it.
+        {"on the second screen, now gone", QRect(1500, 100, 1000, 600), laptop, {QRect(366, 100, 1000, 600)}},
+        {"taller than the screen now", QRect(1500, 100, 1000, 900), laptop, {QRect(366, 28, 1000, 740)}},
+        {"larger than the screen now", QRect(0, 28, 1920, 1050), laptop, {QRect(0, 28, 1366, 740)}},
+        {"under the panel", QRect(100, 0, 800, 600), two, {QRect(100, 28, 800, 600)}},
+        {"across both screens, more on the first", QRect(1000, 100, 600, 600), two, {QRect(766, 100, 600, 600)}},
+        {"across both screens, more on the second", QRect(1200, 100, 600, 600), two, {QRect(1366, 100, 600, 600)}},
+        {"off to the left", QRect(-900, 100, 800, 600), two, {QRect(0, 100, 800, 600)}},
+        {"below every screen", QRect(100, 2000, 800, 600), two, {QRect(100, 168, 800, 600)}},
+        {"on a screen that does not start at 0, 0", QRect(-900, 100, 800, 600), {QRect(1920, 0, 1280, 1024)},
+         {QRect(1920, 100, 800, 600)}},
+        // Nothing saved: maximised on the main screen, restoring to a place inside it.
+        {"nothing saved", std::nullopt, two, {QRect(136, 102, 1094, 592), true}},
+        {"no size", QRect(100, 50, 0, 0), two, {QRect(136, 102, 1094, 592), true}},
+        {"no screen known", QRect(5000, 5000, 800, 600), {}, {QRect(5000, 5000, 800, 600)}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(text(Fit_Main_Window(c.saved, c.screens, fallback)), text(c.expected)) << c.what;
+        EXPECT_EQ(text(Place_Main_Window(c.saved, c.screens)), text(c.expected)) << c.what;
 }

@@ -464,11 +464,14 @@ TEST_F(MainWindowTest, TheRealListsOpenWithoutACompetitionAndTheGateOpensTheComp
     EXPECT_TRUE(msgs.shown().empty());
 }
 
-TEST_F(MainWindowTest, WithNothingStoredTheWindowTakesTheDefaultPositionAndStoresTwips) {
+TEST_F(MainWindowTest, WithNothingStoredTheWindowOpensMaximisedAndStoresTwips) {
     auto m = makeMain();
-    // 1000, 1000, 6500 x 6500 twips at 15 to the pixel.
-    EXPECT_EQ(m->pos(), QPoint(67, 67));
-    EXPECT_EQ(m->size(), QSize(433, 433));
+    // The first start shows every window it holds whole.
+    EXPECT_TRUE(m->isMaximized());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(m->normalGeometry())) << "restoring it keeps it on the screen";
+    EXPECT_GT(m->normalGeometry().width(), 433);
+    m->showNormal();
     m->move(100, 50);
     m->resize(800, 600);
     ScriptedMessages msgs;
@@ -481,12 +484,10 @@ TEST_F(MainWindowTest, WithNothingStoredTheWindowTakesTheDefaultPositionAndStore
     EXPECT_EQ(s.value("MainHeight").toString(), "9000");
 }
 
-// A place saved on a larger or a second screen is not kept: the window opens
-// where it opens by default, on the screen.
-TEST_F(MainWindowTest, ASavedPlaceOffTheScreenGivesWayToTheDefault) {
+// A place saved on a larger or a second screen is brought onto the screen,
+// keeping its size where the screen holds it.
+TEST_F(MainWindowTest, ASavedPlaceOffTheScreenComesOntoItKeepingItsSize) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect byDefault(67, 67, 433, 433);
-    ASSERT_TRUE(screen.contains(byDefault));
     struct Case {
         const char *what;
         QRect saved; // pixels
@@ -495,10 +496,14 @@ TEST_F(MainWindowTest, ASavedPlaceOffTheScreenGivesWayToTheDefault) {
     const Case cases[] = {
         {"on the screen", QRect(screen.x() + 20, screen.y() + 10, 300, 200),
          QRect(screen.x() + 20, screen.y() + 10, 300, 200)},
-        {"right of the screen", QRect(screen.right() + 50, screen.y() + 10, 300, 200), byDefault},
-        {"above the screen", QRect(screen.x() + 20, screen.y() - 400, 300, 200), byDefault},
-        {"larger than the screen", QRect(screen.x(), screen.y(), screen.width() + 200, screen.height()), byDefault},
-        {"partly off the bottom", QRect(screen.x() + 20, screen.bottom() - 100, 300, 200), byDefault},
+        {"right of the screen", QRect(screen.right() + 50, screen.y() + 10, 300, 200),
+         QRect(screen.right() + 1 - 300, screen.y() + 10, 300, 200)},
+        {"above the screen", QRect(screen.x() + 20, screen.y() - 400, 300, 200),
+         QRect(screen.x() + 20, screen.y(), 300, 200)},
+        {"wider than the screen", QRect(screen.x(), screen.y(), screen.width() + 200, 300),
+         QRect(screen.x(), screen.y(), screen.width(), 300)},
+        {"partly off the bottom", QRect(screen.x() + 20, screen.bottom() - 100, 300, 200),
+         QRect(screen.x() + 20, screen.bottom() + 1 - 200, 300, 200)},
     };
     for (const Case &c : cases) {
         QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
@@ -808,4 +813,30 @@ TEST_F(MainWindowTest, ChampionshipWindowOpensFromScrutineerChampionshipAndStamp
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Braemar - Scrutineer Championship"));
     EXPECT_NE(lastUpdate(), QStringLiteral("2000-01-01 00:00:00"));
     EXPECT_TRUE(msgs.shown().empty());
+}
+
+// What a run stores, the next run reads back to the same place, and stores
+// again unchanged, also a value that is no whole number of pixels.
+TEST_F(MainWindowTest, TheStoredPlaceDoesNotDriftFromRunToRun) {
+    {
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.setValue("Settings/MainLeft", "1000");
+        s.setValue("Settings/MainTop", "1507");
+        s.setValue("Settings/MainWidth", "9000");
+        s.setValue("Settings/MainHeight", "7003");
+    }
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        auto m = makeMain();
+        EXPECT_FALSE(m->isMaximized());
+        EXPECT_EQ(QRect(m->pos(), m->size()), QRect(67, 100, 600, 467));
+        ScriptedMessages msgs;
+        exitMain(*m);
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.beginGroup(QStringLiteral("Settings"));
+        EXPECT_EQ(s.value("MainLeft").toString(), "1000");
+        EXPECT_EQ(s.value("MainTop").toString(), "1507");
+        EXPECT_EQ(s.value("MainWidth").toString(), "9000");
+        EXPECT_EQ(s.value("MainHeight").toString(), "7003");
+    }
 }

@@ -1,5 +1,5 @@
-// The online entries window as the main window shows it at its default size
-// (maximised in a small area), while a check runs.
+// The online entries window as a small main window shows it (maximised in a
+// small area), while a check runs.
 #include "app/State.h"
 #include "shell/MainWindow.h"
 
@@ -21,7 +21,13 @@ protected:
     void SetUp() override {
         AppDb::SetUp();
         QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
-        s.remove(QStringLiteral("Settings")); // the main window's default place and size
+        // A small main window: 6500 twips square, where the window opens
+        // maximised yet smaller than designed.
+        s.remove(QStringLiteral("Settings"));
+        for (const char *key : {"Settings/MainLeft", "Settings/MainTop"})
+            s.setValue(QLatin1String(key), QStringLiteral("1000"));
+        for (const char *key : {"Settings/MainWidth", "Settings/MainHeight"})
+            s.setValue(QLatin1String(key), QStringLiteral("6500"));
         const int comp = trtest::addCompetition(db(), QStringLiteral("Cowal"));
         db().exec(QStringLiteral("UPDATE competitions SET registration_id = 42, registration_key = 'key', "
                                  "registration_email = 'club@example.org' WHERE competition_id = ?"),
@@ -60,7 +66,7 @@ TEST_F(OnlineRegLayout, CancelCoversNoControlWhileACheckRunsAtTheDefaultSize) {
     auto *check = w->findChild<QPushButton *>(QStringLiteral("cmd_check"));
     auto *cancel = w->findChild<QPushButton *>(QStringLiteral("cmd_cancel"));
     ASSERT_TRUE(check && cancel);
-    EXPECT_LT(w->width(), 567) << "smaller than designed, as at the default size";
+    EXPECT_LT(w->width(), 567) << "smaller than designed, as in a small main window";
     EXPECT_TRUE(cancel->isHidden());
 
     bool seen = false;

@@ -159,8 +159,15 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     for (QLineEdit *box : {update_firstname, update_lastname, update_address1, update_address2, update_town, update_age,
                            update_teacher, update_notes})
         connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
-    for (QLineEdit *box : {search_num, search_firstname, search_lastname})
-        connect(box, &QLineEdit::textEdited, this, [this] { foundByNumber_ = false; });
+    // An edit counts even when it puts back what was there; any change of
+    // text, however made, redraws the default.
+    for (QLineEdit *box : {search_num, search_firstname, search_lastname}) {
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            foundBySearch_ = false;
+            hitsFromBoxes_ = false;
+        });
+        connect(box, &QLineEdit::textChanged, this, [this] { Update_Default_Button(); });
+    }
 }
 
 void CheckInWindow::Form_Load() {
@@ -181,24 +188,25 @@ void CheckInWindow::keyPressEvent(QKeyEvent *event) {
         b->click();
         return;
     }
-    // Enter in a search box searches, unless the boxes still hold the number
-    // that found the dancer shown ("number, Enter, Enter"): anything else
-    // must never register a dancer the user has not just looked at.
-    if (focus == search_num || focus == search_firstname || focus == search_lastname) {
-        (Enter_Registers() ? cmd_register : cmd_search)->click();
-        return;
-    }
+    // Wherever else the focus is, Enter presses the button drawn as the
+    // default: Register while the search boxes still hold what found the
+    // dancer shown ("Жан, Enter, Enter"), Search once a box has been edited,
+    // so a dancer the user has not just looked at is never registered.
+    Update_Default_Button();
     if (default_ && default_->isVisibleTo(this) && default_->isEnabled())
         default_->click();
 }
 
-bool CheckInWindow::Enter_Registers() const {
-    if (!foundByNumber_ || !frm_reg->isVisibleTo(this) || !Shown_In_Current_Competition())
-        return false;
-    const QStringList now{search_num->text(), search_firstname->text(), search_lastname->text()};
-    const std::optional<SearchNumber> n = parseSearchNumber(now.front());
-    return now == searchedTexts_ && n && n->given && n->value == double(shownNumber_);
+QStringList CheckInWindow::searchTexts() const {
+    return {search_num->text(), search_firstname->text(), search_lastname->text()};
 }
+
+bool CheckInWindow::Enter_Registers() const {
+    return foundBySearch_ && searchTexts() == searchedTexts_ && frm_reg->isVisibleTo(this) &&
+           Shown_In_Current_Competition();
+}
+
+void CheckInWindow::Update_Default_Button() { Set_Default_Button(Enter_Registers() ? cmd_register : cmd_search); }
 
 void CheckInWindow::Set_Default_Button(QPushButton *b) {
     for (QPushButton *other : {cmd_search, cmd_register})
@@ -229,7 +237,8 @@ void CheckInWindow::Clear_Registration_Form() {
     lst_results->clear();
     filling_ = false;
     hits_.clear();
-    foundByNumber_ = false;
+    foundBySearch_ = false;
+    hitsFromBoxes_ = false;
     Hide_Search_Results();
     search_num->setFocus();
     Set_Default_Button(cmd_search);
@@ -252,7 +261,9 @@ void CheckInWindow::cmd_search_Click() {
 
 void CheckInWindow::Search_Competitors(const SearchNumber &number) {
     changed_ = false;
-    foundByNumber_ = false;
+    foundBySearch_ = false;
+    hitsFromBoxes_ = false;
+    searchedTexts_ = searchTexts();
     filling_ = true;
     lst_results->clear();
     filling_ = false;
@@ -262,13 +273,11 @@ void CheckInWindow::Search_Competitors(const SearchNumber &number) {
     const std::vector<CheckInHit> hits =
         searchCompetitors(db(), competitionId, CheckInSearch{number, search_firstname->text(), search_lastname->text()});
     if (hits.size() == 1) {
-        if (Show_Competitor(competitionId, hits.front().number) && number.given) {
-            foundByNumber_ = true;
-            searchedTexts_ = {search_num->text(), search_firstname->text(), search_lastname->text()};
-        }
+        foundBySearch_ = Show_Competitor(competitionId, hits.front().number);
     } else if (hits.size() > 1) {
         Show_Search_Results();
         hitsCompetition_ = competitionId;
+        hitsFromBoxes_ = true;
         filling_ = true;
         for (const CheckInHit &h : hits) {
             hits_.push_back(h.number);
@@ -278,26 +287,26 @@ void CheckInWindow::Search_Competitors(const SearchNumber &number) {
     } else {
         tr::gui::message(QStringLiteral("No competitors found!"), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok,
                          this);
-        // The dancer shown before is not the one asked for: with Register as
-        // the default, the next Enter would register the wrong dancer.
-        frm_reg->hide();
-        shownCompetition_ = 0;
-        shownNumber_ = 0;
-        Set_Default_Button(cmd_search);
+        // The dancer shown before stays in view, but is not the one asked
+        // for: Enter searches until that dancer is found again.
         search_num->setFocus();
         search_num->clear();
     }
+    Update_Default_Button();
 }
 
 void CheckInWindow::lst_results_Click(int index) {
     if (index < 0 || index >= int(hits_.size()))
         return;
-    foundByNumber_ = false;
+    foundBySearch_ = false;
     try {
-        Show_Competitor(hitsCompetition_, hits_[size_t(index)]);
+        // Chosen from what the boxes still ask for: found by them.
+        foundBySearch_ =
+            Show_Competitor(hitsCompetition_, hits_[size_t(index)]) && hitsFromBoxes_ && searchTexts() == searchedTexts_;
     } catch (const std::exception &e) {
         tr::gui::reportFailure(this, where("Show competitor"), e, checkInErrorMessage());
     }
+    Update_Default_Button();
 }
 
 bool CheckInWindow::Show_Competitor(int competitionId, qint64 number) {
@@ -320,7 +329,6 @@ bool CheckInWindow::Show_Competitor(int competitionId, qint64 number) {
     shownCompetition_ = competitionId;
     shownNumber_ = d->number;
     frm_reg->show();
-    Set_Default_Button(cmd_register);
     return true;
 }
 
@@ -426,6 +434,9 @@ void CheckInWindow::cmd_cancel_Click() {
     search_firstname->clear();
     search_lastname->clear();
     Hide_Search_Results();
+    foundBySearch_ = false;
+    hitsFromBoxes_ = false;
+    Update_Default_Button();
 }
 
 } // namespace tr::entries

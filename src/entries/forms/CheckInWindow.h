@@ -58,9 +58,11 @@ private:
     // Refused: a box holds what its field can't take; the user is told which
     // and the form stays as typed.
     SaveOutcome Save_Details();
-    // Whether Enter in a search box registers the dancer shown: only while
-    // the boxes hold, unchanged, the number that found that dancer.
+    // Whether Enter registers the dancer shown: only while the search boxes
+    // hold, unedited, what found that dancer.
     bool Enter_Registers() const;
+    // Draws as the default the button Enter presses now.
+    void Update_Default_Button();
 
     QLineEdit *search_num;
     QLineEdit *search_firstname;
@@ -96,10 +98,14 @@ private:
     // The competitor in the detail frame and the competition it was found in.
     int shownCompetition_ = 0;
     qint64 shownNumber_ = 0;
-    // Set by a search by number that showed its dancer; any edit of a search
-    // box clears it, and so does every other change of what is shown.
-    bool foundByNumber_ = false;
+    // Set when the dancer shown was found by what the search boxes hold, by
+    // one hit or chosen from the hits; any edit of a search box clears it.
+    bool foundBySearch_ = false;
+    // The hit list still answers what the search boxes hold.
+    bool hitsFromBoxes_ = false;
+    // What the search boxes held at the last search.
     QStringList searchedTexts_;
+    QStringList searchTexts() const;
     std::vector<qint64> hits_;
     int hitsCompetition_ = 0;
 };

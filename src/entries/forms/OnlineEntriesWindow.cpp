@@ -341,7 +341,9 @@ void OnlineEntriesWindow::Load_Entries_File() {
     }
     if (!shown_.empty()) {
         Show_Step_Two();
-        comp_no->setText(QString::number(proposedNumber(db(), competitionId_)));
+        const auto count = std::count_if(shown_.begin(), shown_.end(),
+                                         [](const OnlineEntry &e) { return !e.firstname.isEmpty(); });
+        comp_no->setText(QString::number(proposedNumber(db(), competitionId_, int(count))));
     }
     ProgressBar1->hide();
 }
@@ -368,6 +370,13 @@ void OnlineEntriesWindow::cmd_load_Click() {
             unknownCodes = UnknownEventCodes::LeaveOut;
         }
         loaded = loadEntries(db(), competitionId_, shown_, comp_no->text(), today, unknownCodes);
+    } catch (const NumbersRefused &e) {
+        // A number the user typed, not a fault: said plainly, nothing logged.
+        gui::message(e.reason() + QStringLiteral("\r\nNothing was loaded."), QStringLiteral("Competitor Numbers"),
+                     gui::Icon::Exclamation, gui::Buttons::Ok, this);
+        comp_no->setFocus();
+        comp_no->selectAll();
+        return;
     } catch (const LoadError &e) {
         gui::reportFailure(this, where, e,
                            QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") +

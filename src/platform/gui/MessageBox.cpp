@@ -1,14 +1,20 @@
 #include "platform/gui/MessageBox.h"
 
 #include "platform/Pause.h"
+#include "platform/gui/ScreenFit.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tr::gui {
 
@@ -66,6 +72,42 @@ Answer show(Message m, QWidget *parent) {
 
 } // namespace
 
+void Scroll_Long_Text(QMessageBox &box, QGridLayout &grid, const QRect &area) {
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || area.isEmpty())
+        return;
+    // As the box itself measures: half the screen wide at most, 500 pixels.
+    const int width = std::min(area.width() / 2, 500);
+    const QFontMetrics fm(box.font());
+    const int textHeight =
+        fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, box.text()).height();
+    // Room left for the title bar, the buttons and the box's margins.
+    const int most = std::max(area.height() - kFrameAllowance.top() - kFrameAllowance.bottom() - 120, 4 * fm.lineSpacing());
+    const int index = grid.indexOf(label);
+    if (textHeight <= most || index < 0)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid.getItemPosition(index, &row, &column, &rows, &columns);
+    // The text in a box of its own that scrolls; the box's own label stays,
+    // hidden, so the box keeps its text.
+    auto *text = new QLabel(box.text());
+    text->setObjectName(QStringLiteral("lblLongText"));
+    text->setTextFormat(label->textFormat());
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("scrLongText"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(text);
+    scroll->setMinimumSize(width + scroll->verticalScrollBar()->sizeHint().width(), most);
+    scroll->setMaximumHeight(most);
+    label->hide();
+    grid.addWidget(scroll, row, column, rows, columns);
+}
+
 int Title_Width(const QString &title, const QFont &font) {
     // Title bars write in a bold face, often a size up, beside an icon and
     // up to three buttons.
@@ -85,10 +127,12 @@ std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent) {
     if (m.noIsDefault)
         box->setDefaultButton(QMessageBox::No);
     // The box sizes itself to its text; a longer title would be cut.
-    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         grid->addItem(new QSpacerItem(Title_Width(box->windowTitle(), box->font()), 0, QSizePolicy::Fixed,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+        Scroll_Long_Text(*box, *grid, availableAreaFor(box->parentWidget() ? box->parentWidget() : box.get()));
+    }
     return box;
 }
 

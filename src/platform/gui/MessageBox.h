@@ -10,7 +10,9 @@
 #include <vector>
 
 class QFont;
+class QGridLayout;
 class QMessageBox;
+class QRect;
 class QWidget;
 
 namespace tr::gui {
@@ -51,6 +53,9 @@ Answer askDefaultNo(const QString &text, const QString &title, Icon icon = Icon:
 // needs (Title_Width), so a title bar never cuts it.
 std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent = nullptr);
 int Title_Width(const QString &title, const QFont &font);
+// A text too tall for the screen's available `area` goes into a box of its
+// own that scrolls, so the message box and its buttons stay on the screen.
+void Scroll_Long_Text(QMessageBox &box, QGridLayout &grid, const QRect &area);
 
 // A box titled "Confirmation", with the information icon, that closes itself after `ms` milliseconds
 // (immediately when pauses are off).

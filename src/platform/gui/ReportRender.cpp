@@ -1,4 +1,5 @@
 #include "platform/gui/ReportRender.h"
+#include "platform/gui/ScreenFit.h"
 
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -615,6 +616,7 @@ ReportPreview *openPreview(const Report &report, QWidget *parent, bool modal) {
     auto *preview = new ReportPreview(report, parent);
     if (modal)
         preview->setWindowModality(Qt::ApplicationModal);
+    gui::keepOnScreen(preview);
     preview->show();
     preview->raise();
     preview->activateWindow();

@@ -177,6 +177,9 @@ protected:
         EXPECT_EQ(this->messages_.last()->text, QStringLiteral("!!! NO MATCH !!!"));
         EXPECT_TRUE(checker("txt_checker1").startsWith(QStringLiteral("This Computer")));
         EXPECT_TRUE(checker("txt_checker2").contains(QStringLiteral("Place: 3")));
+        // Both boxes show their text from its start, each naming its computer.
+        for (const char *box : {"txt_checker1", "txt_checker2"})
+            EXPECT_EQ(this->window_->template findChild<QLineEdit *>(QLatin1String(box))->cursorPosition(), 0) << box;
     }
 
     // The ten report buttons: which hide the number search; after No the

@@ -7,7 +7,9 @@
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
 #include "ui/forms/Controls.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
 
@@ -114,6 +116,39 @@ TYPED_TEST(ThreeJudgeLayout, DanceNamesShowWholeOrCutAtTheEndAndKeepTheirAmpersa
         const QString title = this->template control<QGroupBox>(frame)->title();
         EXPECT_TRUE(QKeySequence::mnemonic(title).isEmpty()) << frame;
         EXPECT_EQ(QString(title).replace(QStringLiteral("&&"), QStringLiteral("&")), caption) << frame;
+    }
+}
+
+// Long judges' names are shown whole: broken onto lines that fit the column,
+// the heading growing to hold them, at the designed size and larger.
+TYPED_TEST(ThreeJudgeLayout, JudgesNamesShowWholeInTheHeadings) {
+    auto &w = this->openWindow();
+    w.show();
+    this->choose(0);
+    const QString names[] = {QStringLiteral("Siobhán Ó Súilleabháin"),
+                             QStringLiteral("Łucja Wiśniewska-Kowalczyk of Dunoon"), QStringLiteral("A & B")};
+    for (int k = 1; k <= 3; ++k)
+        w.marks()->setJudgeHeading(k, names[k - 1]);
+    const QSize designed = w.size();
+    for (const QSize size : {designed, designed * 5 / 2}) {
+        w.resize(size);
+        QApplication::processEvents();
+        QHeaderView *header = this->grid()->horizontalHeader();
+        const QFontMetrics fm(header->font());
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE(names[k - 1].toStdString());
+            const int c = 3 + k;
+            EXPECT_EQ(w.marks()->judgeHeading(k), names[k - 1]) << "the name itself";
+            const QStringList lines = this->grid()->horizontalHeaderItem(c)->text().split(QLatin1Char('\n'));
+            // Every letter shown, in order; broken between words where they fit.
+            EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(names[k - 1]).remove(QLatin1Char(' ')));
+            if (size != designed) {
+                EXPECT_EQ(lines.join(QLatin1Char(' ')), names[k - 1]) << "wide enough to break between words only";
+            }
+            for (const QString &line : lines)
+                EXPECT_LE(fm.horizontalAdvance(line), header->sectionSize(c) - 8) << line.toStdString();
+            EXPECT_GE(header->height(), int(lines.size()) * fm.lineSpacing()) << "the heading holds every line";
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -21,6 +23,27 @@ namespace tr::scrut::premiership {
 namespace {
 
 constexpr int kNumColumn = 0;
+// Room the heading's frame and margins take from a column's width.
+constexpr int kHeadingPadding = 12;
+
+// `text` broken between words into lines no wider than `width`; a word
+// wider than that is broken between its letters, so no part is cut off.
+QString wrapped(const QString &text, const QFontMetrics &fm, int width) {
+    QStringList lines;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width) {
+            lines.last() += QLatin1Char(' ') + word;
+            continue;
+        }
+        lines << QString();
+        for (const QChar c : word) {
+            if (!lines.last().isEmpty() && fm.horizontalAdvance(lines.last() + c) > width)
+                lines << QString();
+            lines.last() += c;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 constexpr int kLastMarkColumn = kFirstMarkColumn + 2;
 constexpr int kNumWidth = 500;
 constexpr int kMarkMargin = 1000; // twips of the grid that aren't mark columns
@@ -132,6 +155,21 @@ int ThreeJudgeMarksEditor::rowCount() const { return int(rows_.size()); }
 
 void ThreeJudgeMarksEditor::setJudgeHeading(int place, const QString &name) {
     editor_->setText(0, kFirstMarkColumn + place - 1, name);
+    wrapJudgeHeadings();
+}
+
+void ThreeJudgeMarksEditor::wrapJudgeHeadings() {
+    QHeaderView *header = grid()->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    for (int c = kFirstMarkColumn; c <= kLastMarkColumn && c < grid()->columnCount(); ++c) {
+        QTableWidgetItem *item = grid()->horizontalHeaderItem(c);
+        if (!item)
+            continue;
+        // The name itself stays the heading's text; only what is drawn wraps.
+        const QString shown = wrapped(editor_->text(0, c), fm, grid()->columnWidth(c) - kHeadingPadding);
+        if (item->text() != shown)
+            item->setText(shown);
+    }
 }
 
 QString ThreeJudgeMarksEditor::judgeHeading(int place) const {
@@ -171,6 +209,7 @@ void ThreeJudgeMarksEditor::fitMarkColumns() {
     const int each = int(std::lround(std::lround(double(width - kMarkMargin)) / 3.0));
     for (int c = kFirstMarkColumn; c <= kLastMarkColumn; ++c)
         editor_->setColWidth(c, std::max(each, kTwipsPerPixel));
+    wrapJudgeHeadings();
 }
 
 void ThreeJudgeMarksEditor::toggleSearch() {

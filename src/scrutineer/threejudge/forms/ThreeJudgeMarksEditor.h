@@ -94,6 +94,9 @@ private:
     void moveUp();
     void enterMove();
     void keepInMarkColumns();
+    // Each judge's name whole in its heading: broken between words onto as
+    // many lines as the column's width needs, the heading growing with them.
+    void wrapJudgeHeadings();
 
     tr::ui::GridEditor *editor_;
     QGroupBox *frm_no_;

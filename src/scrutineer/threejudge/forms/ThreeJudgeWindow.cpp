@@ -388,6 +388,9 @@ void ThreeJudgeWindow::checkResults() {
     Check_Three_Judge_Results(reportEvent(), this);
     txt_checker1->setText(Compare_Local_Text);
     txt_checker2->setText(Compare_Remote_Text);
+    // Read from the start, where each names its computer; not scrolled to the end.
+    txt_checker1->setCursorPosition(0);
+    txt_checker2->setCursorPosition(0);
 }
 
 // ---- enabling
