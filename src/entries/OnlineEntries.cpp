@@ -40,10 +40,8 @@ QString withoutApostrophes(const QString &text) {
     return out;
 }
 
-// "mary" becomes "Mary"; a name that holds a capital already was written
-// with care ("d'Arcy", "van Dyke") and stays as sent.
 QString firstLetterUpper(const QString &text) {
-    if (text.isEmpty() || text != text.toLower())
+    if (text.isEmpty())
         return text;
     return text.left(1).toUpper() + text.mid(1);
 }
@@ -273,7 +271,7 @@ EntriesFile parseEntriesFile(const QByteArray &bytes) {
             out.badLines.push_back(i + 1);
             continue;
         }
-        // Values are bound, never made SQL text: "d'Arcy" is stored as sent.
+        // Values are bound, never made SQL text: the apostrophe of "d'Arcy" stays.
         auto field = [&](int index) { return f[index]; };
         OnlineEntry e;
         e.firstname = firstLetterUpper(field(1));

@@ -247,7 +247,7 @@ TEST_F(OnlineEntriesWindowTest, ACompetitionNumberedFromOneGetsNumbersAboveItsHi
                                          "FROM competitors WHERE competition_id = ? ORDER BY competitor_id)"),
                           {comp})
                   .toString(),
-              QStringLiteral("1:Ross,2:Ross,3:Ross,4:Wiśniewska,5:d'Arcy"));
+              QStringLiteral("1:Ross,2:Ross,3:Ross,4:Wiśniewska,5:D'Arcy"));
 }
 
 TEST_F(OnlineEntriesWindowTest, MissingSettingsAreToldAndNothingIsFetched) {
