@@ -269,8 +269,8 @@ TEST_F(OnlineEntriesDb, ATypedNumberThatCantServeIsRefusedNamingTheRun) {
               QStringLiteral("4:Ann,5:Bea,6:Cat,10:F10"));
 }
 
-// Apostrophes are stored as sent; an entry stored by an earlier load without
-// its apostrophe, or with it, is still known.
+// Apostrophes are kept (the first letter still made a capital); an entry
+// stored by an earlier load without its apostrophe, or with it, is still known.
 TEST_F(OnlineEntriesDb, ApostrophesAreKeptAndEntriesStoredEitherWayAreKnown) {
     addCompetitor(comp, 101, QStringLiteral("Jean"), QStringLiteral("DArcy"), QStringLiteral("TXN1"));
     addCompetitor(comp, 102, QStringLiteral("Siobhán"), QStringLiteral("O'Neill"), QStringLiteral("TXN2"));
@@ -282,14 +282,14 @@ TEST_F(OnlineEntriesDb, ApostrophesAreKeptAndEntriesStoredEitherWayAreKnown) {
     }));
     const std::vector<OnlineEntry> fresh = newEntries(db(), comp, parsed.entries);
     ASSERT_EQ(fresh.size(), 1u);
-    EXPECT_EQ(fresh[0].lastname, QStringLiteral("d'Arcy"));
+    EXPECT_EQ(fresh[0].lastname, QStringLiteral("D'Arcy"));
     ASSERT_EQ(loadEntries(db(), comp, fresh, QStringLiteral("100"), QStringLiteral("today")), 1);
     const auto row = db().queryOne(
         QStringLiteral("SELECT forename, surname, txnid FROM competitors WHERE competition_id = ? AND competitor_id = 100"),
         {comp});
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)[0].toString(), QStringLiteral("Kate"));
-    EXPECT_EQ((*row)[1].toString(), QStringLiteral("d'Arcy"));
+    EXPECT_EQ((*row)[1].toString(), QStringLiteral("D'Arcy"));
     EXPECT_EQ((*row)[2].toString(), QStringLiteral("K'1"));
     EXPECT_TRUE(newEntries(db(), comp, parsed.entries).empty()) << "loaded once, known after";
 }
