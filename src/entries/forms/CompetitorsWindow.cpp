@@ -78,7 +78,9 @@ CompetitorsWindow::CompetitorsWindow(QWidget *parent) : tr::ui::ChildWindow(pare
     FrameSearch_->hide();
 }
 
-CompetitorsWindow::~CompetitorsWindow() = default;
+// The key filter goes first: closing the widgets below still sends them
+// events, which must not reach a window already half destroyed.
+CompetitorsWindow::~CompetitorsWindow() { delete keys_; }
 
 void CompetitorsWindow::buildControls() {
     resize(px(11520), px(8325));
