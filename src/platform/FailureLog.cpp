@@ -1,6 +1,7 @@
 #include "platform/FailureLog.h"
 
 #include "platform/Failure.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 
 #include <QDateTime>
@@ -71,24 +72,11 @@ QString entryText(const FailureContext &where, const QString &cause) {
     return text;
 }
 
-// Why a file under the log's name is not one to append to, as the lock file
-// judges it, or empty. A link would write the entry into whatever it points
-// at; a second name into another file's contents.
-QString refusalFor(const struct stat &st) {
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("it is a symbolic link, which the program does not follow");
-    if (!S_ISREG(st.st_mode))
-        return QStringLiteral("it is not a plain file");
-    if (st.st_nlink > 1)
-        return QStringLiteral("it is a second name (a hard link) of another file");
-    return QString();
-}
-
 // Room for `bytes` more: a full log moves to ".1" first. False when it
 // could not move, so the log never grows past its limit.
 bool makeRoom(const QString &path, qint64 bytes) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !refusalFor(st).isEmpty() || st.st_size == 0 ||
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !Refusal_Of_Own_File(st, QFile::encodeName(path)).isEmpty() || st.st_size == 0 ||
         st.st_size + bytes <= kFailureLogLimit)
         return true;
     const QString older = path + QStringLiteral(".1");
@@ -110,7 +98,7 @@ void append(const QString &path, const QByteArray &bytes) {
         return;
     }
     struct stat st {};
-    QString why = ::fstat(fd, &st) == 0 ? refusalFor(st) : QStringLiteral("it could not be examined");
+    QString why = ::fstat(fd, &st) == 0 ? Refusal_Of_Own_File(st, name) : QStringLiteral("it could not be examined");
     if (why.isEmpty()) {
         const char *p = bytes.constData();
         qsizetype left = bytes.size();

@@ -12,13 +12,7 @@
 
 namespace tr {
 
-namespace {
-
-// Why a file found under the lock's name is not one to use, or empty when it
-// is a plain file with no other name. Another kind (a link, a device, a pipe)
-// would be written through to whatever it stands for; a second name would
-// make another file's contents ours to overwrite.
-QString refusalFor(const struct stat &st, const QByteArray &name) {
+QString Refusal_Of_Own_File(const struct stat &st, const QByteArray &name) {
     if (S_ISLNK(st.st_mode)) {
         char target[4096];
         const ssize_t n = ::readlink(name.constData(), target, sizeof target);
@@ -34,8 +28,6 @@ QString refusalFor(const struct stat &st, const QByteArray &name) {
         return QStringLiteral("it is a second name (a hard link) of another file");
     return QString();
 }
-
-} // namespace
 
 FileLock::FileLock(QString path) : path_(std::move(path)) {}
 
@@ -63,7 +55,7 @@ FileLock::Outcome FileLock::tryLock(const QByteArray &owner) {
         // Looked at before it is opened: opening a device can act on it.
         struct stat found {};
         if (::lstat(name.constData(), &found) == 0) {
-            if (const QString why = refusalFor(found, name); !why.isEmpty())
+            if (const QString why = Refusal_Of_Own_File(found, name); !why.isEmpty())
                 return refuse(S_ISLNK(found.st_mode) ? ELOOP : EINVAL, why);
         } else if (errno != ENOENT) {
             return refuse(errno, QString());
@@ -83,7 +75,7 @@ FileLock::Outcome FileLock::tryLock(const QByteArray &owner) {
             ::close(fd);
             return refuse(error, QString());
         }
-        if (const QString why = refusalFor(held, name); !why.isEmpty()) {
+        if (const QString why = Refusal_Of_Own_File(held, name); !why.isEmpty()) {
             ::close(fd);
             return refuse(EINVAL, why);
         }

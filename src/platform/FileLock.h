@@ -6,7 +6,15 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
 namespace tr {
+
+// Why the file `st` describes, found under `name`, is not a plain file of that
+// one name to write into, or empty when it is. Another kind (a link, a
+// folder, a device, a pipe) would be written through to whatever it stands
+// for; a second name would make another file's contents ours to overwrite.
+QString Refusal_Of_Own_File(const struct stat &st, const QByteArray &name);
 
 class FileLock {
 public:
