@@ -22,37 +22,6 @@
 
 namespace tr::scrut::premiership {
 
-QTableWidget *Result_Grid(QWidget *frame, const char *name) {
-    auto *g = new QTableWidget(frame);
-    g->setObjectName(QLatin1String(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    auto *lay = new QVBoxLayout(frame);
-    lay->setContentsMargins(6, 16, 6, 6);
-    lay->addWidget(g);
-    return g;
-}
-
-void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                      const QList<int> &widths) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem *it = grid->item(r, c))
-                it->setText(QString());
-    for (int c = 0; c < grid->columnCount(); ++c)
-        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
-    if (rows.empty())
-        return;
-    grid->setColumnCount(int(headings.size()));
-    grid->setRowCount(int(rows.size()));
-    grid->setHorizontalHeaderLabels(headings);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(headings.size()); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, tr::ui::px(widths[c]));
-}
-
 namespace {
 
 const char *const kScrutineerError = "There was an error when scrutineering! Please try again (exit if required)";
