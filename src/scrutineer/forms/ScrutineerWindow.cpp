@@ -165,7 +165,7 @@ void ScrutineerWindow::setDataChanged(bool on) {
 }
 
 tr::FailureContext ScrutineerWindow::failureContext(const QString &operation) const {
-    return {operation, competitionId(), shownEvent()};
+    return where(operation, shownEvent());
 }
 
 void ScrutineerWindow::makeCurrent() const {

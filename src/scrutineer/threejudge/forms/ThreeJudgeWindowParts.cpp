@@ -9,6 +9,7 @@
 #include "scrutineer/threejudge/ThreeJudge.h"
 #include "scrutineer/threejudge/forms/ThreeJudgeLists.h"
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/ChildWindow.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
@@ -45,12 +46,12 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJud
     try {
         refused = Save_And_Place_Dance(db, at.competitionId, at.eventCode, at.danceId, marks->edits(), progress);
         if (refused) {
-            marks->showWriteBackFailure(*refused);
+            marks->showWriteBackFailure(*refused, tr::ui::failurePlace(parent, QStringLiteral("Save marks"), at.eventCode));
             return false;
         }
         showResults();
     } catch (const std::exception &e) {
-        gui::reportFailure(parent, {QStringLiteral("Scrutineer dance"), at.competitionId, at.eventCode}, e,
+        gui::reportFailure(parent, tr::ui::failurePlace(parent, QStringLiteral("Scrutineer dance"), at.eventCode), e,
                            QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
                            gui::Icon::Exclamation);
         return false;
@@ -76,7 +77,7 @@ void Show_Dance_Names(tr::Database &db, const WindowDance &at, std::array<QStrin
     try {
         Load_Dance_Names(db, at.competitionId, at.eventCode, names);
     } catch (const std::exception &e) {
-        gui::reportFailure(parent, {QStringLiteral("Show dance names"), at.competitionId, at.eventCode}, e,
+        gui::reportFailure(parent, tr::ui::failurePlace(parent, QStringLiteral("Show dance names"), at.eventCode), e,
                            QString::fromLatin1(kDanceNameError));
     }
     for (size_t n = 0; n < buttons.size(); ++n)
