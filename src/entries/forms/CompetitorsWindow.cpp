@@ -78,7 +78,11 @@ CompetitorsWindow::CompetitorsWindow(QWidget *parent) : tr::ui::ChildWindow(pare
     FrameSearch_->hide();
 }
 
-CompetitorsWindow::~CompetitorsWindow() = default;
+CompetitorsWindow::~CompetitorsWindow() {
+    // Gone before the window's own parts: a key or focus event sent while the
+    // base classes tear down must not reach a half-destroyed window.
+    delete keys_;
+}
 
 void CompetitorsWindow::buildControls() {
     resize(px(11520), px(8325));
