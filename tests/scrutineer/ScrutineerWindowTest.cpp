@@ -67,6 +67,9 @@ struct Graded {
     // A table the placing writes to, and what the window tells when that fails.
     static constexpr const char *placings = "overall_results";
     static QString placingFailed() { return QString::fromLatin1(tr::scrut::graded::kScrutineerError); }
+    // The marks table, and what the window tells when writing to it fails.
+    static constexpr const char *marksTable = "comp_judges_results";
+    static QString marksFailed() { return QString::fromLatin1(tr::scrut::graded::kUpdateError); }
 };
 
 QString threeJudgePlacingFailed() {
@@ -81,6 +84,8 @@ struct Premiership {
     static constexpr int markColumn = 4;
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
+    static constexpr const char *marksTable = "judges_results";
+    static QString marksFailed() { return QString::fromLatin1(tr::scrut::premiership::kWriteBackMessage); }
 };
 
 struct Championship {
@@ -91,6 +96,8 @@ struct Championship {
     static constexpr int markColumn = 4;
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
+    static constexpr const char *marksTable = "judges_results";
+    static QString marksFailed() { return QString::fromLatin1(tr::scrut::premiership::kWriteBackMessage); }
 };
 
 template <class K> class ScrutineerWindows : public trtest::WindowFixture<typename K::Window> {
@@ -179,6 +186,32 @@ TYPED_TEST(ScrutineerWindows, AFailedScrutineerIsToldAsEverAndLogged) {
     EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("event first"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("refused"))) << log.toStdString();
+}
+
+// A marks write the database refuses is told as ever, with the cursor on the
+// row; the log keeps the engine's own text, which the message leaves out.
+TYPED_TEST(ScrutineerWindows, ARefusedMarksWriteIsToldAsEverAndLogsTheEnginesText) {
+    tr::installFailureLog(this->folder(), {});
+    auto &w = this->openWindow();
+    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+    ASSERT_EQ(app::Current_Group_Id, QStringLiteral("first"));
+    this->db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
+                                         "BEGIN SELECT RAISE(ABORT, 'marks refused here'); END;")
+                              .arg(QLatin1String(TypeParam::marksTable)));
+    TypeParam::grid(w)->setText(1, TypeParam::markColumn, QStringLiteral("77"));
+    w.setDataChanged(true);
+    this->messages_.clear();
+    this->control(TypeParam::scrutineer)->click();
+
+    ASSERT_EQ(this->messages_.shown().size(), 1u);
+    EXPECT_EQ(this->messages_.shown()[0].text, TypeParam::marksFailed());
+    EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
+    EXPECT_TRUE(w.changed());
+    const QString log = this->logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Save marks"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("event first"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("marks refused here"))) << log.toStdString();
 }
 
 } // namespace

@@ -325,7 +325,7 @@ void ImportWindow::CmdImport_Click() {
         const QString text =
             QLatin1String(kImportError) + QStringLiteral("\r\n") + why + QStringLiteral("\r\nNothing was imported.");
         if (e)
-            gui::reportFailure(this, {QStringLiteral("Import competitors"), competitionId(), QString()}, *e, text);
+            gui::reportFailure(this, where("Import competitors"), *e, text);
         else
             gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
     };

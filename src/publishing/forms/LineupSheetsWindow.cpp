@@ -67,7 +67,7 @@ void LineupSheetsWindow::Show_Lineup_Sheet() {
         fillLineupSheet(DataReport5, db(), competitionId(), competitionName(), event);
         showReport(DataReport5, this);
     } catch (const std::exception &e) {
-        gui::reportFailure(this, {QStringLiteral("Print lineup sheet"), competitionId(), event.code}, e, errorText());
+        gui::reportFailure(this, where(QStringLiteral("Print lineup sheet"), event.code), e, errorText());
     }
 }
 

@@ -165,7 +165,7 @@ void ScrutineerWindow::setDataChanged(bool on) {
 }
 
 tr::FailureContext ScrutineerWindow::failureContext(const QString &operation) const {
-    return {operation, competitionId(), shownEvent()};
+    return where(operation, shownEvent());
 }
 
 void ScrutineerWindow::makeCurrent() const {
@@ -208,6 +208,26 @@ bool ScrutineerWindow::updateGuarded(const QString &operation, const std::functi
         ScrutineerWindow::showFailure(failureContext(operation), e); // the update error, whatever the window tells
         return false;
     }
+}
+
+bool ScrutineerWindow::guarded(const QString &operation, const char *failureText,
+                               const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        tellFailure(operation, e, failureText);
+        return false;
+    }
+}
+
+void ScrutineerWindow::tellFailure(const QString &operation, const std::exception &e, const char *failureText) {
+    tr::gui::reportFailure(this, failureContext(operation), e, QString::fromLatin1(failureText),
+                           QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
+}
+
+bool ScrutineerWindow::eventGuarded(const QString &operation, const std::function<void()> &step) {
+    return kind_.eventFailure ? guarded(operation, kind_.eventFailure, step) : guarded(operation, step);
 }
 
 void ScrutineerWindow::writeCompareFile(int mode, const QString &name) const {
@@ -306,7 +326,61 @@ void ScrutineerWindow::LstGroup_Click(int row) {
         return;
     }
     setDataChanged(false);
-    loadEvent(row);
+    chooseEvent(row);
+}
+
+void ScrutineerWindow::chooseEvent(int row) {
+    // From here on the window works on this event, whatever is made current elsewhere.
+    setEventCode(eventCodeAt(row));
+    tr::app::Current_Group_Id = eventCode_;
+    loadedRow_ = -1;
+    eventDances_.clear();
+    Disable_Buttons();
+    const int previous = danceId_;
+    bool opened = false;
+    eventGuarded(QStringLiteral("Choose event"), [&] { opened = openEvent(row); });
+    if (!opened) {
+        showNoEvent();
+        return;
+    }
+    loadedRow_ = row;
+    eventGuarded(QStringLiteral("Show dances"), [&] { eventDances_ = showEventDances(previous); });
+    Disable_Buttons();
+    // A placing that fails is told; the event's marks are still shown, to be corrected.
+    eventGuarded(QStringLiteral("Place event"), [this] { placeEvent(); });
+    makeCurrent();
+    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
+    eventShown();
+    clearJudgeSelection();
+    lst_filter->setEnabled(true);
+}
+
+// The window shows no event at all rather than parts of two.
+void ScrutineerWindow::showNoEvent() {
+    setEventCode(QString());
+    loadedRow_ = -1;
+    eventDances_.clear();
+    forgetEvent();
+    {
+        const QSignalBlocker block(LstGroup);
+        LstGroup->setCurrentRow(-1);
+        LstGroup->clearSelection();
+    }
+    Disable_Buttons();
+}
+
+// The save prologue has already dealt with the marks on screen, and the sync
+// never changes a mark of a dancer still entered. Only for the event loaded
+// here: one left current by another window is shown, never written to.
+void ScrutineerWindow::syncEntries() {
+    if (loadedRow_ < 0 || eventDances_.empty())
+        return;
+    // A failure is told, and the dance's marks are still shown as stored.
+    eventGuarded(QStringLiteral("Add late entries"), [this] {
+        // A dancer taken out takes the places stored for them along.
+        if (syncMarksRows())
+            placeEvent();
+    });
 }
 
 // ---- the dance buttons
@@ -359,9 +433,7 @@ void ScrutineerWindow::CmdScrut_Click() {
         Save_Prologue(withoutFile(kPrologueScrutineer, loadedEventText()), prologueContext());
         makeCurrent();
     } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Scrutineer dance")), e,
-                               QString::fromLatin1(kind_.scrutineerFailure),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
+        tellFailure(QStringLiteral("Scrutineer dance"), e, kind_.scrutineerFailure);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What every scrutineering window shares: the event list and choosing an
-// event, the dance buttons' bold caption, the changed flag and the save
+// event (prepared, its dances shown, placed, or no event shown at all when
+// it fails), bringing its marks rows in step with late entries, the dance
+// buttons' bold caption, the changed flag and the save
 // question each handler asks first, the Scrutineer button, the report and
 // check buttons' flow, enabling and disabling the controls, the key watch,
 // the progress display that holds input off during the Scrutineer pause, and
@@ -76,6 +78,9 @@ protected:
         QString title;                 // the caption after the competition's name
         int compareMode;               // of its cross-check files
         const char *scrutineerFailure; // told when the Scrutineer button fails past the save
+        // Told when choosing, placing or bringing the event up to date fails;
+        // none: the window's showFailure.
+        const char *eventFailure = nullptr;
     };
     ScrutineerWindow(const Kind &kind, QWidget *parent);
 
@@ -108,18 +113,29 @@ protected:
     virtual tr::ui::GridEditor *marksGrid() const = 0;
     // Load_Groups: the texts of the events listed, in order.
     virtual QStringList readEvents() = 0;
-    // The list row of the event loaded here; -1 for none (or one left current by another window).
-    virtual int loadedRow() const = 0;
     // The loaded event's text: the cross-check file's name. Empty for none.
     virtual QString loadedEventText() const = 0;
-    // Choosing an event, once the save question has let it go on.
-    virtual void loadEvent(int row) = 0;
+    // Choosing an event, once the save question has let it go on: the code
+    // of list row `row`; then the event prepared (eventCode() is it by
+    // then), false when the window's rules refuse it (the user has been
+    // told; errors throw); then its dances shown, one made current from
+    // `previousDance`, returning the dances to place.
+    virtual QString eventCodeAt(int row) const = 0;
+    virtual bool openEvent(int row) = 0;
+    virtual std::vector<int> showEventDances(int previousDance) = 0;
+    // No event loaded: the window's own state for one dropped, its dance
+    // buttons and frames without one.
+    virtual void forgetEvent() = 0;
+    // Once the chosen event is shown.
+    virtual void eventShown() {}
+    // The loaded event's marks rows in step with its entries again; true
+    // when any changed. Then the event placed and totalled again.
+    virtual bool syncMarksRows() = 0;
+    virtual void placeEvent() = 0;
     // Makes dance button k's dance current and shows it; the button is bold already.
     virtual void showChosenDance(int k) = 0;
     // The current dance's marks, results and trophy choice.
     virtual void Show_Dance() = 0;
-    virtual void Load_Marks() = 0;
-    virtual void Show_Results() = 0;
     // Stores the trophy choice of lstnodancers for the current dance.
     virtual void storeTrophyChoice() = 0;
     // Compares this computer's placings with the other computer's file.
@@ -156,6 +172,11 @@ protected:
     tr::FailureContext failureContext(const QString &operation) const;
     // Runs `step`; a failure goes to showFailure under `operation`. False on failure.
     bool guarded(const QString &operation, const std::function<void()> &step);
+    // The same, the failure told with `failureText`.
+    bool guarded(const QString &operation, const char *failureText, const std::function<void()> &step);
+    // A failure caught where the window shows it: logged under `operation`
+    // and told with `failureText`.
+    void tellFailure(const QString &operation, const std::exception &e, const char *failureText);
     // Runs `step`; a failure is logged under `operation` and shows the update
     // error. False on failure.
     bool updateGuarded(const QString &operation, const std::function<void()> &step);
@@ -169,6 +190,13 @@ protected:
     void makeCurrent() const;
     // Tells the user to choose an event; true when one is chosen.
     bool eventChosenOrSay();
+    // The list row of the event loaded here; -1 for none (or one left current by another window).
+    int loadedRow() const { return loadedRow_; }
+    // The loaded event's dances, in order; empty for none.
+    const std::vector<int> &eventDances() const { return eventDances_; }
+    // Dancers entered or taken out since the event was chosen (a late entry
+    // at the desk) reach the grid whenever a dance is shown.
+    void syncEntries();
 
     void Form_Load() override;
     bool Form_Unload() override;
@@ -184,6 +212,10 @@ protected:
 private:
     PrologueContext prologueContext();
     void LstGroup_Click(int row);
+    void chooseEvent(int row);
+    // After a refused or failed choice nothing is loaded.
+    void showNoEvent();
+    bool eventGuarded(const QString &operation, const std::function<void()> &step);
     // The list highlights the loaded event again, choosing nothing.
     void restoreEventRow();
     void Cmd_Click(int k);
@@ -197,6 +229,8 @@ private:
     QString eventCode_;
     QString startingEvent_;
     int danceId_ = 0;
+    int loadedRow_ = -1;
+    std::vector<int> eventDances_;
     std::unique_ptr<Progress> progress_;
     std::vector<QWidget *> eventControls_;
     bool busy_ = false;

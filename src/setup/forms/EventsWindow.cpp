@@ -318,7 +318,7 @@ bool EventsWindow::Save_Changes() {
             Open_Groups_Recordset();
         } catch (const tr::DbError &e) {
             // The save below goes on and tells its own failure.
-            logFailure({QStringLiteral("Clean up events"), competitionId(), QString()}, e);
+            logFailure(where("Clean up events"), e);
         }
     }
     return GridWindow::Save_Changes();

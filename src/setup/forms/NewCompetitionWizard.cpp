@@ -221,7 +221,7 @@ void NewCompetitionWizard::refocus(QWidget *box) {
 }
 
 FailureContext NewCompetitionWizard::where(const char *operation) const {
-    return {QLatin1String(operation), competitionId(), txtGroupCode->text()};
+    return ChildWindow::where(QLatin1String(operation), txtGroupCode->text());
 }
 
 // A box is checked when the user moves the focus from it to another control

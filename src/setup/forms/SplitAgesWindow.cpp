@@ -81,7 +81,7 @@ void SplitAgesWindow::Form_Load() {
 }
 
 tr::FailureContext SplitAgesWindow::where(const char *operation) const {
-    return {QLatin1String(operation), competitionId(), groupCode_};
+    return ChildWindow::where(QLatin1String(operation), groupCode_);
 }
 
 void SplitAgesWindow::Load_Split_Groups() {

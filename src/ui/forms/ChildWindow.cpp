@@ -87,7 +87,7 @@ bool ChildWindow::Load() {
     try {
         Form_Load();
     } catch (const tr::Failure &e) {
-        gui::reportFailure(this, failureContext("Open window"), e, e.text(), QStringLiteral("Data Error"),
+        gui::reportFailure(this, where(QStringLiteral("Open window in ") + objectName()), e, e.text(), QStringLiteral("Data Error"),
                            gui::Icon::Exclamation);
         loadFailed_ = true;
     }
@@ -96,12 +96,16 @@ bool ChildWindow::Load() {
     return !loadFailed_;
 }
 
-FailureContext ChildWindow::failureContext(const char *operation) const {
-    return {QLatin1String(operation) + QStringLiteral(" in ") + objectName(), working_.id, QString()};
+
+FailureContext ChildWindow::where(const QString &operation, const QString &event) const {
+    return {operation, working_.id, event};
 }
 
-FailureContext ChildWindow::where(const char *operation) const {
-    return {QLatin1String(operation), working_.id, QString()};
+FailureContext failurePlace(const QWidget *inside, const QString &operation, const QString &event) {
+    for (const QWidget *w = inside; w; w = w->parentWidget())
+        if (const auto *window = qobject_cast<const ChildWindow *>(w))
+            return window->where(operation, event);
+    return {operation, 0, event};
 }
 
 void ChildWindow::workOnCompetition(const Competition &c) {
@@ -116,7 +120,7 @@ bool ChildWindow::Open_Database() {
         return true;
     } catch (const tr::DbError &e) {
         loadFailed_ = true;
-        gui::reportFailure(this, failureContext("Open database"), e,
+        gui::reportFailure(this, where(QStringLiteral("Open database in ") + objectName()), e,
                            QStringLiteral("Unable to open database ") + app::Database_Path());
         return false;
     }
@@ -137,7 +141,7 @@ bool ChildWindow::Ask_Save_Changes() {
     try {
         saved = Save_Changes();
     } catch (const tr::Failure &e) {
-        gui::reportFailure(this, failureContext("Save changes"), e, e.text(), QStringLiteral("Data Error"),
+        gui::reportFailure(this, where(QStringLiteral("Save changes in ") + objectName()), e, e.text(), QStringLiteral("Data Error"),
                            gui::Icon::Exclamation);
     }
     return saved;

@@ -28,6 +28,11 @@ inline constexpr const char *kHandlesEscape = "handlesEscape";
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
+    // Where a failure happened, for the failure log: `operation` ("Save
+    // marks") in this window's own competition, on `event` (empty: none).
+    FailureContext where(const QString &operation, const QString &event = QString()) const;
+    FailureContext where(const char *operation) const { return where(QLatin1String(operation)); }
+
     // How the host places the window once it is loaded.
     enum class Placement { AsSized, Maximised, Centred };
 
@@ -116,8 +121,6 @@ protected:
     // The window chooses competition `c` itself (backup, import, the
     // wizard): it works on it from now on and closes when it goes.
     void workOnCompetition(const Competition &c);
-    // `operation` in this window's own competition, for the failure log.
-    FailureContext where(const char *operation) const;
 
     void setScaleRules(const ScaleRules &rules) { rules_ = rules; }
     void Maximise() { placement_ = Placement::Maximised; }
@@ -135,8 +138,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // `operation` in this window, in its own competition, for the failure log.
-    FailureContext failureContext(const char *operation) const;
     std::vector<QWidget *> controls() const;
     bool ownsEscape(QWidget *target);
     void controlGone(QWidget *control);
@@ -181,5 +182,9 @@ public:
 
 // Through the registered host; without one the window opens on its own.
 QWidget *showChildWindow(const QString &name, const WindowFactory &create);
+
+// The same for a control or helper inside a window: the place its window
+// would give (none when it is in no window).
+FailureContext failurePlace(const QWidget *inside, const QString &operation, const QString &event = QString());
 
 } // namespace tr::ui

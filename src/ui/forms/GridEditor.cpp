@@ -616,13 +616,11 @@ bool GridEditor::showLoadError(const QString &what) {
 }
 
 FailureContext GridEditor::failureContext(const QString &operation) const {
-    const ChildWindow *window = nullptr;
-    for (const QWidget *w = parentWidget(); w && !window; w = w->parentWidget())
-        window = qobject_cast<const ChildWindow *>(w);
-    if (!window)
-        return {operation, 0, QString()};
-    return {operation + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'), window->competitionId(),
-            QString()};
+    // The log names the grid's window: several windows hold grids.
+    for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (const auto *window = qobject_cast<const ChildWindow *>(w))
+            return window->where(operation + QStringLiteral(" (") + window->objectName() + QLatin1Char(')'));
+    return failurePlace(this, operation);
 }
 
 void GridEditor::reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m) {

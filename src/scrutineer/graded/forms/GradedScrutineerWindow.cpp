@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
+#include "scrutineer/forms/ResultGrid.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/Prizes.h"
 #include "ui/forms/ChoiceList.h"
@@ -34,7 +35,6 @@ namespace {
 namespace app = tr::app;
 using tr::ui::px;
 
-const char *const kUpdateFailed = tr::gui::kUpdateErrorText;
 const char *const kScrutFailed = "Err1: There has been an error udating this result. Please retry!";
 constexpr int kPrizeEntries = 16;
 
@@ -49,11 +49,10 @@ QComboBox *combo(QWidget *parent, const char *name, const QString &tip, const QR
 }
 
 QTableWidget *resultGrid(QWidget *parent, const char *name, const QRect &at) {
-    auto *g = tr::ui::placed<QTableWidget>(parent, name, QString(), at);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
+    QTableWidget *g = tr::scrut::Result_Grid(parent, name, at);
     g->verticalHeader()->setDefaultSectionSize(px(300));
     g->setWordWrap(false);
+    g->setColumnCount(3); // Num, Place and Name
     return g;
 }
 
@@ -76,7 +75,8 @@ QLabel *indicator(QWidget *parent, const char *name, const QColor &colour, const
 } // namespace
 
 GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
-    : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::kCompareModeGraded, kScrutFailed},
+    : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::kCompareModeGraded, kScrutFailed,
+                        kScrutineerError},
                        parent),
       layoutRules_(tr::scrut::Graded_Layout_Rules()) {
     setObjectName(QStringLiteral("FrmScrutComp"));
@@ -219,7 +219,7 @@ void GradedScrutineerWindow::buildControls() {
     txtfile->hide();
 
     for (QTableWidget *g : {GrdOR, GrdHR, GrdNR, GrdODR})
-        clearResults(g);
+        fillResults(g, {});
 }
 
 unsigned GradedScrutineerWindow::keepFor(const QWidget *control) const {
@@ -270,89 +270,55 @@ void GradedScrutineerWindow::Load_Judges() {
 
 // ---- choosing an event
 
-int GradedScrutineerWindow::loadedRow() const {
-    int row = -1;
-    for (size_t r = 0; settings_ && r < events_.size(); ++r)
-        if (events_[r].code == settings_->code)
-            row = int(r);
-    return row;
-}
+QString GradedScrutineerWindow::eventCodeAt(int row) const { return events_[size_t(row)].code; }
 
-void GradedScrutineerWindow::loadEvent(int i) {
-    const GradedEvent chosen = events_[size_t(i)];
+bool GradedScrutineerWindow::openEvent(int row) {
+    const GradedEvent &chosen = events_[size_t(row)];
     Event_Category = chosen.category;
-    app::Current_Group_Id = chosen.code;
     Event_Name = chosen.name;
+    settings_.reset();
     Prizes_List_Ready = false;
     Dancers_List_Ready = false;
-
-    LoadedEvent loaded;
-    try {
-        // Settings, the fewer-than-six rule, the dances and the marks rows in
-        // step with the entries, before any dance is placed.
-        loaded = Prepare_Event(db(), competitionId(), chosen.code);
-    } catch (const std::exception &e) {
-        // Nothing is loaded: the window shows no event at all rather than parts of two.
-        settings_.reset();
-        setEventCode(QString());
-        Hide_Dance_Buttons();
-        Dance_Ids.clear();
-        Dance_Count = 0;
-        Arrange_Dance_Buttons();
-        Frame5->setTitle(QString());
-        Frame4->setTitle(QStringLiteral("Dance Result"));
-        Disable_Buttons();
-        {
-            const QSignalBlocker block(LstGroup);
-            LstGroup->setCurrentRow(-1);
-            LstGroup->clearSelection();
-        }
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose event")), e,
-                               QString::fromLatin1(kScrutineerError),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-        return;
-    }
+    // Settings, the fewer-than-six rule, the dances and the marks rows in
+    // step with the entries, before any dance is placed.
+    LoadedEvent loaded = Prepare_Event(db(), competitionId(), chosen.code);
     settings_ = loaded.settings;
-    // From here on the window works on this event, whatever is made current elsewhere.
-    setEventCode(chosen.code);
+    preparedDances_ = std::move(loaded.dances);
     Event_No_Prizes = settings_->noPrizes;
     Dance_No_Prizes = Event_No_Prizes;
     Dancer_Order = settings_->dancerOrder == QLatin1String("D") ? QStringLiteral("DESC") : QStringLiteral("ASC");
     showPrizes(Event_No_Prizes);
     lstnodancers->setCurrentIndex(0);
+    return true;
+}
 
-    try {
-        Hide_Dance_Buttons();
-        Load_Dances(loaded.dances);
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dances")), e,
-                               QString::fromLatin1(kScrutineerError),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-    }
-    Disable_Buttons();
-    Event_Name = chosen.name;
-    try {
-        Recalculate_Event(db(), competitionId(), chosen.code, progress());
-    } catch (const std::exception &e) {
-        // The marks are still shown, so they can be corrected and scrutineered.
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Place event")), e,
-                               QString::fromLatin1(kScrutineerError),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-    }
-    try {
-        Show_Results();
-        Load_Marks();
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Show dance")), e,
-                               QString::fromLatin1(kUpdateFailed),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-    }
+std::vector<int> GradedScrutineerWindow::showEventDances(int) {
+    Hide_Dance_Buttons();
+    Load_Dances(preparedDances_);
+    return Dance_Ids;
+}
+
+void GradedScrutineerWindow::forgetEvent() {
+    settings_.reset();
+    Hide_Dance_Buttons();
+    Dance_Ids.clear();
+    Dance_Count = 0;
+    Arrange_Dance_Buttons();
+    Frame5->setTitle(QString());
+    Frame4->setTitle(QStringLiteral("Dance Result"));
+}
+
+void GradedScrutineerWindow::eventShown() {
     Prizes_List_Ready = true;
     Dancers_List_Ready = true;
-    clearJudgeSelection();
     showIndicators();
-    lst_filter->setEnabled(true);
 }
+
+bool GradedScrutineerWindow::syncMarksRows() {
+    return Sync_Marks_Rows(db(), competitionId(), eventCode(), eventDances());
+}
+
+void GradedScrutineerWindow::placeEvent() { Recalculate_Event(db(), competitionId(), eventCode(), progress()); }
 
 void GradedScrutineerWindow::showIndicators() {
     img_save_on->setVisible(app::Setting_Auto_Save);
@@ -367,25 +333,6 @@ void GradedScrutineerWindow::Show_Dance() {
     Show_Results();
 }
 
-// Dancers entered or taken out since the event was chosen (a late entry at
-// the desk) reach the grid whenever a dance is shown. The save prologue has
-// already dealt with the marks on screen, and the sync never changes a mark
-// of a dancer still entered. Only for the event loaded here.
-void GradedScrutineerWindow::syncEntries() {
-    if (!settings_)
-        return;
-    try {
-        // A dancer taken out takes the places stored for them along.
-        if (Sync_Marks_Rows(db(), competitionId(), eventCode(), Dance_Ids))
-            Recalculate_Event(db(), competitionId(), eventCode(), progress());
-    } catch (const std::exception &e) {
-        // Told, and the dance's marks are still shown as stored.
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Add late entries")), e,
-                               QString::fromLatin1(kScrutineerError),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-    }
-}
-
 void GradedScrutineerWindow::clearJudgeSelection() { LstJudge->setCurrentIndex(-1); }
 
 void GradedScrutineerWindow::clearShownDance() {
@@ -394,7 +341,7 @@ void GradedScrutineerWindow::clearShownDance() {
     editor_->setRows(1);
     marks_.clear();
     for (QTableWidget *g : {GrdODR, GrdHR, GrdNR})
-        clearResults(g);
+        fillResults(g, {});
     txtJudge->clear();
 }
 
@@ -408,12 +355,11 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
     makeCurrent();
     // Told, and the cursor put on the row that was not written.
     const auto writeFailed = [this](int row, const std::exception *e) {
-        const QString text = QString::fromLatin1(kUpdateError), title = QString::fromLatin1(kValidationTitle);
         if (e)
-            tr::gui::reportFailure(this, failureContext(QStringLiteral("Save marks")), *e, text, title,
-                                   tr::gui::Icon::Exclamation);
+            tellFailure(QStringLiteral("Save marks"), *e, kUpdateError);
         else
-            tr::gui::message(text, title, tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+            tr::gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationTitle),
+                             tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
         MSFlexGrid1->setFocus();
         editor_->setCurrent(row + 1, 1);
         return false;
@@ -424,20 +370,20 @@ bool GradedScrutineerWindow::Save_And_Scrutineer() {
     edits.reserve(marks_.size());
     for (size_t n = 0; n < marks_.size(); ++n)
         edits.push_back({marks_[n].competitorId, editor_->text(int(n) + 1, 1)});
-    try {
-        Save_And_Place_Dance(db(), competitionId(), eventCode(), danceId(), edits, progress());
+    bool saved = false;
+    guarded(QStringLiteral("Scrutineer dance"), kScrutineerError, [&] {
+        try {
+            Save_And_Place_Dance(db(), competitionId(), eventCode(), danceId(), edits, progress());
+        } catch (const MarksNotSaved &e) {
+            writeFailed(e.row(), &e);
+            return;
+        }
         // Stored: nothing is left to ask about, whatever the handler does next.
         setDataChanged(false);
         Show_Results();
-    } catch (const MarksNotSaved &e) {
-        return writeFailed(e.row(), &e);
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Scrutineer dance")), e,
-                               QString::fromLatin1(kScrutineerError),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-        return false;
-    }
-    return true;
+        saved = true;
+    });
+    return saved;
 }
 
 // ---- the dance buttons
@@ -579,14 +525,10 @@ void GradedScrutineerWindow::LstJudge_Click() {
     const int i = LstJudge->currentIndex();
     if (i < 0 || !settings_ || busy())
         return;
-    try {
+    updateGuarded(QStringLiteral("Choose judge"), [this, i] {
         txtJudge->setText(
             Set_Dance_Judge(db(), competitionId(), eventCode(), danceId(), LstJudge->itemData(i).toInt()));
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Choose judge")), e,
-                               QString::fromLatin1(kUpdateFailed),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-    }
+    });
 }
 
 // ---- prizes and trophies
@@ -623,15 +565,11 @@ void GradedScrutineerWindow::LstNoPrizes_Click() {
     const int n = LstNoPrizes->currentData().toInt();
     if (n < 1)
         return;
-    try {
+    updateGuarded(QStringLiteral("Store prizes"), [this, n] {
         Set_Dance_No_Prizes(db(), competitionId(), eventCode(), danceId(), n);
         Dance_No_Prizes = n;
         setDataChanged(true);
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, failureContext(QStringLiteral("Store prizes")), e,
-                               QString::fromLatin1(kUpdateFailed),
-                               QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-    }
+    });
 }
 
 void GradedScrutineerWindow::storeTrophyChoice() {
@@ -643,27 +581,13 @@ void GradedScrutineerWindow::storeTrophyChoice() {
 
 // ---- result grids
 
-void GradedScrutineerWindow::clearResults(QTableWidget *grid) {
-    grid->clearContents();
-    grid->setRowCount(0);
-    grid->setColumnCount(3);
-    grid->setHorizontalHeaderLabels({QString(), QString(), QString()});
-}
-
 void GradedScrutineerWindow::fillResults(QTableWidget *grid, const std::vector<ResultRow> &rows) {
-    clearResults(grid);
-    if (rows.empty())
-        return;
-    grid->setRowCount(int(rows.size()));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")});
-    for (size_t n = 0; n < rows.size(); ++n) {
-        const QString cells[] = {rows[n].num, rows[n].place, rows[n].name};
-        for (int c = 0; c < 3; ++c)
-            grid->setItem(int(n), c, new QTableWidgetItem(cells[c]));
-    }
-    grid->setColumnWidth(0, px(500));
-    grid->setColumnWidth(1, px(600));
-    grid->setColumnWidth(2, px(2500));
+    std::vector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const ResultRow &r : rows)
+        cells.push_back({r.num, r.place, r.name});
+    Fill_Result_Grid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")},
+                     {500, 600, 2500});
 }
 
 void GradedScrutineerWindow::Show_Results() {

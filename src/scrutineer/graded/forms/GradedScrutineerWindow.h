@@ -54,13 +54,16 @@ protected:
     unsigned keepFor(const QWidget *control) const override;
     tr::ui::GridEditor *marksGrid() const override { return editor_; }
     QStringList readEvents() override;
-    int loadedRow() const override;
     QString loadedEventText() const override { return settings_ ? Event_Name : QString(); }
-    void loadEvent(int row) override;
+    QString eventCodeAt(int row) const override;
+    bool openEvent(int row) override;
+    std::vector<int> showEventDances(int previousDance) override;
+    void forgetEvent() override;
+    void eventShown() override;
+    bool syncMarksRows() override;
+    void placeEvent() override;
     void showChosenDance(int k) override;
     void Show_Dance() override;
-    void Load_Marks() override;
-    void Show_Results() override;
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
@@ -75,7 +78,8 @@ protected:
 private:
     void buildControls();
     void Load_Judges();
-    void syncEntries();
+    void Load_Marks();
+    void Show_Results();
     void showIndicators();
 
     // Dance buttons.
@@ -95,7 +99,6 @@ private:
 
     // Result grids.
     void fillResults(QTableWidget *grid, const std::vector<ResultRow> &rows);
-    void clearResults(QTableWidget *grid);
 
     // Fills and shows (print false) or prints the competition report of the event.
     void showCompetitionReport(bool print);
@@ -131,6 +134,7 @@ private:
     std::vector<GradedEvent> events_;      // Group_Codes and Group_Categories, same index as LstGroup
     std::vector<JudgeEntry> judges_;
     std::optional<EventSettings> settings_; // the chosen event's; none until one is chosen
+    std::vector<EventDance> preparedDances_;
     QString Event_Category;
     QString Event_Name;
     int Event_No_Prizes = 0;

@@ -14,6 +14,7 @@
 // The grid's column 0 is the competitor's number, 1 to 3 the hidden key,
 // 4 to 6 judges 1 to 3; the cursor stays in the mark columns.
 
+#include "platform/FailureLog.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 #include <QObject>
@@ -61,7 +62,8 @@ public:
 
     // A refused write-back: "There was an error during the update!" and the
     // cursor on the failing cell.
-    void showWriteBackFailure(const WriteBackFailure &failure);
+    // Told (a database refusal also logged under `where`), and the cursor put on the refused row and cell.
+    void showWriteBackFailure(const WriteBackFailure &failure, const tr::FailureContext &where);
 
     // The mark columns' widths: a third each of the grid's width less 1000 twips.
     void fitMarkColumns();

@@ -250,45 +250,27 @@ QStringList ThreeJudgeWindow::readEvents() {
 
 // ---- choosing an event
 
-void ThreeJudgeWindow::loadEvent(int index) {
-    const PremiershipEvent chosen = Group_Codes[size_t(index)];
-    // From here on the window works on this event, whatever is made current elsewhere.
-    setEventCode(chosen.code);
-    Current_Group_Id = chosen.code;
+QString ThreeJudgeWindow::eventCodeAt(int row) const { return Group_Codes[size_t(row)].code; }
+
+bool ThreeJudgeWindow::openEvent(int row) {
     loadedEventText_.clear();
-    loadedRow_ = -1;
-    eventDances_.clear();
-    Disable_Buttons();
-    const int previous = danceId();
-    bool prepared = false;
-    guarded(QStringLiteral("Choose event"), [&] { prepared = prepareEvent(); });
-    if (!prepared) {
-        showNoEvent();
-        return;
-    }
-    loadedEventText_ = chosen.text;
-    loadedRow_ = index;
-    eventDances_ = showEventDances(previous);
-    // A placing that fails is told; the event's marks are still shown, to be corrected.
-    guarded(QStringLiteral("Place event"),
-            [&] { Recalculate_Event(db(), competitionId(), eventCode(), eventDances_, progress()); });
-    makeCurrent();
-    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
-    judges_->clearSelection();
-    lst_filter->setEnabled(true);
+    if (!prepareEvent())
+        return false;
+    loadedEventText_ = Group_Codes[size_t(row)].text;
+    return true;
 }
 
-// After a refused or failed choice nothing is loaded, and the window shows no
-// event at all rather than parts of two.
-void ThreeJudgeWindow::showNoEvent() {
-    setEventCode(QString());
-    loadedRow_ = -1;
-    eventDances_.clear();
+void ThreeJudgeWindow::forgetEvent() {
     loadedEventText_.clear();
-    LstGroup->setCurrentRow(-1);
-    LstGroup->clearSelection();
     clearEventDances();
-    Disable_Buttons();
+}
+
+bool ThreeJudgeWindow::syncMarksRows() {
+    return Sync_Marks_Rows(db(), competitionId(), eventCode(), eventDances());
+}
+
+void ThreeJudgeWindow::placeEvent() {
+    Recalculate_Event(db(), competitionId(), eventCode(), eventDances(), progress());
 }
 
 // ---- the dance buttons
@@ -312,28 +294,13 @@ void ThreeJudgeWindow::Show_Dance() {
     marks_->hideSearch();
 }
 
-// Dancers entered or taken out since the event was chosen (a late entry at
-// the desk) reach the grid whenever a dance is shown. The save prologue has
-// already dealt with the marks on screen, and the sync never changes a mark
-// of a dancer still entered. Only for an event chosen here.
-void ThreeJudgeWindow::syncEntries() {
-    if (loadedRow_ < 0 || eventDances_.empty())
-        return;
-    // A failure is told, and the dance's marks are still shown as stored.
-    guarded(QStringLiteral("Add late entries"), [this] {
-        // A dancer taken out takes the places stored for them along.
-        if (Sync_Marks_Rows(db(), competitionId(), eventCode(), eventDances_))
-            Recalculate_Event(db(), competitionId(), eventCode(), eventDances_, progress());
-    });
-}
-
 void ThreeJudgeWindow::Load_Marks() {
     Load_Marks_Grid(db(), here(), marks_, judges_, lst_filter->currentIndex() == 1,
                     [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
     // Only for an event chosen here, counting every row of the dance whatever
     // the filter shows: one left current by another window (a graded event,
     // say) is shown, never written to.
-    if (loadedRow_ >= 0 && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), competitionId(), eventCode(), danceId(),
+    if (loadedRow() >= 0 && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), competitionId(), eventCode(), danceId(),
                                                                tr::scrut::MarksTable::ThreeJudge))
         lstnodancers->setEnabled(false);
 }

@@ -100,11 +100,9 @@ protected:
 
     // What the window's rules make different.
     // Choosing an event: checks and prepares eventCode(); false when
-    // the rules refuse it (the user has been told). Errors throw.
+    // the rules refuse it (the user has been told). Errors throw. Then
+    // showEventDances shows the event's dances and names.
     virtual bool prepareEvent() = 0;
-    // Then shows the event's dances and names, makes one current (from
-    // `previousDance`, the dance current before) and returns the dances to place.
-    virtual std::vector<int> showEventDances(int previousDance) = 0;
     // No event loaded: the buttons and frames without one.
     virtual void clearEventDances() = 0;
     // The dance of dance button k (1 to 4).
@@ -120,12 +118,13 @@ protected:
     // The shared window's hooks.
     tr::ui::GridEditor *marksGrid() const override;
     QStringList readEvents() override;
-    int loadedRow() const override { return loadedRow_; }
-    void loadEvent(int row) override;
+    QString eventCodeAt(int row) const override;
+    bool openEvent(int row) override;
+    void forgetEvent() override;
+    bool syncMarksRows() override;
+    void placeEvent() override;
     void showChosenDance(int k) override;
     void Show_Dance() override;
-    void Load_Marks() override;
-    void Show_Results() override;
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
@@ -151,16 +150,13 @@ protected:
     int No_Overall_Prizes = 0;
 
 private:
-    void showNoEvent();
-    // The event's marks rows brought in line with its entries again.
-    void syncEntries();
+    void Load_Marks();
+    void Show_Results();
     void produceSheet(Sheet sheet, bool print);
 
     Rules rules_;
     std::vector<PremiershipEvent> Group_Codes;
     QString loadedEventText_;
-    int loadedRow_ = -1; // the LstGroup entry whose event is loaded; -1: none (or one left by another window)
-    std::vector<int> eventDances_; // the loaded event's dances
 };
 
 } // namespace tr::scrut::premiership

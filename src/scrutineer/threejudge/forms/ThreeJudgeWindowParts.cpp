@@ -9,6 +9,7 @@
 #include "scrutineer/threejudge/ThreeJudge.h"
 #include "scrutineer/threejudge/forms/ThreeJudgeLists.h"
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/ChildWindow.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
@@ -21,37 +22,6 @@
 #include <QVBoxLayout>
 
 namespace tr::scrut::premiership {
-
-QTableWidget *Result_Grid(QWidget *frame, const char *name) {
-    auto *g = new QTableWidget(frame);
-    g->setObjectName(QLatin1String(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    auto *lay = new QVBoxLayout(frame);
-    lay->setContentsMargins(6, 16, 6, 6);
-    lay->addWidget(g);
-    return g;
-}
-
-void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                      const QList<int> &widths) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem *it = grid->item(r, c))
-                it->setText(QString());
-    for (int c = 0; c < grid->columnCount(); ++c)
-        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
-    if (rows.empty())
-        return;
-    grid->setColumnCount(int(headings.size()));
-    grid->setRowCount(int(rows.size()));
-    grid->setHorizontalHeaderLabels(headings);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < int(headings.size()); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, tr::ui::px(widths[c]));
-}
 
 namespace {
 
@@ -76,12 +46,12 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJud
     try {
         refused = Save_And_Place_Dance(db, at.competitionId, at.eventCode, at.danceId, marks->edits(), progress);
         if (refused) {
-            marks->showWriteBackFailure(*refused);
+            marks->showWriteBackFailure(*refused, tr::ui::failurePlace(parent, QStringLiteral("Save marks"), at.eventCode));
             return false;
         }
         showResults();
     } catch (const std::exception &e) {
-        gui::reportFailure(parent, {QStringLiteral("Scrutineer dance"), at.competitionId, at.eventCode}, e,
+        gui::reportFailure(parent, tr::ui::failurePlace(parent, QStringLiteral("Scrutineer dance"), at.eventCode), e,
                            QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
                            gui::Icon::Exclamation);
         return false;
@@ -107,7 +77,7 @@ void Show_Dance_Names(tr::Database &db, const WindowDance &at, std::array<QStrin
     try {
         Load_Dance_Names(db, at.competitionId, at.eventCode, names);
     } catch (const std::exception &e) {
-        gui::reportFailure(parent, {QStringLiteral("Show dance names"), at.competitionId, at.eventCode}, e,
+        gui::reportFailure(parent, tr::ui::failurePlace(parent, QStringLiteral("Show dance names"), at.eventCode), e,
                            QString::fromLatin1(kDanceNameError));
     }
     for (size_t n = 0; n < buttons.size(); ++n)

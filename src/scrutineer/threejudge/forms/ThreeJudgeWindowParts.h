@@ -3,6 +3,7 @@
 // lists: the result grids, and the steps it runs on the window's dance.
 
 #include "scrutineer/Progress.h"
+#include "scrutineer/forms/ResultGrid.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 #include <QList>
@@ -36,14 +37,6 @@ struct WindowDance {
     QString eventCode;
     int danceId = 0;
 };
-
-// A read-only result grid filling `frame`.
-QTableWidget *Result_Grid(QWidget *frame, const char *name);
-
-// Read_Values_HR / Read_Values_ODR: the headings, one row per result and the
-// column widths (twips); no rows leaves the grid empty, headings included.
-void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                      const QList<int> &widths);
 
 // The steps run on the window's dance.
 

@@ -1,0 +1,44 @@
+#include "scrutineer/forms/ResultGrid.h"
+
+#include "ui/forms/Controls.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tr::scrut {
+
+QTableWidget *Result_Grid(QWidget *frame, const char *name, const QRect &at) {
+    auto *g = new QTableWidget(frame);
+    g->setObjectName(QLatin1String(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    if (at.isValid()) {
+        g->setGeometry(at);
+    } else {
+        auto *lay = new QVBoxLayout(frame);
+        lay->setContentsMargins(6, 16, 6, 6);
+        lay->addWidget(g);
+    }
+    return g;
+}
+
+void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
+                      const QList<int> &widths) {
+    grid->clearContents();
+    grid->setRowCount(0);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    if (rows.empty())
+        return;
+    grid->setColumnCount(int(headings.size()));
+    grid->setRowCount(int(rows.size()));
+    grid->setHorizontalHeaderLabels(headings);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(headings.size()); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, tr::ui::px(widths[c]));
+}
+
+} // namespace tr::scrut
