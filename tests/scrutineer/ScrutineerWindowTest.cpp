@@ -117,6 +117,21 @@ protected:
         QFile f(tr::failureLogPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+    // The first event chosen, a mark typed, and a trigger that refuses `when`
+    // (INSERT or UPDATE) on `table` with `why`; then Scrutineer, with the log on.
+    typename K::Window &scrutineerRefused(const char *when, const char *table, const char *why) {
+        tr::installFailureLog(this->folder(), {});
+        auto &w = this->openWindow();
+        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+        EXPECT_EQ(app::Current_Group_Id, QStringLiteral("first"));
+        this->db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END;")
+                                  .arg(QLatin1String(when), QLatin1String(table), QLatin1String(why)));
+        K::grid(w)->setText(1, K::markColumn, QStringLiteral("77"));
+        w.setDataChanged(true);
+        this->messages_.clear();
+        this->control(K::scrutineer)->click();
+        return w;
+    }
 
     int comp = 0;
 };
@@ -166,17 +181,7 @@ TYPED_TEST(ScrutineerWindows, AFailedSaveKeepsTheLoadedEventChosenAndTheMarksUns
 // what the message leaves out: the operation, the competition and event, and
 // the engine's own text.
 TYPED_TEST(ScrutineerWindows, AFailedScrutineerIsToldAsEverAndLogged) {
-    tr::installFailureLog(this->folder(), {});
-    auto &w = this->openWindow();
-    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
-    ASSERT_EQ(app::Current_Group_Id, QStringLiteral("first"));
-    this->db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
-                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
-                              .arg(QLatin1String(TypeParam::placings)));
-    TypeParam::grid(w)->setText(1, TypeParam::markColumn, QStringLiteral("77"));
-    w.setDataChanged(true);
-    this->messages_.clear();
-    this->control(TypeParam::scrutineer)->click();
+    this->scrutineerRefused("INSERT", TypeParam::placings, "refused");
 
     ASSERT_EQ(this->messages_.shown().size(), 1u);
     EXPECT_EQ(this->messages_.shown()[0].text, TypeParam::placingFailed());
@@ -191,17 +196,7 @@ TYPED_TEST(ScrutineerWindows, AFailedScrutineerIsToldAsEverAndLogged) {
 // A marks write the database refuses is told as ever, with the cursor on the
 // row; the log keeps the engine's own text, which the message leaves out.
 TYPED_TEST(ScrutineerWindows, ARefusedMarksWriteIsToldAsEverAndLogsTheEnginesText) {
-    tr::installFailureLog(this->folder(), {});
-    auto &w = this->openWindow();
-    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
-    ASSERT_EQ(app::Current_Group_Id, QStringLiteral("first"));
-    this->db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 "
-                                         "BEGIN SELECT RAISE(ABORT, 'marks refused here'); END;")
-                              .arg(QLatin1String(TypeParam::marksTable)));
-    TypeParam::grid(w)->setText(1, TypeParam::markColumn, QStringLiteral("77"));
-    w.setDataChanged(true);
-    this->messages_.clear();
-    this->control(TypeParam::scrutineer)->click();
+    auto &w = this->scrutineerRefused("UPDATE", TypeParam::marksTable, "marks refused here");
 
     ASSERT_EQ(this->messages_.shown().size(), 1u);
     EXPECT_EQ(this->messages_.shown()[0].text, TypeParam::marksFailed());
