@@ -23,6 +23,15 @@ namespace tr::exchange {
 
 namespace {
 
+// Hands competition `id` on to the next window opened, with its name and date
+// where its row can be read.
+void makeCurrent(tr::Database &db, int id) {
+    if (const auto details = tr::setup::findCompetition(db, id))
+        tr::app::Make_Competition_Current(id, details->name, details->date);
+    else
+        tr::app::Current_Competition_Id = qint16(id);
+}
+
 using tr::ui::label;
 
 using tr::ui::px;
@@ -169,10 +178,7 @@ void RestoreWindow::Restore_Competition() {
         const std::optional<int> matched = findMatchingCompetition(db(), records);
         if (matched) {
             where.competitionId = *matched;
-            if (const auto details = setup::findCompetition(db(), *matched))
-                app::Make_Competition_Current(*matched, details->name, details->date);
-            else
-                app::Current_Competition_Id = qint16(*matched);
+            makeCurrent(db(), *matched);
             const bool go =
                 gui::askYesNo(continueQuestion(competition.field(2), competition.field(3)),
                               QStringLiteral("Continue Confirmation"), this);
@@ -193,10 +199,7 @@ void RestoreWindow::Restore_Competition() {
                                                          [this](int done, int) { ProgressBar1_->setValue(done); });
         if (matched)
             Competition_Gone(*matched);
-        if (const auto details = setup::findCompetition(db(), id))
-            app::Make_Competition_Current(id, details->name, details->date);
-        else
-            app::Current_Competition_Id = qint16(id);
+        makeCurrent(db(), id);
     } catch (const RestoreError &e) {
         gui::reportFailure(this, where, e, failed + e.message() + nothing);
     } catch (const tr::DbError &e) {
