@@ -101,7 +101,7 @@ void placeEveryEvent(tr::Database &db, const LargeCompetition &c) {
     for (const QString &code : c.graded)
         tr::scrut::graded::Recalculate_Event(db, c.id, code, noProgress);
     for (const QString &code : c.threeJudge)
-        tr::scrut::premiership::Recalculate_Event(db, c.id, code);
+        tr::scrut::threejudge::Recalculate_Event(db, c.id, code);
 }
 
 } // namespace trbench

@@ -84,7 +84,7 @@ BENCHMARK(BM_GradedChooseEvent)->Unit(benchmark::kMillisecond);
 
 void BM_ThreeJudgeRecalculateEvent(benchmark::State &state) {
     for (auto _ : state)
-        tr::scrut::premiership::Recalculate_Event(*big()->db, big()->comp.id, big()->comp.threeJudge.front());
+        tr::scrut::threejudge::Recalculate_Event(*big()->db, big()->comp.id, big()->comp.threeJudge.front());
 }
 BENCHMARK(BM_ThreeJudgeRecalculateEvent)->Unit(benchmark::kMillisecond);
 
@@ -102,8 +102,8 @@ void BM_PremiershipChooseEvent(benchmark::State &state) {
         std::vector<int> ids;
         for (const prem::EventDance &d : e.dances)
             ids.push_back(d.id);
-        prem::Recalculate_Event(db, big()->comp.id, code, ids, noProgress);
-        benchmark::DoNotOptimize(prem::Load_Marks_Rows(db, big()->comp.id, code, e.dances.front().id, false));
+        tr::scrut::threejudge::Recalculate_Event(db, big()->comp.id, code, ids, noProgress);
+        benchmark::DoNotOptimize(tr::scrut::threejudge::Load_Marks_Rows(db, big()->comp.id, code, e.dances.front().id, false));
         benchmark::DoNotOptimize(prem::Overall_Result_Rows(db, big()->comp.id, code));
         benchmark::DoNotOptimize(prem::Dance_Result_Rows(db, big()->comp.id, code, e.dances.front().id));
     }

@@ -34,7 +34,7 @@ bool Apply_Event_Fewer_Than_Six(tr::Database &db, int competitionId, const QStri
                                 const QString &category);
 
 // The same with the event's dances given: a three-judge event lists its own
-// dances (premiership::Event_Dances; 1 to 4 for a championship).
+// dances (threejudge::Event_Dances; 1 to 4 for a championship).
 bool Apply_Event_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode,
                                 const std::vector<int> &danceIds);
 

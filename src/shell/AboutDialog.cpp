@@ -21,7 +21,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     lblPlatform = panel.lblPlatform;
     lblVersion = panel.lblVersion;
 
-    // Form_Load
+    // onLoad
     lblVersion->setText(Version_Text());
     adjustSize();
     tr::gui::keepOnScreen(this);

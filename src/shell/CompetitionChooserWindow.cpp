@@ -32,12 +32,12 @@ CompetitionChooserWindow::CompetitionChooserWindow(QWidget *parent) : tr::ui::Ch
             [this](QListWidgetItem *item) { chooseRow(LstComp->row(item)); });
 }
 
-void CompetitionChooserWindow::Form_Load() {
-    if (!Open_Database())
+void CompetitionChooserWindow::onLoad() {
+    if (!openDatabase())
         return;
     Load_Competitions();
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
 }
 
 void CompetitionChooserWindow::Load_Competitions() {
@@ -68,6 +68,6 @@ void CompetitionChooserWindow::chooseRow(int row) {
     }
     // Windows already open keep their own competition; the ones opened next start on this one.
     tr::app::Make_Competition_Current(id, info->name, info->date);
-    Close_Database();
+    closeDatabase();
     closeWindow();
 }

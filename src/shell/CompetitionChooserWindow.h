@@ -18,7 +18,7 @@ public:
     void chooseRow(int row);
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     void Load_Competitions();

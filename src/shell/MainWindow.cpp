@@ -349,12 +349,12 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     auto *child = qobject_cast<tr::ui::ChildWindow *>(w);
-    if (child && !child->Load()) {
+    if (child && !child->load()) {
         delete w;
         return false;
     }
     if (child && needsCompetition(name))
-        child->Bind_Competition(child->competitionId());
+        child->bindCompetition(child->competitionId());
     w->setAttribute(Qt::WA_DeleteOnClose);
 
     const bool ownWindow = !child && (qobject_cast<QDialog *>(w) || (w->parentWidget() && w->isWindow()));

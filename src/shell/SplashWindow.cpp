@@ -81,7 +81,7 @@ SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::SplashScreen |
     lblPlatform = panel.lblPlatform;
     lblVersion = panel.lblVersion;
 
-    // Form_Load
+    // onLoad
     lblVersion->setText(Version_Text());
 }
 

@@ -141,9 +141,9 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     connect(CmdBrowse, &QPushButton::clicked, this, [this] { CmdBrowse_Click(); });
 }
 
-void SystemSettingsWindow::Form_Load() {
-    Centre();
-    if (!Open_Database())
+void SystemSettingsWindow::onLoad() {
+    centre();
+    if (!openDatabase())
         return;
     const auto show = [](QCheckBox *box, bool on) {
         const QSignalBlocker block(box);

@@ -24,7 +24,7 @@ public:
     static FolderPicker &folderPicker();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     void flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting);

@@ -66,7 +66,7 @@ protected:
     }
     tr::entries::CheckInWindow &open() {
         w = std::make_unique<tr::entries::CheckInWindow>();
-        EXPECT_TRUE(w->Load());
+        EXPECT_TRUE(w->load());
         w->show();
         w->activateWindow();
         QApplication::processEvents();
@@ -455,7 +455,7 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
     area.resize(900, 700);
     area.show();
     w = std::make_unique<tr::entries::CheckInWindow>();
-    ASSERT_TRUE(w->Load());
+    ASSERT_TRUE(w->load());
     QMdiSubWindow *sub = area.addSubWindow(w.get());
     // The fixture deletes the window, not the area.
     struct Release {

@@ -126,7 +126,7 @@ TEST_F(CompetitorsWindowTest, AnEmptyCompetitionShowsOneBlankRowThatStartsACompe
     typeCell(1, ColPostcode, QStringLiteral("pa34 4xx"));
     EXPECT_EQ(g->text(1, ColPostcode), QStringLiteral("PA34 4XX")); // upper-cased at once
     typeCell(1, ColGroup1, QStringLiteral("u12"));
-    ASSERT_TRUE(w.CmdSave_Click());
+    ASSERT_TRUE(w.saveClicked());
 
     EXPECT_EQ(field(12, "surname"), QStringLiteral("O'Neill"));
     EXPECT_EQ(field(12, "group_id1"), QStringLiteral("U12"));
@@ -150,7 +150,7 @@ TEST_F(CompetitorsWindowTest, NamesTypedKeyByKeyKeepTheirFirstLetter) {
     };
     typeKeys(ColForename, QStringLiteral("élodie"));
     typeKeys(ColSurname, QStringLiteral("Ørsted"));
-    ASSERT_TRUE(w.CmdSave_Click());
+    ASSERT_TRUE(w.saveClicked());
     EXPECT_EQ(field(12, "forename"), QStringLiteral("élodie"));
     EXPECT_EQ(field(12, "surname"), QStringLiteral("Ørsted"));
 }
@@ -240,7 +240,7 @@ TEST_F(CompetitorsWindowTest, F2OpensTheEventListInEventColumnsOnly) {
     control("CmdGroupCancel")->click();
     EXPECT_EQ(g->text(1, ColGroup1 + 2), QStringLiteral("C1"));
 
-    ASSERT_TRUE(w.CmdSave_Click());
+    ASSERT_TRUE(w.saveClicked());
     EXPECT_EQ(groupsOf(5), (QStringList{QStringLiteral("C1"), QStringLiteral("U12")}));
     EXPECT_EQ(field(5, "group_id3"), QStringLiteral("C1"));
 }
@@ -260,7 +260,7 @@ TEST_F(CompetitorsWindowTest, OpeningAnEditorAndEscapingStillAsksToSaveOnClose) 
 TEST_F(CompetitorsWindowTest, AddSelectsAnIncompleteLastRowAndOtherwiseAppendsOne) {
     add(5, "A", "Five");
     auto &w = openWindow();
-    w.CmdAdd_Click();
+    w.addClicked();
     ASSERT_EQ(g->rows(), 3);
     EXPECT_EQ(g->text(2, ColCompetition), QString::number(comp));
     EXPECT_TRUE(g->isEditing());
@@ -270,7 +270,7 @@ TEST_F(CompetitorsWindowTest, AddSelectsAnIncompleteLastRowAndOtherwiseAppendsOn
     typeCell(2, ColForename, QStringLiteral("B"));
     g->setCurrent(1, ColTown);
 
-    w.CmdAdd_Click(); // row 2 has no surname
+    w.addClicked(); // row 2 has no surname
     EXPECT_EQ(g->rows(), 3);
     EXPECT_EQ(g->row(), 2);
     EXPECT_EQ(g->col(), ColNumber);
@@ -287,7 +287,7 @@ TEST_F(CompetitorsWindowTest, SavingWritesOnlyEditedRowsWithTheirCaseRules) {
     typeCell(2, ColTeacher, QStringLiteral("miss gray"));
     typeCell(2, ColCustom1 + 3, QStringLiteral("club"));
     typeCell(2, ColGroup1 + 1, QStringLiteral("u14"));
-    ASSERT_TRUE(w.CmdSave_Click());
+    ASSERT_TRUE(w.saveClicked());
 
     EXPECT_EQ(field(6, "forename"), QStringLiteral("Bea")); // untouched row not written
     EXPECT_EQ(field(5, "notes"), QStringLiteral("LATE ENTRY"));
@@ -300,7 +300,7 @@ TEST_F(CompetitorsWindowTest, SavingWritesOnlyEditedRowsWithTheirCaseRules) {
     g->setCurrent(2, ColGroup1 + 1);
     keyTo(grid, Qt::Key_Delete);
     keyTo(edit, Qt::Key_Tab);
-    ASSERT_TRUE(w.CmdSave_Click());
+    ASSERT_TRUE(w.saveClicked());
     EXPECT_TRUE(groupsOf(5).isEmpty());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT group_id2 FROM competitors WHERE competitor_id = 5")).isNull());
 }
@@ -309,20 +309,20 @@ TEST_F(CompetitorsWindowTest, AFailedSaveNamesTheNumberAndStoresNothing) {
     add(5, "A", "Five");
     auto &w = openWindow();
     typeCell(1, ColTown, QStringLiteral("Oban"));
-    w.CmdAdd_Click();
+    w.addClicked();
     edit->setText(QStringLiteral("8"));
     keyTo(edit, Qt::Key_Tab);
     typeCell(2, ColForename, QStringLiteral("B"));
     typeCell(2, ColSurname, QStringLiteral("Eight"));
     typeCell(2, ColGroup1, QStringLiteral("U12"));
-    w.CmdAdd_Click();
+    w.addClicked();
     edit->setText(QStringLiteral("5")); // the number of the stored competitor
     keyTo(edit, Qt::Key_Tab);
     typeCell(3, ColForename, QStringLiteral("C"));
     typeCell(3, ColSurname, QStringLiteral("Again"));
     msgs.clear();
 
-    EXPECT_FALSE(w.CmdSave_Click());
+    EXPECT_FALSE(w.saveClicked());
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_EQ(msgs.last()->text, saveErrorFor(QStringLiteral("5")));
     EXPECT_EQ(msgs.last()->title, QStringLiteral("Tallyreel"));
@@ -336,7 +336,7 @@ TEST_F(CompetitorsWindowTest, AFailedSaveNamesTheNumberAndStoresNothing) {
     EXPECT_TRUE(groupsOf(8).isEmpty());
 
     typeCell(3, ColNumber, QStringLiteral("9"));
-    ASSERT_TRUE(w.CmdSave_Click());
+    ASSERT_TRUE(w.saveClicked());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors")).toInt(), 3);
     EXPECT_EQ(field(5, "town"), QStringLiteral("Oban"));
     EXPECT_EQ(groupsOf(8), QStringList{QStringLiteral("U12")});
@@ -346,19 +346,19 @@ TEST_F(CompetitorsWindowTest, ANewRowWithoutANumberMakesEverySaveFail) {
     add(5, "A", "Five");
     auto &w = openWindow();
     typeCell(1, ColForename, QStringLiteral("Ann"));
-    w.CmdAdd_Click(); // the editor opens on the new row's number and is left empty
+    w.addClicked(); // the editor opens on the new row's number and is left empty
     keyTo(edit, Qt::Key_Tab);
     typeCell(2, ColSurname, QStringLiteral("Six")); // a row wholly empty would just be dropped
     for (int attempt = 0; attempt < 2; ++attempt) {
         msgs.clear();
-        EXPECT_FALSE(w.CmdSave_Click());
+        EXPECT_FALSE(w.saveClicked());
         ASSERT_EQ(msgs.shown().size(), 1u);
         EXPECT_EQ(msgs.last()->text, saveErrorFor(QString()));
         EXPECT_EQ(field(5, "forename"), QStringLiteral("A"));
     }
     g->setCurrent(2, ColTown);
-    w.cmdDel_Click();
-    ASSERT_TRUE(w.CmdSave_Click());
+    w.deleteClicked();
+    ASSERT_TRUE(w.saveClicked());
     EXPECT_EQ(field(5, "forename"), QStringLiteral("Ann"));
 }
 
@@ -374,7 +374,7 @@ TEST_F(CompetitorsWindowTest, DeletingAStoredRowTakesItsResultsAndANewRowTouches
     // No: nothing changes, the headings are written again.
     g->setCurrent(2, ColTown);
     msgs.answer(Answer::No);
-    w.cmdDel_Click();
+    w.deleteClicked();
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_EQ(msgs.last()->text,
               QStringLiteral("Are you sure you want to delete entry? \r\nIt will also delete entry from any results."));
@@ -383,11 +383,11 @@ TEST_F(CompetitorsWindowTest, DeletingAStoredRowTakesItsResultsAndANewRowTouches
     EXPECT_EQ(groupsOf(5), QStringList{QStringLiteral("U12")});
 
     // A new row carrying a stored competitor's number deletes nobody's data.
-    w.CmdAdd_Click();
+    w.addClicked();
     edit->setText(QStringLiteral("5"));
     keyTo(edit, Qt::Key_Tab);
     g->setCurrent(3, ColNumber);
-    w.cmdDel_Click();
+    w.deleteClicked();
     EXPECT_EQ(g->rows(), 3);
     EXPECT_EQ(groupsOf(5), QStringList{QStringLiteral("U12")});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM highland_results WHERE competitor_id = 5")).toInt(), 1);
@@ -395,7 +395,7 @@ TEST_F(CompetitorsWindowTest, DeletingAStoredRowTakesItsResultsAndANewRowTouches
     // Yes on a stored row whose number was typed over: deleted by its stored number.
     typeCell(2, ColNumber, QStringLiteral("6"));
     g->setCurrent(2, ColTown);
-    w.cmdDel_Click();
+    w.deleteClicked();
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(field(5, "surname"), QString());
     EXPECT_TRUE(groupsOf(5).isEmpty());
@@ -405,7 +405,7 @@ TEST_F(CompetitorsWindowTest, DeletingAStoredRowTakesItsResultsAndANewRowTouches
     EXPECT_EQ(g->text(0, 1), QStringLiteral("Num"));
 
     // The last row: the grid keeps one blank row with its headings.
-    w.cmdDel_Click();
+    w.deleteClicked();
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(g->text(1, ColNumber), QString());
     EXPECT_EQ(g->text(0, 3), QStringLiteral("Surname"));
@@ -437,7 +437,7 @@ TEST_F(CompetitorsWindowTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
 
     // A save reloads the same search.
     typeCell(1, ColTown, QStringLiteral("Oban"));
-    ASSERT_TRUE(w.CmdSave_Click());
+    ASSERT_TRUE(w.saveClicked());
     EXPECT_EQ(shownNumbers(), (QList<int>{1, 2}));
 
     // Cancel leaves the grid as it was, whatever was typed.
@@ -457,7 +457,7 @@ TEST_F(CompetitorsWindowTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
     EXPECT_EQ(g->text(1, ColNumber), QString());
     EXPECT_TRUE(control("CmdViewSearch")->isEnabled());
     msgs.clear();
-    EXPECT_TRUE(w.CmdSave_Click());
+    EXPECT_TRUE(w.saveClicked());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE competition_id = ?"), {comp}).toInt(),
               3);
 

@@ -40,7 +40,7 @@ protected:
 
     ImportWindow &openWindow() {
         window_ = std::make_unique<ImportWindow>();
-        EXPECT_TRUE(window_->Load());
+        EXPECT_TRUE(window_->load());
         window_->setFileChooser([this](QWidget *, const QString &) { return chosen_; });
         window_->show();
         QApplication::processEvents();

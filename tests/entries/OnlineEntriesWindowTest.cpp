@@ -119,7 +119,7 @@ protected:
 
     OnlineEntriesWindow &open() {
         w = std::make_unique<OnlineEntriesWindow>();
-        EXPECT_TRUE(w->Load());
+        EXPECT_TRUE(w->load());
         w->show();
         QApplication::processEvents();
         return *w;

@@ -37,7 +37,7 @@ protected:
             pickerTitle_ = title;
             return pick_;
         });
-        EXPECT_TRUE(window_->Load());
+        EXPECT_TRUE(window_->load());
         return *window_;
     }
     template <class T = QAbstractButton> T *control(const char *name) {

@@ -42,7 +42,7 @@ protected:
     }
     RestoreWindow &openWindow() {
         window_ = std::make_unique<RestoreWindow>();
-        EXPECT_TRUE(window_->Load());
+        EXPECT_TRUE(window_->load());
         window_->setFolderChooser([this](QWidget *, const QString &, const QString &title) {
             chooserTitle_ = title;
             return picked_;

@@ -133,7 +133,7 @@ TEST_F(WaysIn, MarksTheGridsTakeAreTheMarksARestoreTakes) {
         const QString typed = QLatin1String(c.typed);
         const QString stored = typed == QLatin1String("D") ? QStringLiteral("-1") : typed;
         EXPECT_EQ(!tr::scrut::graded::Mark_Refusal(typed), c.graded);
-        EXPECT_EQ(tr::scrut::premiership::Check_Mark(typed).accepted(), c.threeJudge);
+        EXPECT_EQ(tr::scrut::threejudge::Check_Mark(typed).accepted(), c.threeJudge);
         if (typed != QLatin1String("D")) {
             EXPECT_EQ(restores(QStringLiteral("10\tP1\t1\t12\t") + stored), c.graded);
         }

@@ -33,7 +33,7 @@ protected:
     template <class W> std::unique_ptr<W> open() {
         auto w = std::make_unique<W>();
         w->setLetterSource(fixedLetter);
-        EXPECT_TRUE(w->Load());
+        EXPECT_TRUE(w->load());
         w->show();
         return w;
     }

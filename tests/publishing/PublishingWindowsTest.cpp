@@ -75,7 +75,7 @@ protected:
     }
     TrophyWizardWindow &openWizard() {
         wizard_ = std::make_unique<TrophyWizardWindow>();
-        EXPECT_TRUE(wizard_->Load());
+        EXPECT_TRUE(wizard_->load());
         return *wizard_;
     }
     template <class T = QPushButton> T *control(QWidget &w, const char *name) {
@@ -276,7 +276,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {1});
 
     TrophyReportsWindow trophies;
-    ASSERT_TRUE(trophies.Load());
+    ASSERT_TRUE(trophies.load());
     auto *list1 = control<QListWidget>(trophies, "List1");
     ASSERT_EQ(texts(list1), (QStringList{"Cup"}));
     list1->setCurrentRow(0);
@@ -287,7 +287,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(previews(), (QStringList{"Overall Trophy"}));
 
     LineupSheetsWindow sheets;
-    ASSERT_TRUE(sheets.Load());
+    ASSERT_TRUE(sheets.load());
     EXPECT_EQ(sheets.windowTitle(), QStringLiteral("Cowal Gathering - Line up sheets"));
     auto *events = control<QListWidget>(sheets, "LstGroup");
     ASSERT_EQ(texts(events), (QStringList{"Under 10 "}));
@@ -337,7 +337,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpListsShowAReportOnlyWhenTheUserChoo
     } windows[] = {{&trophies, "List1", "Overall Trophy"}, {&sheets, "LstGroup", "Line up sheet"}};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.list);
-        ASSERT_TRUE(w.window->Load());
+        ASSERT_TRUE(w.window->load());
         auto *list = control<QListWidget>(*w.window, w.list);
         // Opened and tabbed through: the list is filled and nothing is chosen.
         ASSERT_TRUE(trtest::tabThrough(w.window).contains(list));

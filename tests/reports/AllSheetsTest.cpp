@@ -159,8 +159,8 @@ protected:
         tx.commit();
         tr::scrut::NoProgress none;
         tr::scrut::graded::Recalculate_Event(d, comp, kGraded, none);
-        prem::Recalculate_Event(d, comp, kPremiership);
-        prem::Recalculate_Event(d, comp, kChampionship);
+        tr::scrut::threejudge::Recalculate_Event(d, comp, kPremiership);
+        tr::scrut::threejudge::Recalculate_Event(d, comp, kChampionship);
 
         // A trophy over every event and dance, for one club's dancers.
         d.exec(QStringLiteral("INSERT INTO custom_reports (competition_id, name) VALUES (?, ?)"),
@@ -202,7 +202,7 @@ public:
         e.eventCode = code;
         e.eventText = eventText(code);
         e.danceIds = dances;
-        prem::Load_Dance_Names(db(), comp, code, e.danceNames);
+        tr::scrut::threejudge::Load_Dance_Names(db(), comp, code, e.danceNames);
         e.overallPrizes = overallPrizes;
         e.judgesPoints = true;
         e.showAddress = true;

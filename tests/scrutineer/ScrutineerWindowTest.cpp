@@ -85,7 +85,7 @@ struct Premiership {
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
     static constexpr const char *marksTable = "judges_results";
-    static QString marksFailed() { return QString::fromLatin1(tr::scrut::premiership::kWriteBackMessage); }
+    static QString marksFailed() { return QString::fromLatin1(tr::scrut::threejudge::kWriteBackMessage); }
 };
 
 struct Championship {
@@ -97,7 +97,7 @@ struct Championship {
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
     static constexpr const char *marksTable = "judges_results";
-    static QString marksFailed() { return QString::fromLatin1(tr::scrut::premiership::kWriteBackMessage); }
+    static QString marksFailed() { return QString::fromLatin1(tr::scrut::threejudge::kWriteBackMessage); }
 };
 
 template <class K> class ScrutineerWindows : public trtest::WindowFixture<typename K::Window> {

@@ -30,7 +30,7 @@ Readings readings(const QString &text) {
     };
     const auto prizes = tr::setup::checkAgeGroupCell(tr::setup::AgeGroupCol::Prizes, text, {});
     return {tr::scrut::graded::Mark_Refusal(text) != kNotANumber,
-            tr::scrut::premiership::Check_Mark(text).result != tr::scrut::premiership::MarkCheck::NotANumber,
+            tr::scrut::threejudge::Check_Mark(text).result != tr::scrut::threejudge::MarkCheck::NotANumber,
             cellIsNumber(ColNumber),
             cellIsNumber(ColAge),
             cellIsNumber(ColFee),
@@ -69,7 +69,7 @@ TEST(TypedNumbers, EveryWindowReadsTheSameTextsAsNumbers) {
         if (n) {
             // Both mark kinds store what was typed, fraction and all.
             EXPECT_EQ(tr::scrut::graded::Mark_Value(text), QVariant(*c.value));
-            EXPECT_EQ(tr::scrut::premiership::Check_Mark(text).value, *c.value);
+            EXPECT_EQ(tr::scrut::threejudge::Check_Mark(text).value, *c.value);
         }
     }
 }

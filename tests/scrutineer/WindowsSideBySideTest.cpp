@@ -187,7 +187,7 @@ template <class K> struct Driven {
         return c;
     }
     bool open() {
-        if (!w->Load())
+        if (!w->load())
             return false;
         w->show();
         return true;

@@ -59,7 +59,7 @@ TEST_F(CompetitionsWindowTest, AddingACompetitionMakesItCurrentWithItsDefaultsAn
     const QStringList typed = {QStringLiteral("Braemar's"), QStringLiteral("6 Sep"), QString(), QString(), QString(),
                                QString(), QString(), QStringLiteral("R9"), QStringLiteral("e@x.org"),
                                QStringLiteral("K2")};
-    grid().Commit_Edit();
+    grid().commitEdit();
     for (int c = 1; c <= 10; ++c)
         grid().setText(r, c, typed[c - 1]);
     control("CmdSave")->click();
@@ -85,7 +85,7 @@ TEST_F(CompetitionsWindowTest, AFailedSaveNamesTheRowAndChangesNothing) {
     grid().setText(1, 1, QStringLiteral("First"));
     grid().setText(1, 2, QStringLiteral("1 May"));
     control("CmdAdd")->click();
-    grid().Commit_Edit();
+    grid().commitEdit();
     grid().setText(2, 1, QStringLiteral("Second"));
     grid().setText(2, 2, QStringLiteral("2 May"));
     grid().setText(2, 3, QString(51, QLatin1Char('x'))); // longer than an organiser may be
@@ -262,7 +262,7 @@ TEST_F(CompetitionsWindowTest, TwoNewRowsSavedTogetherEachGetDefaultsAndTheLower
     grid().setText(1, 1, QStringLiteral("Upper"));
     grid().setText(1, 2, QStringLiteral("1 May"));
     control("CmdAdd")->click();
-    grid().Commit_Edit();
+    grid().commitEdit();
     grid().setText(2, 1, QStringLiteral("Lower"));
     grid().setText(2, 2, QStringLiteral("2 May"));
     control("CmdSave")->click();
@@ -290,7 +290,7 @@ TEST_F(CompetitionsWindowTest, ANewRowLeftEmptyIsNotStoredWhenClosingAnswersYes)
     w.show();
     // A row added, then an edit elsewhere so the window asks on closing.
     control("CmdAdd")->click();
-    grid().Commit_Edit();
+    grid().commitEdit();
     grid().setText(1, 6, QStringLiteral("Luss Village"));
     w.setChanged(true);
     messages_.answer(Answer::Yes);

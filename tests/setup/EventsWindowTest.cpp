@@ -43,7 +43,7 @@ protected:
         window_->show();
         window_->activateWindow();
         QApplication::setActiveWindow(window_.get());
-        EXPECT_TRUE(window_->Load());
+        EXPECT_TRUE(window_->load());
         return *window_;
     }
     tr::ui::GridEditor &grid() { return *window_->grid(); }
@@ -220,7 +220,7 @@ TEST_F(EventsWindowTest, CodesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWrit
     auto &w = openWindow();
     grid().setText(2, 1, QStringLiteral("Renamed"));
     control("CmdAdd")->click();
-    grid().Commit_Edit();
+    grid().commitEdit();
     fillRow(3, QStringLiteral("Other"), QStringLiteral("u8"));
     control("CmdSave")->click();
     ASSERT_TRUE(messages_.last());
@@ -245,7 +245,7 @@ TEST_F(EventsWindowTest, AFailedSaveNamesTheRowAndASecondSaveInsertsEachRowOnce)
     auto &w = openWindow();
     fillRow(2, QStringLiteral("First"), QStringLiteral("F1"));
     control("CmdAdd")->click();
-    grid().Commit_Edit();
+    grid().commitEdit();
     fillRow(3, QStringLiteral("Second"), QStringLiteral("S1"));
     grid().setText(3, G::Title, QString(51, QLatin1Char('t'))); // longer than a title may be
     control("CmdSave")->click();
@@ -274,7 +274,7 @@ TEST_F(EventsWindowTest, ACategoryNoLongerThereStopsTheSaveAtItsCell) {
     openWindow();
     grid().setText(2, 1, QStringLiteral("Renamed"));
     control("CmdAdd")->click();
-    grid().Commit_Edit();
+    grid().commitEdit();
     fillRow(3, QStringLiteral("New"), QStringLiteral("N1"));
     control("CmdSave")->click();
 
@@ -294,7 +294,7 @@ TEST_F(EventsWindowTest, DeletingAStoredEventKeepsNewRowsForTheNextSave) {
     referTo(QStringLiteral("P2"));
     auto &w = openWindow();
     control("CmdAdd")->click();
-    grid().Commit_Edit();
+    grid().commitEdit();
     fillRow(4, QStringLiteral("Gamma"), QStringLiteral("P3"));
 
     // No changes nothing.
@@ -370,7 +370,7 @@ TEST_F(EventsWindowTest, F2OnTheCategoryOpensTheListAndAChoiceGoesIntoTheCell) {
     keyTo(flex(), Qt::Key_F2);
     EXPECT_TRUE(grid().isEditing());
     EXPECT_FALSE(list->isVisible());
-    grid().Commit_Edit();
+    grid().commitEdit();
     grid().setChanged(false);
     grid().setCurrent(2, G::Category);
     keyTo(flex(), Qt::Key_F2);

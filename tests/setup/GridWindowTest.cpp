@@ -110,7 +110,7 @@ protected:
         this->window_->show();
         this->window_->activateWindow();
         QApplication::setActiveWindow(this->window_.get());
-        EXPECT_TRUE(this->window_->Load());
+        EXPECT_TRUE(this->window_->load());
         return *this->window_;
     }
     tr::ui::GridEditor &grid() { return *this->window_->grid(); }

@@ -370,7 +370,7 @@ TEST_F(JudgesTest, NamesTypedInAnyScriptKeepTheirFirstLetter) {
     keyTo(edit, Qt::Key_Tab);
     typeText(grid, edit, QStringLiteral("Ó Súilleabháin"));
     keyTo(edit, Qt::Key_Tab);
-    ASSERT_TRUE(w->CmdSave_Click());
+    ASSERT_TRUE(w->saveClicked());
     const auto stored =
         db().queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE competition_id = ?"), {comp});
     ASSERT_TRUE(stored);

@@ -65,7 +65,7 @@ TEST_F(ChooserTest, ChoosingSetsTheCurrentCompetitionAndClosesTheWindow) {
     tr::app::Current_Competition_Date = "Old date";
 
     CompetitionChooserWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     EXPECT_EQ(w.windowTitle(), "Select Competition");
     auto *frame = w.findChild<QGroupBox *>("Frame1");
@@ -90,7 +90,7 @@ TEST_F(ChooserTest, ChoosingSetsTheCurrentCompetitionAndClosesTheWindow) {
 TEST_F(ChooserTest, EscapeLeavesTheChoiceAndClosesTheConnection) {
     trtest::addCompetition(db(), "A", "2015");
     CompetitionChooserWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     auto *list = w.findChild<QListWidget *>("LstComp");
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -105,7 +105,7 @@ TEST_F(ChooserTest, ACompetitionDeletedMeanwhileIsNotChosen) {
     const int a = trtest::addCompetition(db(), "A", "2015");
     trtest::addCompetition(db(), "B", "2016");
     CompetitionChooserWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     db().exec("DELETE FROM competitions WHERE competition_id = ?", {a});
     w.chooseRow(0);

@@ -47,8 +47,8 @@ public:
     }
 
 protected:
-    void Form_Load() override { Open_Database(); }
-    bool Save_Changes() override { return false; }
+    void onLoad() override { openDatabase(); }
+    bool saveChanges() override { return false; }
 };
 
 class CompetitionGoneTest : public trtest::AppDb {
@@ -98,8 +98,8 @@ protected:
         auto *events = w->findChild<QListWidget *>("LstGroup");
         trtest::clickRow(events, 0);
         w->marksEditor()->setCurrent(2, 1);
-        w->marksEditor()->Start_Edit(QStringLiteral("5"), true);
-        w->marksEditor()->Commit_Edit();
+        w->marksEditor()->startEdit(QStringLiteral("5"), true);
+        w->marksEditor()->commitEdit();
         return w->changed() ? w : nullptr;
     }
     // Deletes `id` from the competitions list, as the user does.
@@ -291,17 +291,17 @@ TEST_F(CompetitionGoneTest, AWindowKeptOpenAfterItsCompetitionWentWritesNothing)
     // later without a question.
     struct Busy : tr::ui::ChildWindow {
         bool busy = true;
-        void Form_Load() override { Open_Database(); }
-        bool Form_Unload() override { return !busy && ChildWindow::Form_Unload(); }
-        bool Save_Changes() override { return true; }
+        void onLoad() override { openDatabase(); }
+        bool onUnload() override { return !busy && ChildWindow::onUnload(); }
+        bool saveChanges() override { return true; }
     };
     ScriptedMessages msgs;
     Busy w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
-    w.Bind_Competition(comp);
+    w.bindCompetition(comp);
     w.setChanged(true);
-    tr::ui::ChildWindow::Competition_Gone(comp);
+    tr::ui::ChildWindow::competitionGone(comp);
     EXPECT_TRUE(w.isRetired());
     EXPECT_TRUE(w.isVisible());
     EXPECT_THROW(w.db().exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'A', 'B')", {comp}),

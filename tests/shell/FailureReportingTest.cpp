@@ -56,7 +56,7 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 template <class W> W &opened(Opened &run) {
     auto w = std::make_unique<W>();
     W &window = *w;
-    EXPECT_TRUE(window.Load());
+    EXPECT_TRUE(window.load());
     run.window = std::move(w);
     return window;
 }

@@ -57,11 +57,11 @@ public:
     }
 
 protected:
-    void Form_Load() override { Open_Database(); }
-    bool Save_Changes() override { return saveResult; }
-    bool Form_Unload() override {
+    void onLoad() override { openDatabase(); }
+    bool saveChanges() override { return saveResult; }
+    bool onUnload() override {
         unloads() << objectName();
-        return ChildWindow::Form_Unload();
+        return ChildWindow::onUnload();
     }
 };
 
@@ -679,7 +679,7 @@ TEST_F(MainWindowTest, EveryWindowRestoresToItsOwnSizeAndNoControlCoversAnother)
             continue; // a command that did its work itself
         // Loaded first, as the main window does, so the size is the one it gave itself.
         if (auto *child = qobject_cast<tr::ui::ChildWindow *>(w)) {
-            ASSERT_TRUE(child->Load());
+            ASSERT_TRUE(child->load());
         }
         const QSize designed = w->size();
         ASSERT_EQ(m->showWindow(name, [w] { return w; }), w);

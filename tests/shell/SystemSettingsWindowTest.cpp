@@ -83,7 +83,7 @@ TEST_F(ConfigTest, OpeningAndClosingTheWindowWritesNothing) {
     tr::app::Read_Settings(db());
     {
         SystemSettingsWindow w;
-        ASSERT_TRUE(w.Load());
+        ASSERT_TRUE(w.load());
         w.show();
         EXPECT_TRUE(w.findChild<QCheckBox *>("chk_judges_points")->isChecked());
         EXPECT_FALSE(w.findChild<QCheckBox *>("chk_address")->isChecked());
@@ -102,7 +102,7 @@ TEST_F(ConfigTest, OpeningAndClosingTheWindowWritesNothing) {
 TEST_F(ConfigTest, EveryControlWritesAtOnceAndUpdatesTheState) {
     tr::gui::ScriptedMessages msgs;
     SystemSettingsWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     EXPECT_EQ(w.windowTitle(), "System Settings");
 
@@ -185,7 +185,7 @@ TEST_F(ConfigTest, BrowseStoresTheChosenFolderAndKeepsItWhenCancelled) {
     db().exec("UPDATE system_settings SET check_dir = '/old'");
     tr::app::Read_Settings(db());
     SystemSettingsWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     auto *box = w.findChild<QLineEdit *>("txt_filename");
     auto *browse = w.findChild<QPushButton *>("CmdBrowse");
@@ -220,7 +220,7 @@ TEST_F(ConfigTest, TheCompareDirectoryBoxTakesNoTyping) {
     db().exec("UPDATE system_settings SET check_dir = '/mnt/Ó Súilleabháin'");
     tr::app::Read_Settings(db());
     SystemSettingsWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     auto *box = w.findChild<QLineEdit *>("txt_filename");
     ASSERT_TRUE(box);

@@ -106,7 +106,7 @@ protected:
 
     W &openWindow() {
         window_ = std::make_unique<W>();
-        EXPECT_TRUE(window_->Load());
+        EXPECT_TRUE(window_->load());
         return *window_;
     }
     template <class T = QAbstractButton> T *control(const char *name) {

@@ -50,13 +50,13 @@ public:
     using ChildWindow::setEscapeFromControls;
 
 protected:
-    void Form_Load() override {
-        if (!Open_Database())
+    void onLoad() override {
+        if (!openDatabase())
             return;
         if (storeLayout_)
-            Store_Control_Layout();
+            storeControlLayout();
     }
-    bool Save_Changes() override {
+    bool saveChanges() override {
         ++saves;
         return saveResult;
     }
@@ -79,7 +79,7 @@ protected:
 TEST_F(ChildWindowTest, OwnConnectionFromLoadUntilTheWindowCloses) {
     SampleWindow w;
     EXPECT_FALSE(w.isDatabaseOpen());
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     ASSERT_TRUE(w.isDatabaseOpen());
     EXPECT_EQ(w.db().path(), dbPath());
     w.show();
@@ -92,7 +92,7 @@ TEST_F(ChildWindowTest, AMissingDatabaseFailsTheLoadWithItsPath) {
     tr::app::Data_Folder = empty.path() + QLatin1Char('/');
     ScriptedMessages msgs;
     SampleWindow w;
-    EXPECT_FALSE(w.Load());
+    EXPECT_FALSE(w.load());
     EXPECT_FALSE(w.isDatabaseOpen());
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_EQ(msgs.last()->text, QStringLiteral("Unable to open database ") + empty.path() + "/Tallyreel.mdb");
@@ -100,7 +100,7 @@ TEST_F(ChildWindowTest, AMissingDatabaseFailsTheLoadWithItsPath) {
 
 TEST_F(ChildWindowTest, ResizingScalesControlsByTheirKindFromTheStoredLayout) {
     SampleWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     w.resize(800, 600);
     EXPECT_EQ(w.label->geometry(), QRect(20, 40, 200, 60)) << "labels scale fully";
@@ -119,13 +119,13 @@ TEST_F(ChildWindowTest, ResizingScalesControlsByTheirKindFromTheStoredLayout) {
 
 TEST_F(ChildWindowTest, NothingMovesBeforeTheLayoutIsStoredOrWhileMinimised) {
     SampleWindow unstored(false);
-    ASSERT_TRUE(unstored.Load());
+    ASSERT_TRUE(unstored.load());
     unstored.show();
     unstored.resize(800, 600);
     EXPECT_EQ(unstored.label->geometry(), QRect(10, 20, 100, 30));
 
     SampleWindow w;
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     w.showMinimized();
     ASSERT_TRUE(w.isMinimized());
@@ -160,7 +160,7 @@ TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
         ScriptedMessages msgs;
         msgs.answer(c.answer);
         SampleWindow w;
-        ASSERT_TRUE(w.Load());
+        ASSERT_TRUE(w.load());
         w.show();
         w.setChanged(c.changed);
         w.saveResult = c.saveResult;
@@ -180,7 +180,7 @@ TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
 TEST_F(ChildWindowTest, EscapeCanBeLimitedToTheWindowItself) {
     SampleWindow w;
     w.setEscapeFromControls(false);
-    ASSERT_TRUE(w.Load());
+    ASSERT_TRUE(w.load());
     w.show();
     pressEscape(w.text);
     EXPECT_TRUE(w.isVisible()) << "a control's Escape is left to the control";
@@ -195,8 +195,8 @@ TEST_F(ChildWindowTest, EscapeCanBeLimitedToTheWindowItself) {
 
 TEST_F(ChildWindowTest, OtherWindowsIgnoreEscapeMeantForAnother) {
     SampleWindow a, b;
-    ASSERT_TRUE(a.Load());
-    ASSERT_TRUE(b.Load());
+    ASSERT_TRUE(a.load());
+    ASSERT_TRUE(b.load());
     a.show();
     b.show();
     pressEscape(a.text);
@@ -217,8 +217,8 @@ TEST_F(ChildWindowTest, AKeyInOneWindowNeverReachesAnothersHandling) {
         }
     };
     KeyCountingWindow a, b;
-    ASSERT_TRUE(a.Load());
-    ASSERT_TRUE(b.Load());
+    ASSERT_TRUE(a.load());
+    ASSERT_TRUE(b.load());
     a.show();
     b.show();
     trtest::pressKey(a.text, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));

@@ -91,7 +91,7 @@ protected:
         g->setHooks(judgesHooks(g));
         g->setTable(judgesTable(comp));
         g->setDatabase(&db());
-        g->Refresh_Grid();
+        g->refreshGrid();
         host.show();
         host.activateWindow();
         grid = host.findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
@@ -439,14 +439,14 @@ TEST_F(GridEditorTest, RowsTheWindowLocksIgnoreEditingKeysButStillMove) {
 }
 
 TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndShowsTheConfirmation) {
-    g->CmdAdd_Click();
+    g->addClicked();
     typeChar(grid, 'N');
     press(edit, Qt::Key_Tab);
     typeChar(grid, 'O');
     for (char c : std::string("'Neill"))
         typeChar(edit, c);
     press(edit, Qt::Key_Tab);
-    ASSERT_TRUE(g->Save_Changes());
+    ASSERT_TRUE(g->saveChanges());
     ASSERT_NE(msgs.last(), nullptr);
     EXPECT_EQ(msgs.last()->text, QStringLiteral("Changes Saved!"));
     EXPECT_EQ(msgs.last()->title, QStringLiteral("Confirmation"));
@@ -458,14 +458,14 @@ TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndShowsTheConfirmation) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM judges WHERE surname = ?"), {QStringLiteral("O'Neill")})
                   .toInt(),
               1);
-    ASSERT_TRUE(g->Save_Changes());
+    ASSERT_TRUE(g->saveChanges());
     EXPECT_EQ(judgeCount(), 3);
 }
 
 TEST_F(GridEditorTest, AFailedSaveKeepsTheGridAndNamesTheRow) {
     db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON judges WHEN NEW.surname = 'Bad' "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
-    g->CmdAdd_Click();
+    g->addClicked();
     edit->setText(QStringLiteral("Good"));
     press(edit, Qt::Key_Tab);
     typeChar(grid, 'Z');
@@ -477,7 +477,7 @@ TEST_F(GridEditorTest, AFailedSaveKeepsTheGridAndNamesTheRow) {
     press(edit, Qt::Key_Tab);
     g->setCurrent(1, 1);
 
-    EXPECT_FALSE(g->Save_Changes());
+    EXPECT_FALSE(g->saveChanges());
     ASSERT_NE(msgs.last(), nullptr);
     EXPECT_EQ(msgs.last()->text, QStringLiteral("Saving failed: Worse"));
     EXPECT_EQ(msgs.last()->title, QStringLiteral("Validation Error"));
@@ -487,14 +487,14 @@ TEST_F(GridEditorTest, AFailedSaveKeepsTheGridAndNamesTheRow) {
     EXPECT_EQ(judgeCount(), 2);
 
     g->setText(4, 2, QStringLiteral("Fine"));
-    ASSERT_TRUE(g->Save_Changes());
+    ASSERT_TRUE(g->saveChanges());
     EXPECT_EQ(judgeCount(), 4);
     EXPECT_EQ(g->rows(), 5);
 }
 
 TEST_F(GridEditorTest, DeletingGoesByKeyAndKeepsTheGridInStep) {
     msgs.answer(tr::gui::Answer::Yes);
-    g->cmdDel_Click();
+    g->deleteClicked();
     EXPECT_EQ(msgs.last()->title, QStringLiteral("Deletion Confirmation"));
     EXPECT_EQ(msgs.last()->buttons, tr::gui::Buttons::YesNo);
     EXPECT_EQ(judgeCount(), 1);
@@ -503,13 +503,13 @@ TEST_F(GridEditorTest, DeletingGoesByKeyAndKeepsTheGridInStep) {
     EXPECT_EQ(g->text(0, 1), QStringLiteral("forename"));
 
     g->setText(1, 2, QStringLiteral("Jonas"));
-    ASSERT_TRUE(g->Save_Changes());
+    ASSERT_TRUE(g->saveChanges());
     EXPECT_EQ(stored(2), QStringLiteral("Jonas"));
 
     // The last row: the grid keeps one blank row and counts as unchanged.
     g->setChanged(true);
     msgs.answer(tr::gui::Answer::Yes);
-    g->cmdDel_Click();
+    g->deleteClicked();
     EXPECT_EQ(judgeCount(), 0);
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(g->text(1, 2), QString());
@@ -518,17 +518,17 @@ TEST_F(GridEditorTest, DeletingGoesByKeyAndKeepsTheGridInStep) {
 }
 
 TEST_F(GridEditorTest, DeletingANewRowOnlyRemovesItFromTheGrid) {
-    g->CmdAdd_Click();
+    g->addClicked();
     press(edit, Qt::Key_Escape);
     ASSERT_EQ(g->rows(), 4);
     msgs.answer(tr::gui::Answer::Yes);
-    g->cmdDel_Click();
+    g->deleteClicked();
     EXPECT_EQ(g->rows(), 3);
     EXPECT_EQ(judgeCount(), 2);
 
     msgs.answer(tr::gui::Answer::No);
     g->setText(0, 1, QStringLiteral("x"));
-    g->cmdDel_Click();
+    g->deleteClicked();
     EXPECT_EQ(g->rows(), 3);
     EXPECT_EQ(g->text(0, 1), QStringLiteral("forename")); // written after No too
 }
@@ -537,19 +537,19 @@ TEST_F(GridEditorTest, AFailingReloadIsReportedAndBlocksSavingStaleRows) {
     tr::ui::GridTable t = judgesTable(comp);
     t.selectSql = QStringLiteral("SELECT judge_id FROM no_such_table");
     g->setTable(t);
-    g->Refresh_Grid();
+    g->refreshGrid();
     ASSERT_NE(msgs.last(), nullptr);
     EXPECT_EQ(msgs.last()->title, QStringLiteral("Data Error"));
-    EXPECT_FALSE(g->Save_Changes());
+    EXPECT_FALSE(g->saveChanges());
     EXPECT_EQ(judgeCount(), 2);
 }
 
 TEST_F(GridEditorTest, WithoutAnOpenConnectionTheWindowIsToldAndNothingEnds) {
     g->setDatabase(nullptr);
-    g->Refresh_Grid();
+    g->refreshGrid();
     ASSERT_NE(msgs.last(), nullptr);
     EXPECT_TRUE(msgs.last()->text.startsWith(QStringLiteral("Unable to open database ")));
-    EXPECT_FALSE(g->Save_Changes());
+    EXPECT_FALSE(g->saveChanges());
 }
 
 TEST_F(GridEditorTest, LeavingTheEditorForAnotherControlChecksTheText) {
@@ -593,7 +593,7 @@ TEST_F(GridEditorTest, MenusAndOtherWindowsTakingTheFocusAskNoCheck) {
 TEST_F(GridEditorTest, AddingARowChecksTheOpenEditFirst) {
     g->setCurrent(2, 2);
     press(grid, Qt::Key_Delete);
-    g->CmdAdd_Click();
+    g->addClicked();
     ASSERT_EQ(msgs.shown().size(), 1u);
     EXPECT_EQ(msgs.last()->text, kRequired);
     EXPECT_EQ(g->rows(), 3);
@@ -601,7 +601,7 @@ TEST_F(GridEditorTest, AddingARowChecksTheOpenEditFirst) {
     EXPECT_EQ(g->text(2, 2), QStringLiteral("Jones"));
 
     edit->setText(QStringLiteral("Jonas"));
-    g->CmdAdd_Click();
+    g->addClicked();
     EXPECT_EQ(g->text(2, 2), QStringLiteral("Jonas"));
     EXPECT_EQ(g->rows(), 4);
     EXPECT_EQ(g->row(), 3);

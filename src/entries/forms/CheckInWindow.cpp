@@ -170,9 +170,9 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     }
 }
 
-void CheckInWindow::Form_Load() {
-    Centre();
-    Open_Database();
+void CheckInWindow::onLoad() {
+    centre();
+    openDatabase();
     // A number typed as soon as the desk opens goes into the number box.
     search_num->setFocus();
 }

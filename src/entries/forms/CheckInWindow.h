@@ -40,7 +40,7 @@ public:
     void lst_results_Click(int index);
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

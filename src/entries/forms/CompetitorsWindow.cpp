@@ -119,9 +119,9 @@ void CompetitorsWindow::buildControls() {
     CmdGroupCancel_->setGeometry(12, 478, 40, 40);
 
     connect(Grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
-    connect(CmdAdd_, &QAbstractButton::clicked, this, [this] { CmdAdd_Click(); });
-    connect(CmdSave_, &QAbstractButton::clicked, this, [this] { CmdSave_Click(); });
-    connect(cmdDel_, &QAbstractButton::clicked, this, [this] { cmdDel_Click(); });
+    connect(CmdAdd_, &QAbstractButton::clicked, this, [this] { addClicked(); });
+    connect(CmdSave_, &QAbstractButton::clicked, this, [this] { saveClicked(); });
+    connect(cmdDel_, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
     connect(CmdViewSearch_, &QAbstractButton::clicked, this, [this] { CmdViewSearch_Click(); });
     connect(LstAG_, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { LstAG_Click(LstAG_->row(it)); });
     connect(LstAG_, &QListWidget::itemActivated, this, [this](QListWidgetItem *it) { LstAG_Click(LstAG_->row(it)); });
@@ -209,7 +209,7 @@ void CompetitorsWindow::setupGrid() {
             Grid_->editor()->setText(accepted); // the postcode goes in upper-cased
         return std::nullopt;
     };
-    h.rowHasEmptyCell = [this](int row) { return Row_Has_Empty_Cell(row); };
+    h.rowHasEmptyCell = [this](int row) { return rowHasEmptyCell(row); };
     h.newRowDefaults = [this](int row) { Grid_->setText(row, ColCompetition, QString::number(competitionId())); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
@@ -256,20 +256,20 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
 
 // ---- loading
 
-void CompetitorsWindow::Form_Load() {
+void CompetitorsWindow::onLoad() {
     setWindowTitle(competitionName() + QStringLiteral(" - Competitors"));
     Grid_->setChanged(false);
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     Grid_->setDatabase(&db());
     for (int c = 0; c < kWidths.size(); ++c)
         Grid_->setColWidth(c, kWidths[c]);
     Set_Grid_Headings();
     Hide_Search_Screen();
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
     competitorSql_ = competitorListQuery(competitionId());
-    Refresh_Grid();
+    refreshGrid();
     Load_Event_Lookup();
     Hide_Event_Lookup();
     Grid_->setChanged(false);
@@ -277,8 +277,8 @@ void CompetitorsWindow::Form_Load() {
     Grid_->setCurrent(1, ColNumber);
 }
 
-bool CompetitorsWindow::Form_Unload() {
-    if (!ChildWindow::Form_Unload())
+bool CompetitorsWindow::onUnload() {
+    if (!ChildWindow::onUnload())
         return false;
     Grid_->setDatabase(nullptr);
     return true;
@@ -289,9 +289,9 @@ void CompetitorsWindow::Set_Grid_Headings() {
         Grid_->setText(0, c, kHeadings[c]);
 }
 
-void CompetitorsWindow::Refresh_Grid() {
+void CompetitorsWindow::refreshGrid() {
     Grid_->setTable(makeTable(competitorSql_));
-    Grid_->Refresh_Grid();
+    Grid_->refreshGrid();
     afterLoad();
 }
 
@@ -304,7 +304,7 @@ void CompetitorsWindow::afterLoad() {
     }
 }
 
-bool CompetitorsWindow::Row_Has_Empty_Cell(int row) const {
+bool CompetitorsWindow::rowHasEmptyCell(int row) const {
     for (int c = ColNumber; c <= ColSurname; ++c)
         if (Grid_->text(row, c).isEmpty())
             return true;
@@ -348,18 +348,18 @@ bool CompetitorsWindow::storedRowChanged(int index, const QStringList &cells) co
 
 // ---- buttons
 
-void CompetitorsWindow::CmdAdd_Click() { Grid_->CmdAdd_Click(); }
+void CompetitorsWindow::addClicked() { Grid_->addClicked(); }
 
-bool CompetitorsWindow::Save_Changes() {
-    const bool ok = Grid_->Save_Changes();
+bool CompetitorsWindow::saveChanges() {
+    const bool ok = Grid_->saveChanges();
     if (ok)
         afterLoad();
     return ok;
 }
 
-bool CompetitorsWindow::CmdSave_Click() { return Save_Changes(); }
+bool CompetitorsWindow::saveClicked() { return saveChanges(); }
 
-void CompetitorsWindow::cmdDel_Click() { Grid_->cmdDel_Click(); }
+void CompetitorsWindow::deleteClicked() { Grid_->deleteClicked(); }
 
 // ---- the event list
 
@@ -397,7 +397,7 @@ void CompetitorsWindow::closeEditorWithoutCommit() {
     if (!Grid_->isEditing())
         return;
     Grid_->editor()->setText(Grid_->text(Grid_->row(), Grid_->col()));
-    Grid_->Commit_Edit();
+    Grid_->commitEdit();
 }
 
 void CompetitorsWindow::LstAG_Click(int index) {
@@ -410,7 +410,7 @@ void CompetitorsWindow::LstAG_Click(int index) {
     Grid_->grid()->setFocus();
     Hide_Event_Lookup();
     QApplication::processEvents();
-    Grid_->Start_Edit(QString());
+    Grid_->startEdit(QString());
 }
 
 void CompetitorsWindow::CmdGroupCancel_Click() {
@@ -514,7 +514,7 @@ void CompetitorsWindow::SearchOrder_Click(int index) {
 
 void CompetitorsWindow::CmdSearch_Click() {
     // The search reloads the grid: unsaved edits are asked about first.
-    if (!Ask_Save_Changes())
+    if (!askSaveChanges())
         return;
     search_.number = SearchNo_->text();
     search_.forename = SearchForename_->text();
@@ -525,7 +525,7 @@ void CompetitorsWindow::CmdSearch_Click() {
     search_.topSixOnly = chk_winners_->isChecked();
     competitorSql_ = competitorSearchQuery(competitionId(), search_);
     Hide_Search_Screen();
-    Refresh_Grid();
+    refreshGrid();
     Grid_->setChanged(false); // what is shown is what is stored
 }
 

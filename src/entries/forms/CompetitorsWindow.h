@@ -31,19 +31,19 @@ public:
 
     tr::ui::GridEditor *grid() const { return Grid_; }
 
-    void Refresh_Grid();
+    void refreshGrid();
     void Set_Grid_Headings();
     void Load_Event_Lookup();
     void Show_Event_Lookup();
     void Hide_Event_Lookup();
     bool Is_Valid_Event(const QString &text) const;
-    bool Row_Has_Empty_Cell(int row) const;
+    bool rowHasEmptyCell(int row) const;
     // Row change markers: a marked stored row is written back by the next save.
     bool rowMarked(int row) const;
 
-    void CmdAdd_Click();
-    bool CmdSave_Click();
-    void cmdDel_Click();
+    void addClicked();
+    bool saveClicked();
+    void deleteClicked();
     void LstAG_Click(int index);
     void CmdGroupCancel_Click();
 
@@ -59,9 +59,9 @@ public:
     void Hide_Search_Screen();
 
 protected:
-    void Form_Load() override;
-    bool Form_Unload() override;
-    bool Save_Changes() override;
+    void onLoad() override;
+    bool onUnload() override;
+    bool saveChanges() override;
 
 private:
     void buildControls();

@@ -205,18 +205,18 @@ void ImportWindow::buildControls() {
     connect(Command1_, &QAbstractButton::clicked, this, &ImportWindow::Command1_Click);
 }
 
-void ImportWindow::Form_Load() {
+void ImportWindow::onLoad() {
     // The import goes into the competition chosen in this window, none until then.
     workOnCompetition({});
     resize(px(8475), px(8925));
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     Load_Competitions();
     pickedUpIndex_ = -1;
     pickedUpList_.clear();
     delimiter_ = QStringLiteral(",");
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
 }
 
 void ImportWindow::Load_Competitions() {

@@ -63,7 +63,7 @@ public:
     bool fileLoaded() const { return fileLoaded_; }
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

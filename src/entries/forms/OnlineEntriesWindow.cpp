@@ -125,18 +125,18 @@ OnlineEntriesWindow::OnlineEntriesWindow(QWidget *parent) : tr::ui::ChildWindow(
 
 OnlineEntriesWindow::~OnlineEntriesWindow() = default;
 
-void OnlineEntriesWindow::Form_Load() {
+void OnlineEntriesWindow::onLoad() {
     mFTP = makeFtp();
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     resize(px(8508), px(9000));
     setWindowTitle(competitionName() + QStringLiteral(" - Online Registration"));
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
 }
 
 // A transfer under way lets the window repaint; it must not close under it.
-bool OnlineEntriesWindow::Form_Unload() { return !busy_ && ChildWindow::Form_Unload(); }
+bool OnlineEntriesWindow::onUnload() { return !busy_ && ChildWindow::onUnload(); }
 
 void OnlineEntriesWindow::Hide_Step_Two() {
     comp_no->setEnabled(false);

@@ -39,8 +39,8 @@ public:
     Ftp *ftp() const { return mFTP.get(); }
 
 protected:
-    void Form_Load() override;
-    bool Form_Unload() override;
+    void onLoad() override;
+    bool onUnload() override;
 
 private:
     bool Fetch_Online_Entries();

@@ -100,14 +100,14 @@ bool BackupWindow::DirExists(const QString &path) {
     return QFileInfo(path).isDir();
 }
 
-void BackupWindow::Form_Load() {
-    // A database that can't be opened is reported by Open_Database and the
+void BackupWindow::onLoad() {
+    // A database that can't be opened is reported by openDatabase and the
     // window isn't shown: it would have nothing to list.
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     Open_Competition_List();
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
     TxtFile_->setText(backupFolder());
 }
 

@@ -40,7 +40,7 @@ public:
     void CmdBackup_Click();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     void buildControls();

@@ -95,14 +95,14 @@ void RestoreWindow::buildControls() {
     connect(lstFiles_, &tr::ui::ChoiceList::chosen, this, &RestoreWindow::lstFiles_Click);
 }
 
-void RestoreWindow::Form_Load() {
+void RestoreWindow::onLoad() {
     resize(px(9900), px(8010));
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     txtfile_->setText(app::Data_Folder + QStringLiteral("Backup"));
     List_Backup_Files();
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
 }
 
 void RestoreWindow::List_Backup_Files() {
@@ -186,7 +186,7 @@ void RestoreWindow::Restore_Competition() {
                 return;
             // Its windows close before its rows are replaced, each after its
             // own save question; one that stays open keeps the competition.
-            if (!Close_Competition_Windows(*matched, this))
+            if (!closeCompetitionWindows(*matched, this))
                 return;
         }
 
@@ -198,7 +198,7 @@ void RestoreWindow::Restore_Competition() {
         const int id = tr::exchange::Restore_Competition(db(), records, matched.value_or(0),
                                                          [this](int done, int) { ProgressBar1_->setValue(done); });
         if (matched)
-            Competition_Gone(*matched);
+            competitionGone(*matched);
         makeCurrent(db(), id);
     } catch (const RestoreError &e) {
         gui::reportFailure(this, where, e, failed + e.message() + nothing);

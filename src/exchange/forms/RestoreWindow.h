@@ -42,7 +42,7 @@ public:
     const QString &chosenFile() const { return chosenPath_; }
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     void buildControls();

@@ -71,14 +71,14 @@ QCheckBox *EventCheckList::arrayText(int i) const {
     return i >= 0 && i < int(boxes_.size()) ? boxes_[i] : nullptr;
 }
 
-void EventCheckList::Form_Load() {
-    if (!Open_Database())
+void EventCheckList::onLoad() {
+    if (!openDatabase())
         return;
     Load_Group_Checkboxes();
     Scroll_Group_List();
     // At its designed size the main window would place it where room is left,
     // often partly out of sight.
-    Maximise();
+    maximise();
 }
 
 void EventCheckList::Load_Group_Checkboxes() {
@@ -176,10 +176,10 @@ void EventCheckList::resizeEvent(QResizeEvent *event) {
     Scroll_Group_List();
 }
 
-bool EventCheckList::Form_Unload() {
+bool EventCheckList::onUnload() {
     allGroups_.clear();
     selectedGroups_.clear();
-    return tr::ui::ChildWindow::Form_Unload();
+    return tr::ui::ChildWindow::onUnload();
 }
 
 } // namespace tr::publishing

@@ -38,8 +38,8 @@ public:
 protected:
     EventCheckList(const char *name, const QString &caption, EventLabel label, QWidget *parent);
 
-    void Form_Load() override;
-    bool Form_Unload() override;
+    void onLoad() override;
+    bool onUnload() override;
     void resizeEvent(QResizeEvent *event) override;
 
     // Writes the site for the ticked events; false when nothing could be written (the user has been told).

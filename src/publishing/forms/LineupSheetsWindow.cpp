@@ -26,12 +26,12 @@ LineupSheetsWindow::LineupSheetsWindow(QWidget *parent) : tr::ui::ChildWindow(pa
     connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this] { LstGroup_Click(); });
 }
 
-void LineupSheetsWindow::Form_Load() {
+void LineupSheetsWindow::onLoad() {
     setWindowTitle(competitionName() + QStringLiteral(" - Line up sheets"));
-    if (!Open_Database())
+    if (!openDatabase())
         return;
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
     Load_Groups();
 }
 

@@ -27,7 +27,7 @@ public:
     const report::Report &report() const { return DataReport5; }
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     void Load_Groups();

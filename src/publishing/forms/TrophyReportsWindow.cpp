@@ -21,8 +21,8 @@ TrophyReportsWindow::TrophyReportsWindow(QWidget *parent) : tr::ui::ChildWindow(
     connect(reportList, &tr::ui::ChoiceList::chosen, this, [this] { List1_Click(); });
 }
 
-void TrophyReportsWindow::Form_Load() {
-    if (!Open_Database())
+void TrophyReportsWindow::onLoad() {
+    if (!openDatabase())
         return;
     try {
         for (const Trophy &t : loadTrophies(db(), competitionId())) {
@@ -34,8 +34,8 @@ void TrophyReportsWindow::Form_Load() {
         gui::reportFailure(this, where("Load trophies"), e,
                            errorText());
     }
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
 }
 
 void TrophyReportsWindow::List1_Click() {

@@ -25,7 +25,7 @@ public:
     const report::Report &report() const { return DataReport8; }
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     tr::ui::ChoiceList *reportList = nullptr;

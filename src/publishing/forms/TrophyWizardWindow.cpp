@@ -185,9 +185,9 @@ void TrophyWizardWindow::buildControls() {
     on(cmdnext3, &TrophyWizardWindow::cmdnext3_Click);
 }
 
-void TrophyWizardWindow::Form_Load() {
-    Centre();
-    if (!Open_Database())
+void TrophyWizardWindow::onLoad() {
+    centre();
+    if (!openDatabase())
         return;
     Load_Trophies();
 }
@@ -431,7 +431,7 @@ void TrophyWizardWindow::cmdprev_Click() {
 void TrophyWizardWindow::cmdnext3_Click() {
     if (!savePage(Page::Values))
         return;
-    Show_Changes_Saved();
+    showChangesSaved();
     showPage(Page::Trophies);
 }
 
@@ -442,7 +442,7 @@ void TrophyWizardWindow::cmdprev3_Click() {
     Load_Trophy_Dances();
 }
 
-void TrophyWizardWindow::Show_Changes_Saved() {
+void TrophyWizardWindow::showChangesSaved() {
     tr::ui::Show_Confirmation(QStringLiteral("Changes Saved!"), tr::ui::kChangesSavedMs, this);
 }
 

@@ -48,7 +48,7 @@ public:
     void cmdnext3_Click();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     enum class Page { Trophies, Groups, Dances, Values };
@@ -68,7 +68,7 @@ private:
     // Moves the selected entries; false when the source list was empty.
     bool move(QListWidget *source, QListWidget *target);
     bool savePage(Page page);
-    void Show_Changes_Saved();
+    void showChangesSaved();
 
     QLabel *LblMain = nullptr;
     QLabel *LblInfo = nullptr;

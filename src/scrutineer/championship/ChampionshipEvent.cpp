@@ -6,6 +6,8 @@
 
 namespace tr::scrut::championship {
 
+using namespace tr::scrut::threejudge;
+
 namespace prem = tr::scrut::premiership;
 
 std::vector<prem::PremiershipEvent> Championship_Events(tr::Database &db, int competitionId) {
@@ -15,7 +17,7 @@ std::vector<prem::PremiershipEvent> Championship_Events(tr::Database &db, int co
 int Prepare_Championship(tr::Database &db, int competitionId, const QString &eventCode) {
     const std::vector<int> dances(kDances.begin(), kDances.end());
     tr::Transaction tx(db);
-    prem::Sync_Marks_Rows(db, competitionId, eventCode, dances);
+    threejudge::Sync_Marks_Rows(db, competitionId, eventCode, dances);
     tr::scrut::Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, dances);
     const int noOverallPrizes = db.scalar(QStringLiteral("SELECT no_overall_prizes FROM age_groups WHERE "
                                                          "competition_id = ? AND competition_group_id = ?"),

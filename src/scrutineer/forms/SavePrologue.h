@@ -43,7 +43,7 @@ struct PrologueContext {
     QString eventText;     // the chosen event list entry: the file's name
     int competitionId = 0; // the window's competition and event
     QString eventCode;
-    // The window's Save_And_Scrutineer: false when it failed (it has told the user).
+    // The window's saveAndScrutineer: false when it failed (it has told the user).
     std::function<bool()> save;
     // Writes the cross-check file; empty: tr::crosscheck::Write_Compare_File for
     // competitionId and eventCode. Failures throw to the handler.

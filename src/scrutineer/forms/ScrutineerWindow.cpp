@@ -101,13 +101,6 @@ void ScrutineerWindow::setProgressDisplay(QProgressBar *bar, QLabel *label) {
 
 ScrutineerWindow::~ScrutineerWindow() = default;
 
-QGroupBox *ScrutineerWindow::frame(QWidget *parent, const char *name, const QString &caption, const QRect &at) {
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(QLatin1String(name));
-    f->setGeometry(at);
-    return f;
-}
-
 void ScrutineerWindow::setBold(QAbstractButton *b, bool bold) {
     QFont f = b->font();
     f.setBold(bold);
@@ -117,18 +110,18 @@ void ScrutineerWindow::setBold(QAbstractButton *b, bool bold) {
 // ---- building
 
 void ScrutineerWindow::setEventList(tr::ui::ChoiceList *list) {
-    LstGroup = list;
-    connect(LstGroup, &tr::ui::ChoiceList::chosen, this, [this](int row) { LstGroup_Click(row); });
+    eventList_ = list;
+    connect(eventList_, &tr::ui::ChoiceList::chosen, this, [this](int row) { eventClicked(row); });
 }
 
 void ScrutineerWindow::addDanceButton(QPushButton *button) {
     danceButtons_.push_back(button);
     const int k = int(danceButtons_.size());
-    connect(button, &QPushButton::clicked, this, [this, k] { Cmd_Click(k); });
+    connect(button, &QPushButton::clicked, this, [this, k] { danceClicked(k); });
 }
 
 void ScrutineerWindow::setScrutineerButton(QPushButton *button) {
-    connect(button, &QPushButton::clicked, this, [this] { CmdScrut_Click(); });
+    connect(button, &QPushButton::clicked, this, [this] { scrutineerClicked(); });
     addEventControl(button);
 }
 
@@ -145,11 +138,11 @@ void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVarian
 }
 
 void ScrutineerWindow::connectLists() {
-    connect(lst_filter, &QComboBox::currentIndexChanged, this, [this] {
+    connect(filterList_, &QComboBox::currentIndexChanged, this, [this] {
         if (filterReady_)
-            lst_filter_Click();
+            filterChosen();
     });
-    connect(lstnodancers, &QComboBox::currentIndexChanged, this, [this] { lstnodancers_Click(); });
+    connect(trophyList_, &QComboBox::currentIndexChanged, this, [this] { trophyChoiceChosen(); });
 }
 
 void ScrutineerWindow::watchKeysFirst() {
@@ -239,7 +232,7 @@ void ScrutineerWindow::writeCompareFile(int mode, const QString &name) const {
 
 PrologueContext ScrutineerWindow::prologueContext() {
     PrologueContext c = Prologue_Context(changed(), kind_.compareMode, loadedEventText(),
-                                         [this] { return Save_And_Scrutineer(); }, this);
+                                         [this] { return saveAndScrutineer(); }, this);
     c.competitionId = competitionId();
     c.eventCode = eventCode_;
     c.writeCompare = [this](int mode, const QString &name) { writeCompareFile(mode, name); };
@@ -264,43 +257,43 @@ bool ScrutineerWindow::passPrologue(const PrologueVariant &variant) {
 
 // ---- opening and closing
 
-void ScrutineerWindow::Form_Load() {
+void ScrutineerWindow::onLoad() {
     setWindowTitle(competitionName() + kind_.title);
     // What another window left current is where this one starts: shown
     // until an event is chosen here, never written to.
     startingEvent_ = tr::app::Current_Group_Id;
     danceId_ = tr::app::Current_Dance_Id;
     setDataChanged(false);
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     prepareLayout();
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
     loadLists();
-    Disable_Buttons();
+    disableButtons();
     setDataChanged(false);
     openingState();
     {
-        const QSignalBlocker block(lst_filter);
-        lst_filter->setCurrentIndex(0);
+        const QSignalBlocker block(filterList_);
+        filterList_->setCurrentIndex(0);
     }
     filterReady_ = true;
     // Shows the event and dance left current by an earlier window, if any.
-    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
+    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
 }
 
-bool ScrutineerWindow::Form_Unload() {
+bool ScrutineerWindow::onUnload() {
     if (busy_)
         return false; // the calculation still needs the connection
-    return ChildWindow::Form_Unload();
+    return ChildWindow::onUnload();
 }
 
-void ScrutineerWindow::Load_Groups() {
+void ScrutineerWindow::loadEvents() {
     const QStringList texts = readEvents();
-    const QSignalBlocker block(LstGroup);
-    LstGroup->clear();
-    LstGroup->addItems(texts);
-    LstGroup->setCurrentRow(-1);
+    const QSignalBlocker block(eventList_);
+    eventList_->clear();
+    eventList_->addItems(texts);
+    eventList_->setCurrentRow(-1);
 }
 
 // ---- choosing an event
@@ -308,16 +301,16 @@ void ScrutineerWindow::Load_Groups() {
 void ScrutineerWindow::restoreEventRow() {
     // The previous event and its marks stay, and so does its highlight, so
     // its text names its files.
-    const QSignalBlocker block(LstGroup);
-    LstGroup->setCurrentRow(loadedRow());
+    const QSignalBlocker block(eventList_);
+    eventList_->setCurrentRow(loadedRow());
 }
 
-void ScrutineerWindow::LstGroup_Click(int row) {
+void ScrutineerWindow::eventClicked(int row) {
     if (busy_) {
         restoreEventRow();
         return;
     }
-    if (row < 0 || row >= LstGroup->count())
+    if (row < 0 || row >= eventList_->count())
         return;
     bool proceed = false;
     updateGuarded(QStringLiteral("Choose event"), [&] { proceed = passPrologue(kPrologueAlwaysAsks); });
@@ -335,7 +328,7 @@ void ScrutineerWindow::chooseEvent(int row) {
     tr::app::Current_Group_Id = eventCode_;
     loadedRow_ = -1;
     eventDances_.clear();
-    Disable_Buttons();
+    disableButtons();
     const int previous = danceId_;
     bool opened = false;
     eventGuarded(QStringLiteral("Choose event"), [&] { opened = openEvent(row); });
@@ -345,14 +338,14 @@ void ScrutineerWindow::chooseEvent(int row) {
     }
     loadedRow_ = row;
     eventGuarded(QStringLiteral("Show dances"), [&] { eventDances_ = showEventDances(previous); });
-    Disable_Buttons();
+    disableButtons();
     // A placing that fails is told; the event's marks are still shown, to be corrected.
     eventGuarded(QStringLiteral("Place event"), [this] { placeEvent(); });
     makeCurrent();
-    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
+    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
     eventShown();
     clearJudgeSelection();
-    lst_filter->setEnabled(true);
+    filterList_->setEnabled(true);
 }
 
 // The window shows no event at all rather than parts of two.
@@ -362,11 +355,11 @@ void ScrutineerWindow::showNoEvent() {
     eventDances_.clear();
     forgetEvent();
     {
-        const QSignalBlocker block(LstGroup);
-        LstGroup->setCurrentRow(-1);
-        LstGroup->clearSelection();
+        const QSignalBlocker block(eventList_);
+        eventList_->setCurrentRow(-1);
+        eventList_->clearSelection();
     }
-    Disable_Buttons();
+    disableButtons();
 }
 
 // The save prologue has already dealt with the marks on screen, and the sync
@@ -385,7 +378,7 @@ void ScrutineerWindow::syncEntries() {
 
 // ---- the dance buttons
 
-void ScrutineerWindow::Cmd_Click(int k) {
+void ScrutineerWindow::danceClicked(int k) {
     if (busy_ || k < 1 || k > int(danceButtons_.size()) || !danceButtons_[size_t(k - 1)]->isEnabled())
         return;
     bool proceed = false;
@@ -404,7 +397,7 @@ void ScrutineerWindow::Cmd_Click(int k) {
 
 // ---- the filter and trophy lists
 
-void ScrutineerWindow::lst_filter_Click() {
+void ScrutineerWindow::filterChosen() {
     if (busy_)
         return;
     bool proceed = false;
@@ -412,18 +405,18 @@ void ScrutineerWindow::lst_filter_Click() {
         !proceed)
         return;
     setDataChanged(false);
-    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
+    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
 }
 
-void ScrutineerWindow::lstnodancers_Click() {
-    if (!Dancers_List_Ready || busy_)
+void ScrutineerWindow::trophyChoiceChosen() {
+    if (!trophyListReady_ || busy_)
         return;
     guarded(QStringLiteral("Store trophy choice"), [this] { storeTrophyChoice(); });
 }
 
 // ---- scrutineering, reports and checks
 
-void ScrutineerWindow::CmdScrut_Click() {
+void ScrutineerWindow::scrutineerClicked() {
     if (busy_ || !controlsUsable() || !eventChosenOrSay())
         return;
     // Saves whatever the flag says; the file is written even after a failed
@@ -455,8 +448,8 @@ void ScrutineerWindow::reportClick(const QString &operation, const PrologueVaria
 
 // ---- enabling
 
-void ScrutineerWindow::Enable_Buttons() {
-    lst_filter->setEnabled(true);
+void ScrutineerWindow::enableButtons() {
+    filterList_->setEnabled(true);
     // A leftover event the window can't work on is shown, not worked on:
     // its marks and lists stay closed, and its buttons say to choose one.
     if (!controlsUsable())
@@ -466,7 +459,7 @@ void ScrutineerWindow::Enable_Buttons() {
         w->setEnabled(hasEvent() || qobject_cast<QAbstractButton *>(w));
 }
 
-void ScrutineerWindow::Disable_Buttons() {
+void ScrutineerWindow::disableButtons() {
     marksGrid()->grid()->setEnabled(false);
     for (QWidget *w : eventControls_)
         w->setEnabled(false);

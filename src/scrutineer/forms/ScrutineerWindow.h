@@ -70,7 +70,7 @@ public:
 
     // Writes the marks grid back, places the current dance and totals the
     // event; false when it failed (the user has been told).
-    virtual bool Save_And_Scrutineer() = 0;
+    virtual bool saveAndScrutineer() = 0;
 
 protected:
     // What a window fixes once.
@@ -84,14 +84,13 @@ protected:
     };
     ScrutineerWindow(const Kind &kind, QWidget *parent);
 
-    static QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const QRect &at);
     static void setBold(QAbstractButton *b, bool bold);
 
     // ---- building: each window builds its controls in its own order (the
     // order the focus follows) and hands the shared ones over here.
-    // The event list; a choice runs LstGroup_Click.
+    // The event list; a choice runs eventClicked.
     void setEventList(tr::ui::ChoiceList *list);
-    // The dance buttons in order; button k (from 1) runs Cmd_Click(k).
+    // The dance buttons in order; button k (from 1) runs danceClicked(k).
     void addDanceButton(QPushButton *button);
     // The bar and label shown during the Scrutineer pause.
     void setProgressDisplay(QProgressBar *bar, QLabel *label);
@@ -111,7 +110,7 @@ protected:
 
     // ---- hooks
     virtual tr::ui::GridEditor *marksGrid() const = 0;
-    // Load_Groups: the texts of the events listed, in order.
+    // loadEvents: the texts of the events listed, in order.
     virtual QStringList readEvents() = 0;
     // The loaded event's text: the cross-check file's name. Empty for none.
     virtual QString loadedEventText() const = 0;
@@ -135,14 +134,14 @@ protected:
     // Makes dance button k's dance current and shows it; the button is bold already.
     virtual void showChosenDance(int k) = 0;
     // The current dance's marks, results and trophy choice.
-    virtual void Show_Dance() = 0;
+    virtual void showDance() = 0;
     // Stores the trophy choice of lstnodancers for the current dance.
     virtual void storeTrophyChoice() = 0;
     // Compares this computer's placings with the other computer's file.
     virtual void checkResults() = 0;
-    // Disable_Buttons' own part: the marks and result grids emptied.
+    // disableButtons' own part: the marks and result grids emptied.
     virtual void clearShownDance() = 0;
-    // Opening: the window's lists (Load_Groups among them) and its state once disabled.
+    // Opening: the window's lists (loadEvents among them) and its state once disabled.
     virtual void loadLists() = 0;
     virtual void openingState() {}
     // Before the layout is recorded on opening.
@@ -163,10 +162,10 @@ protected:
     virtual void showFailure(const tr::FailureContext &where, const std::exception &e);
 
     // ---- what the windows call
-    void Load_Groups();
-    void Enable_Buttons();
+    void loadEvents();
+    void enableButtons();
     // Also empties the marks and result grids.
-    void Disable_Buttons();
+    void disableButtons();
     // Where a failure happened: `operation` ("Choose event"), the window's
     // competition and the event it shows.
     tr::FailureContext failureContext(const QString &operation) const;
@@ -198,30 +197,30 @@ protected:
     // at the desk) reach the grid whenever a dance is shown.
     void syncEntries();
 
-    void Form_Load() override;
-    bool Form_Unload() override;
-    bool Save_Changes() override { return Save_And_Scrutineer(); }
+    void onLoad() override;
+    bool onUnload() override;
+    bool saveChanges() override { return saveAndScrutineer(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The shared controls.
-    tr::ui::ChoiceList *LstGroup = nullptr;
-    QComboBox *lstnodancers = nullptr, *lst_filter = nullptr;
+    tr::ui::ChoiceList *eventList_ = nullptr;
+    QComboBox *trophyList_ = nullptr, *filterList_ = nullptr;
     std::vector<QPushButton *> danceButtons_;
-    bool Dancers_List_Ready = false;
+    bool trophyListReady_ = false;
 
 private:
     PrologueContext prologueContext();
-    void LstGroup_Click(int row);
+    void eventClicked(int row);
     void chooseEvent(int row);
     // After a refused or failed choice nothing is loaded.
     void showNoEvent();
     bool eventGuarded(const QString &operation, const std::function<void()> &step);
     // The list highlights the loaded event again, choosing nothing.
     void restoreEventRow();
-    void Cmd_Click(int k);
-    void CmdScrut_Click();
-    void lst_filter_Click();
-    void lstnodancers_Click();
+    void danceClicked(int k);
+    void scrutineerClicked();
+    void filterChosen();
+    void trophyChoiceChosen();
     void reportClick(const QString &operation, const PrologueVariant &variant, const std::function<void()> &action,
                      bool hideSearch);
 

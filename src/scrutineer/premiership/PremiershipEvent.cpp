@@ -7,6 +7,8 @@
 
 namespace tr::scrut::premiership {
 
+using namespace tr::scrut::threejudge;
+
 namespace {
 
 // NULLs join as empty texts.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 bool Save_Dance_Name(Database &db, int competitionId, const QString &eventCode, int dance, const QString &name) {
     if (dance < 1 || dance > 4)
@@ -38,4 +38,4 @@ void Load_Dance_Names(Database &db, int competitionId, const QString &eventCode,
     }
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

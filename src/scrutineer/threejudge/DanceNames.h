@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 inline const std::array<QString, 4> kDefaultDanceNames = {QStringLiteral("Fling"), QStringLiteral("Swords"),
                                                           QStringLiteral("Seann Truibhas"), QStringLiteral("Reel")};
@@ -30,4 +30,4 @@ void Default_Dance_Names(tr::Database &db, int competitionId, const QString &eve
 // it stand, later ones are not read.
 void Load_Dance_Names(tr::Database &db, int competitionId, const QString &eventCode, std::array<QString, 4> &names);
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

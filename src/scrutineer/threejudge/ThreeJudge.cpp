@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 namespace {
 
@@ -282,4 +282,4 @@ void Recalculate_Event(tr::Database &db, int competitionId, const QString &event
     tx.commit();
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

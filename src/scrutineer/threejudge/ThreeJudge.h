@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 // Marks above 0 each judge may place before the ranking stops (ties kept).
 inline constexpr int kJudgePlaces = 6;
@@ -82,4 +82,4 @@ void Recalculate_Event(tr::Database &db, int competitionId, const QString &event
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode,
                        const std::vector<int> &danceIds, Progress &progress);
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 QString MarkCheck::message() const {
     switch (result) {
@@ -181,4 +181,4 @@ int Find_Number(const QStringList &numbers, const QString &text) {
     return int(numbers.indexOf(text));
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 // Stored for a disqualified dancer, shown as "D".
 inline constexpr int kDisqualified = -1;
@@ -103,4 +103,4 @@ std::optional<WriteBackFailure> Write_Marks(tr::Database &db, int competitionId,
 // The first row (0-based) whose number text is exactly `text`; -1 when none.
 int Find_Number(const QStringList &numbers, const QString &text);
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

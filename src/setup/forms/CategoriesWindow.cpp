@@ -56,8 +56,8 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
     connect(cmd_down, &QPushButton::clicked, this, [this] { cmd_down_Click(); });
     connect(CmdNew, &QPushButton::clicked, this, [this] { CmdNew_Click(); });
     connect(CmdEdit, &QPushButton::clicked, this, [this] { CmdEdit_Click(); });
-    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
-    connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { deleteClicked(); });
+    connect(CmdSave, &QPushButton::clicked, this, [this] { saveClicked(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
 
     // CmdSave is the default button: Enter saves while the panel is shown,
@@ -71,13 +71,13 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
                 return;
             }
             if (FrmEdit->isVisible())
-                CmdSave_Click();
+                saveClicked();
         });
     }
     for (QLineEdit *box : {TxtID, TxtSection})
         connect(box, &QLineEdit::returnPressed, this, [this] {
             if (FrmEdit->isVisible())
-                CmdSave_Click();
+                saveClicked();
         });
 }
 
@@ -154,8 +154,8 @@ void CategoriesWindow::buildControls() {
     TxtSection->setEnabled(false);
 }
 
-void CategoriesWindow::Form_Load() {
-    if (!Open_Database())
+void CategoriesWindow::onLoad() {
+    if (!openDatabase())
         return;
     resize(602, 571);
     setWindowTitle(competitionName() + QStringLiteral(" - Dance Categories"));
@@ -164,8 +164,8 @@ void CategoriesWindow::Form_Load() {
     cmdDel->setEnabled(false);
     CmdEdit->setEnabled(false);
     CmdNew->setEnabled(false);
-    Store_Control_Layout();
-    Maximise();
+    storeControlLayout();
+    maximise();
     CmdNew->setEnabled(true);
     Load_Categories();
 }
@@ -337,7 +337,7 @@ QString CategoriesWindow::Category_Id_Exists(const QString &code) const {
     return categoryCodeUsed(known, code, skip) ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-void CategoriesWindow::CmdSave_Click() {
+void CategoriesWindow::saveClicked() {
     const QString code = TxtID->text().toUpper();
     const QString name = TxtSection->text();
     const QString used = QStringLiteral("Category ID already used! Please enter another");
@@ -375,7 +375,7 @@ void CategoriesWindow::CmdSave_Click() {
     }
 }
 
-void CategoriesWindow::cmdDel_Click() {
+void CategoriesWindow::deleteClicked() {
     const tr::gui::Answer a =
         tr::gui::message(QStringLiteral("Are you sure you want to delete this category?"),
                          QStringLiteral("Deletion Confirmation"), tr::gui::Icon::None, tr::gui::Buttons::YesNo, this);

@@ -37,14 +37,14 @@ public:
     void CmdNew_Click();
     void CmdEdit_Click();
     void CmdCancel_Click();
-    void CmdSave_Click();
-    void cmdDel_Click();
+    void saveClicked();
+    void deleteClicked();
 
     int editMode() const { return editMode_; }
     const QString &currentCategory() const { return currentCode_; }
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     void buildControls();

@@ -87,7 +87,7 @@ tr::ui::GridWindowLayout windowLayout() {
 CompetitionsWindow::CompetitionsWindow(QWidget *parent)
     : tr::ui::GridWindow(windowLayout(), parent, new CompetitionsGrid([this](int row) {
                              deleting_ = idOf(grid()->text(row, 0));
-                             return Close_Competition_Windows(deleting_, this);
+                             return closeCompetitionWindows(deleting_, this);
                          })) {
     buildCopyPanel();
     setupGrid();
@@ -200,7 +200,7 @@ tr::ui::GridTable CompetitionsWindow::gridTable() {
     return t;
 }
 
-void CompetitionsWindow::Load_Grid() {
+void CompetitionsWindow::loadGrid() {
     Open_Competitions_Recordset();
     Show_Competitions();
 }
@@ -209,11 +209,11 @@ void CompetitionsWindow::Open_Competitions_Recordset() {
     // The grid editor opens the records as part of its reload.
 }
 
-void CompetitionsWindow::Show_Competitions() { grid()->Refresh_Grid(); }
+void CompetitionsWindow::Show_Competitions() { grid()->refreshGrid(); }
 
-bool CompetitionsWindow::Save_Changes() {
+bool CompetitionsWindow::saveChanges() {
     created_.clear();
-    const bool saved = GridWindow::Save_Changes();
+    const bool saved = GridWindow::saveChanges();
     if (saved && !created_.empty()) {
         // Each new competition becomes current in turn, so the last one saved stays current.
         const Created &c = created_.back();
@@ -223,13 +223,13 @@ bool CompetitionsWindow::Save_Changes() {
     return saved;
 }
 
-void CompetitionsWindow::cmdDel_Click() {
+void CompetitionsWindow::deleteClicked() {
     deleting_ = 0;
-    GridWindow::cmdDel_Click();
+    GridWindow::deleteClicked();
     if (deleting_ > 0 && isDatabaseOpen()) {
         try {
             if (!findCompetition(db(), deleting_)) {
-                Competition_Gone(deleting_);
+                competitionGone(deleting_);
                 // The caption no longer names a competition that is gone.
                 if (deleting_ == competitionId()) {
                     workOnCompetition({});
@@ -261,7 +261,7 @@ void CompetitionsWindow::forgetDeletedCurrent() {
 }
 
 void CompetitionsWindow::CmdCopy_Click() {
-    if (!Save_Changes())
+    if (!saveChanges())
         return;
     showCopyPanel();
     lblCopyTxt2_->setText(grid()->text(grid()->row(), 1));

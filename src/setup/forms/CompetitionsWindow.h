@@ -22,15 +22,15 @@ public:
     void Show_Competitions();
     void Hide_Copy_Panel();
 
-    void cmdDel_Click() override;
+    void deleteClicked() override;
     void CmdCopy_Click();
     void CmdCancel_Click();
     void cmdcreate_Click();
 
 protected:
     tr::ui::GridTable gridTable() override;
-    void Load_Grid() override;
-    bool Save_Changes() override;
+    void loadGrid() override;
+    bool saveChanges() override;
 
 private:
     void buildCopyPanel();

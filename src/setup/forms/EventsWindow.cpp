@@ -203,24 +203,24 @@ tr::ui::GridTable EventsWindow::gridTable() {
     return t;
 }
 
-void EventsWindow::Form_Load() {
+void EventsWindow::onLoad() {
     resize(px(10965), px(8535));
     codes_.clear();
-    GridWindow::Form_Load();
+    GridWindow::onLoad();
 }
 
-void EventsWindow::Load_Grid() {
+void EventsWindow::loadGrid() {
     Open_Groups_Recordset();
     for (int c = 0; c < kWidths.size(); ++c)
         grid()->setColWidth(c, kWidths[c]);
     Set_Grid_Headings();
     Load_Category_Lookup();
-    Refresh_Grid();
+    refreshGrid();
 }
 
 void EventsWindow::Open_Groups_Recordset() {
     if (!isDatabaseOpen())
-        return; // Refresh_Grid tells the user
+        return; // refreshGrid tells the user
     cleanSplitAges(db(), competitionId());
 }
 
@@ -248,9 +248,9 @@ void EventsWindow::writeNewRowDefaults(int row) {
     grid()->setText(row, G::IncTFling, QStringLiteral("Y"));
 }
 
-void EventsWindow::Refresh_Grid() {
+void EventsWindow::refreshGrid() {
     Open_Groups_Recordset();
-    grid()->Refresh_Grid();
+    grid()->refreshGrid();
 }
 
 void EventsWindow::Load_Category_Lookup() {
@@ -293,7 +293,7 @@ void EventsWindow::LstCatLookup_Click(int index) {
     grid()->setChanged(true);
     QCoreApplication::processEvents();
     choosing_ = false;
-    grid()->Start_Edit(QString(), false);
+    grid()->startEdit(QString(), false);
 }
 
 void EventsWindow::LstCatLookup_LostFocus() {
@@ -305,9 +305,9 @@ void EventsWindow::LstCatLookup_LostFocus() {
     grid()->setCurrent(rememberedRow_, rememberedCol_);
 }
 
-bool EventsWindow::Save_Changes() {
-    grid()->Commit_Edit();
-    if (!eventCodesAreUnique(grid()->Grid_Rows(), grid()->records().count())) {
+bool EventsWindow::saveChanges() {
+    grid()->commitEdit();
+    if (!eventCodesAreUnique(grid()->gridRows(), grid()->records().count())) {
         gui::message(QStringLiteral("You have entered a duplicate group code!. Please re-enter unique ones."),
                      QStringLiteral("Validation Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
         return false;
@@ -321,7 +321,7 @@ bool EventsWindow::Save_Changes() {
             logFailure(where("Clean up events"), e);
         }
     }
-    return GridWindow::Save_Changes();
+    return GridWindow::saveChanges();
 }
 
 } // namespace tr::setup

@@ -20,7 +20,7 @@ public:
 
     void Open_Groups_Recordset();
     void Set_Grid_Headings();
-    void Refresh_Grid();
+    void refreshGrid();
     void Load_Category_Lookup();
     bool Is_Valid_Category(const QString &code) const;
     // The competition's category codes, entry i - 1 for the list entry whose item data is i.
@@ -34,9 +34,9 @@ public:
 
 protected:
     tr::ui::GridTable gridTable() override;
-    void Form_Load() override;
-    void Load_Grid() override;
-    bool Save_Changes() override;
+    void onLoad() override;
+    void loadGrid() override;
+    bool saveChanges() override;
 
 private:
     void buildCategoryList();

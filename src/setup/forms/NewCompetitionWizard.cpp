@@ -179,13 +179,13 @@ void NewCompetitionWizard::buildControls() {
 // gone: the focus checks must not hear of it.
 NewCompetitionWizard::~NewCompetitionWizard() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
-void NewCompetitionWizard::Form_Load() {
+void NewCompetitionWizard::onLoad() {
     // The wizard works on the competition it creates, none until then.
     previous_ = workingCompetition();
     workOnCompetition({});
-    if (!Open_Database())
+    if (!openDatabase())
         return;
-    Centre();
+    centre();
 }
 
 // Enter presses the page's Next, or the button that holds the focus.
@@ -519,11 +519,11 @@ void NewCompetitionWizard::Exit_Wizard() {
 
 bool NewCompetitionWizard::Delete_Competition() {
     const int id = competitionId();
-    if (!Close_Competition_Windows(id, this))
+    if (!closeCompetitionWindows(id, this))
         return false;
     deleteCompetition(db(), id);
     workOnCompetition({});
-    Competition_Gone(id);
+    competitionGone(id);
     // A deleted competition can't stay current: give back the one current
     // before the wizard, while it still exists.
     if (app::Current_Competition_Id == id) {

@@ -52,7 +52,7 @@ public:
     bool Check_Group_Code();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

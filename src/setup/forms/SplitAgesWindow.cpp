@@ -31,10 +31,10 @@ SplitAgesWindow::SplitAgesWindow(QWidget *parent) : tr::ui::ChildWindow(parent) 
     setObjectName(QStringLiteral("frmSplitAges"));
     setWindowTitle(QStringLiteral("Split Age groups"));
     buildControls();
-    Centre();
+    centre();
 
     connect(lstGroups, &QComboBox::currentIndexChanged, this, [this](int) { lstGroups_Click(); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(CmdReset, &QPushButton::clicked, this, [this] { CmdReset_Click(); });
     connect(CmdCreate, &QPushButton::clicked, this, [this] { CmdCreate_Click(); });
 }
@@ -73,9 +73,9 @@ void SplitAgesWindow::buildControls() {
     setFixedSize(566, 452);
 }
 
-void SplitAgesWindow::Form_Load() {
+void SplitAgesWindow::onLoad() {
     agesLoaded_ = false;
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     Load_Split_Groups();
 }
@@ -161,7 +161,7 @@ void SplitAgesWindow::Clear_Split_Lists() {
     CmdCreate->setEnabled(false);
 }
 
-void SplitAgesWindow::CmdAdd_Click() {
+void SplitAgesWindow::addClicked() {
     std::vector<int> selected;
     for (int i = 0; i < lstcounts->count(); ++i)
         if (lstcounts->item(i)->isSelected())

@@ -23,14 +23,14 @@ public:
 
     // The handlers, public so they can be driven as the user would.
     void lstGroups_Click();
-    void CmdAdd_Click();
+    void addClicked();
     void CmdReset_Click();
     void CmdCreate_Click();
 
     const AgePlan &plan() const { return plan_; }
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     void buildControls();

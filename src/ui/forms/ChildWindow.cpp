@@ -69,7 +69,7 @@ ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {
 ChildWindow::~ChildWindow() {
     auto &all = liveWindows();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    Close_Database();
+    closeDatabase();
 }
 
 tr::Database &ChildWindow::db() {
@@ -78,21 +78,21 @@ tr::Database &ChildWindow::db() {
     return *db_;
 }
 
-bool ChildWindow::Load() {
+bool ChildWindow::load() {
     if (loadDone_)
         return !loadFailed_;
     loadDone_ = true;
     // Taken once: from here on the window works on this competition.
     working_ = {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Competition_Date};
     try {
-        Form_Load();
+        onLoad();
     } catch (const tr::Failure &e) {
         gui::reportFailure(this, where(QStringLiteral("Open window in ") + objectName()), e, e.text(), QStringLiteral("Data Error"),
                            gui::Icon::Exclamation);
         loadFailed_ = true;
     }
     if (loadFailed_)
-        Close_Database();
+        closeDatabase();
     return !loadFailed_;
 }
 
@@ -113,8 +113,8 @@ void ChildWindow::workOnCompetition(const Competition &c) {
     competition_ = c.id;
 }
 
-bool ChildWindow::Open_Database() {
-    Close_Database();
+bool ChildWindow::openDatabase() {
+    closeDatabase();
     try {
         db_.emplace(tr::Database::open(app::Database_Path(), app::Db_Password));
         return true;
@@ -126,9 +126,9 @@ bool ChildWindow::Open_Database() {
     }
 }
 
-void ChildWindow::Close_Database() { db_.reset(); }
+void ChildWindow::closeDatabase() { db_.reset(); }
 
-bool ChildWindow::Ask_Save_Changes() {
+bool ChildWindow::askSaveChanges() {
     // A retired window has nowhere to save to.
     if (!changed_ || retired_)
         return true;
@@ -139,7 +139,7 @@ bool ChildWindow::Ask_Save_Changes() {
         return true;
     bool saved = false;
     try {
-        saved = Save_Changes();
+        saved = saveChanges();
     } catch (const tr::Failure &e) {
         gui::reportFailure(this, where(QStringLiteral("Save changes in ") + objectName()), e, e.text(), QStringLiteral("Data Error"),
                            gui::Icon::Exclamation);
@@ -147,10 +147,10 @@ bool ChildWindow::Ask_Save_Changes() {
     return saved;
 }
 
-bool ChildWindow::Form_Unload() {
-    if (!Ask_Save_Changes())
+bool ChildWindow::onUnload() {
+    if (!askSaveChanges())
         return false;
-    Close_Database();
+    closeDatabase();
     return true;
 }
 
@@ -170,7 +170,7 @@ std::vector<QPointer<ChildWindow>> windowsOf(int id, const QWidget *except) {
 
 } // namespace
 
-bool ChildWindow::Close_Competition_Windows(int id, QWidget *except) {
+bool ChildWindow::closeCompetitionWindows(int id, QWidget *except) {
     for (const QPointer<ChildWindow> &w : windowsOf(id, except)) {
         if (!w || w->unloaded_ || !w->loadDone_)
             continue;
@@ -188,7 +188,7 @@ bool ChildWindow::Close_Competition_Windows(int id, QWidget *except) {
     return true;
 }
 
-void ChildWindow::Competition_Gone(int id) {
+void ChildWindow::competitionGone(int id) {
     for (const QPointer<ChildWindow> &w : windowsOf(id, nullptr)) {
         if (!w)
             continue;
@@ -228,7 +228,7 @@ std::vector<QWidget *> ChildWindow::controls() const {
     return out;
 }
 
-void ChildWindow::Store_Control_Layout() {
+void ChildWindow::storeControlLayout() {
     const std::vector<QWidget *> list = controls();
     std::vector<QRect> rects;
     recorded_.clear();
@@ -247,7 +247,7 @@ QWidget *ChildWindow::frameWindow() {
 
 bool ChildWindow::closeWindow() { return frameWindow()->close(); }
 
-void ChildWindow::Resize_Controls() {
+void ChildWindow::resizeControls() {
     if (!scaler_.stored())
         return;
     if (frameWindow()->isMinimized() || window()->isMinimized())
@@ -266,17 +266,17 @@ void ChildWindow::Resize_Controls() {
 void ChildWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     if (rules_.rescale)
-        Resize_Controls();
+        resizeControls();
 }
 
 void ChildWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (!loadDone_ && !Load())
+    if (!loadDone_ && !load())
         QTimer::singleShot(0, this, [this] { closeWindow(); });
 }
 
 void ChildWindow::closeEvent(QCloseEvent *event) {
-    if (unloaded_ || Form_Unload()) {
+    if (unloaded_ || onUnload()) {
         unloaded_ = true;
         event->accept();
     } else {
@@ -369,7 +369,7 @@ QWidget *showChildWindow(const QString &name, const WindowFactory &create) {
     QWidget *w = create ? create() : nullptr;
     if (!w)
         return nullptr;
-    if (auto *child = qobject_cast<ChildWindow *>(w); child && !child->Load()) {
+    if (auto *child = qobject_cast<ChildWindow *>(w); child && !child->load()) {
         delete w;
         return nullptr;
     }

@@ -41,20 +41,20 @@ public:
 
     // Runs the window's load handler once. False when loading failed (the
     // user has been told); the window should then not be shown.
-    bool Load();
+    bool load();
     bool isLoaded() const { return loadDone_; }
     Placement placement() const { return placement_; }
 
-    // The window's own connection; valid between Open_Database and unload.
+    // The window's own connection; valid between openDatabase and unload.
     bool isDatabaseOpen() const { return db_.has_value(); }
     tr::Database &db();
 
     bool changed() const { return changed_; }
     void setChanged(bool on) { changed_ = on; }
 
-    // Scaling of the controls recorded by Store_Control_Layout.
-    void Store_Control_Layout();
-    void Resize_Controls();
+    // Scaling of the controls recorded by storeControlLayout.
+    void storeControlLayout();
+    void resizeControls();
     bool layoutStored() const { return scaler_.stored(); }
 
     // The window or its frame in the main window, whichever the user sees.
@@ -81,7 +81,7 @@ public:
     // The competition whose deletion or restore closes the window; 0 for
     // none (a window that works on no one competition).
     int competition() const { return competition_; }
-    void Bind_Competition(int id) { competition_ = id; }
+    void bindCompetition(int id) { competition_ = id; }
     // Set once the window's competition has been deleted or replaced: the
     // window can no longer write and closes without a save question.
     bool isRetired() const { return retired_; }
@@ -91,40 +91,40 @@ public:
     // competition is still there to save into. When one stays open (its save
     // failed, or it is busy) the user is told and the result is false: the
     // competition must then be left as it is.
-    static bool Close_Competition_Windows(int id, QWidget *except = nullptr);
+    static bool closeCompetitionWindows(int id, QWidget *except = nullptr);
     // Once competition `id` is deleted or replaced: any window still showing
     // it is retired and closed, so nothing is written under it again.
-    static void Competition_Gone(int id);
+    static void competitionGone(int id);
 
 protected:
-    // Fill lists and grids here. Open_Database first where the window reads
+    // Fill lists and grids here. openDatabase first where the window reads
     // the database. A tr::Failure thrown here is shown and the load fails.
-    virtual void Form_Load() {}
+    virtual void onLoad() {}
     // Runs when the window closes; false keeps it open. The default asks to
     // save unsaved changes and closes the connection.
-    virtual bool Form_Unload();
+    virtual bool onUnload();
     // Saves the window's changes; false when the save failed (and the user
     // has been told). Called when the save question is answered Yes.
-    virtual bool Save_Changes() { return true; }
+    virtual bool saveChanges() { return true; }
     // The save question, asked when there are unsaved changes before they
     // would be lost. False when the answer was Yes and the save failed: the
     // caller then stops and the changes stay.
-    bool Ask_Save_Changes();
+    bool askSaveChanges();
     // What a control keeps on rescale; by default the window's rules by kind.
     virtual unsigned keepFor(const QWidget *control) const;
 
     // Opens the window's own connection, replacing an earlier one. Tells the
     // user and returns false when the database can't be opened.
-    bool Open_Database();
-    void Close_Database();
+    bool openDatabase();
+    void closeDatabase();
 
     // The window chooses competition `c` itself (backup, import, the
     // wizard): it works on it from now on and closes when it goes.
     void workOnCompetition(const Competition &c);
 
     void setScaleRules(const ScaleRules &rules) { rules_ = rules; }
-    void Maximise() { placement_ = Placement::Maximised; }
-    void Centre() { placement_ = Placement::Centred; }
+    void maximise() { placement_ = Placement::Maximised; }
+    void centre() { placement_ = Placement::Centred; }
     // Escape closes the window whichever control has the focus; switched off,
     // it closes it only while the window itself has the focus.
     void setEscapeFromControls(bool on) { escapeFromControls_ = on; }

@@ -111,13 +111,13 @@ GridEditor::GridEditor(QWidget *parent) : QWidget(parent) {
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { cellLeft(); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] {
         if (editable(row()))
-            Start_Edit(QString());
+            startEdit(QString());
     });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (editing_)
-            Position_Editor();
+            positionEditor();
     });
 }
 
@@ -276,7 +276,7 @@ void GridEditor::refuseNotOneCell() {
         edit_->setFocus();
 }
 
-void GridEditor::Start_Edit(const QString &typedOrPasted, bool caretAtEnd) {
+void GridEditor::startEdit(const QString &typedOrPasted, bool caretAtEnd) {
     if (row() < hooks_.fixedRows || col() < 1)
         return;
     const std::optional<QString> start = oneCell(typedOrPasted);
@@ -287,7 +287,7 @@ void GridEditor::Start_Edit(const QString &typedOrPasted, bool caretAtEnd) {
     const QString &startText = *start;
     if (hooks_.openMarksChanged)
         setChanged(true);
-    Position_Editor();
+    positionEditor();
     if (startText.isEmpty()) {
         const QString t = text(editRow_, editCol_);
         edit_->setText(t);
@@ -304,7 +304,7 @@ bool GridEditor::holdsTypedText() const {
     return editing_ && !edit_->text().isEmpty() && edit_->text() != text(editRow_, editCol_);
 }
 
-void GridEditor::Position_Editor() {
+void GridEditor::positionEditor() {
     editRow_ = row();
     editCol_ = col();
     QRect r = grid_->visualRect(grid_->model()->index(tableRow(editRow_), editCol_));
@@ -317,7 +317,7 @@ void GridEditor::Position_Editor() {
     emit editorOpened(editRow_, editCol_);
 }
 
-void GridEditor::Commit_Edit() {
+void GridEditor::commitEdit() {
     if (!editing_)
         return;
     const QString t = edit_->text();
@@ -339,7 +339,7 @@ bool GridEditor::blankNewRow() const {
     return GridRecords::isBlankRow(cells);
 }
 
-bool GridEditor::Validate_Cell() {
+bool GridEditor::validateCell() {
     if (!editing_)
         return true;
     std::optional<GridMessage> refusal;
@@ -364,7 +364,7 @@ bool GridEditor::Validate_Cell() {
             edit_->setFocus();
         return false;
     }
-    Commit_Edit();
+    commitEdit();
     return true;
 }
 
@@ -387,7 +387,7 @@ bool GridEditor::editorKey(QKeyEvent *e) {
     case Qt::Key_Enter:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (Validate_Cell())
+        if (validateCell())
             moveAfterEdit(key, shift);
         break;
     case Qt::Key_Escape:
@@ -401,7 +401,7 @@ bool GridEditor::editorKey(QKeyEvent *e) {
             used = false; // the caret moves inside the text
             break;
         }
-        if (Validate_Cell())
+        if (validateCell())
             moveAfterEdit(key, shift);
         break;
     }
@@ -444,8 +444,8 @@ void GridEditor::moveAfterEdit(int key, bool shift) {
     } else if (enter || key == Qt::Key_Down) {
         if (r < rows() - 1)
             setCurrent(r + 1, enter ? 1 : c);
-        else if (hooks_.addRowAtEnd)
-            CmdAdd_Click();
+        else if (addsRowAtEnd())
+            addClicked();
     } else if (key == Qt::Key_Up) {
         if (r > hooks_.fixedRows)
             setCurrent(r - 1, c);
@@ -481,14 +481,14 @@ bool GridEditor::gridKey(QKeyEvent *e) {
         moveAfterEdit(key, false);
         break;
     case Qt::Key_F2:
-        Start_Edit(QString());
+        startEdit(QString());
         break;
     case Qt::Key_Delete:
-        Start_Edit(QStringLiteral("DEL"));
+        startEdit(QStringLiteral("DEL"));
         break;
     default:
         if (ctrl && key == Qt::Key_V) {
-            Start_Edit(QGuiApplication::clipboard()->text(), true);
+            startEdit(QGuiApplication::clipboard()->text(), true);
         } else if (ctrl && key == Qt::Key_C) {
             QGuiApplication::clipboard()->setText(text(r, col()));
         } else if (ctrl && key == Qt::Key_X) {
@@ -497,7 +497,7 @@ bool GridEditor::gridKey(QKeyEvent *e) {
             grid_->setFocus();
         } else if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && startsEdit(e->text())) {
             // Typing continues after what was typed.
-            Start_Edit(e->text(), true);
+            startEdit(e->text(), true);
         } else {
             used = !isNavigationKey(key);
         }
@@ -514,13 +514,13 @@ void GridEditor::cellLeft() {
         grid_->setCurrentCell(tableRow(editRow_), editCol_);
         return;
     }
-    Commit_Edit();
+    commitEdit();
 }
 
 void GridEditor::gridScrolled() {
     if (!editing_ || busy_)
         return;
-    if (Validate_Cell()) {
+    if (validateCell()) {
         grid_->setFocus();
     } else {
         QRect r = grid_->visualRect(grid_->model()->index(tableRow(editRow_), editCol_));
@@ -542,7 +542,7 @@ void GridEditor::editorFocusLost() {
     QWidget *to = QApplication::focusWidget();
     if (!to || to == edit_ || !root->isVisible() || !root->isAncestorOf(to))
         return;
-    if (!Validate_Cell()) {
+    if (!validateCell()) {
         refocus_ = true;
         QTimer::singleShot(0, this, [this] {
             refocus_ = false;
@@ -570,7 +570,7 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
                     return true;
             }
         }
-        if (hooks_.keyFirst && hooks_.keyFirst(e, true))
+        if (keyFirst(e, true))
             return true;
         return editorKey(e);
     }
@@ -590,19 +590,19 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
             if (im->commitString().isEmpty())
                 return false;
             QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, im->commitString());
-            if (!(hooks_.keyFirst && hooks_.keyFirst(&typed, false)))
+            if (!keyFirst(&typed, false))
                 gridKey(&typed);
             im->accept();
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
             auto *e = static_cast<QKeyEvent *>(event);
-            if (e->key() != Qt::Key_Escape && hooks_.keyFirst && hooks_.keyFirst(e, false))
+            if (e->key() != Qt::Key_Escape && keyFirst(e, false))
                 return true;
             return gridKey(e);
         }
         if (event->type() == QEvent::FocusIn && !refocus_ && !busy_)
-            Commit_Edit();
+            commitEdit();
         return false;
     }
     return QWidget::eventFilter(watched, event);
@@ -637,7 +637,7 @@ void GridEditor::reportFailure(const QString &operation, const std::exception_pt
     }
 }
 
-void GridEditor::Refresh_Grid() {
+void GridEditor::refreshGrid() {
     if (!db_ || !db_->isOpen()) {
         usable_ = false;
         gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
@@ -659,10 +659,10 @@ void GridEditor::Refresh_Grid() {
     usable_ = true;
     if (hooks_.clearBeforeRead)
         clearCells();
-    Read_Values();
+    readValues();
 }
 
-void GridEditor::Read_Values() {
+void GridEditor::readValues() {
     const int n = records_.count();
     if (n == 0) {
         if (hooks_.onEmpty)
@@ -695,7 +695,7 @@ void GridEditor::Read_Values() {
     }
 }
 
-std::vector<QStringList> GridEditor::Grid_Rows() const {
+std::vector<QStringList> GridEditor::gridRows() const {
     std::vector<QStringList> out;
     for (int r = hooks_.fixedRows; r < rows(); ++r) {
         QStringList cells;
@@ -706,9 +706,9 @@ std::vector<QStringList> GridEditor::Grid_Rows() const {
     return out;
 }
 
-bool GridEditor::Save_Changes() {
+bool GridEditor::saveChanges() {
     if (hooks_.commitBeforeSave)
-        Commit_Edit();
+        commitEdit();
     if (!db_ || !db_->isOpen()) {
         gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
                      gui::Buttons::Ok, this);
@@ -719,7 +719,7 @@ bool GridEditor::Save_Changes() {
                                      "it again."));
         return false;
     }
-    const std::optional<SaveFailure> f = records_.save(*db_, Grid_Rows(), savesNewRows());
+    const std::optional<SaveFailure> f = records_.save(*db_, gridRows(), savesNewRows());
     if (f) {
         const int r = f->index >= 0 ? f->index + hooks_.fixedRows : row();
         if (f->refused) {
@@ -735,17 +735,17 @@ bool GridEditor::Save_Changes() {
         }
         return false;
     }
-    Refresh_Grid();
+    refreshGrid();
     added_ = 0;
     setChanged(false);
-    Show_Changes_Saved();
+    showChangesSaved();
     grid_->setFocus();
     return true;
 }
 
-void GridEditor::Show_Changes_Saved() { gui::selfClosingConfirmation(QStringLiteral("Changes Saved!"), 1000, this); }
+void GridEditor::showChangesSaved() { gui::selfClosingConfirmation(QStringLiteral("Changes Saved!"), 1000, this); }
 
-bool GridEditor::Row_Has_Empty_Cell(int r) const {
+bool GridEditor::rowHasEmptyCell(int r) const {
     if (hooks_.rowHasEmptyCell)
         return hooks_.rowHasEmptyCell(r);
     for (int c = 1; c < cols(); ++c)
@@ -754,11 +754,11 @@ bool GridEditor::Row_Has_Empty_Cell(int r) const {
     return false;
 }
 
-void GridEditor::CmdAdd_Click() {
+void GridEditor::addClicked() {
     // An open edit must pass the window's check before the button acts, as
     // leaving the editor for the button would have asked; a refusal just
     // shown on that focus change is not shown twice.
-    if (editing_ && (refocus_ || !Validate_Cell()))
+    if (editing_ && (refocus_ || !validateCell()))
         return;
     const bool single = dataRows() == 1;
     if (addEnablesGrid())
@@ -766,14 +766,14 @@ void GridEditor::CmdAdd_Click() {
     if (single)
         ++added_;
     const int last = rows() - 1;
-    if (!Row_Has_Empty_Cell(last)) {
+    if (!rowHasEmptyCell(last)) {
         setRows(rows() + 1);
         const int r = rows() - 1;
         setText(r, 0, hooks_.placeholderId);
         if (hooks_.newRowDefaults)
             hooks_.newRowDefaults(r);
         setCurrent(r, 1);
-        Start_Edit(QString());
+        startEdit(QString());
         ++added_;
     } else {
         grid_->setFocus();
@@ -781,7 +781,7 @@ void GridEditor::CmdAdd_Click() {
     }
 }
 
-void GridEditor::cmdDel_Click() {
+void GridEditor::deleteClicked() {
     const int r = row();
     if (r < hooks_.fixedRows || rowLocked(r)) {
         grid_->setFocus();
@@ -833,13 +833,13 @@ void GridEditor::cmdDel_Click() {
     grid_->setFocus();
 }
 
-bool GridEditor::Confirm_Unload() {
+bool GridEditor::confirmUnload() {
     if (!changed_)
         return true;
     if (gui::message(QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"),
                      gui::Icon::None, gui::Buttons::YesNo, this) != gui::Answer::Yes)
         return true;
-    return Save_Changes();
+    return saveChanges();
 }
 
 } // namespace tr::ui

@@ -12,11 +12,11 @@
 //   g->setHooks(h);
 //   g->setTable(table);                               // GridTable (GridRecords.h): query, insert, update, remove
 //   g->setDatabase(&db());                            // the window's own connection (ChildWindow)
-//   g->Refresh_Grid();                                // load
-//   CmdAdd -> g->CmdAdd_Click(); CmdSave -> g->Save_Changes(); cmdDel -> g->cmdDel_Click();
+//   g->refreshGrid();                                // load
+//   CmdAdd -> g->addClicked(); CmdSave -> g->saveChanges(); cmdDel -> g->deleteClicked();
 //   In a ChildWindow: connect(g, &GridEditor::changedChanged, this, &ChildWindow::setChanged)
-//   and override Save_Changes() to return g->Save_Changes(), so the window's
-//   save question saves the grid (Confirm_Unload does the same for other hosts).
+//   and override saveChanges() to return g->saveChanges(), so the window's
+//   save question saves the grid (confirmUnload does the same for other hosts).
 // Keys reach the editor through event filters on the grid and txtEdit, so
 // Escape in txtEdit first closes the ChildWindow (with its question); only
 // when the window stays open does it abandon the edit. See JudgesWindow.
@@ -78,18 +78,13 @@ struct GridHooks {
 
     // Editing.
     bool singleColumn = false;        // Tab and Enter move down
-    bool openMarksChanged = true;     // Start_Edit sets the changed flag
-    bool addRowAtEnd = true;          // Enter or Down on the last row adds a row (marks grids: false)
+    bool openMarksChanged = true;     // startEdit sets the changed flag
     // Escape in the open editor drops the edit before the window closes, so
     // its save question saves the cells as they stood (the marks grids).
     bool escapeDropsEdit = false;
     // Empty optional: accepted. May throw: the failure message is shown.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
     GridMessage failure{QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit")};
-    // Called before the grid's and the editor's own key tables (after the
-    // window's Escape); true when it used the key. A grid with a key table of
-    // its own (the marks grids) answers every key it knows here.
-    std::function<bool(QKeyEvent *e, bool inEditor)> keyFirst;
     // Called after the grid's and the editor's own key handling (F2 lists...).
     std::function<void(int key, Qt::KeyboardModifiers mods, bool inEditor)> extraKey;
 
@@ -99,7 +94,7 @@ struct GridHooks {
     std::function<void(int row)> newRowDefaults;  // fills an appended row
 
     // Saving.
-    bool commitBeforeSave = false;                // pre-step: Commit_Edit
+    bool commitBeforeSave = false;                // pre-step: commitEdit
     std::function<QString(int row)> saveError;    // text naming the row
     QString saveErrorTitle = QStringLiteral("Validation Error");
 
@@ -160,22 +155,22 @@ public:
 
     // The editing procedures. A pasted text loses the line break a copied
     // cell ends in; one that still holds a control character is refused.
-    void Start_Edit(const QString &typedOrPasted, bool caretAtEnd = false);
-    void Position_Editor();
-    void Commit_Edit();
-    bool Validate_Cell();
+    void startEdit(const QString &typedOrPasted, bool caretAtEnd = false);
+    void positionEditor();
+    void commitEdit();
+    bool validateCell();
 
     // Loading, saving, adding and deleting.
-    void Refresh_Grid();
-    void Read_Values();
-    std::vector<QStringList> Grid_Rows() const; // data rows' cells, column 0 first
-    bool Save_Changes();
-    void Show_Changes_Saved();
-    bool Row_Has_Empty_Cell(int row) const;
-    void CmdAdd_Click();
-    void cmdDel_Click();
+    void refreshGrid();
+    void readValues();
+    std::vector<QStringList> gridRows() const; // data rows' cells, column 0 first
+    bool saveChanges();
+    void showChangesSaved();
+    bool rowHasEmptyCell(int row) const;
+    void addClicked();
+    void deleteClicked();
     // The save question before the window closes: true when it may close.
-    bool Confirm_Unload();
+    bool confirmUnload();
 
 signals:
     void changedChanged(bool changed);
@@ -196,6 +191,12 @@ protected:
     virtual bool savesNewRows() const { return true; }
     // Whether Add enables a grid switched off (as empty).
     virtual bool addEnablesGrid() const { return true; }
+    // Whether Enter or Down on the last row adds a row.
+    virtual bool addsRowAtEnd() const { return true; }
+    // A key before the grid's and the editor's own key tables (after the
+    // window's Escape); true when it was used. A grid with a key table of its
+    // own answers every key it knows here.
+    virtual bool keyFirst(QKeyEvent * /*e*/, bool /*inEditor*/) { return false; }
 
 private:
     bool gridKey(QKeyEvent *e);

@@ -44,13 +44,13 @@ GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent, GridEdit
         buttons_.push_back(b);
         switch (wanted.role) {
         case GridWindowLayout::Role::Add:
-            connect(b, &QAbstractButton::clicked, this, [this] { CmdAdd_Click(); });
+            connect(b, &QAbstractButton::clicked, this, [this] { addClicked(); });
             break;
         case GridWindowLayout::Role::Save:
-            connect(b, &QAbstractButton::clicked, this, [this] { CmdSave_Click(); });
+            connect(b, &QAbstractButton::clicked, this, [this] { saveClicked(); });
             break;
         case GridWindowLayout::Role::Delete:
-            connect(b, &QAbstractButton::clicked, this, [this] { cmdDel_Click(); });
+            connect(b, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
             break;
         case GridWindowLayout::Role::Own:
             break;
@@ -81,47 +81,47 @@ QAbstractButton *GridWindow::button(const char *name) const {
     return nullptr;
 }
 
-void GridWindow::Form_Load() {
+void GridWindow::onLoad() {
     setWindowTitle(competitionName() + title_);
     grid_->setChanged(false);
     setChanged(false);
-    if (!Open_Database())
+    if (!openDatabase())
         return;
     grid_->setTable(gridTable());
     grid_->setDatabase(&db());
-    Store_Control_Layout();
-    Maximise();
-    Load_Grid();
+    storeControlLayout();
+    maximise();
+    loadGrid();
     grid_->setChanged(false);
     setChanged(false);
 }
 
-void GridWindow::Load_Grid() { grid_->Refresh_Grid(); }
+void GridWindow::loadGrid() { grid_->refreshGrid(); }
 
-bool GridWindow::Form_Unload() {
+bool GridWindow::onUnload() {
     // Typed text still in the editor goes into its cell, so the save question
     // asks about it as about any change; an emptied cell (Delete, refused as
     // required) is only abandoned.
     if (grid_->holdsTypedText())
-        grid_->Commit_Edit();
-    if (!ChildWindow::Form_Unload())
+        grid_->commitEdit();
+    if (!ChildWindow::onUnload())
         return false;
     grid_->setDatabase(nullptr); // the connection is closed
     return true;
 }
 
-bool GridWindow::Save_Changes() {
-    const bool saved = grid_->Save_Changes();
+bool GridWindow::saveChanges() {
+    const bool saved = grid_->saveChanges();
     setChanged(grid_->isChanged());
     return saved;
 }
 
-void GridWindow::CmdAdd_Click() { grid_->CmdAdd_Click(); }
+void GridWindow::addClicked() { grid_->addClicked(); }
 
-bool GridWindow::CmdSave_Click() { return Save_Changes(); }
+bool GridWindow::saveClicked() { return saveChanges(); }
 
-void GridWindow::cmdDel_Click() {
-    grid_->cmdDel_Click();
+void GridWindow::deleteClicked() {
+    grid_->deleteClicked();
     setChanged(grid_->isChanged());
 }
 

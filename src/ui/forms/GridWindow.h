@@ -10,8 +10,8 @@
 //       grid()->setHooks(hooks);            // headings, checks, messages
 //   }
 //   GridTable JudgesWindow::gridTable() { ... }   // bound at load to competitionId()
-// A window with more to load overrides Load_Grid; one with more to save or
-// delete overrides Save_Changes or cmdDel_Click and calls the base's.
+// A window with more to load overrides loadGrid; one with more to save or
+// delete overrides saveChanges or deleteClicked and calls the base's.
 
 #include "ui/GridRecords.h"
 #include "ui/forms/ChildWindow.h"
@@ -69,20 +69,20 @@ public:
     // The button named `name`, or null.
     QAbstractButton *button(const char *name) const;
 
-    virtual void CmdAdd_Click();
+    virtual void addClicked();
     // False when the save failed (the user has been told).
-    virtual bool CmdSave_Click();
-    virtual void cmdDel_Click();
+    virtual bool saveClicked();
+    virtual void deleteClicked();
 
 protected:
     // The grid's table, bound to the window's own competition (competitionId()).
     virtual GridTable gridTable() = 0;
     // Reads the records into the grid once the connection is open.
-    virtual void Load_Grid();
+    virtual void loadGrid();
 
-    void Form_Load() override;
-    bool Form_Unload() override;
-    bool Save_Changes() override;
+    void onLoad() override;
+    bool onUnload() override;
+    bool saveChanges() override;
 
 private:
     GridEditor *grid_ = nullptr;

@@ -137,7 +137,7 @@ TEST_F(ChampWindow, AFailedLoadShowsOneEventAndAMissingNameStopsTheNames) {
     messages_.clear();
     choose(1);
     ASSERT_EQ(messages_.shown().size(), 2u);
-    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::premiership::kDanceNameError));
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::threejudge::kDanceNameError));
     EXPECT_EQ(messages_.shown()[1].text, QString::fromLatin1(tr::gui::kUpdateErrorText));
     EXPECT_EQ(control<QListWidget>("LstGroup")->currentRow(), 1);
     EXPECT_EQ(w.loadedEventText(), QStringLiteral("12 years Open"));
@@ -261,7 +261,7 @@ TEST_F(ChampWindow, TypedMarksReachTheResultTables) {
     messages_.clear();
     control("Cmd_Scrut")->click();
     ASSERT_EQ(messages_.shown().size(), 1u);
-    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::premiership::kWriteBackMessage));
+    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::threejudge::kWriteBackMessage));
     EXPECT_EQ(query(QStringLiteral("SELECT * FROM judges_results ORDER BY competitor_id, dance_id")), before);
     EXPECT_TRUE(window_->dataChanged()) << "the refused marks are still on screen";
 

@@ -118,8 +118,8 @@ protected:
     // Types a mark into the cell of data row `row` as the editor does.
     void typeMark(int row, const QString &text) {
         marks()->setCurrent(row, 1);
-        marks()->Start_Edit(text, true);
-        marks()->Commit_Edit();
+        marks()->startEdit(text, true);
+        marks()->commitEdit();
     }
     QVariant storedMark(const QString &code, int dance, int dancer) {
         return db().scalar("SELECT points_awarded1 FROM comp_judges_results WHERE competition_id = ? AND group_id = ? "
@@ -308,7 +308,7 @@ TEST_F(GradedScrutineerWindowTest, ALeftoverEventIsShownButCannotBeScrutineered)
         EXPECT_FALSE(control(off)->isEnabled()) << off;
     EXPECT_TRUE(combo("lst_filter")->isEnabled());
     control("CmdScrut")->click();
-    EXPECT_FALSE(w.Save_And_Scrutineer());
+    EXPECT_FALSE(w.saveAndScrutineer());
     EXPECT_EQ(danceResults(QStringLiteral("U12")), placed);
 }
 
@@ -579,7 +579,7 @@ TEST_F(GradedScrutineerWindowTest, MarksGridKeys) {
     press(edit, Qt::Key_Return);
     EXPECT_EQ(m->text(2, 1), QString());
     EXPECT_EQ(m->row(), 3);
-    w.Save_And_Scrutineer();
+    w.saveAndScrutineer();
     EXPECT_TRUE(storedMark("U12", 1, 2).isNull());
     EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 7.0);
     control("Cmd1")->click(); // saved: reloads without asking
@@ -602,7 +602,7 @@ TEST_F(GradedScrutineerWindowTest, MarksGridKeys) {
     EXPECT_EQ(m->text(7, 1), QStringLiteral("5"));
 
     // Ctrl+C copies; Ctrl+X cuts and counts as a change; Ctrl+V pastes.
-    w.Save_And_Scrutineer();
+    w.saveAndScrutineer();
     control("Cmd1")->click();
     EXPECT_FALSE(w.changed());
     g->setFocus();
@@ -723,7 +723,7 @@ TEST_F(GradedScrutineerWindowTest, InputIsHeldOffWhileTheEventIsTotalled) {
         seen.enabled = w.isEnabled();
         seen.closed = w.closeWindow();
         choose(QStringLiteral("Adults"));
-        w.Save_And_Scrutineer();
+        w.saveAndScrutineer();
         seen.group = app::Current_Group_Id;
     });
     choose(QStringLiteral("Under 12"));

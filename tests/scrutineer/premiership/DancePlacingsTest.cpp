@@ -4,7 +4,8 @@
 #include "scrutineer/Ranking.h"
 #include "scrutineer/threejudge/ThreeJudge.h"
 
-using namespace tr::scrut::premiership;
+
+using namespace tr::scrut::threejudge;
 
 namespace {
 

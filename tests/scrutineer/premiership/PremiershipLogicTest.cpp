@@ -15,6 +15,8 @@
 
 using namespace tr::scrut::premiership;
 
+using namespace tr::scrut::threejudge;
+
 namespace {
 
 const QString kEvent = QStringLiteral("P1");
@@ -327,7 +329,7 @@ TEST_F(PremiershipLogic, DanceResultRowsShowTiesAndLeaveOutTheUnplaced) {
     }
     db().exec(QStringLiteral("UPDATE judges_results SET points_awarded1 = 80, points_awarded2 = 80, "
                              "points_awarded3 = 80 WHERE competitor_id IN (2, 3)"));
-    tr::scrut::premiership::Recalculate_Event(db(), comp, kEvent);
+    tr::scrut::threejudge::Recalculate_Event(db(), comp, kEvent);
     QStringList places;
     for (const QStringList &r : Dance_Result_Rows(db(), comp, kEvent, 1))
         places << r[0] + QLatin1Char('/') + r[1];
@@ -401,7 +403,7 @@ TEST_F(PremiershipLogic, DanceNamesSaveDefaultApostropheAndAFailedSaveKeepsTheOl
     addEvent(kOther, QStringLiteral("PS"));
     const auto Load_Dance_Names = [](tr::Database &d, int c, const QString &event) {
         std::array<QString, 4> names;
-        tr::scrut::premiership::Load_Dance_Names(d, c, event, names);
+        tr::scrut::threejudge::Load_Dance_Names(d, c, event, names);
         return names;
     };
     EXPECT_TRUE(Save_Dance_Name(db(), comp, kEvent, 1, QStringLiteral("fling")));  // another case: its own name

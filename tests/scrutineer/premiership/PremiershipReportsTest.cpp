@@ -15,6 +15,7 @@
 #include <map>
 
 using namespace tr::scrut::premiership;
+
 using tr::report::Report;
 
 namespace {

@@ -31,6 +31,7 @@ namespace {
 
 using tr::gui::Answer;
 using namespace tr::scrut::premiership;
+using namespace tr::scrut::threejudge;
 namespace app = tr::app;
 
 const QString kSaveQuestion = QStringLiteral("Do you want to save your changes? ");

@@ -13,6 +13,8 @@ namespace tr::scrut::championship {
 
 using namespace tr::scrut::premiership;
 
+using namespace tr::scrut::threejudge;
+
 ChampionshipScrutineerWindow::ChampionshipScrutineerWindow(QWidget *parent)
     : ThreeJudgeWindow({QStringLiteral("C"), QStringLiteral(" - Scrutineer Championship"), 1,
                         &championship::Fill_Championship_Report, &championship::Fill_Judges_Report},
@@ -52,7 +54,7 @@ void ChampionshipScrutineerWindow::buildControls() {
 // ---- choosing an event
 
 bool ChampionshipScrutineerWindow::prepareEvent() {
-    No_Overall_Prizes = Prepare_Championship(db(), competitionId(), eventCode());
+    overallPrizes_ = Prepare_Championship(db(), competitionId(), eventCode());
     return true;
 }
 

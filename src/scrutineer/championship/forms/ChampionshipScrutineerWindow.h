@@ -14,7 +14,7 @@
 
 namespace tr::scrut::championship {
 
-class ChampionshipScrutineerWindow : public tr::scrut::premiership::ThreeJudgeWindow {
+class ChampionshipScrutineerWindow : public tr::scrut::threejudge::ThreeJudgeWindow {
     Q_OBJECT
 public:
     explicit ChampionshipScrutineerWindow(QWidget *parent = nullptr);

@@ -40,21 +40,21 @@ public:
     static constexpr int kDesignHeight = 9150;
 
     // What the reports and the cross-check read.
-    const QString &eventName() const { return Event_Name; }
+    const QString &eventName() const { return eventName_; }
     QString eventText() const; // the chosen event list entry's text
     bool eventChosen() const { return settings_.has_value(); }
-    const std::vector<int> &danceIds() const { return Dance_Ids; }
-    int danceCount() const { return Dance_Count; }
+    const std::vector<int> &danceIds() const { return danceIds_; }
+    int danceCount() const { return danceCount_; }
     tr::ui::GridEditor *marksEditor() const { return editor_; }
     bool calculating() const { return busy(); }
 
-    bool Save_And_Scrutineer() override;
+    bool saveAndScrutineer() override;
 
 protected:
     unsigned keepFor(const QWidget *control) const override;
     tr::ui::GridEditor *marksGrid() const override { return editor_; }
     QStringList readEvents() override;
-    QString loadedEventText() const override { return settings_ ? Event_Name : QString(); }
+    QString loadedEventText() const override { return settings_ ? eventName_ : QString(); }
     QString eventCodeAt(int row) const override;
     bool openEvent(int row) override;
     std::vector<int> showEventDances(int previousDance) override;
@@ -63,7 +63,7 @@ protected:
     bool syncMarksRows() override;
     void placeEvent() override;
     void showChosenDance(int k) override;
-    void Show_Dance() override;
+    void showDance() override;
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
@@ -77,25 +77,25 @@ protected:
 
 private:
     void buildControls();
-    void Load_Judges();
-    void Load_Marks();
-    void Show_Results();
+    void loadJudges();
+    void loadMarks();
+    void showResults();
     void showIndicators();
 
     // Dance buttons.
-    void Hide_Dance_Buttons();
-    void Load_Dances(const std::vector<EventDance> &dances);
-    void Arrange_Dance_Buttons();
+    void hideDanceButtons();
+    void loadDances(const std::vector<EventDance> &dances);
+    void arrangeDanceButtons();
 
     // Marks.
-    void Read_Values();
-    void LstJudge_Click();
+    void readValues();
+    void judgeChosen();
 
     // Prizes and trophies.
     void showPrizes(int prizes);
-    void Load_Dance_No_Prizes();
-    void Load_Dance_No_Dancers();
-    void LstNoPrizes_Click();
+    void loadDancePrizes();
+    void loadDanceTrophyChoice();
+    void prizesChosen();
 
     // Result grids.
     void fillResults(QTableWidget *grid, const std::vector<ResultRow> &rows);
@@ -109,23 +109,23 @@ private:
 
 public:
     // Controls, named as the window's own.
-    std::array<QPushButton *, kDanceButtons> Cmd{};
-    QPushButton *CmdScrut = nullptr;
-    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
-              *Frame6 = nullptr, *Frame7 = nullptr, *Frame8 = nullptr, *Frame9 = nullptr, *Frame10 = nullptr,
-              *Frame11 = nullptr, *Frame12 = nullptr, *Framerpt = nullptr, *Framechk = nullptr;
-    QLabel *txtJudge = nullptr;
-    QTableWidget *MSFlexGrid1 = nullptr;
-    QComboBox *LstJudge = nullptr;
-    QTableWidget *GrdODR = nullptr, *GrdOR = nullptr, *GrdHR = nullptr, *GrdNR = nullptr;
-    QComboBox *LstNoPrizes = nullptr, *LstNoPrizes_auto = nullptr;
-    QLabel *img_save_on = nullptr, *img_save_off = nullptr, *img_write_on = nullptr, *img_write_off = nullptr;
-    QLabel *lbl_save = nullptr, *lbl_write = nullptr;
-    QPushButton *CmdRpt = nullptr, *CmdPRRpt = nullptr, *cmdCallback = nullptr, *cmdPRCallback = nullptr;
-    QPushButton *CmdCheck = nullptr, *CmdPrepare = nullptr;
-    QLineEdit *txtfile = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLabel *Label_progress = nullptr;
+    std::array<QPushButton *, kDanceButtons> danceButton_{};
+    QPushButton *scrutineerButton_ = nullptr;
+    QGroupBox *danceFrame_ = nullptr, *prizesFrame_ = nullptr, *judgeFrame_ = nullptr, *danceResultFrame_ = nullptr, *marksFrame_ = nullptr,
+              *eventFrame_ = nullptr, *overallResultFrame_ = nullptr, *highlandResultFrame_ = nullptr, *nationalResultFrame_ = nullptr, *trophyFrame_ = nullptr,
+              *settingsFrame_ = nullptr, *filterFrame_ = nullptr, *reportFrame_ = nullptr, *checkFrame_ = nullptr;
+    QLabel *judgeName_ = nullptr;
+    QTableWidget *marksTable_ = nullptr;
+    QComboBox *judgeList_ = nullptr;
+    QTableWidget *danceResult_ = nullptr, *overallResult_ = nullptr, *highlandResult_ = nullptr, *nationalResult_ = nullptr;
+    QComboBox *prizesList_ = nullptr, *autoPrizesList_ = nullptr;
+    QLabel *saveOn_ = nullptr, *saveOff_ = nullptr, *writeOn_ = nullptr, *writeOff_ = nullptr;
+    QLabel *saveLabel_ = nullptr, *writeLabel_ = nullptr;
+    QPushButton *reportButton_ = nullptr, *printReportButton_ = nullptr, *callbackButton_ = nullptr, *printCallbackButton_ = nullptr;
+    QPushButton *checkButton_ = nullptr, *createFileButton_ = nullptr;
+    QLineEdit *compareFolder_ = nullptr;
+    QProgressBar *progressBar_ = nullptr;
+    QLabel *progressLabel_ = nullptr;
 
 private:
     tr::ui::GridEditor *editor_ = nullptr;
@@ -135,15 +135,15 @@ private:
     std::vector<JudgeEntry> judges_;
     std::optional<EventSettings> settings_; // the chosen event's; none until one is chosen
     std::vector<EventDance> preparedDances_;
-    QString Event_Category;
-    QString Event_Name;
-    int Event_No_Prizes = 0;
-    int Dance_No_Prizes = 0;
-    QString Dancer_Order;
+    QString eventCategory_;
+    QString eventName_;
+    int eventPrizes_ = 0;
+    int dancePrizes_ = 0;
+    QString dancerOrder_;
     // Every dance of the event in order; the first ten have buttons.
-    std::vector<int> Dance_Ids;
-    int Dance_Count = 0;
-    bool Prizes_List_Ready = false;
+    std::vector<int> danceIds_;
+    int danceCount_ = 0;
+    bool prizesListReady_ = false;
     std::vector<MarkRow> marks_; // the rows behind the marks grid, same order
 };
 

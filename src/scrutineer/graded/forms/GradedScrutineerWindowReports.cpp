@@ -35,7 +35,7 @@ void output(const tr::report::Report &report, bool print, QWidget *parent) {
 void GradedScrutineerWindow::showCompetitionReport(bool print) {
     tr::report::Report &report = Competition_Report();
     Fill_Competition_Report(db(), report,
-                            {competitionId(), eventCode(), competitionName(), Event_Name,
+                            {competitionId(), eventCode(), competitionName(), eventName_,
                              settings_->splitOveralls, tr::app::Setting_Locale, tr::app::Get_Machine_Name()});
     output(report, print, this);
 }
@@ -61,9 +61,9 @@ void GradedScrutineerWindow::createCompareFile() {
         throw tr::Failure(QStringLiteral("Unable to create the folder ") + compare);
     // The folder of the last file written, else the one offered before, else "Compare".
     if (!tr::app::Last_Compare_Folder.isEmpty())
-        txtfile->setText(tr::app::Last_Compare_Folder);
-    else if (txtfile->text().isEmpty())
-        txtfile->setText(compare);
+        compareFolder_->setText(tr::app::Last_Compare_Folder);
+    else if (compareFolder_->text().isEmpty())
+        compareFolder_->setText(compare);
     tr::crosscheck::CrossCheckFileDialog::Show(this, competitionId(), eventCode());
 }
 

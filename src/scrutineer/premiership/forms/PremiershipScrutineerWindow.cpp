@@ -21,6 +21,8 @@
 
 namespace tr::scrut::premiership {
 
+using namespace tr::scrut::threejudge;
+
 using namespace tr::app;
 
 namespace {
@@ -46,7 +48,7 @@ void PremiershipScrutineerWindow::buildControls() {
                        QStringLiteral("Dance4")},
                       8, 185, [this](int k, int y) {
                           cmd_edit[size_t(k)] = tr::ui::pictureButton(
-                              Frame1, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
+                              danceFrame_, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
                               QStringLiteral("Edit dance names"), QStyle::SP_FileDialogDetailedView);
                           cmd_edit[size_t(k)]->setGeometry(200, y, 36, 30);
                           connect(cmd_edit[size_t(k)], &QToolButton::clicked, this,
@@ -67,7 +69,7 @@ void PremiershipScrutineerWindow::buildControls() {
                  {Sheet::ReturnForm, Sheet::Judges, Sheet::ResultSheet, Sheet::Callbacks, Sheet::TopTen},
                  {8, 150, 165, 72, 25, 23});
     buildChecker({5, 392, 245, 80});
-    CmdPrepare = textButton(Frame2, "CmdPrepare", QStringLiteral("Create File"),
+    CmdPrepare = textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create File"),
                             QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
     // The file is written whatever the cross-check setting says.
     addReportButton(CmdPrepare, kPrologueAlwaysAsks, [this] { createCompareFile(); }, true);
@@ -75,7 +77,7 @@ void PremiershipScrutineerWindow::buildControls() {
     buildCheckTexts({5, 516, 245, 78}, {8, 20, 229, 24}, {8, 48, 229, 24});
     buildProgress({300, 270, 377, 24}, {300, 245, 377, 22});
 
-    frm_edit_dances = frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {5, 5, 300, 250});
+    frm_edit_dances = tr::ui::frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {5, 5, 300, 250});
     auto editButtons = [this](const char *def, const char *save, const char *cancel, int y) {
         auto *d = textButton(frm_edit_dances, def, QStringLiteral("Default"), QString(), {10, y, 85, 28});
         auto *s = textButton(frm_edit_dances, save, QStringLiteral("Save"), QString(), {105, y, 85, 28});
@@ -129,13 +131,13 @@ bool PremiershipScrutineerWindow::prepareEvent() {
 std::vector<int> PremiershipScrutineerWindow::showEventDances(int previousDance) {
     const std::vector<EventDance> &dances = event_.dances;
     Load_Dances(dances, previousDance);
-    No_Overall_Prizes = event_.noOverallPrizes;
+    overallPrizes_ = event_.noOverallPrizes;
     // A dance this event doesn't hold would leave every button disabled: its first dance instead.
     const auto current = std::find_if(dances.begin(), dances.end(),
                                       [previousDance](const EventDance &d) { return d.id == previousDance; });
     setDanceId(current != dances.end() ? previousDance : Dance_Ids[1]);
     // The result frame names the dance its rows are of.
-    Frame4->setTitle(tr::ui::Caption_Text((current != dances.end() ? current->name : dances.front().name) +
+    danceResultFrame_->setTitle(tr::ui::Caption_Text((current != dances.end() ? current->name : dances.front().name) +
                                           QStringLiteral(" Result")));
     std::vector<int> ids;
     for (const EventDance &d : dances)
@@ -147,8 +149,8 @@ void PremiershipScrutineerWindow::clearEventDances() {
     Dance_Ids.fill(0);
     for (int k = 0; k < 4; ++k)
         danceButtons_[size_t(k)]->setText(QStringLiteral("Dance%1").arg(k + 1));
-    Frame5->setTitle(QStringLiteral("Judges Results"));
-    Frame4->setTitle(QStringLiteral("Dance Result"));
+    marksFrame_->setTitle(QStringLiteral("Judges Results"));
+    danceResultFrame_->setTitle(QStringLiteral("Dance Result"));
 }
 
 void PremiershipScrutineerWindow::Load_Dances(const std::vector<EventDance> &dances, int previousDance) {
@@ -164,7 +166,7 @@ void PremiershipScrutineerWindow::Load_Dances(const std::vector<EventDance> &dan
         b->setVisible(true);
         setBold(b, dances[i].id == previousDance);
         if (k == 1 || dances[i].id == previousDance)
-            Frame5->setTitle(tr::ui::Caption_Text(b->text()));
+            marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
     }
 }
 
@@ -191,7 +193,7 @@ void PremiershipScrutineerWindow::CmdRand_Click() {
         Draw_Random_Order(db(), competitionId(), eventCode(), dances, competitors);
         const bool was = changed();
         const auto rows =
-            Load_Marks_Rows(db(), competitionId(), eventCode(), danceId(), lst_filter->currentIndex() == 1);
+            Load_Marks_Rows(db(), competitionId(), eventCode(), danceId(), filterList_->currentIndex() == 1);
         if (marks_->load(rows))
             judges_->showNames();
         setDataChanged(was);
@@ -232,7 +234,7 @@ void PremiershipScrutineerWindow::Default_Dance_Names() {
     if (!eventChosenOrSay())
         return;
     try {
-        tr::scrut::premiership::Default_Dance_Names(db(), competitionId(), eventCode());
+        tr::scrut::threejudge::Default_Dance_Names(db(), competitionId(), eventCode());
     } catch (const std::exception &e) {
         gui::reportFailure(this, failureContext(QStringLiteral("Default dance names")), e,
                            QString::fromLatin1(kDanceNameError));

@@ -17,7 +17,7 @@ class QToolButton;
 
 namespace tr::scrut::premiership {
 
-class PremiershipScrutineerWindow : public ThreeJudgeWindow {
+class PremiershipScrutineerWindow : public threejudge::ThreeJudgeWindow {
     Q_OBJECT
 public:
     explicit PremiershipScrutineerWindow(QWidget *parent = nullptr);

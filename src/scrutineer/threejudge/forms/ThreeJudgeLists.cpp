@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
+
+using namespace tr::scrut::premiership;
 
 ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current,
                                  FailureHandler failed)
@@ -84,4 +86,4 @@ bool ThreeJudgeLists::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

@@ -15,7 +15,7 @@
 class QComboBox;
 class QWidget;
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 class ThreeJudgeMarksEditor;
 
@@ -62,4 +62,4 @@ private:
     bool filling_ = false;
 };
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

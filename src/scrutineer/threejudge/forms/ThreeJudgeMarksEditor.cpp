@@ -20,7 +20,7 @@
 
 #include <cmath>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 namespace {
 
@@ -53,8 +53,20 @@ constexpr int kTwipsPerPixel = 15;
 
 } // namespace
 
+// The marks grid answers every key its own table knows before the grid editor's.
+class ThreeJudgeGrid : public tr::ui::GridEditor {
+public:
+    ThreeJudgeGrid(QWidget *parent, ThreeJudgeMarksEditor *owner) : GridEditor(parent), owner_(owner) {}
+
+protected:
+    bool keyFirst(QKeyEvent *e, bool inEditor) override { return owner_->key(e, inEditor); }
+
+private:
+    ThreeJudgeMarksEditor *owner_;
+};
+
 ThreeJudgeMarksEditor::ThreeJudgeMarksEditor(QWidget *gridParent, QWidget *window) : QObject(gridParent) {
-    editor_ = new tr::ui::GridEditor(gridParent);
+    editor_ = new ThreeJudgeGrid(gridParent, this);
     if (!gridParent->layout()) {
         auto *lay = new QVBoxLayout(gridParent);
         lay->setContentsMargins(6, 16, 6, 6);
@@ -71,7 +83,6 @@ ThreeJudgeMarksEditor::ThreeJudgeMarksEditor(QWidget *gridParent, QWidget *windo
             return std::nullopt;
         return tr::ui::GridMessage{c.message()};
     };
-    h.keyFirst = [this](QKeyEvent *e, bool inEditor) { return key(e, inEditor); };
     editor_->setHooks(h);
     editor_->setCols(kMarksColumns);
     editor_->setRows(1);
@@ -115,7 +126,7 @@ bool ThreeJudgeMarksEditor::load(const std::vector<MarksRow> &rows) {
         // An edit left open is dropped with the rows it belonged to.
         const bool was = editor_->isChanged();
         QSignalBlocker block(editor_);
-        editor_->Commit_Edit();
+        editor_->commitEdit();
         editor_->setChanged(was);
     }
     rows_ = rows;
@@ -146,7 +157,7 @@ void ThreeJudgeMarksEditor::clear() {
     {
         const bool was = editor_->isChanged();
         QSignalBlocker block(editor_);
-        editor_->Commit_Edit();
+        editor_->commitEdit();
         editor_->setChanged(was);
     }
     rows_.clear();
@@ -269,7 +280,7 @@ void ThreeJudgeMarksEditor::startEdit(const QString &text, bool caretAtEnd) {
         txt_enter_no_->clear();
         return;
     }
-    editor_->Start_Edit(text, caretAtEnd);
+    editor_->startEdit(text, caretAtEnd);
 }
 
 // ---- keys
@@ -346,7 +357,7 @@ bool ThreeJudgeMarksEditor::editorKey(QKeyEvent *e) {
     const int k = e->key();
     const bool shift = k == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
     auto leave = [this]() {
-        if (!editor_->Validate_Cell())
+        if (!editor_->validateCell())
             return false;
         grid()->setFocus();
         QCoreApplication::processEvents();
@@ -410,4 +421,4 @@ bool ThreeJudgeMarksEditor::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

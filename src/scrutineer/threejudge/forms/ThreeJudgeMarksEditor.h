@@ -32,7 +32,9 @@ namespace tr::ui {
 class GridEditor;
 }
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
+
+class ThreeJudgeGrid;
 
 class ThreeJudgeMarksEditor : public QObject {
     Q_OBJECT
@@ -47,7 +49,7 @@ public:
     QGroupBox *searchFrame() const { return frm_no_; }
     QLineEdit *searchBox() const { return txt_enter_no_; }
 
-    // Read_Values: fills the grid with the rows, headings "Num" and "Judge 1"
+    // readValues: fills the grid with the rows, headings "Num" and "Judge 1"
     // to "Judge 3". False (and nothing changed) when there are no rows.
     bool load(const std::vector<MarksRow> &rows);
     // Empties the grid, headings included.
@@ -78,7 +80,7 @@ public:
     // Enter in a judge list: row 1, judge 1's column.
     void gotoFirstMark();
 
-    // Start_Edit of the marks: "*" goes to the number search box.
+    // startEdit of the marks: "*" goes to the number search box.
     void startEdit(const QString &text, bool caretAtEnd);
 
 signals:
@@ -89,6 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class ThreeJudgeGrid;
     bool key(QKeyEvent *e, bool inEditor);
     bool gridKey(QKeyEvent *e);
     bool editorKey(QKeyEvent *e);
@@ -106,4 +109,4 @@ private:
     std::vector<MarksRow> rows_;
 };
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

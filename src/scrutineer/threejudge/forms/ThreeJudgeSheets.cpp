@@ -6,7 +6,9 @@
 #include "scrutineer/graded/GradedReports.h"
 #include "crosscheck/forms/CheckResults.h"
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
+
+using namespace tr::scrut::premiership;
 
 ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
                                      const QString &eventText, int overallPrizes) {
@@ -48,4 +50,4 @@ void Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent) {
                                   QStringLiteral("Champ"), parent);
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

@@ -15,11 +15,11 @@
 
 class QWidget;
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 // The sheets' event: the window's competition and event under `eventText`,
 // with the settings they print by; the window adds its dances and their names.
-ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
+premiership::ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
                                      const QString &eventText, int overallPrizes);
 
 // Fills `report` (from its layout) with `fill`, then shows or prints it.
@@ -29,11 +29,11 @@ bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::repo
 
 // The call-back sheet of a three-judge event: the dancers placed first to
 // sixth in at least one dance.
-bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent);
+bool Produce_Callback_Sheet(tr::Database &db, const premiership::ReportEvent &event, bool print, QWidget *parent);
 
 // Compares the event's stored placings with the other computer's file named
 // by its text ("Champ": judges' and dances' placings); the outcome is shown
 // and left in Compare_Local_Text and Compare_Remote_Text.
-void Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent);
+void Check_Three_Judge_Results(const premiership::ReportEvent &event, QWidget *parent);
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

@@ -12,7 +12,7 @@
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
-#include "scrutineer/forms/ScrutineerLayout.h"
+#include "scrutineer/forms/ScrutineerScaling.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +26,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
+
+using namespace tr::scrut::premiership;
 
 using namespace tr::app;
 using tr::ui::px;
@@ -68,21 +70,21 @@ ThreeJudgeWindow::~ThreeJudgeWindow() = default;
 // ---- the controls
 
 void ThreeJudgeWindow::buildEventList(const QRect &at) {
-    Frame7 = frame(this, "Frame7", QStringLiteral("Select Event"), at);
-    auto *list = new tr::ui::ChoiceList(Frame7);
+    eventFrame_ = tr::ui::frame(this, "Frame7", QStringLiteral("Select Event"), at);
+    auto *list = new tr::ui::ChoiceList(eventFrame_);
     list->setObjectName(QStringLiteral("LstGroup"));
     list->setToolTip(QStringLiteral("Select event"));
-    (new QVBoxLayout(Frame7))->addWidget(list);
+    (new QVBoxLayout(eventFrame_))->addWidget(list);
     setEventList(list);
 }
 
 void ThreeJudgeWindow::buildDanceButtons(const QRect &at, const std::array<const char *, 4> &names,
                                          const std::array<QString, 4> &captions, int x, int width,
                                          const std::function<void(int, int)> &beside) {
-    Frame1 = frame(this, "Frame1", QStringLiteral("Dances"), at);
+    danceFrame_ = tr::ui::frame(this, "Frame1", QStringLiteral("Dances"), at);
     for (int k = 0; k < 4; ++k) {
         const int y = 22 + k * 36;
-        QPushButton *b = tr::ui::textButton<tr::ui::NameButton>(Frame1, names[size_t(k)], captions[size_t(k)],
+        QPushButton *b = tr::ui::textButton<tr::ui::NameButton>(danceFrame_, names[size_t(k)], captions[size_t(k)],
                                                                 QString::fromLatin1(kDanceTips[size_t(k)]),
                                                                 {x, y, width, 30});
         addDanceButton(b);
@@ -92,18 +94,18 @@ void ThreeJudgeWindow::buildDanceButtons(const QRect &at, const std::array<const
 }
 
 void ThreeJudgeWindow::buildJudgeFrame(const QRect &at) {
-    Frame3 = frame(this, "Frame3", QStringLiteral("Select Judge"), at);
+    judgeFrame_ = tr::ui::frame(this, "Frame3", QStringLiteral("Select Judge"), at);
 }
 
 void ThreeJudgeWindow::buildMarks(const QRect &at, const QString &caption, const QRect &search) {
-    Frame5 = frame(this, "Frame5", caption, at);
-    marks_ = new ThreeJudgeMarksEditor(Frame5, this);
+    marksFrame_ = tr::ui::frame(this, "Frame5", caption, at);
+    marks_ = new ThreeJudgeMarksEditor(marksFrame_, this);
     marks_->searchFrame()->setGeometry(search);
     connect(marks_, &ThreeJudgeMarksEditor::edited, this, [this] { setChanged(true); });
 }
 
 void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
-    judges_ = new ThreeJudgeLists(Frame3, marks_, [this] {
+    judges_ = new ThreeJudgeLists(judgeFrame_, marks_, [this] {
         ThreeJudgeLists::Dance d;
         if (isDatabaseOpen())
             d.db = &db();
@@ -118,46 +120,46 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
 }
 
 void ThreeJudgeWindow::buildScrutineerButton(const QRect &at) {
-    Cmd_Scrut = tr::ui::textButton(this, "Cmd_Scrut", QStringLiteral("Scrutineer"),
+    scrutineerButton_ = tr::ui::textButton(this, "Cmd_Scrut", QStringLiteral("Scrutineer"),
                                    QStringLiteral("Save changes and scrutineer"), at);
-    setScrutineerButton(Cmd_Scrut);
+    setScrutineerButton(scrutineerButton_);
 }
 
 void ThreeJudgeWindow::buildDanceResult(const QRect &at) {
-    Frame4 = frame(this, "Frame4", QStringLiteral("Dance Result"), at);
-    GrdODR = Result_Grid(Frame4, "GrdODR");
+    danceResultFrame_ = tr::ui::frame(this, "Frame4", QStringLiteral("Dance Result"), at);
+    danceResult_ = Result_Grid(danceResultFrame_, "GrdODR");
 }
 
 void ThreeJudgeWindow::buildOverallResult(const QRect &at) {
-    Frame8 = frame(this, "Frame8", QStringLiteral("Overall Result"), at);
-    GrdHR = Result_Grid(Frame8, "GrdHR");
+    overallResultFrame_ = tr::ui::frame(this, "Frame8", QStringLiteral("Overall Result"), at);
+    overallResult_ = Result_Grid(overallResultFrame_, "GrdHR");
 }
 
 void ThreeJudgeWindow::buildTrophyList(const QRect &at, const QRect &list) {
-    Frame9 = frame(this, "Frame9", QStringLiteral("Include in Trophies"), at);
-    lstnodancers = tr::ui::placed<QComboBox>(Frame9, "lstnodancers",
+    trophyFrame_ = tr::ui::frame(this, "Frame9", QStringLiteral("Include in Trophies"), at);
+    trophyList_ = tr::ui::placed<QComboBox>(trophyFrame_, "lstnodancers",
                                              QStringLiteral("Did more than 6 dancers competet in this dance?"), list);
-    lstnodancers->addItem(QStringLiteral("Yes"), 1);
-    lstnodancers->addItem(QStringLiteral("No"), 0);
+    trophyList_->addItem(QStringLiteral("Yes"), 1);
+    trophyList_->addItem(QStringLiteral("No"), 0);
 }
 
 void ThreeJudgeWindow::buildFilter(const QRect &at, const QRect &list) {
-    Frame11 = frame(this, "Frame11", QStringLiteral("Filter Registered"), at);
-    lst_filter = tr::ui::placed<QComboBox>(Frame11, "lst_filter", QStringLiteral("Filter on registered competitors"),
+    filterFrame_ = tr::ui::frame(this, "Frame11", QStringLiteral("Filter Registered"), at);
+    filterList_ = tr::ui::placed<QComboBox>(filterFrame_, "lst_filter", QStringLiteral("Filter on registered competitors"),
                                            list);
-    lst_filter->addItem(QStringLiteral("No"), 0);
-    lst_filter->addItem(QStringLiteral("Yes"), 1);
+    filterList_->addItem(QStringLiteral("No"), 0);
+    filterList_->addItem(QStringLiteral("Yes"), 1);
 }
 
 void ThreeJudgeWindow::buildReports(const QRect &at, const std::array<Sheet, 5> &order, const ReportRows &rows) {
-    Frame6 = frame(this, "Frame6", QStringLiteral("Reports"), at);
+    reportFrame_ = tr::ui::frame(this, "Frame6", QStringLiteral("Reports"), at);
     for (size_t i = 0; i < order.size(); ++i) {
         const Sheet sheet = order[i];
         const ReportButtons &r = reportButtons(int(sheet));
         const int y = 20 + int(i) * rows.pitch;
-        auto *show = tr::ui::textButton(Frame6, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
+        auto *show = tr::ui::textButton(reportFrame_, r.show, QString::fromLatin1(r.caption), QString::fromLatin1(r.showTip),
                                         {rows.showX, y, rows.showWidth, rows.height});
-        auto *print = tr::ui::printButton(Frame6, r.print, QString::fromLatin1(r.printTip),
+        auto *print = tr::ui::printButton(reportFrame_, r.print, QString::fromLatin1(r.printTip),
                                           {rows.printX, y, rows.printWidth, rows.height});
         addReportButton(show, kPrologueWithWrite, [this, sheet] { produceSheet(sheet, false); }, r.showHides);
         addReportButton(print, kPrologueWithWrite, [this, sheet] { produceSheet(sheet, true); }, r.printHides);
@@ -165,34 +167,34 @@ void ThreeJudgeWindow::buildReports(const QRect &at, const std::array<Sheet, 5> 
 }
 
 void ThreeJudgeWindow::buildChecker(const QRect &at) {
-    Frame2 = frame(this, "Frame2", QStringLiteral("Result Checker"), at);
+    checkFrame_ = tr::ui::frame(this, "Frame2", QStringLiteral("Result Checker"), at);
 }
 
 void ThreeJudgeWindow::buildCheckButton(const QRect &at) {
-    CmdCheck = tr::ui::textButton(Frame2, "CmdCheck", QStringLiteral("Check Results"),
+    checkButton_ = tr::ui::textButton(checkFrame_, "CmdCheck", QStringLiteral("Check Results"),
                                   QStringLiteral("Check results on remote computer"), at);
-    addReportButton(CmdCheck, kPrologueNoWrite, [this] { checkResults(); }, true);
+    addReportButton(checkButton_, kPrologueNoWrite, [this] { checkResults(); }, true);
 }
 
 void ThreeJudgeWindow::buildCheckTexts(const QRect &at, const QRect &local, const QRect &remote) {
-    Frame10 = frame(this, "Frame10", QStringLiteral("Result Checker"), at);
-    txt_checker1 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker1", QString(), local);
-    txt_checker2 = tr::ui::placed<QLineEdit>(Frame10, "txt_checker2", QString(), remote);
+    checkerFrame_ = tr::ui::frame(this, "Frame10", QStringLiteral("Result Checker"), at);
+    localChecker_ = tr::ui::placed<QLineEdit>(checkerFrame_, "txt_checker1", QString(), local);
+    remoteChecker_ = tr::ui::placed<QLineEdit>(checkerFrame_, "txt_checker2", QString(), remote);
 }
 
 void ThreeJudgeWindow::buildProgress(const QRect &bar, const QRect &label) {
-    ProgressBar1 = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), bar);
-    ProgressBar1->hide();
-    Label_progress = tr::ui::label(this, "Label_progress", QStringLiteral("Scrutineering in Progress"), label);
-    Label_progress->hide();
+    progressBar_ = tr::ui::placed<QProgressBar>(this, "ProgressBar1", QString(), bar);
+    progressBar_->hide();
+    progressLabel_ = tr::ui::label(this, "Label_progress", QStringLiteral("Scrutineering in Progress"), label);
+    progressLabel_->hide();
 }
 
 void ThreeJudgeWindow::finishControls() {
-    setProgressDisplay(ProgressBar1, Label_progress);
+    setProgressDisplay(progressBar_, progressLabel_);
     connectLists();
     for (QPushButton *b : danceButtons_)
         addEventControl(b);
-    addEventControl(lstnodancers);
+    addEventControl(trophyList_);
     // Disabled until a dance with marks rows is shown.
     for (QWidget *w : eventControls())
         w->setEnabled(false);
@@ -211,7 +213,7 @@ void ThreeJudgeWindow::clearJudgeSelection() { judges_->clearSelection(); }
 
 ReportEvent ThreeJudgeWindow::reportEvent() const {
     ReportEvent e =
-        Three_Judge_Report_Event(competitionId(), competitionName(), eventCode(), loadedEventText_, No_Overall_Prizes);
+        Three_Judge_Report_Event(competitionId(), competitionName(), eventCode(), loadedEventText_, overallPrizes_);
     for (int k = 0; k < 4; ++k) {
         e.danceIds[size_t(k)] = buttonDance(k + 1);
         e.danceNames[size_t(k)] = danceButtons_[size_t(k)]->text();
@@ -220,15 +222,15 @@ ReportEvent ThreeJudgeWindow::reportEvent() const {
 }
 
 void ThreeJudgeWindow::captionFrames(const QString &dance) {
-    Frame5->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + dance));
-    Frame4->setTitle(tr::ui::Caption_Text(dance + QStringLiteral(" Result")));
+    marksFrame_->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + dance));
+    danceResultFrame_->setTitle(tr::ui::Caption_Text(dance + QStringLiteral(" Result")));
 }
 
 // ---- opening and closing
 
 void ThreeJudgeWindow::loadLists() {
     guarded(QStringLiteral("Load events"), [this] {
-        Load_Groups();
+        loadEvents();
         judges_->load(db(), competitionId(), Setting_Judges_Order);
     });
 }
@@ -241,22 +243,22 @@ void ThreeJudgeWindow::openingState() {
 }
 
 QStringList ThreeJudgeWindow::readEvents() {
-    Group_Codes = Category_Events(db(), competitionId(), rules_.category);
+    events_ = Category_Events(db(), competitionId(), rules_.category);
     QStringList texts;
-    for (const PremiershipEvent &e : Group_Codes)
+    for (const PremiershipEvent &e : events_)
         texts << e.text;
     return texts;
 }
 
 // ---- choosing an event
 
-QString ThreeJudgeWindow::eventCodeAt(int row) const { return Group_Codes[size_t(row)].code; }
+QString ThreeJudgeWindow::eventCodeAt(int row) const { return events_[size_t(row)].code; }
 
 bool ThreeJudgeWindow::openEvent(int row) {
     loadedEventText_.clear();
     if (!prepareEvent())
         return false;
-    loadedEventText_ = Group_Codes[size_t(row)].text;
+    loadedEventText_ = events_[size_t(row)].text;
     return true;
 }
 
@@ -278,47 +280,47 @@ void ThreeJudgeWindow::placeEvent() {
 void ThreeJudgeWindow::showChosenDance(int k) {
     setDanceId(buttonDance(k));
     makeCurrent();
-    guarded(QStringLiteral("Show dance"), [this] { Show_Dance(); });
+    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
     captionFrames(danceButtons_[size_t(k - 1)]->text());
 }
 
 // ---- showing a dance
 
-void ThreeJudgeWindow::Show_Dance() {
-    txt_checker1->clear();
-    txt_checker2->clear();
+void ThreeJudgeWindow::showDance() {
+    localChecker_->clear();
+    remoteChecker_->clear();
     syncEntries();
-    Load_Marks();
-    Show_Results();
-    premiership::Load_Dance_No_Dancers(db(), here(), lstnodancers, Dancers_List_Ready);
+    loadMarks();
+    showResults();
+    threejudge::Load_Dance_No_Dancers(db(), here(), trophyList_, trophyListReady_);
     marks_->hideSearch();
 }
 
-void ThreeJudgeWindow::Load_Marks() {
-    Load_Marks_Grid(db(), here(), marks_, judges_, lst_filter->currentIndex() == 1,
-                    [this](bool on) { on ? Enable_Buttons() : Disable_Buttons(); });
+void ThreeJudgeWindow::loadMarks() {
+    Load_Marks_Grid(db(), here(), marks_, judges_, filterList_->currentIndex() == 1,
+                    [this](bool on) { on ? enableButtons() : disableButtons(); });
     // Only for an event chosen here, counting every row of the dance whatever
     // the filter shows: one left current by another window (a graded event,
     // say) is shown, never written to.
     if (loadedRow() >= 0 && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), competitionId(), eventCode(), danceId(),
                                                                tr::scrut::MarksTable::ThreeJudge))
-        lstnodancers->setEnabled(false);
+        trophyList_->setEnabled(false);
 }
 
 void ThreeJudgeWindow::storeTrophyChoice() {
     if (hasEvent())
-        Store_Dance_No_Dancers(db(), here(), lstnodancers);
+        Store_Dance_No_Dancers(db(), here(), trophyList_);
 }
 
-void ThreeJudgeWindow::Show_Results() { Show_Three_Judge_Results(db(), here(), GrdHR, GrdODR); }
+void ThreeJudgeWindow::showResults() { Show_Three_Judge_Results(db(), here(), overallResult_, danceResult_); }
 
 // ---- saving and scrutineering
 
-bool ThreeJudgeWindow::Save_And_Scrutineer() {
+bool ThreeJudgeWindow::saveAndScrutineer() {
     if (busy() || !eventChosenOrSay())
         return false;
     // Stored: nothing is left to ask about, whatever the handler does next.
-    const bool saved = Save_And_Scrutineer_Dance(db(), here(), marks_, progress(), [this] { Show_Results(); }, this);
+    const bool saved = Save_And_Scrutineer_Dance(db(), here(), marks_, progress(), [this] { showResults(); }, this);
     if (saved) {
         setDataChanged(false);
         makeCurrent();
@@ -353,19 +355,19 @@ void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
 
 void ThreeJudgeWindow::checkResults() {
     Check_Three_Judge_Results(reportEvent(), this);
-    txt_checker1->setText(Compare_Local_Text);
-    txt_checker2->setText(Compare_Remote_Text);
+    localChecker_->setText(Compare_Local_Text);
+    remoteChecker_->setText(Compare_Remote_Text);
     // Read from the start, where each names its computer; not scrolled to the end.
-    txt_checker1->setCursorPosition(0);
-    txt_checker2->setCursorPosition(0);
+    localChecker_->setCursorPosition(0);
+    remoteChecker_->setCursorPosition(0);
 }
 
 // ---- enabling
 
 void ThreeJudgeWindow::clearShownDance() {
     marks_->clear();
-    Fill_Result_Grid(GrdODR, {}, {}, {});
-    Fill_Result_Grid(GrdHR, {}, {}, {});
+    Fill_Result_Grid(danceResult_, {}, {}, {});
+    Fill_Result_Grid(overallResult_, {}, {}, {});
 }
 
 // ---- layout and keys
@@ -392,4 +394,4 @@ std::optional<bool> ThreeJudgeWindow::watchKey(QObject *watched, QKeyEvent *even
     return std::nullopt;
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

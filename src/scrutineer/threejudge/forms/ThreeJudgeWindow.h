@@ -31,7 +31,7 @@ namespace tr::ui {
 class ChoiceList;
 }
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 class ThreeJudgeLists;
 class ThreeJudgeMarksEditor;
@@ -48,15 +48,15 @@ public:
     // The text of the event whose marks the window holds: the cross-check
     // file's name and the sheets' event name. Empty while none is loaded.
     QString loadedEventText() const override { return loadedEventText_; }
-    int noOverallPrizes() const { return No_Overall_Prizes; }
+    int noOverallPrizes() const { return overallPrizes_; }
 
-    bool Save_And_Scrutineer() override;
+    bool saveAndScrutineer() override;
 
     // The sheets as the report buttons fill them.
-    ReportEvent reportEvent() const;
+    premiership::ReportEvent reportEvent() const;
 
 protected:
-    using SheetFill = void (*)(tr::report::Report &, tr::Database &, const ReportEvent &);
+    using SheetFill = void (*)(tr::report::Report &, tr::Database &, const premiership::ReportEvent &);
     // What the window's rules fix once.
     struct Rules {
         QString category;      // of the events listed
@@ -124,7 +124,7 @@ protected:
     bool syncMarksRows() override;
     void placeEvent() override;
     void showChosenDance(int k) override;
-    void Show_Dance() override;
+    void showDance() override;
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
@@ -135,28 +135,28 @@ protected:
     std::optional<bool> watchKey(QObject *watched, QKeyEvent *event) override;
 
     // Controls.
-    QGroupBox *Frame7 = nullptr, *Frame1 = nullptr, *Frame5 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr,
-              *Frame8 = nullptr, *Frame9 = nullptr, *Frame11 = nullptr, *Frame6 = nullptr, *Frame2 = nullptr,
-              *Frame10 = nullptr;
-    QPushButton *Cmd_Scrut = nullptr, *CmdCheck = nullptr;
-    QTableWidget *GrdODR = nullptr, *GrdHR = nullptr;
-    QLineEdit *txt_checker1 = nullptr, *txt_checker2 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLabel *Label_progress = nullptr;
+    QGroupBox *eventFrame_ = nullptr, *danceFrame_ = nullptr, *marksFrame_ = nullptr, *judgeFrame_ = nullptr, *danceResultFrame_ = nullptr,
+              *overallResultFrame_ = nullptr, *trophyFrame_ = nullptr, *filterFrame_ = nullptr, *reportFrame_ = nullptr, *checkFrame_ = nullptr,
+              *checkerFrame_ = nullptr;
+    QPushButton *scrutineerButton_ = nullptr, *checkButton_ = nullptr;
+    QTableWidget *danceResult_ = nullptr, *overallResult_ = nullptr;
+    QLineEdit *localChecker_ = nullptr, *remoteChecker_ = nullptr;
+    QProgressBar *progressBar_ = nullptr;
+    QLabel *progressLabel_ = nullptr;
     ThreeJudgeMarksEditor *marks_ = nullptr;
     ThreeJudgeLists *judges_ = nullptr;
 
     // Window state.
-    int No_Overall_Prizes = 0;
+    int overallPrizes_ = 0;
 
 private:
-    void Load_Marks();
-    void Show_Results();
+    void loadMarks();
+    void showResults();
     void produceSheet(Sheet sheet, bool print);
 
     Rules rules_;
-    std::vector<PremiershipEvent> Group_Codes;
+    std::vector<premiership::PremiershipEvent> events_;
     QString loadedEventText_;
 };
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

@@ -21,7 +21,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
+
+using namespace tr::scrut::premiership;
 
 namespace {
 
@@ -41,7 +43,7 @@ void Show_Three_Judge_Results(tr::Database &db, const WindowDance &at, QTableWid
 bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
                                const std::function<void()> &showResults, QWidget *parent) {
     marks->hideSearch();
-    marks->editor()->Commit_Edit();
+    marks->editor()->commitEdit();
     std::optional<WriteBackFailure> refused;
     try {
         refused = Save_And_Place_Dance(db, at.competitionId, at.eventCode, at.danceId, marks->edits(), progress);
@@ -96,4 +98,4 @@ void Store_Dance_No_Dancers(tr::Database &db, const WindowDance &at, const QComb
                                              list->currentData().toInt() == 1);
 }
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

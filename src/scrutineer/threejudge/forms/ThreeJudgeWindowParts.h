@@ -26,7 +26,7 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 
-namespace tr::scrut::premiership {
+namespace tr::scrut::threejudge {
 
 class ThreeJudgeLists;
 class ThreeJudgeMarksEditor;
@@ -40,16 +40,16 @@ struct WindowDance {
 
 // The steps run on the window's dance.
 
-// Show_Results: the event's totals and the dance's places.
+// showResults: the event's totals and the dance's places.
 void Show_Three_Judge_Results(tr::Database &db, const WindowDance &at, QTableWidget *overall, QTableWidget *dance);
 
-// Save_And_Scrutineer: writes the grid back, places the current dance and
+// saveAndScrutineer: writes the grid back, places the current dance and
 // totals the event, as one (Save_And_Place_Dance), then shows the results;
 // false after its own message.
 bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
                                const std::function<void()> &showResults, QWidget *parent);
 
-// Load_Marks' common part: the current dance's rows (all, or only the
+// loadMarks' common part: the current dance's rows (all, or only the
 // registered dancers') in the grid; `enable` turns the window's buttons on
 // when rows came, off when none, before the judges are named. Returns the rows.
 std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
@@ -65,7 +65,7 @@ void Show_Dance_Names(tr::Database &db, const WindowDance &at, std::array<QStrin
 // Load_Dance_No_Dancers: the dance's trophy choice in `list`; `ready` is off
 // while the list is set, so the change isn't stored back.
 void Load_Dance_No_Dancers(tr::Database &db, const WindowDance &at, QComboBox *list, bool &ready);
-// lstnodancers_Click: stores the choice in `list` for the dance.
+// trophyChoiceChosen: stores the choice in `list` for the dance.
 void Store_Dance_No_Dancers(tr::Database &db, const WindowDance &at, const QComboBox *list);
 
-} // namespace tr::scrut::premiership
+} // namespace tr::scrut::threejudge

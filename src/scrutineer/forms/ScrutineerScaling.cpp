@@ -1,4 +1,4 @@
-#include "scrutineer/forms/ScrutineerLayout.h"
+#include "scrutineer/forms/ScrutineerScaling.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The scrutineering windows' scaling rules applied to real controls. A window
 // overrides ChildWindow::keepFor with Scrut_Keep_For and records its layout
-// with Store_Control_Layout at its designed size before it is maximised.
+// with storeControlLayout at its designed size before it is maximised.
 
 #include "scrutineer/ScrutineerLayout.h"
 
