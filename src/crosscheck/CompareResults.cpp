@@ -308,11 +308,6 @@ Layout Differences_Report_Layout() {
     return l;
 }
 
-Report &Differences_Report() {
-    static Report report(Differences_Report_Layout());
-    return report;
-}
-
 void Fill_Differences_Report(Database &db, Report &report, const CompareResult &result, const DifferencesInputs &in) {
     report.reset();
     report.setCaption(QStringLiteral("Section4"), QStringLiteral("cname"), in.competitionName);

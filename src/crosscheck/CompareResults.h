@@ -78,7 +78,6 @@ CompareResult Compare_Results(Database &db, int competitionId, const QString &gr
 // The differences report ------------------------------------------------
 
 tr::report::Layout Differences_Report_Layout();
-tr::report::Report &Differences_Report();
 
 struct DifferencesInputs {
     int competitionId = 0;

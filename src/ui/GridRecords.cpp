@@ -64,7 +64,7 @@ bool GridRecords::isBlankRow(const QStringList &cells) {
     return true;
 }
 
-std::optional<SaveFailure> GridRecords::save(Database &db, const std::vector<QStringList> &rows, bool insertNew) {
+void GridRecords::save(Database &db, const std::vector<QStringList> &rows, bool insertNew) {
     int current = -1;
     try {
         Transaction tx(db);
@@ -83,11 +83,10 @@ std::optional<SaveFailure> GridRecords::save(Database &db, const std::vector<QSt
         }
         tx.commit();
     } catch (const CellRefused &r) {
-        return SaveFailure{current, r.column(), r.text(), r.title(), true, nullptr};
+        throw r.atRow(current);
     } catch (const std::exception &e) {
-        return SaveFailure{current, -1, QString::fromUtf8(e.what()), QString(), false, std::current_exception()};
+        throw CellRefused::byDatabase(current, e);
     }
-    return std::nullopt;
 }
 
 void GridRecords::remove(Database &db, int index, const QStringList &cells) {

@@ -4,20 +4,21 @@
 // deleted by its own key, whatever happens to the grid's positions), and the
 // save and delete that run in one transaction each.
 
+#include "platform/CellRefused.h"
 #include "platform/Database.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace tr::ui {
 
 // What a window's table looks like to the grid. The query's first field is the
 // row id (grid column 0); cells are passed as texts indexed by grid column.
+// A write hook refuses a cell by throwing CellRefused with its column; the
+// save names the row.
 struct GridTable {
     QString selectSql;
     Params selectParams;
@@ -38,29 +39,6 @@ struct GridTable {
 enum class EmptyCell { AsEmptyText, AsNull };
 std::function<void(Database &, const Row &, const QStringList &)>
 updateByKey(const QString &table, const QString &idField, EmptyCell empty = EmptyCell::AsEmptyText);
-
-// Thrown by a write-back hook to refuse a cell: the save stops, stores nothing
-// and names the row and column. text() is the refusal shown to the user.
-class CellRefused : public Failure {
-public:
-    CellRefused(int column, const QString &text, const QString &title)
-        : Failure(text), column_(column), title_(title) {}
-    int column() const { return column_; }
-    const QString &title() const { return title_; }
-
-private:
-    int column_;
-    QString title_;
-};
-
-struct SaveFailure {
-    int index = -1;   // 0-based data row being written when the save failed
-    int column = -1;  // set when a hook refused a cell
-    QString message;  // the engine's message or the refusal's text
-    QString title;    // the refusal's title
-    bool refused = false;
-    std::exception_ptr error; // what failed, for the failure log; null for a refusal
-};
 
 class GridRecords {
 public:
@@ -85,8 +63,10 @@ public:
     // new. Inserts the new rows (when `insertNew`; a new row with every cell
     // but the id empty is dropped, not stored), then writes every stored
     // row back by its loaded key, all in one transaction: a failure stores
-    // nothing, so saving again later writes each row once.
-    std::optional<SaveFailure> save(Database &db, const std::vector<QStringList> &rows, bool insertNew = true);
+    // nothing, so saving again later writes each row once. A refused cell or
+    // a row the database refused throws CellRefused naming the data row
+    // (-1 when the transaction itself failed).
+    void save(Database &db, const std::vector<QStringList> &rows, bool insertNew = true);
     // A row whose cells but the id (column 0) are all empty or blanks.
     static bool isBlankRow(const QStringList &cells);
 

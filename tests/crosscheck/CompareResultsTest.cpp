@@ -4,6 +4,7 @@
 #include "app/State.h"
 #include "crosscheck/CompareResults.h"
 #include "crosscheck/forms/CheckResults.h"
+#include "platform/FailureLog.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
@@ -127,6 +128,16 @@ protected:
                 return static_cast<tr::report::ReportPreview *>(w);
         return nullptr;
     }
+    // The sheet the open preview shows; the preview is closed.
+    tr::report::Report takePreview() {
+        tr::report::ReportPreview *preview = openPreview();
+        EXPECT_NE(preview, nullptr);
+        if (!preview)
+            return {};
+        tr::report::Report shown = preview->report();
+        delete preview;
+        return shown;
+    }
     int comp = 0;
     tr::gui::ScriptedMessages boxes;
 };
@@ -164,19 +175,38 @@ TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     EXPECT_EQ(preview->report().caption("aname"), QStringLiteral("Under 12"));
 }
 
+// The differences sheet that can't be filled tells the check's error with
+// its cause, shows no preview and logs the check's competition and event.
+TEST_F(CheckResultsTest, ASheetThatFailsToFillIsToldAndLogged) {
+    tr::installFailureLog(folder(), {});
+    peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
+    db().exec("ALTER TABLE competitions RENAME TO competitions_gone");
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Failed);
+    db().exec("ALTER TABLE competitions_gone RENAME TO competitions");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text.toStdString(), (kError + "\r\nno such table: competitions").toStdString());
+    EXPECT_EQ(openPreview(), nullptr);
+    QFile log(tr::failureLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    tr::installFailureLog(QString(), {});
+    EXPECT_TRUE(text.contains(QStringLiteral("Check results | competition %1 | event U12").arg(comp))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("no such table: competitions"))) << text.toStdString();
+}
+
 TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
     peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12") + "1\t9\t2\t2\r\n");
     EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> remoteOnly = {
         {"lbldance2", "Sword Dance\r\n"}, {"lblnumber2", "9\r\n"}, {"lblplace2", "2\r\n"}};
-    EXPECT_EQ(filledRow(Differences_Report()), remoteOnly);
+    EXPECT_EQ(filledRow(takePreview()), remoteOnly);
 
     // The last line lacks its line end: it counts as missing over there.
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t2");
     EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> localOnly = {
         {"lbldance1", "Sword Dance\r\n"}, {"lblnumber1", "7\r\n"}, {"lblplace1", "1\r\n"}};
-    EXPECT_EQ(filledRow(Differences_Report()), localOnly);
+    EXPECT_EQ(filledRow(takePreview()), localOnly);
 }
 
 TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothingAndABadFileIsToldWhy) {
@@ -267,8 +297,19 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
               QStringLiteral("This Computer\r\nDance: Highland Fling\r\nJudge: 2\r\nNo: 7\r\nPlace: 2\r\n"));
     EXPECT_EQ(app::Compare_Remote_Text,
               QStringLiteral("Remote Computer\r\nDance: Highland Fling\r\nJudge: 2\r\nNo: 7\r\nPlace: 1\r\n"));
-    EXPECT_EQ(openPreview(), nullptr); // the report is filled, not shown
-    EXPECT_EQ(Differences_Report().caption("lbljudge4"), QStringLiteral("2\r\n"));
+    EXPECT_EQ(openPreview(), nullptr); // no sheet: the two texts show the difference
+
+    // A judge's placing goes to the judges' rows of the sheet.
+    const CompareResult result =
+        Compare_Results(db(), comp, QStringLiteral("P1"),
+                        Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, QStringLiteral("Prem")),
+                        QStringLiteral("Champ"));
+    tr::report::Report sheet(Differences_Report_Layout());
+    Fill_Differences_Report(db(), sheet, result, {comp, QStringLiteral("Spring Games"), QStringLiteral("Prem"), {}});
+    EXPECT_EQ(sheet.caption("lbljudge4"), QStringLiteral("2\r\n"));
+    EXPECT_EQ(sheet.caption("lbljudge3"), QStringLiteral("2\r\n"));
+    EXPECT_EQ(sheet.caption("lblplace4"), QStringLiteral("1\r\n"));
+    EXPECT_TRUE(sheet.caption("lbldance1").isEmpty());
 }
 
 TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {

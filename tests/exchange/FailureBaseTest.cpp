@@ -6,6 +6,7 @@
 #include "entries/OnlineEntries.h"
 #include "exchange/BackupFile.h"
 #include "exchange/Restore.h"
+#include "platform/CellRefused.h"
 #include "platform/CheckedFile.h"
 #include "platform/Database.h"
 #include "platform/Failure.h"
@@ -13,7 +14,6 @@
 #include "publishing/Publishing.h"
 #include "publishing/TrophyWizard.h"
 #include "scrutineer/Ranking.h"
-#include "scrutineer/graded/MarksEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,17 @@ TEST(FailureBase, EveryProgramExceptionIsAFailureWithItsOwnText) {
         {"RankingOverflow", [] { throw tr::scrut::RankingOverflow(); },
          "More tied rows than the placed list can hold", ""},
         {"RankingInputError", [] { throw tr::scrut::RankingInputError("Not a number"); }, "Not a number", ""},
-        {"MarkRefused", [] { throw tr::scrut::graded::MarkRefused(QStringLiteral("Mark too high")); },
+        {"CellRefused",
+         [] { throw tr::CellRefused(2, 1, QStringLiteral("Mark too high"), QStringLiteral("Validation Error")); },
          "Mark too high", ""},
-        {"MarksNotSaved", [] { throw tr::scrut::graded::MarksNotSaved(2, QStringLiteral("Row gone")); }, "Row gone",
-         ""},
+        {"CellRefused by the database",
+         [] {
+             throw tr::CellRefused::byDatabase(2, tr::DbError(QStringLiteral("database is locked"), 5),
+                                               QStringLiteral("Row gone"));
+         },
+         "Row gone", "database is locked (engine code 5)"},
+        {"CellRefused in the engine's words",
+         [] { throw tr::CellRefused::byDatabase(0, tr::DbError(QStringLiteral("no row"))); }, "no row", "no row"},
         {"TrophyError", [] { throw tr::publishing::TrophyError(QString::fromLatin1(tr::publishing::kTrophyNameRequired)); },
          "You must enter a trophy name", ""},
         {"PublishError", [] { throw tr::publishing::PublishError(QStringLiteral("No folder")); }, "No folder", ""},

@@ -292,6 +292,47 @@ TEST_F(ReportRender, AFailedSheetIsLoggedWithItsCause) {
     tr::installFailureLog(QString(), {});
 }
 
+// A window tells a failed sheet its own way: its text (the cause after it
+// where the window shows that), title and icon, and its competition and
+// event in the log. A preview can block the other windows or belong to
+// another window than the one that showed it.
+TEST_F(ReportRender, ShowOrPrintTellsAFailureAndOwnsThePreviewAsTheWindowAsks) {
+    tr::installFailureLog(dir.path() + QLatin1Char('/'), {});
+    tr::gui::ScriptedMessages boxes;
+    Report r(bandedLayout());
+    const auto failing = [](Report &rep) {
+        rep.reset();
+        throw ReportError(QStringLiteral("No competition 4"));
+    };
+    SheetOptions own{{QString(), 4, QStringLiteral("U12")}, QStringLiteral("It failed:\r\n"), QString(),
+                     tr::gui::Icon::None};
+    own.causeFollows = true;
+    EXPECT_EQ(showOrPrint(r, failing, false, nullptr, own), ReportOutcome::Failed);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text, QStringLiteral("It failed:\r\nNo competition 4"));
+    EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::None);
+    QFile f(tr::failureLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("Show sheet Banded | competition 4 | event U12"))) << log.toStdString();
+    tr::installFailureLog(QString(), {});
+
+    QWidget window, owner;
+    const auto filling = [](Report &rep) { rep.reset(); };
+    SheetOptions shown;
+    shown.modal = true;
+    shown.previewOwner = &owner;
+    EXPECT_EQ(showOrPrint(r, filling, false, &window, shown), ReportOutcome::Shown);
+    auto *preview = owner.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isModal());
+    EXPECT_EQ(window.findChild<ReportPreview *>(), nullptr);
+    EXPECT_EQ(showOrPrint(r, filling, false, &window), ReportOutcome::Shown);
+    preview = window.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isModal());
+}
+
 // A preview opens inside the screen's available area, over its parent or on
 // its own, its whole frame on the screen.
 TEST_F(ReportRender, APreviewOpensInsideTheAvailableScreen) {

@@ -9,9 +9,16 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
+#include "PdfText.h"
 #include "UserInput.h"
 
+#include "platform/FailureLog.h"
+#include "platform/gui/ReportRender.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QPrinter>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace tr::publishing;
@@ -38,6 +46,14 @@ QStringList previews() {
             out << p->windowTitle();
     out.sort();
     return out;
+}
+
+// The preview on screen titled `title`; null when there is none.
+tr::report::ReportPreview *preview(const QString &title) {
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *p = qobject_cast<tr::report::ReportPreview *>(w); p && !p->isHidden() && p->windowTitle() == title)
+            return p;
+    return nullptr;
 }
 
 void closePreviews() {
@@ -297,23 +313,38 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));
     EXPECT_EQ(previews(), (QStringList{"Line up sheet", "Overall Trophy"}));
 
-    const tr::report::Report *teachers = Teachers_Trophy_Report(nullptr, sheetCompetition());
+    ASSERT_TRUE(Teachers_Trophy_Report(nullptr, sheetCompetition()));
+    const tr::report::ReportPreview *teachers = preview(QStringLiteral("Teachers Trophy"));
     ASSERT_NE(teachers, nullptr);
-    EXPECT_EQ(teachers->caption(QStringLiteral("lbl1")), QStringLiteral("Mrs Reid - 137\r\n"));
+    EXPECT_EQ(teachers->report().caption(QStringLiteral("lbl1")), QStringLiteral("Mrs Reid - 137\r\n"));
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(previews(), (QStringList{"Line up sheet", "Overall Trophy", "Teachers Trophy"}));
     closePreviews();
 
-    // A damaged database: each shows the message and stays usable.
+    // A damaged database: each shows the message, logs the cause and stays usable.
+    tr::installFailureLog(folder(), {});
     db().exec(QStringLiteral("ALTER TABLE overall_dance_results RENAME TO odr_away"));
     db().exec(QStringLiteral("ALTER TABLE competitor_groups RENAME TO cg_away"));
     trophies.List1_Click();
     sheets.LstGroup_Click();
-    EXPECT_EQ(Teachers_Trophy_Report(nullptr, sheetCompetition()), nullptr);
+    EXPECT_FALSE(Teachers_Trophy_Report(nullptr, sheetCompetition()));
     ASSERT_EQ(messages_.shown().size(), 3u);
-    for (const auto &m : messages_.shown())
+    for (const auto &m : messages_.shown()) {
         EXPECT_EQ(m.text, errorText());
+        EXPECT_TRUE(m.title.isEmpty() || m.title == QStringLiteral("Tallyreel")) << m.title.toStdString();
+        EXPECT_EQ(m.icon, tr::gui::Icon::None);
+    }
     EXPECT_TRUE(previews().isEmpty());
+    QFile logFile(tr::failureLogPath());
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(logFile.readAll());
+    tr::installFailureLog(QString(), {});
+    const QString competition = QStringLiteral(" | competition %1").arg(comp_);
+    for (const QString &entry : {QStringLiteral("Print overall trophy") + competition + QStringLiteral(" | "),
+                                 QStringLiteral("Print lineup sheet") + competition + QStringLiteral(" | event U10"),
+                                 QStringLiteral("Print teachers trophy") + competition + QStringLiteral(" | ")})
+        EXPECT_TRUE(log.contains(entry)) << entry.toStdString() << "\n" << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("no such table")), 3) << log.toStdString();
     db().exec(QStringLiteral("ALTER TABLE odr_away RENAME TO overall_dance_results"));
     db().exec(QStringLiteral("ALTER TABLE cg_away RENAME TO competitor_groups"));
     trophies.List1_Click();
@@ -321,6 +352,78 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_points")), QStringLiteral("137\r\n"));
     EXPECT_EQ(sheets.report().rows().size(), 1u);
     EXPECT_EQ(messages_.shown().size(), 3u);
+}
+
+// The publishing windows' previews belong to the main window: shown again
+// on changed data, the first preview keeps its own sheet, and it still pages
+// and prints once the window that showed it has closed.
+TEST_F(PublishingWindowsTest, APreviewOutlivesItsWindowAndKeepsItsOwnSheet) {
+    pubtest::addEvent(db(), comp_, QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("H"));
+    pubtest::addDancer(db(), comp_, pubtest::Dancer{7, "Łucja", "Wiśniewska", "Mrs Reid", {}});
+    pubtest::addResult(db(), comp_, QStringLiteral("U10"), 1, 7, 137);
+    db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                             "VALUES (?, 7, 'U10')"),
+              {comp_});
+    pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {1});
+    const auto text = [](const tr::report::Report &r) {
+        QStringList all;
+        for (const auto &[name, caption] : r.captions())
+            all << caption;
+        for (const auto &row : r.rows())
+            for (const auto &[field, value] : row)
+                all << value;
+        return all.join(QLatin1Char(' '));
+    };
+    const struct {
+        const char *list;
+        const char *title;
+        std::function<tr::ui::ChildWindow *(QWidget *)> open;
+    } windows[] = {
+        {"List1", "Overall Trophy", [](QWidget *main) { return new TrophyReportsWindow(main); }},
+        {"LstGroup", "Line up sheet", [](QWidget *main) { return new LineupSheetsWindow(main); }},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.title);
+        db().exec(QStringLiteral("UPDATE competitors SET surname = 'Wiśniewska' WHERE competition_id = ?"), {comp_});
+        QWidget main;
+        QPointer<tr::ui::ChildWindow> window = w.open(&main);
+        ASSERT_TRUE(window->load());
+        auto *list = control<QListWidget>(*window, w.list);
+        trtest::clickRow(list, 0);
+        QPointer<tr::report::ReportPreview> first = preview(QLatin1String(w.title));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->parentWidget(), &main);
+        const QString before = text(first->report());
+        EXPECT_TRUE(before.contains(QStringLiteral("Wiśniewska"))) << before.toStdString();
+
+        db().exec(QStringLiteral("UPDATE competitors SET surname = 'A & B' WHERE competition_id = ?"), {comp_});
+        trtest::clickRow(list, 0);
+        const auto shown = main.findChildren<tr::report::ReportPreview *>();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(text(shown[1]->report()).contains(QStringLiteral("A & B"))) << text(shown[1]->report()).toStdString();
+
+        ASSERT_TRUE(window->closeWindow());
+        delete window.data();
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(text(first->report()), before);
+        first->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
+        EXPECT_EQ(first->currentPage(), first->pageCount() - 1);
+        const QString pdf = folder() + QStringLiteral("first.pdf");
+        {
+            tr::report::ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                return true;
+            });
+            first->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        }
+        const QString printed = trtest::pdfText(pdf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Wiśniewska"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("A & B"))) << printed.toStdString();
+        QFile::remove(pdf);
+    }
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 TEST_F(PublishingWindowsTest, TrophyAndLineUpListsShowAReportOnlyWhenTheUserChooses) {

@@ -9,7 +9,11 @@
 #include "GradedFixture.h"
 #include "SetupFixtures.h"
 
+#include "PdfText.h"
+
 #include "platform/FailureLog.h"
+#include "platform/gui/ReportPreview.h"
+#include "platform/gui/ReportRender.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/graded/GradedPlacing.h"
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
@@ -18,6 +22,9 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -64,12 +71,17 @@ struct Graded {
     }
     static tr::ui::GridEditor *grid(Window &w) { return w.marksEditor(); }
     static constexpr int markColumn = 1;
+    static constexpr int lastMarkColumn = 1;
     // A table the placing writes to, and what the window tells when that fails.
     static constexpr const char *placings = "overall_results";
     static QString placingFailed() { return QString::fromLatin1(tr::scrut::graded::kScrutineerError); }
     // The marks table, and what the window tells when writing to it fails.
     static constexpr const char *marksTable = "comp_judges_results";
     static QString marksFailed() { return QString::fromLatin1(tr::scrut::graded::kUpdateError); }
+    // The buttons that show and print the event's sheet, and its title.
+    static constexpr const char *showSheet = "CmdRpt";
+    static constexpr const char *printSheet = "CmdPRRpt";
+    static constexpr const char *sheetTitle = "Competition Report";
 };
 
 QString threeJudgePlacingFailed() {
@@ -82,10 +94,14 @@ struct Premiership {
     static void events(tr::Database &db, int comp) { threeJudgeEvents(db, comp, QStringLiteral("PS")); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static constexpr int markColumn = 4;
+    static constexpr int lastMarkColumn = 6;
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
     static constexpr const char *marksTable = "judges_results";
     static QString marksFailed() { return QString::fromLatin1(tr::scrut::threejudge::kWriteBackMessage); }
+    static constexpr const char *showSheet = "CmdHR";
+    static constexpr const char *printSheet = "CmdPRHR";
+    static constexpr const char *sheetTitle = "Championship Report";
 };
 
 struct Championship {
@@ -94,10 +110,14 @@ struct Championship {
     static void events(tr::Database &db, int comp) { threeJudgeEvents(db, comp, QStringLiteral("C")); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static constexpr int markColumn = 4;
+    static constexpr int lastMarkColumn = 6;
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
     static constexpr const char *marksTable = "judges_results";
     static QString marksFailed() { return QString::fromLatin1(tr::scrut::threejudge::kWriteBackMessage); }
+    static constexpr const char *showSheet = "CmdHR";
+    static constexpr const char *printSheet = "CmdPRHR";
+    static constexpr const char *sheetTitle = "Championship Report";
 };
 
 template <class K> class ScrutineerWindows : public trtest::WindowFixture<typename K::Window> {
@@ -112,6 +132,10 @@ protected:
     void TearDown() override {
         tr::installFailureLog(QString(), {}); // no later test writes into a folder that is gone
         trtest::WindowFixture<typename K::Window>::TearDown();
+    }
+    // The window's sheet previews, oldest first.
+    QList<tr::report::ReportPreview *> previews() const {
+        return this->window_->template findChildren<tr::report::ReportPreview *>();
     }
     QString logText() const {
         QFile f(tr::failureLogPath());
@@ -201,12 +225,126 @@ TYPED_TEST(ScrutineerWindows, ARefusedMarksWriteIsToldAsEverAndLogsTheEnginesTex
     ASSERT_EQ(this->messages_.shown().size(), 1u);
     EXPECT_EQ(this->messages_.shown()[0].text, TypeParam::marksFailed());
     EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
+    EXPECT_EQ(TypeParam::grid(w)->row(), 1);
+    EXPECT_EQ(TypeParam::grid(w)->col(), TypeParam::markColumn);
     EXPECT_TRUE(w.changed());
     const QString log = this->logText();
     EXPECT_TRUE(log.contains(QStringLiteral("Save marks"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("event first"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("marks refused here"))) << log.toStdString();
+}
+
+// A mark the save refuses is the user's to correct: told as ever, with the
+// cursor on its cell, nothing stored and nothing in the failure log.
+TYPED_TEST(ScrutineerWindows, ARefusedMarkIsToldWithTheCursorOnItsCellAndNotLogged) {
+    tr::installFailureLog(this->folder(), {});
+    auto &w = this->openWindow();
+    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+    ASSERT_EQ(app::Current_Group_Id, QStringLiteral("first"));
+    tr::ui::GridEditor *grid = TypeParam::grid(w);
+    grid->setText(1, TypeParam::markColumn, QStringLiteral("77"));
+    grid->setText(2, TypeParam::lastMarkColumn, QStringLiteral("101"));
+    grid->setCurrent(1, TypeParam::markColumn);
+    w.setDataChanged(true);
+    const std::string stored = trtest::databaseText(this->db());
+    this->messages_.clear();
+    this->control(TypeParam::scrutineer)->click();
+
+    ASSERT_EQ(this->messages_.shown().size(), 1u);
+    EXPECT_EQ(this->messages_.shown()[0].text, TypeParam::marksFailed());
+    EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
+    EXPECT_EQ(this->messages_.shown()[0].icon, tr::gui::Icon::Exclamation);
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), TypeParam::lastMarkColumn);
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(trtest::databaseText(this->db()), stored);
+    EXPECT_EQ(this->logText(), QString());
+}
+
+// A sheet whose fill fails, shown or printed, tells the window's update
+// error, prints nothing and leaves in the log the sheet, the window's
+// competition and event, and the cause.
+TYPED_TEST(ScrutineerWindows, AFailedSheetIsToldAndLoggedWithTheWindowsEvent) {
+    tr::installFailureLog(this->folder(), {});
+    this->openWindow();
+    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+    int printed = 0;
+    tr::report::ScriptedPrintDialog printer([&](QPrinter &) { ++printed; return true; });
+    for (const char *t : {"competitions", "overall_dance_results"})
+        this->db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_gone").arg(QLatin1String(t)));
+    const QString title = QLatin1String(TypeParam::sheetTitle);
+    const struct {
+        const char *button;
+        QString operation;
+    } cases[] = {{TypeParam::showSheet, QStringLiteral("Show sheet ") + title},
+                 {TypeParam::printSheet, QStringLiteral("Print sheet ") + title}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        QFile::remove(tr::failureLogPath());
+        this->messages_.clear();
+        this->control(c.button)->click();
+        ASSERT_EQ(this->messages_.shown().size(), 1u);
+        EXPECT_EQ(this->messages_.shown()[0].text, QString::fromLatin1(tr::gui::kUpdateErrorText));
+        EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
+        EXPECT_EQ(this->messages_.shown()[0].icon, tr::gui::Icon::Exclamation);
+        const QString log = this->logText();
+        EXPECT_TRUE(log.contains(c.operation + QStringLiteral(" | competition %1 | event first").arg(this->comp)))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("no such table"))) << log.toStdString();
+    }
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(this->previews().isEmpty());
+}
+
+// A preview keeps the sheet as it was filled: after the sheet is shown again
+// on changed data, the first still shows, pages and prints its own. The
+// previews belong to the window and close with it.
+TYPED_TEST(ScrutineerWindows, ASheetsPreviewKeepsItsFillAndClosesWithItsWindow) {
+    this->openWindow();
+    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+    this->control(TypeParam::scrutineer)->click();
+    ASSERT_TRUE(this->messages_.shown().empty());
+    const auto text = [](const tr::report::Report &r) {
+        QStringList all;
+        for (const auto &[name, caption] : r.captions())
+            all << caption;
+        return all.join(QLatin1Char(' '));
+    };
+    this->control(TypeParam::showSheet)->click();
+    ASSERT_EQ(this->previews().size(), 1);
+    QPointer<tr::report::ReportPreview> first = this->previews()[0];
+    const QString before = text(first->report());
+    EXPECT_FALSE(before.contains(QStringLiteral("A & B")));
+
+    this->db().exec("UPDATE competitors SET surname = 'A & B' WHERE competition_id = ?", {this->comp});
+    this->control(TypeParam::showSheet)->click();
+    ASSERT_EQ(this->previews().size(), 2);
+    QPointer<tr::report::ReportPreview> second = this->previews()[1];
+    EXPECT_TRUE(text(second->report()).contains(QStringLiteral("A & B"))) << text(second->report()).toStdString();
+
+    ASSERT_TRUE(first);
+    EXPECT_EQ(text(first->report()), before);
+    first->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
+    EXPECT_EQ(first->currentPage(), first->pageCount() - 1);
+    const QString pdf = this->folder() + QStringLiteral("first.pdf");
+    {
+        tr::report::ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        first->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    }
+    const QString printed = trtest::pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Cowal"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("A & B"))) << printed.toStdString();
+
+    // Closed as the main window closes it: the window goes, and its previews with it.
+    ASSERT_TRUE(this->window_->closeWindow());
+    this->window_.reset();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
 }
 
 } // namespace

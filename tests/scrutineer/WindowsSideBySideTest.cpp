@@ -25,8 +25,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -361,6 +364,57 @@ TYPED_TEST(WindowsSideBySide, AClickIntoAnotherWindowDuringThePauseRedirectsNoth
     // B's choice loaded B's event; A wrote nothing there.
     EXPECT_EQ(this->b.w->eventCode(), QLatin1String(B::code));
     EXPECT_EQ(rowsOf(this->db(), this->comp, QLatin1String(B::code)).find("|44|"), std::string::npos);
+}
+
+// The two windows inside one area, B opened first, as in the main window.
+// A's Scrutineer pause begins while the area has not got the keys back yet
+// (a save question has just closed), and they come back during the pause:
+// they return to the control A had, not to one of B, which would be brought
+// in front and take what the user types next.
+TYPED_TEST(WindowsSideBySide, TheKeysComeBackToTheWindowWorkedInWhenThePauseBeganWithoutThem) {
+    using A = typename TestFixture::KindA;
+    QMdiArea area;
+    QWidget elsewhere; // the closing question's place
+    const auto unhost = qScopeGuard([this] {
+        this->a.w.reset();
+        this->b.w.reset();
+    });
+    ASSERT_TRUE(this->b.w->load());
+    ASSERT_TRUE(this->a.w->load());
+    QMdiSubWindow *subB = area.addSubWindow(this->b.w.get());
+    QMdiSubWindow *subA = area.addSubWindow(this->a.w.get());
+    subB->show();
+    subA->show();
+    ASSERT_TRUE(trtest::activate(&area));
+    this->b.chooseEvent();
+    this->a.chooseEvent();
+    this->a.typeMark(QStringLiteral("44"));
+    QWidget *typedIn = QApplication::focusWidget();
+    ASSERT_EQ(typedIn, A::marks(*this->a.w)->grid());
+    ASSERT_EQ(area.activeSubWindow(), subA);
+
+    ASSERT_TRUE(trtest::activate(&elsewhere));
+    bool back = false;
+    this->a.w->setWhileBusy([&] {
+        if (back)
+            return;
+        back = true;
+        elsewhere.hide();
+        trtest::activate(&area);
+    });
+    this->a.click(A::scrutineer);
+    this->a.w->setWhileBusy({});
+    ASSERT_TRUE(back) << "the Scrutineer pause ran";
+    EXPECT_EQ(A::storedMark(this->db(), this->comp, this->a.firstDancer()), QStringLiteral("44"));
+    EXPECT_EQ(QApplication::focusWidget(), typedIn);
+    EXPECT_EQ(area.activeSubWindow(), subA);
+
+    // The next key goes on in A's marks, and B stays as it was.
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    trtest::pressKey(keys, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    EXPECT_TRUE(A::marks(*this->a.w)->isEditing());
+    EXPECT_FALSE(this->b.w->changed());
 }
 
 // One window of each kind, over a switch of the current competition.

@@ -1,12 +1,14 @@
 // The events window driven by its buttons, keys and category list.
 #include "SetupFixtures.h"
 
+#include "platform/FailureLog.h"
 #include "setup/AgeGroups.h"
 #include "setup/forms/EventsWindow.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -276,7 +278,11 @@ TEST_F(EventsWindowTest, ACategoryNoLongerThereStopsTheSaveAtItsCell) {
     control("CmdAdd")->click();
     grid().commitEdit();
     fillRow(3, QStringLiteral("New"), QStringLiteral("N1"));
+    tr::installFailureLog(folder(), {});
     control("CmdSave")->click();
+    // The user's to correct, not a failure: nothing is logged.
+    EXPECT_FALSE(QFile::exists(tr::failureLogPath()));
+    tr::installFailureLog(QString(), {});
 
     ASSERT_TRUE(messages_.last());
     EXPECT_EQ(messages_.last()->text, QStringLiteral("You must select an existing category. (Use 'F2' for list)"));

@@ -50,14 +50,47 @@ TEST_F(GridRecordsTest, FailedSaveStoresNothingAndASecondSaveStoresEachRowOnce) 
     std::vector<QStringList> rows = {rec.texts(0), rec.texts(1), {"0", "New", "One"}, {"0", "New", "Bad"}};
     rows[0][2] = QStringLiteral("Smythe");
 
-    const auto failure = rec.save(db(), rows);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->index, 3);
+    try {
+        rec.save(db(), rows);
+        ADD_FAILURE() << "saved";
+    } catch (const tr::CellRefused &e) {
+        EXPECT_EQ(e.row(), 3);
+        EXPECT_EQ(e.column(), -1); // the database's refusal of the row
+        EXPECT_TRUE(e.cause().startsWith(QStringLiteral("refused"))) << e.cause().toStdString();
+    }
     EXPECT_EQ(names(db(), comp), (QStringList{"A Smith", "A Jones"})); // neither insert nor update kept
 
     rows[3][2] = QStringLiteral("Good");
-    EXPECT_FALSE(rec.save(db(), rows).has_value());
+    EXPECT_NO_THROW(rec.save(db(), rows));
     EXPECT_EQ(names(db(), comp), (QStringList{"A Smythe", "A Jones", "New One", "New Good"}));
+}
+
+// A write hook refuses a cell without knowing its row: the save names the
+// row it was writing, keeps the hook's column, text and title, and stores
+// none of the rows before it.
+TEST_F(GridRecordsTest, ACellAHookRefusesIsNamedAtItsRowAndNothingIsStored) {
+    GridTable t = judgesTable(comp);
+    const auto update = t.update;
+    t.update = [update](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
+        if (cells.value(2).isEmpty())
+            throw tr::CellRefused(2, QStringLiteral("A judge needs a surname"), QStringLiteral("Validation Error"));
+        update(db, loaded, cells);
+    };
+    GridRecords rec(t);
+    rec.load(db());
+    std::vector<QStringList> rows = {rec.texts(0), rec.texts(1), {"0", "Łucja", "Wiśniewska"}};
+    rows[0][1] = QStringLiteral("B");
+    rows[1][2].clear();
+    try {
+        rec.save(db(), rows);
+        ADD_FAILURE() << "saved";
+    } catch (const tr::CellRefused &e) {
+        EXPECT_EQ(std::pair(e.row(), e.column()), std::pair(1, 2));
+        EXPECT_EQ(e.text(), QStringLiteral("A judge needs a surname"));
+        EXPECT_EQ(e.title(), QStringLiteral("Validation Error"));
+        EXPECT_FALSE(e.byDatabase());
+    }
+    EXPECT_EQ(names(db(), comp), (QStringList{"A Smith", "A Jones"}));
 }
 
 TEST_F(GridRecordsTest, RowsAreWrittenBackByTheKeyTheyWereLoadedWith) {
@@ -69,7 +102,7 @@ TEST_F(GridRecordsTest, RowsAreWrittenBackByTheKeyTheyWereLoadedWith) {
     std::vector<QStringList> rows = {rec.texts(0), rec.texts(1)};
     rows[0][1] = QStringLiteral("B");
     rows[1][1] = QStringLiteral("C");
-    ASSERT_FALSE(rec.save(db(), rows).has_value());
+    ASSERT_NO_THROW(rec.save(db(), rows));
     EXPECT_EQ(names(db(), comp), (QStringList{"Z Zero", "B Smith", "C Jones"}));
 }
 
@@ -79,7 +112,7 @@ TEST_F(GridRecordsTest, DeleteGoesByKeyAndKeepsLaterRowsInStep) {
     rec.remove(db(), 0, rec.texts(0));
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.texts(0).value(2), QStringLiteral("Jones"));
-    ASSERT_FALSE(rec.save(db(), {{"", "Q", "Jones"}}).has_value());
+    ASSERT_NO_THROW(rec.save(db(), {{"", "Q", "Jones"}}));
     EXPECT_EQ(names(db(), comp), (QStringList{"Q Jones"}));
 }
 
@@ -94,7 +127,7 @@ TEST_F(GridRecordsTest, UpdateByKeyStoresEmptyCellsAsTheTableWants) {
                                    tr::ui::EmptyCell::AsNull);
     GridRecords rec(t);
     rec.load(db());
-    ASSERT_FALSE(rec.save(db(), {{"", "Renamed 'Games'", ""}}).has_value());
+    ASSERT_NO_THROW(rec.save(db(), {{"", "Renamed 'Games'", ""}}));
     const auto r = db().queryOne(QStringLiteral("SELECT competition_name, competition_organiser FROM competitions "
                                                 "WHERE competition_id = ?"),
                                  {other});
@@ -130,6 +163,6 @@ TEST_F(GridRecordsTest, NewRowsLeftWhollyEmptyAreDroppedNotStored) {
     // Stored rows are written back even when emptied; new ones only with a value.
     std::vector<QStringList> rows = {rec.texts(0), rec.texts(1), {"0", "", ""}, {"0", " ", "\t"},
                                      {"0", "", "Only"}, {"0"}};
-    EXPECT_FALSE(rec.save(db(), rows).has_value());
+    EXPECT_NO_THROW(rec.save(db(), rows));
     EXPECT_EQ(names(db(), comp), (QStringList{"A Smith", "A Jones", " Only"}));
 }

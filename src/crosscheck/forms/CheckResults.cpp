@@ -12,6 +12,16 @@
 
 namespace tr::crosscheck {
 
+namespace {
+
+constexpr const char *kCheckFailed = "There was an error during the result check!\r\n";
+
+FailureContext failedAt(const CheckedEvent &event) {
+    return {QStringLiteral("Check results"), event.competitionId, event.eventCode};
+}
+
+} // namespace
+
 CheckOutcome Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent) {
     namespace app = tr::app;
     const QString &eventText = event.eventText;
@@ -38,24 +48,26 @@ CheckOutcome Check_Results(const CheckedEvent &event, const QString &kind, QWidg
         case CompareResult::Outcome::Differ:
             break;
         }
-        report::Report &sheet = Differences_Report();
-        Fill_Differences_Report(db, sheet, result,
-                                {event.competitionId, event.competitionName, eventText,
-                                 app::Get_Machine_Name()});
         if (threeJudge) {
+            // The two texts show the difference; the sheet is the graded check's.
             app::Compare_Local_Text = Compare_Side_Text(QStringLiteral("This Computer"), result.local);
             app::Compare_Remote_Text = Compare_Side_Text(QStringLiteral("Remote Computer"), result.remote);
             gui::message(QStringLiteral("!!! NO MATCH !!!"), QStringLiteral("ERROR"), gui::Icon::Critical,
                          gui::Buttons::Ok, parent);
-        } else {
-            report::showPreviewModal(sheet, parent);
+            return CheckOutcome::Differ;
         }
-        return CheckOutcome::Differ;
+        const DifferencesInputs in{event.competitionId, event.competitionName, eventText, app::Get_Machine_Name()};
+        report::Report sheet(Differences_Report_Layout());
+        report::SheetOptions shown{failedAt(event), QString::fromLatin1(kCheckFailed), QString(), gui::Icon::None};
+        shown.causeFollows = true;
+        shown.modal = true;
+        const auto outcome = report::showOrPrint(
+            sheet, [&](report::Report &r) { Fill_Differences_Report(db, r, result, in); }, false, parent, shown);
+        return outcome == report::ReportOutcome::Failed ? CheckOutcome::Failed : CheckOutcome::Differ;
     } catch (const std::exception &e) {
         // The cause follows, so the user can tell a bad file from a bad folder.
-        gui::reportFailure(parent, {QStringLiteral("Check results"), event.competitionId, event.eventCode}, e,
-                           QStringLiteral("There was an error during the result check!\r\n") +
-                               QString::fromStdString(e.what()));
+        gui::reportFailure(parent, failedAt(event), e,
+                           QString::fromLatin1(kCheckFailed) + QString::fromStdString(e.what()));
         return CheckOutcome::Failed;
     }
 }

@@ -774,18 +774,26 @@ ReportPreview *showPreview(const Report &report, QWidget *parent) { return openP
 ReportPreview *showPreviewModal(const Report &report, QWidget *parent) { return openPreview(report, parent, true); }
 
 ReportOutcome showOrPrint(Report &report, const std::function<void(Report &)> &fill, bool print, QWidget *parent,
-                          const QString &errorText, const QString &errorTitle) {
+                          const SheetOptions &options) {
     try {
         fill(report);
         if (!print) {
-            showPreview(report, parent);
+            QWidget *owner = options.previewOwner ? options.previewOwner : parent;
+            if (options.modal)
+                showPreviewModal(report, owner);
+            else
+                showPreview(report, owner);
             return ReportOutcome::Shown;
         }
         return printReport(report, parent) ? ReportOutcome::Printed : ReportOutcome::PrintCancelled;
     } catch (const std::exception &e) {
-        const QString operation =
-            (print ? QStringLiteral("Print sheet ") : QStringLiteral("Show sheet ")) + report.title();
-        gui::reportFailure(parent, {operation, 0, QString()}, e, errorText, errorTitle, gui::Icon::Exclamation);
+        FailureContext where = options.where;
+        if (where.operation.isEmpty())
+            where.operation = (print ? QStringLiteral("Print sheet ") : QStringLiteral("Show sheet ")) + report.title();
+        QString text = options.errorText;
+        if (options.causeFollows)
+            text += QString::fromStdString(e.what());
+        gui::reportFailure(parent, where, e, text, options.errorTitle, options.errorIcon);
         return ReportOutcome::Failed;
     }
 }

@@ -20,6 +20,7 @@
 //
 // The same pages go to the preview window, the printer and PDF files.
 
+#include "platform/FailureLog.h"
 #include "platform/Report.h"
 #include "platform/gui/MessageBox.h"
 
@@ -122,12 +123,30 @@ inline constexpr const char *kReportErrorTitle = gui::kValidationErrorTitle;
 
 enum class ReportOutcome { Shown, Printed, PrintCancelled, Failed };
 
+// How a window shows its sheets and tells of one that failed. The defaults
+// are the scrutineering windows': their update error, and a preview owned
+// by the window, so it closes with it.
+struct SheetOptions {
+    // The failure's place in the log; an empty operation is logged as
+    // "Show sheet <title>" or "Print sheet <title>".
+    FailureContext where;
+    QString errorText = QString::fromLatin1(kReportErrorText);
+    QString errorTitle = QString::fromLatin1(kReportErrorTitle);
+    gui::Icon errorIcon = gui::Icon::Exclamation;
+    // The failure's own text follows errorText, so the user can tell causes apart.
+    bool causeFollows = false;
+    // The preview blocks input to other windows until it is closed.
+    bool modal = false;
+    // The preview's owner, which it closes with; null: the window itself.
+    QWidget *previewOwner = nullptr;
+};
+
 // Fills the report (`fill` resets and fills it) and shows it in a preview, or
-// prints it through the print dialog. A failure of the fill, the preview or
-// the printer shows `errorText` (exclamation icon, `errorTitle`), logs the
-// cause and sends nothing to the printer: the outcome is then Failed.
+// prints it through the print dialog. The preview keeps its own copy, so the
+// report may be a local of the caller. A failure of the fill, the preview or
+// the printer shows the window's error, logs the cause and sends nothing to
+// the printer: the outcome is then Failed.
 ReportOutcome showOrPrint(Report &report, const std::function<void(Report &)> &fill, bool print, QWidget *parent,
-                          const QString &errorText = QString::fromLatin1(kReportErrorText),
-                          const QString &errorTitle = QString::fromLatin1(kReportErrorTitle));
+                          const SheetOptions &options = {});
 
 } // namespace tr::report

@@ -63,12 +63,9 @@ void LineupSheetsWindow::Show_Lineup_Sheet() {
     if (k < 0 || size_t(k) >= Group_Codes.size())
         return;
     const LineupEvent event{Group_Codes[size_t(k)].code, LstGroup->item(k)->text()};
-    try {
-        fillLineupSheet(DataReport5, db(), competitionId(), competitionName(), event);
-        showReport(DataReport5, this);
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, where(QStringLiteral("Print lineup sheet"), event.code), e, errorText());
-    }
+    showSheet(
+        DataReport5, [&](report::Report &r) { fillLineupSheet(r, db(), competitionId(), competitionName(), event); },
+        this, where(QStringLiteral("Print lineup sheet"), event.code));
 }
 
 } // namespace tr::publishing

@@ -12,10 +12,11 @@ QString errorText() {
            QLatin1String(app::kSupportEmail) + QStringLiteral(" for help");
 }
 
-void showReport(const report::Report &report, QWidget *owner) {
-    // Owned by the main window, so the preview stays open when the window
-    // that filled it closes.
-    report::showPreview(report, owner ? owner->window() : nullptr);
+bool showSheet(report::Report &report, const std::function<void(report::Report &)> &fill, QWidget *owner,
+               const FailureContext &where) {
+    report::SheetOptions options{where, errorText(), QString(), gui::Icon::None};
+    options.previewOwner = owner ? owner->window() : nullptr;
+    return report::showOrPrint(report, fill, false, owner, options) == report::ReportOutcome::Shown;
 }
 
 } // namespace tr::publishing

@@ -1,10 +1,13 @@
 #pragma once
-// What the publishing windows share: their one error message and the hand-off
-// of a filled report to the screen.
+// What the publishing windows share: their one error message and how they
+// show a sheet.
 
+#include "platform/FailureLog.h"
 #include "platform/Report.h"
 
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -14,8 +17,11 @@ namespace tr::publishing {
 // it to <support address> for help": shown OK only, untitled.
 QString errorText();
 
-// Shows a filled report in its own preview window, not modal, and returns at
-// once. The preview keeps its own copy, so the caller may refill its report.
-void showReport(const report::Report &report, QWidget *owner);
+// Fills `report` with `fill` and shows it in its own preview window, not
+// modal, owned by the main window, so it stays open when the window that
+// filled it closes. A failure shows errorText() and is logged at `where`.
+// False when nothing is shown.
+bool showSheet(report::Report &report, const std::function<void(report::Report &)> &fill, QWidget *owner,
+               const FailureContext &where);
 
 } // namespace tr::publishing

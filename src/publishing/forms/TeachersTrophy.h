@@ -3,15 +3,15 @@
 // ten best teachers of a competition (the current one, when the menu runs it)
 // and shows it. It has no window of its own.
 
-#include "platform/Report.h"
 #include "publishing/Publishing.h"
 
 class QWidget;
 
 namespace tr::publishing {
 
-// Fills the report (DataReport9) of `competition` afresh and shows it;
-// returns it, or nullptr when it could not be filled (the user has been told).
-const report::Report *Teachers_Trophy_Report(QWidget *parent, const Competition &competition);
+// Fills the report (DataReport9) of `competition` afresh and shows it; its
+// preview holds the only copy. False when it could not be filled (the user
+// has been told).
+bool Teachers_Trophy_Report(QWidget *parent, const Competition &competition);
 
 } // namespace tr::publishing

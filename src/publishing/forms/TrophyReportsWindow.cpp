@@ -42,15 +42,15 @@ void TrophyReportsWindow::List1_Click() {
     const int k = reportList->currentRow();
     if (k < 0 || size_t(k) >= Trophy_Ids.size())
         return;
-    try {
-        fillOverallTrophy(DataReport8, db(), competitionId(), Trophy_Ids[size_t(k)],
-                          reportList->item(k)->text(),
-                          SheetHeading{competitionName(), competitionDate()});
-        showReport(DataReport8, this);
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, where("Print overall trophy"), e,
-                           errorText());
-    }
+    const int trophyId = Trophy_Ids[size_t(k)];
+    const QString name = reportList->item(k)->text();
+    showSheet(
+        DataReport8,
+        [&](report::Report &r) {
+            fillOverallTrophy(r, db(), competitionId(), trophyId, name,
+                              SheetHeading{competitionName(), competitionDate()});
+        },
+        this, where("Print overall trophy"));
 }
 
 } // namespace tr::publishing

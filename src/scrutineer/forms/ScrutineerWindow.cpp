@@ -39,10 +39,16 @@ public:
 
     void start(int maximum) override {
         if (depth_++ == 0) {
-            QWidget *f = QApplication::focusWidget();
+            // The main window's own record: right after a question closes it
+            // has not got the keys back, and the application has no focus.
+            QWidget *f = w_.window()->focusWidget();
             focus_ = f && w_.isAncestorOf(f) ? f : nullptr;
             busy_(true);
             w_.setEnabled(false);
+            // The keys wait on the window's frame: left with nowhere, they
+            // would go, once the main window is active, to the first control
+            // of another window, which would come in front and keep them.
+            w_.frameWindow()->setFocus(Qt::OtherFocusReason);
         }
         if (bar_) {
             bar_->setRange(0, maximum);

@@ -132,11 +132,6 @@ Layout Competition_Report_Layout() {
     return l;
 }
 
-Report &Competition_Report() {
-    static Report report(Competition_Report_Layout());
-    return report;
-}
-
 void Fill_Competition_Report(Database &db, Report &report, const CompetitionReportInputs &in) {
     report.reset();
     const QString section2 = QStringLiteral("Section2");
@@ -238,11 +233,6 @@ Layout Callback_Report_Layout() {
     l.sections = {header, lists, section(QStringLiteral("Section1"), SectionKind::Detail, 0, false), pageFooter,
                   section(QStringLiteral("Section5"), SectionKind::ReportFooter, 0)};
     return l;
-}
-
-Report &Callback_Report() {
-    static Report report(Callback_Report_Layout());
-    return report;
 }
 
 void Fill_Callback_Report(Database &db, Report &report, const CallbackInputs &in) {

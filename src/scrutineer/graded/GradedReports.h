@@ -24,8 +24,6 @@ struct CompetitionReportInputs {
 };
 
 tr::report::Layout Competition_Report_Layout();
-// The one report object the windows fill and show.
-tr::report::Report &Competition_Report();
 
 void Fill_Competition_Report(tr::Database &db, tr::report::Report &report, const CompetitionReportInputs &in);
 
@@ -43,7 +41,6 @@ struct CallbackInputs {
 };
 
 tr::report::Layout Callback_Report_Layout();
-tr::report::Report &Callback_Report();
 
 void Fill_Callback_Report(tr::Database &db, tr::report::Report &report, const CallbackInputs &in);
 

@@ -146,7 +146,7 @@ std::optional<QString> Mark_Refusal(const QString &text) {
 
 QVariant Mark_Value(const QString &text) {
     if (const std::optional<QString> refusal = Mark_Refusal(text))
-        throw MarkRefused(*refusal);
+        throw CellRefused(kMarkColumn, *refusal, QString::fromLatin1(kValidationTitle));
     if (text.isEmpty())
         return QVariant();
     return *readTypedNumber(text);
@@ -154,15 +154,19 @@ QVariant Mark_Value(const QString &text) {
 
 namespace {
 
-// The marks as stored; MarksNotSaved names the first one refused.
+QString updateError() { return QString::fromLatin1(kUpdateError); }
+QString validationTitle() { return QString::fromLatin1(kValidationTitle); }
+
+// The marks as stored; the first one refused is told as the update error,
+// its own refusal kept as the cause.
 std::vector<QVariant> markValues(const std::vector<MarkEdit> &marks) {
     std::vector<QVariant> values;
     values.reserve(marks.size());
     for (size_t i = 0; i < marks.size(); ++i) {
         try {
             values.push_back(Mark_Value(marks[i].text));
-        } catch (const MarkRefused &e) {
-            throw MarksNotSaved(int(i), QString::fromStdString(e.what()));
+        } catch (const CellRefused &e) {
+            throw CellRefused(int(i), e.column(), updateError(), validationTitle(), e.text());
         }
     }
     return values;
@@ -183,11 +187,11 @@ void Save_Marks(Database &db, int competitionId, const QString &eventCode, int d
         try {
             update.run();
         } catch (const DbError &e) {
-            throw MarksNotSaved(int(i), e.message());
+            throw CellRefused::byDatabase(int(i), e, updateError(), validationTitle());
         }
         if (db.changes() == 0)
-            throw MarksNotSaved(int(i), QStringLiteral("The marks row of dancer %1 is no longer there")
-                                            .arg(marks[i].competitorId));
+            throw CellRefused(int(i), -1, updateError(), validationTitle(),
+                              QStringLiteral("The marks row of dancer %1 is no longer there").arg(marks[i].competitorId));
     }
     tx.commit();
 }

@@ -4,8 +4,8 @@
 // their validation and write-back, the dance's judge and the result rows of
 // its grids. No widgets: the window calls these with its own connection.
 
+#include "platform/CellRefused.h"
 #include "platform/Database.h"
-#include "platform/Failure.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/graded/GradedPlacing.h"
 
@@ -78,12 +78,11 @@ std::vector<MarkRow> Load_Marks(Database &db, int competitionId, const QString &
 // (no mark), or a number from 0 to 100.
 std::optional<QString> Mark_Refusal(const QString &text);
 
-// A mark as stored: NULL for the empty text. Throws MarkRefused for a text
-// Mark_Refusal refuses.
-class MarkRefused : public Failure {
-public:
-    explicit MarkRefused(const QString &message) : Failure(message) {}
-};
+// The marks grid's column of the mark (column 0 is the dancer's number).
+inline constexpr int kMarkColumn = 1;
+
+// A mark as stored: NULL for the empty text. A text Mark_Refusal refuses
+// throws CellRefused with that refusal (its row not known here).
 QVariant Mark_Value(const QString &text);
 
 struct MarkEdit {
@@ -93,22 +92,16 @@ struct MarkEdit {
 
 // Writes the marks back by their loaded key (competition, event, dance,
 // competitor), the mark column only. Every mark is checked first and all are
-// written in one transaction: a refused mark or a row no longer there throws
-// MarksNotSaved naming the row, and nothing is stored.
-class MarksNotSaved : public Failure {
-public:
-    MarksNotSaved(int row, const QString &why) : Failure(why), row_(row) {}
-    int row() const { return row_; } // index into the edits
-private:
-    int row_;
-};
+// written in one transaction: a refused mark, or a row the database refuses
+// or that is no longer there, throws CellRefused naming the row (the index
+// into the edits) with the update error, and nothing is stored.
 void Save_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
                 const std::vector<MarkEdit> &marks);
 
 // Saving a dance: the marks written back (Save_Marks), the dance placed and
 // the event totalled in one transaction, so that a failure or a crash
 // anywhere leaves the marks and the results as they were, never new marks
-// with old placings. The marks are checked first (MarksNotSaved), then the
+// with old placings. The marks are checked first (CellRefused), then the
 // progress display runs, outside the transaction. A failed calculation throws.
 void Save_And_Place_Dance(Database &db, int competitionId, const QString &eventCode, int danceId,
                           const std::vector<MarkEdit> &marks, Progress &progress);

@@ -352,26 +352,6 @@ Layout Top_Ten_Layout() {
     return l;
 }
 
-Report &Result_Sheet_Report() {
-    static Report report(Result_Sheet_Layout());
-    return report;
-}
-
-Report &Return_Form_Report() {
-    static Report report(Return_Form_Layout());
-    return report;
-}
-
-Report &Judges_Results_Report() {
-    static Report report(Judges_Report_Layout());
-    return report;
-}
-
-Report &Top_Ten_Report() {
-    static Report report(Top_Ten_Layout());
-    return report;
-}
-
 // ---------------------------------------------------------------------------
 // Result sheet
 

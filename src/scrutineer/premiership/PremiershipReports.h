@@ -42,12 +42,6 @@ tr::report::Layout Return_Form_Layout();
 tr::report::Layout Judges_Report_Layout();
 tr::report::Layout Top_Ten_Layout();
 
-// The one report object of each sheet that the windows fill and show.
-tr::report::Report &Result_Sheet_Report();
-tr::report::Report &Return_Form_Report();
-tr::report::Report &Judges_Results_Report();
-tr::report::Report &Top_Ten_Report();
-
 // The result sheet: each slot's dance placings (and, with judgesPoints, the
 // dancers below sixth under "---- Championship Points ----"), the event's
 // winners down to overallPrizes with their counts, and the call-back numbers.

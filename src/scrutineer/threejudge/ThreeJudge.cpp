@@ -229,18 +229,14 @@ void Scrutineer_Dance(tr::Database &db, int competitionId, const QString &eventC
     Place_And_Total(db, competitionId, eventCode, danceId);
 }
 
-std::optional<WriteBackFailure> Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode,
-                                                     int danceId, const std::vector<MarksEdit> &marks,
-                                                     Progress &progress) {
-    if (auto refused = Check_Marks(marks))
-        return refused;
+void Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
+                          const std::vector<MarksEdit> &marks, Progress &progress) {
+    Check_Marks(marks);
     ProgressScope display(progress); // declared first: the display ends after the transaction
     tr::Transaction tx(db);
-    if (auto failed = Write_Marks(db, competitionId, eventCode, danceId, marks))
-        return failed;
+    Write_Marks(db, competitionId, eventCode, danceId, marks);
     Place_And_Total(db, competitionId, eventCode, danceId);
     tx.commit();
-    return std::nullopt;
 }
 
 std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode) {

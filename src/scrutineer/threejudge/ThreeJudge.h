@@ -63,11 +63,10 @@ void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCo
 // crash anywhere leaves the marks and the results as they were, never new
 // marks with old placings. The marks are checked first, then the progress
 // display runs, outside the transaction. A refused mark, or a marks row the
-// database refuses, comes back as the failure with nothing written; a failed
-// calculation throws.
-std::optional<WriteBackFailure> Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode,
-                                                     int danceId, const std::vector<MarksEdit> &marks,
-                                                     Progress &progress);
+// database refuses, throws CellRefused with nothing written; a failed
+// calculation throws its own failure.
+void Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
+                          const std::vector<MarksEdit> &marks, Progress &progress);
 
 // The dances an event is placed in: 1 to 4 for a championship (category "C"),
 // otherwise the dances of the event's category in their order.

@@ -133,22 +133,21 @@ bool Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, 
     return !gone.empty();
 }
 
-std::optional<WriteBackFailure> Check_Marks(const std::vector<MarksEdit> &rows) {
+void Check_Marks(const std::vector<MarksEdit> &rows) {
     for (size_t i = 0; i < rows.size(); ++i)
         for (size_t j = 0; j < 3; ++j) {
             const MarkCheck c = Check_Mark(rows[i].marks[j]);
             if (!c.accepted())
-                return WriteBackFailure{int(i), kFirstMarkColumn + int(j), c.message()};
+                throw CellRefused(int(i), kFirstMarkColumn + int(j), QString::fromLatin1(kWriteBackMessage),
+                                  QString::fromLatin1(kValidationTitle), c.message());
         }
-    return std::nullopt;
 }
 
-std::optional<WriteBackFailure> Write_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
-                                            const std::vector<MarksEdit> &rows) {
+void Write_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
+                 const std::vector<MarksEdit> &rows) {
     // Every text is checked before anything is written, so a refused cell
     // leaves the stored marks as they were.
-    if (auto refused = Check_Marks(rows))
-        return refused;
+    Check_Marks(rows);
     std::vector<std::array<QVariant, 3>> values(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         for (size_t j = 0; j < 3; ++j) {
@@ -170,9 +169,9 @@ std::optional<WriteBackFailure> Write_Marks(Database &db, int competitionId, con
         }
         tx.commit();
     } catch (const DbError &e) {
-        return WriteBackFailure{int(std::min(at, rows.empty() ? size_t(0) : rows.size() - 1)), -1, e.message()};
+        throw CellRefused::byDatabase(int(std::min(at, rows.empty() ? size_t(0) : rows.size() - 1)), e,
+                                      QString::fromLatin1(kWriteBackMessage), QString::fromLatin1(kValidationTitle));
     }
-    return std::nullopt;
 }
 
 int Find_Number(const QStringList &numbers, const QString &text) {

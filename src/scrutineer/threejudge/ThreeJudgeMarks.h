@@ -4,6 +4,7 @@
 // in step with its entries, and writing the grid back. Logic only; the
 // premiership and championship windows call it with their own event and dances.
 
+#include "platform/CellRefused.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -11,7 +12,6 @@
 #include <QVariant>
 
 #include <array>
-#include <optional>
 #include <vector>
 
 namespace tr::scrut::threejudge {
@@ -83,22 +83,18 @@ struct MarksEdit {
     std::array<QString, 3> marks;
 };
 
-struct WriteBackFailure {
-    int index = -1;  // 0-based row
-    int column = -1; // grid column 4 to 6; -1 when the database refused the row
-    QString detail;  // the engine's message, when it refused
-};
-
-// The first text of the rows that Check_Mark refuses, naming its row and
-// column; nothing when every text may be stored.
-std::optional<WriteBackFailure> Check_Marks(const std::vector<MarksEdit> &rows);
+// Throws CellRefused for the first text of the rows that Check_Mark refuses,
+// naming its row and grid column, told as the write-back error with the
+// check's own message as its cause.
+void Check_Marks(const std::vector<MarksEdit> &rows);
 
 // Writes the three marks of each row back by its key, all in one
 // transaction: empty as NULL, "D"/"d" as -1, a number as typed (a double).
-// A text Check_Mark refuses, or any database
-// error, stores nothing and names the row (and column).
-std::optional<WriteBackFailure> Write_Marks(tr::Database &db, int competitionId, const QString &eventCode,
-                                            int danceId, const std::vector<MarksEdit> &rows);
+// A text Check_Mark refuses, or any database error, stores nothing and
+// throws CellRefused naming the row (and column; -1 for the database's
+// refusal, the engine's text its cause).
+void Write_Marks(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
+                 const std::vector<MarksEdit> &rows);
 
 // The first row (0-based) whose number text is exactly `text`; -1 when none.
 int Find_Number(const QStringList &numbers, const QString &text);

@@ -2,6 +2,7 @@
 
 #include "ui/forms/Controls.h"
 
+#include "platform/CellRefused.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/AgeGroups.h"
@@ -188,12 +189,12 @@ tr::ui::GridTable EventsWindow::gridTable() {
         if (isBlankAgeGroup(cells))
             return;
         if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
-            throw tr::ui::CellRefused(r->column, r->text, r->title);
+            throw tr::CellRefused(r->column, r->text, r->title);
         insertAgeGroup(db, comp, cells);
     };
     t.update = [this, comp](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
         if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
-            throw tr::ui::CellRefused(r->column, r->text, r->title);
+            throw tr::CellRefused(r->column, r->text, r->title);
         updateAgeGroup(db, comp, loaded[0].toLongLong(), cells);
     };
     // By the stored record's own code: an edited, unsaved code cell may name another event.

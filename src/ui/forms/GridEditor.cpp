@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tr::ui {
 
 namespace {
@@ -719,19 +721,16 @@ bool GridEditor::saveChanges() {
                                      "it again."));
         return false;
     }
-    const std::optional<SaveFailure> f = records_.save(*db_, gridRows(), savesNewRows());
-    if (f) {
-        const int r = f->index >= 0 ? f->index + hooks_.fixedRows : row();
-        if (f->refused) {
-            gui::message(f->message, f->title, gui::Icon::Exclamation, gui::Buttons::Ok, this);
-            grid_->setFocus();
-            setCurrent(r, f->column);
+    try {
+        records_.save(*db_, gridRows(), savesNewRows());
+    } catch (const CellRefused &r) {
+        if (r.byDatabase()) {
+            // Told in the window's own words for the row.
+            const int at = r.row() >= 0 ? r.row() + hooks_.fixedRows : row();
+            showRefusal(r.toldAs(hooks_.saveError ? hooks_.saveError(at) : r.text(), hooks_.saveErrorTitle),
+                        failureContext(QStringLiteral("Save records")));
         } else {
-            const QString text = hooks_.saveError ? hooks_.saveError(r) : f->message;
-            reportFailure(QStringLiteral("Save records"), f->error,
-                          GridMessage{text, hooks_.saveErrorTitle, gui::Icon::Exclamation});
-            grid_->setFocus();
-            setCurrent(r, 1);
+            showRefusal(r, failureContext(QStringLiteral("Save records")));
         }
         return false;
     }
@@ -741,6 +740,15 @@ bool GridEditor::saveChanges() {
     showChangesSaved();
     grid_->setFocus();
     return true;
+}
+
+void GridEditor::showRefusal(const CellRefused &refusal, const FailureContext &where, int firstColumn) {
+    if (refusal.byDatabase())
+        gui::reportFailure(this, where, refusal, refusal.text(), refusal.title(), gui::Icon::Exclamation);
+    else
+        gui::message(refusal.text(), refusal.title(), gui::Icon::Exclamation, gui::Buttons::Ok, this);
+    grid_->setFocus();
+    setCurrent(refusal.row() >= 0 ? refusal.row() + hooks_.fixedRows : row(), std::max(refusal.column(), firstColumn));
 }
 
 void GridEditor::showChangesSaved() { gui::selfClosingConfirmation(QStringLiteral("Changes Saved!"), 1000, this); }

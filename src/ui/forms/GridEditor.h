@@ -28,6 +28,7 @@
 // can use the editing side alone and load and save its cells itself.
 // Every hook has a default; the hook API stays stable.
 
+#include "platform/CellRefused.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/GridRecords.h"
@@ -166,6 +167,11 @@ public:
     std::vector<QStringList> gridRows() const; // data rows' cells, column 0 first
     bool saveChanges();
     void showChangesSaved();
+    // The one way a refused write is shown in a grid: its text under its
+    // title (a row the database refused is also logged under `where`), then
+    // the cursor on the refused cell; a refused row puts it in `firstColumn`,
+    // as does a column before it.
+    void showRefusal(const CellRefused &refusal, const FailureContext &where, int firstColumn = 1);
     bool rowHasEmptyCell(int row) const;
     void addClicked();
     void deleteClicked();

@@ -80,22 +80,38 @@ TEST_F(MarksEntry, MarksAreWrittenByTheirKeyAndAFailedSaveStoresNothing) {
         const char *what;
         std::vector<MarkEdit> edits;
         int row;
+        int column; // -1: the row itself was refused, which the log gets
     };
     const Case cases[] = {
-        {"a mark over 100 in the last row", {{1, "60"}, {2, "61"}, {3, "62"}, {4, "100.4"}}, 3},
-        {"a text", {{1, "60"}, {2, "abc"}}, 1},
-        {"a row no longer there", {{1, "60"}, {9, "61"}}, 1},
+        {"a mark over 100 in the last row", {{1, "60"}, {2, "61"}, {3, "62"}, {4, "100.4"}}, 3, kMarkColumn},
+        {"a text", {{1, "60"}, {2, "abc"}}, 1, kMarkColumn},
+        {"a row no longer there", {{1, "60"}, {9, "61"}}, 1, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         try {
             Save_Marks(db(), comp, QStringLiteral("U12"), 1, c.edits);
             ADD_FAILURE() << "saved";
-        } catch (const MarksNotSaved &e) {
-            EXPECT_EQ(e.row(), c.row);
+        } catch (const tr::CellRefused &e) {
+            EXPECT_EQ(std::pair(e.row(), e.column()), std::pair(c.row, c.column));
+            EXPECT_EQ(e.text(), QString::fromLatin1(kUpdateError));
+            EXPECT_EQ(e.title(), QString::fromLatin1(kValidationTitle));
         }
         EXPECT_EQ(marks(QStringLiteral("U12")), saved);
     }
+
+    // The database refusing a row: named, with the engine's text kept for the log.
+    db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON comp_judges_results "
+                                   "WHEN NEW.competitor_id = 2 BEGIN SELECT RAISE(ABORT, 'Łódź locked'); END;"));
+    try {
+        Save_Marks(db(), comp, QStringLiteral("U12"), 1, {{1, QStringLiteral("60")}, {2, QStringLiteral("61")}});
+        ADD_FAILURE() << "saved";
+    } catch (const tr::CellRefused &e) {
+        EXPECT_EQ(std::pair(e.row(), e.column()), std::pair(1, -1));
+        EXPECT_EQ(e.text(), QString::fromLatin1(kUpdateError));
+        EXPECT_TRUE(e.cause().startsWith(QStringLiteral("Łódź locked"))) << e.cause().toStdString();
+    }
+    EXPECT_EQ(marks(QStringLiteral("U12")), saved);
 }
 
 // Saving a dance stores its marks, its placing and the event's totals as
@@ -129,8 +145,8 @@ TEST_F(MarksEntry, SavingADanceStoresTheMarksWithTheirPlacingsOrNothing) {
     try {
         Save_And_Place_Dance(db(), comp, QStringLiteral("U12"), 1, grid("70", "101"), watch);
         ADD_FAILURE() << "saved";
-    } catch (const MarksNotSaved &e) {
-        EXPECT_EQ(e.row(), 1);
+    } catch (const tr::CellRefused &e) {
+        EXPECT_EQ(std::pair(e.row(), e.column()), std::pair(1, kMarkColumn));
     }
     EXPECT_EQ(watch.starts, 2);
     EXPECT_EQ(stored(), before);
@@ -169,7 +185,7 @@ TEST_F(MarksEntry, WhichMarkTextsMayStand) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Mark_Refusal(QString::fromLatin1(c.text)), c.refusal);
         if (c.refusal) {
-            EXPECT_THROW(Mark_Value(QString::fromLatin1(c.text)), MarkRefused);
+            EXPECT_THROW(Mark_Value(QString::fromLatin1(c.text)), tr::CellRefused);
         } else {
             EXPECT_EQ(Mark_Value(QString::fromLatin1(c.text)), c.stored);
         }

@@ -188,7 +188,7 @@ TEST_F(EventTotals, SavingADanceStoresTheMarksWithTheirPlacingsOrNothing) {
         const QString a = QString::fromLatin1(first), b = QString::fromLatin1(second);
         return std::vector<MarksEdit>{{1, {a, a, a}}, {2, {b, b, b}}};
     };
-    ASSERT_FALSE(Save_And_Place_Dance(db(), comp, kEvent, 1, grid("95.5", "95"), progress));
+    ASSERT_NO_THROW(Save_And_Place_Dance(db(), comp, kEvent, 1, grid("95.5", "95"), progress));
     EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, placing FROM highland_results ORDER BY placing")),
               (QStringList{"1|1", "2|2"}));
     const QStringList marks = table(QStringLiteral("judges_results"));
@@ -204,9 +204,12 @@ TEST_F(EventTotals, SavingADanceStoresTheMarksWithTheirPlacingsOrNothing) {
     EXPECT_FALSE(progress.inTransaction);
 
     // A refused mark is named before the display, and nothing is written.
-    const auto refused = Save_And_Place_Dance(db(), comp, kEvent, 1, grid("70", "101"), progress);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(std::pair(refused->index, refused->column), std::pair(1, kFirstMarkColumn));
+    try {
+        Save_And_Place_Dance(db(), comp, kEvent, 1, grid("70", "101"), progress);
+        ADD_FAILURE() << "saved";
+    } catch (const tr::CellRefused &refused) {
+        EXPECT_EQ(std::pair(refused.row(), refused.column()), std::pair(1, kFirstMarkColumn));
+    }
     EXPECT_EQ(progress.starts, 2);
     EXPECT_EQ(table(QStringLiteral("judges_results")), marks);
 }

@@ -11,7 +11,9 @@
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
+#include <tuple>
 
 using namespace tr::scrut::premiership;
 
@@ -104,8 +106,13 @@ TEST_F(PremiershipLogic, TypedMarksAreStoredAsTypedAndPlacedAsStored) {
         SCOPED_TRACE(c.text);
         db().exec(QStringLiteral("DELETE FROM judges_results"));
         mark(kEvent, 1, 1, 50);
-        const auto failure = Write_Marks(db(), comp, kEvent, 1, {{1, {QString::fromLatin1(c.text), {}, {}}}});
-        EXPECT_EQ(failure.has_value(), c.stored == nullptr);
+        bool refused = false;
+        try {
+            Write_Marks(db(), comp, kEvent, 1, {{1, {QString::fromLatin1(c.text), {}, {}}}});
+        } catch (const tr::CellRefused &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.stored == nullptr);
         EXPECT_EQ(marksOf(kEvent), QStringList{QStringLiteral("1|%1|NULL|NULL")
                                                    .arg(c.stored ? QString::fromLatin1(c.stored) : "50")});
         Calculate_Dance_Placings(db(), comp, kEvent, 1);
@@ -127,7 +134,7 @@ TEST_F(PremiershipLogic, HalfMarksDecideTheEventsPlacesAndItsLastPrize) {
             const QString m = QString::fromLatin1(typed[n - 1]);
             grid.push_back({n, {m, m, m}});
         }
-        ASSERT_FALSE(Write_Marks(db(), comp, kEvent, d, grid));
+        ASSERT_NO_THROW(Write_Marks(db(), comp, kEvent, d, grid));
     }
     Recalculate_Event(db(), comp, kEvent);
     EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, placing, tie, points FROM overall_dance_results "
@@ -193,7 +200,7 @@ TEST_F(PremiershipLogic, WriteBackStoresDisqualifiedEmptyAndTypedMarksByTheLoade
         edits.push_back({r.competitorId, {r.cells()[4], r.cells()[5], r.cells()[6]}});
     edits[0].marks = {QStringLiteral("d"), QString(), QStringLiteral("100.5")};
     edits[1].marks = {QStringLiteral("D"), QStringLiteral("-0.4"), QStringLiteral("42")};
-    EXPECT_FALSE(Write_Marks(db(), comp, kEvent, 1, edits));
+    EXPECT_NO_THROW(Write_Marks(db(), comp, kEvent, 1, edits));
 
     EXPECT_EQ(marksOf(kEvent, 1), (QStringList{"1|-1|NULL|100.5", "2|-1|-0.4|42", "3|10|20|30"}));
     EXPECT_EQ(marksOf(kEvent, 2), (QStringList{"1|11|12|13"}));
@@ -214,7 +221,7 @@ TEST_F(PremiershipLogic, RegisteredFilterListsOnlyRegisteredDancersAndTheirWrite
         edits.push_back({r.competitorId, {QStringLiteral("90"), QStringLiteral("91"), QStringLiteral("92")}});
     }
     EXPECT_EQ(numbers, (std::vector<int>{1, 3}));
-    EXPECT_FALSE(Write_Marks(db(), comp, kEvent, 1, edits));
+    EXPECT_NO_THROW(Write_Marks(db(), comp, kEvent, 1, edits));
     EXPECT_EQ(marksOf(kEvent, 1), (QStringList{"1|90|91|92", "2|50|50|50", "3|90|91|92"}));
 }
 
@@ -224,26 +231,39 @@ TEST_F(PremiershipLogic, FailedWriteBackStoresNothingAndNamesTheRow) {
     const QStringList before = marksOf(kEvent, 1);
     std::vector<MarksEdit> edits = {{1, {"60", "60", "60"}}, {2, {"60", "x", "60"}}, {3, {"60", "60", "60"}}};
 
-    auto f = Write_Marks(db(), comp, kEvent, 1, edits);
+    // What each save refused: its row, its column and its cause.
+    const auto refusal = [&]() -> std::optional<std::tuple<int, int, QString>> {
+        try {
+            Write_Marks(db(), comp, kEvent, 1, edits);
+        } catch (const tr::CellRefused &e) {
+            EXPECT_EQ(e.text(), QString::fromLatin1(kWriteBackMessage));
+            EXPECT_EQ(e.title(), QString::fromLatin1(kValidationTitle));
+            return std::tuple(e.row(), e.column(), e.cause());
+        }
+        return std::nullopt;
+    };
+
+    auto f = refusal();
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->index, 1);
-    EXPECT_EQ(f->column, 5);
+    EXPECT_EQ(std::get<0>(*f), 1);
+    EXPECT_EQ(std::get<1>(*f), 5);
     EXPECT_EQ(marksOf(kEvent, 1), before);
 
     edits[1].marks[1] = QStringLiteral("101");
-    f = Write_Marks(db(), comp, kEvent, 1, edits);
+    f = refusal();
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->detail, QString::fromLatin1(kMarkRangeMessage));
+    EXPECT_EQ(std::get<2>(*f), QString::fromLatin1(kMarkRangeMessage));
     EXPECT_EQ(marksOf(kEvent, 1), before);
 
     // The database refusing a later row takes the earlier rows back too.
     edits[1].marks[1] = QStringLiteral("60");
     db().execScript(QStringLiteral("CREATE TRIGGER no3 BEFORE UPDATE ON judges_results WHEN NEW.competitor_id = 3 "
                                    "BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
-    f = Write_Marks(db(), comp, kEvent, 1, edits);
+    f = refusal();
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->index, 2);
-    EXPECT_EQ(f->column, -1);
+    EXPECT_EQ(std::get<0>(*f), 2);
+    EXPECT_EQ(std::get<1>(*f), -1);
+    EXPECT_TRUE(std::get<2>(*f).startsWith(QStringLiteral("locked"))) << std::get<2>(*f).toStdString();
     EXPECT_EQ(marksOf(kEvent, 1), before);
 }
 

@@ -362,28 +362,23 @@ bool GradedScrutineerWindow::saveAndScrutineer() {
         return false;
     makeCurrent();
     // Told, and the cursor put on the row that was not written.
-    const auto writeFailed = [this](int row, const std::exception *e) {
-        if (e)
-            tellFailure(QStringLiteral("Save marks"), *e, kUpdateError);
-        else
-            tr::gui::message(QString::fromLatin1(kUpdateError), QString::fromLatin1(kValidationTitle),
-                             tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
-        marksTable_->setFocus();
-        editor_->setCurrent(row + 1, 1);
+    const auto writeFailed = [this](const tr::CellRefused &refused) {
+        editor_->showRefusal(refused, failureContext(QStringLiteral("Save marks")), kMarkColumn);
         return false;
     };
     if (editor_->dataRows() != int(marks_.size()))
-        return writeFailed(0, nullptr);
+        return writeFailed(tr::CellRefused(0, kMarkColumn, QString::fromLatin1(kUpdateError),
+                                           QString::fromLatin1(kValidationTitle)));
     std::vector<MarkEdit> edits;
     edits.reserve(marks_.size());
     for (size_t n = 0; n < marks_.size(); ++n)
-        edits.push_back({marks_[n].competitorId, editor_->text(int(n) + 1, 1)});
+        edits.push_back({marks_[n].competitorId, editor_->text(int(n) + 1, kMarkColumn)});
     bool saved = false;
     guarded(QStringLiteral("Scrutineer dance"), kScrutineerError, [&] {
         try {
             Save_And_Place_Dance(db(), competitionId(), eventCode(), danceId(), edits, progress());
-        } catch (const MarksNotSaved &e) {
-            writeFailed(e.row(), &e);
+        } catch (const tr::CellRefused &e) {
+            writeFailed(e);
             return;
         }
         // Stored: nothing is left to ask about, whatever the handler does next.

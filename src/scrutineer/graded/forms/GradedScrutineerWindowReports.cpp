@@ -1,5 +1,6 @@
 // The report and cross-check actions of the graded scrutineering window. Each
-// runs after the window's save prologue; a failure throws to the handler,
+// runs after the window's save prologue. A sheet that fails is told and
+// logged where every sheet is; any other failure throws to the handler,
 // which reports it and keeps the changed flag.
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 
@@ -14,39 +15,26 @@
 #include <QDir>
 #include <QLineEdit>
 
-#include <stdexcept>
-
 namespace tr::scrut::graded {
-
-namespace {
-
-// The filled report goes to its preview, or to the printer through the print
-// dialog; a cancelled dialog prints nothing and the action still counts as done.
-void output(const tr::report::Report &report, bool print, QWidget *parent) {
-    if (print)
-        tr::report::printReport(report, parent);
-    else
-        tr::report::showPreview(report, parent);
-}
-
-} // namespace
 
 // Fills the competition report of the event and shows it (print false) or prints it.
 void GradedScrutineerWindow::showCompetitionReport(bool print) {
-    tr::report::Report &report = Competition_Report();
-    Fill_Competition_Report(db(), report,
-                            {competitionId(), eventCode(), competitionName(), eventName_,
-                             settings_->splitOveralls, tr::app::Setting_Locale, tr::app::Get_Machine_Name()});
-    output(report, print, this);
+    tr::report::Report report(Competition_Report_Layout());
+    const CompetitionReportInputs in{competitionId(), eventCode(), competitionName(), eventName_,
+                                     settings_->splitOveralls, tr::app::Setting_Locale, tr::app::Get_Machine_Name()};
+    tr::report::showOrPrint(
+        report, [&](tr::report::Report &r) { Fill_Competition_Report(db(), r, in); }, print, this,
+        {failureContext(QString())});
 }
 
 // Fills the call-back sheet of the event and shows it (print false) or prints it.
 void GradedScrutineerWindow::showCallbacks(bool print) {
-    tr::report::Report &report = Callback_Report();
-    Fill_Callback_Report(db(), report,
-                         {competitionId(), eventCode(), competitionName(),
-                          eventText(), false, tr::app::Get_Machine_Name()});
-    output(report, print, this);
+    tr::report::Report report(Callback_Report_Layout());
+    const CallbackInputs in{competitionId(), eventCode(), competitionName(), eventText(), false,
+                            tr::app::Get_Machine_Name()};
+    tr::report::showOrPrint(
+        report, [&](tr::report::Report &r) { Fill_Callback_Report(db(), r, in); }, print, this,
+        {failureContext(QString())});
 }
 
 // Compares this computer's placings of the event with the other computer's file (kind "Comp").

@@ -1,8 +1,5 @@
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
 
-#include "platform/Failure.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
@@ -206,18 +203,6 @@ std::vector<MarksEdit> ThreeJudgeMarksEditor::edits() const {
         out.push_back(e);
     }
     return out;
-}
-
-void ThreeJudgeMarksEditor::showWriteBackFailure(const WriteBackFailure &failure, const tr::FailureContext &where) {
-    const QString text = QString::fromLatin1(kWriteBackMessage), title = QString::fromLatin1(kValidationTitle);
-    // A cell the check refused is the user's to correct; the database's
-    // refusal is a failure, and its own text goes to the log.
-    if (failure.detail.isEmpty())
-        gui::message(text, title, gui::Icon::Exclamation, gui::Buttons::Ok, editor_);
-    else
-        gui::reportFailure(editor_, where, tr::Failure(failure.detail), text, title, gui::Icon::Exclamation);
-    grid()->setFocus();
-    editor_->setCurrent(failure.index + 1, failure.column >= kFirstMarkColumn ? failure.column : kFirstMarkColumn);
 }
 
 void ThreeJudgeMarksEditor::fitMarkColumns() {

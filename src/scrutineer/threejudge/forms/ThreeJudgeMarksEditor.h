@@ -10,11 +10,10 @@
 //   connect(marks_, &ThreeJudgeMarksEditor::editStarted, ...);   // the window's changed flag
 //   marks_->load(Load_Marks_Rows(...));                          // false: no rows (the window disables itself)
 //   marks_->setJudgeHeading(place, name);
-//   Save_And_Place_Dance(db, ..., marks_->edits(), progress);    // a refusal: marks_->showWriteBackFailure(...)
+//   Save_And_Place_Dance(db, ..., marks_->edits(), progress);    // CellRefused: marks_->editor()->showRefusal(...)
 // The grid's column 0 is the competitor's number, 1 to 3 the hidden key,
 // 4 to 6 judges 1 to 3; the cursor stays in the mark columns.
 
-#include "platform/FailureLog.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 #include <QObject>
@@ -61,11 +60,6 @@ public:
     QStringList numbers() const;
     // The data rows' keys and mark texts, for the write-back.
     std::vector<MarksEdit> edits() const;
-
-    // A refused write-back: "There was an error during the update!" and the
-    // cursor on the failing cell.
-    // Told (a database refusal also logged under `where`), and the cursor put on the refused row and cell.
-    void showWriteBackFailure(const WriteBackFailure &failure, const tr::FailureContext &where);
 
     // The mark columns' widths: a third each of the grid's width less 1000 twips.
     void fitMarkColumns();

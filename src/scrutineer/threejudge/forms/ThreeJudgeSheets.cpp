@@ -26,13 +26,15 @@ ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competiti
     return e;
 }
 
-bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::report::Report &)> &fill, bool print,
-                   QWidget *parent) {
-    const auto outcome = tr::report::showOrPrint(report, fill, print, parent);
+bool Produce_Sheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
+                   bool print, QWidget *parent, const tr::FailureContext &where) {
+    tr::report::Report report(layout);
+    const auto outcome = tr::report::showOrPrint(report, fill, print, parent, {where});
     return outcome == tr::report::ReportOutcome::Shown || outcome == tr::report::ReportOutcome::Printed;
 }
 
-bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent) {
+bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent,
+                            const tr::FailureContext &where) {
     graded::CallbackInputs in;
     in.competitionId = event.competitionId;
     in.groupId = event.eventCode;
@@ -41,8 +43,8 @@ bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool pri
     in.placedSixOrBetterOnly = true;
     in.machineName = event.machineName;
     return Produce_Sheet(
-        graded::Callback_Report(), [&](tr::report::Report &r) { graded::Fill_Callback_Report(db, r, in); }, print,
-        parent);
+        graded::Callback_Report_Layout(), [&](tr::report::Report &r) { graded::Fill_Callback_Report(db, r, in); },
+        print, parent, where);
 }
 
 void Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent) {

@@ -6,6 +6,7 @@
 // retry!" ("Validation Error") and nothing is shown or printed.
 
 #include "platform/Database.h"
+#include "platform/FailureLog.h"
 #include "platform/Report.h"
 #include "scrutineer/premiership/PremiershipReports.h"
 
@@ -22,14 +23,16 @@ namespace tr::scrut::threejudge {
 premiership::ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
                                      const QString &eventText, int overallPrizes);
 
-// Fills `report` (from its layout) with `fill`, then shows or prints it.
+// Fills a report of `layout` with `fill`, then shows or prints it; a failure
+// is logged at `where` (the window's competition and event).
 // False when the fill or the output failed, or the print was cancelled.
-bool Produce_Sheet(tr::report::Report &report, const std::function<void(tr::report::Report &)> &fill, bool print,
-                   QWidget *parent);
+bool Produce_Sheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
+                   bool print, QWidget *parent, const tr::FailureContext &where);
 
 // The call-back sheet of a three-judge event: the dancers placed first to
 // sixth in at least one dance.
-bool Produce_Callback_Sheet(tr::Database &db, const premiership::ReportEvent &event, bool print, QWidget *parent);
+bool Produce_Callback_Sheet(tr::Database &db, const premiership::ReportEvent &event, bool print, QWidget *parent,
+                            const tr::FailureContext &where);
 
 // Compares the event's stored placings with the other computer's file named
 // by its text ("Champ": judges' and dances' placings); the outcome is shown

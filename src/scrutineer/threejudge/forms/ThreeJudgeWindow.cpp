@@ -333,22 +333,23 @@ bool ThreeJudgeWindow::saveAndScrutineer() {
 void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
     const ReportEvent e = reportEvent();
     tr::Database &d = db();
+    const tr::FailureContext at = failureContext(QString());
     const auto fill = [&](SheetFill f) { return [&d, &e, f](tr::report::Report &r) { f(r, d, e); }; };
     switch (sheet) {
     case Sheet::ResultSheet:
-        Produce_Sheet(Result_Sheet_Report(), fill(rules_.resultSheet), print, this);
+        Produce_Sheet(Result_Sheet_Layout(), fill(rules_.resultSheet), print, this, at);
         break;
     case Sheet::Judges:
-        Produce_Sheet(Judges_Results_Report(), fill(rules_.judgesSheet), print, this);
+        Produce_Sheet(Judges_Report_Layout(), fill(rules_.judgesSheet), print, this, at);
         break;
     case Sheet::ReturnForm:
-        Produce_Sheet(Return_Form_Report(), fill(&Fill_SOBHD_Report), print, this);
+        Produce_Sheet(Return_Form_Layout(), fill(&Fill_SOBHD_Report), print, this, at);
         break;
     case Sheet::Callbacks:
-        Produce_Callback_Sheet(d, e, print, this);
+        Produce_Callback_Sheet(d, e, print, this, at);
         break;
     case Sheet::TopTen:
-        Produce_Sheet(Top_Ten_Report(), fill(&Fill_Top_Ten_Report), print, this);
+        Produce_Sheet(Top_Ten_Layout(), fill(&Fill_Top_Ten_Report), print, this, at);
         break;
     }
 }

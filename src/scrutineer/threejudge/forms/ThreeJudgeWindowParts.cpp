@@ -44,14 +44,13 @@ bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJud
                                const std::function<void()> &showResults, QWidget *parent) {
     marks->hideSearch();
     marks->editor()->commitEdit();
-    std::optional<WriteBackFailure> refused;
     try {
-        refused = Save_And_Place_Dance(db, at.competitionId, at.eventCode, at.danceId, marks->edits(), progress);
-        if (refused) {
-            marks->showWriteBackFailure(*refused, tr::ui::failurePlace(parent, QStringLiteral("Save marks"), at.eventCode));
-            return false;
-        }
+        Save_And_Place_Dance(db, at.competitionId, at.eventCode, at.danceId, marks->edits(), progress);
         showResults();
+    } catch (const tr::CellRefused &refused) {
+        marks->editor()->showRefusal(refused, tr::ui::failurePlace(parent, QStringLiteral("Save marks"), at.eventCode),
+                                     kFirstMarkColumn);
+        return false;
     } catch (const std::exception &e) {
         gui::reportFailure(parent, tr::ui::failurePlace(parent, QStringLiteral("Scrutineer dance"), at.eventCode), e,
                            QString::fromLatin1(kScrutineerError), QString::fromLatin1(kValidationError),
