@@ -410,15 +410,8 @@ TEST_F(PublishingWindowsTest, APreviewOutlivesItsWindowAndKeepsItsOwnSheet) {
         first->findChild<QPushButton *>(QStringLiteral("cmdLast"))->click();
         EXPECT_EQ(first->currentPage(), first->pageCount() - 1);
         const QString pdf = folder() + QStringLiteral("first.pdf");
-        {
-            tr::report::ScriptedPrintDialog toPdf([&](QPrinter &printer) {
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(pdf);
-                return true;
-            });
-            first->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
-        }
-        const QString printed = trtest::pdfText(pdf);
+        const QString printed =
+            trtest::printedText([&] { first->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click(); }, pdf);
         EXPECT_TRUE(printed.contains(QStringLiteral("Wiśniewska"))) << printed.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("A & B"))) << printed.toStdString();
         QFile::remove(pdf);

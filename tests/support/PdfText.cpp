@@ -1,5 +1,8 @@
 #include "PdfText.h"
 
+#include "platform/gui/ReportRender.h"
+
+#include <QPrinter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,18 @@ QString run(const QString &mode, const QString &path) {
 QString pdfText(const QString &path) { return run(QStringLiteral("-layout"), path); }
 
 QString pdfTextAsDrawn(const QString &path) { return run(QStringLiteral("-raw"), path); }
+
+QString printedText(const std::function<void()> &print, const QString &pdf) {
+    {
+        tr::report::ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        print();
+    }
+    return pdfText(pdf);
+}
 
 QStringList pdfPages(const QString &path) {
     QStringList pages = pdfText(path).split(QLatin1Char('\f'));
