@@ -1,6 +1,6 @@
 #pragma once
 // The environment services start-up needs, without windows. The folder
-// picker and the Shift-key tests live in forms/Environment.h.
+// picker and the Shift-key test live in ui/forms/WindowServices.h.
 
 #include <QString>
 
@@ -8,7 +8,7 @@ namespace tr::app {
 
 // The data folder ("Birlwick/Tallyreel2017/" under the user's data home,
 // both sub-folders created when missing), ending in "/". Throws
-// std::runtime_error when it can't be found or created.
+// tr::Failure when it can't be found or created.
 QString Find_Data_Folder();
 
 } // namespace tr::app

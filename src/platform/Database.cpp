@@ -292,6 +292,8 @@ int Database::changes() const { return sqlite3_changes(db_); }
 
 bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
+void Database::stopWrites() { execScript(QStringLiteral("PRAGMA query_only = ON")); }
+
 bool Database::tableExists(const QString &table) {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
                   {table}).toInt() > 0;

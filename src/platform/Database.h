@@ -123,6 +123,9 @@ public:
 
     // True when the engine opened the file read-only (it can't be written).
     bool isReadOnly() const;
+    // From now on this connection only reads: every write through it fails
+    // with a DbError. Other connections to the file write as before.
+    void stopWrites();
 
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);

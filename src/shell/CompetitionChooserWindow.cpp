@@ -62,7 +62,7 @@ void CompetitionChooserWindow::chooseRow(int row) {
             return;
         }
     } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, {QStringLiteral("Choose competition"), id, QString()}, e, e.message(),
+        tr::gui::reportFailure(this, where(id, QStringLiteral("Choose competition")), e, e.message(),
                                QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
         return;
     }

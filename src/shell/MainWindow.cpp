@@ -421,7 +421,7 @@ bool MainWindow::Competition_Gate() {
         tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
         count = tr::app::Count_Competitions(db);
     } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, {QStringLiteral("Count competitions"), 0, QString()}, e,
+        tr::gui::reportFailure(this, tr::ui::failurePlace(this, QStringLiteral("Count competitions")), e,
                                QStringLiteral("Unable to open database ") + tr::app::Database_Path());
         return false;
     }
@@ -442,8 +442,9 @@ void MainWindow::Stamp_Last_Update() {
         tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
         tr::app::Stamp_Last_Update(db);
     } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, {QStringLiteral("Stamp last update"), tr::app::Current_Competition_Id, QString()},
-                               e, e.message(), QStringLiteral("Data Error"), Icon::Exclamation);
+        // The stamp is the whole database's: no competition of its own.
+        tr::gui::reportFailure(this, tr::ui::failurePlace(this, QStringLiteral("Stamp last update")), e, e.message(),
+                               QStringLiteral("Data Error"), Icon::Exclamation);
     }
 }
 

@@ -52,7 +52,7 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         try {
             folder = Find_Data_Folder();
         } catch (const std::exception &e) {
-            // No folder, so no log file yet: the entry goes to the logging category only.
+            // No window to place it and no log file yet: the entry goes to the logging category only.
             gui::reportFailure(nullptr, {QStringLiteral("Find data folder"), 0, QString()}, e,
                                QString::fromUtf8(e.what()));
             return nullptr;
@@ -96,6 +96,7 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         main = createMainWindow ? createMainWindow() : nullptr;
     } catch (const std::exception &e) {
         splash.reset();
+        // Built here: the window that would place it is the one that failed to open.
         gui::reportFailure(nullptr, {QStringLiteral("Open main window"), 0, QString()}, e, QString::fromUtf8(e.what()),
                            QString(), gui::Icon::Critical);
         return nullptr;

@@ -166,7 +166,7 @@ void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag
     } catch (const tr::DbError &e) {
         const QSignalBlocker block(box);
         box->setChecked(setting);
-        tr::gui::reportFailure(this, {QStringLiteral("Save setting ") + box->objectName(), 0, QString()}, e,
+        tr::gui::reportFailure(this, where(QStringLiteral("Save setting ") + box->objectName()), e,
                                e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
     }
 }
@@ -180,7 +180,7 @@ void SystemSettingsWindow::listChosen(QComboBox *box, void (*write)(tr::Database
         setting = qint16(index);
     } catch (const tr::DbError &e) {
         showIndex(box, setting);
-        tr::gui::reportFailure(this, {QStringLiteral("Save setting ") + box->objectName(), 0, QString()}, e,
+        tr::gui::reportFailure(this, where(QStringLiteral("Save setting ") + box->objectName()), e,
                                e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
     }
 }
@@ -193,7 +193,7 @@ void SystemSettingsWindow::CmdBrowse_Click() {
             tr::app::Write_Check_Dir(db(), folder);
             tr::app::Setting_Check_Dir = folder;
         } catch (const tr::DbError &e) {
-            tr::gui::reportFailure(this, {QStringLiteral("Save check folder"), 0, QString()}, e, e.message(),
+            tr::gui::reportFailure(this, where("Save check folder"), e, e.message(),
                                    QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
         }
     }

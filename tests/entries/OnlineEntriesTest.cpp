@@ -9,7 +9,6 @@
 #include "TestDb.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -18,8 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <chrono>
+#include <future>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -781,33 +780,34 @@ TEST_F(OnlineFetchFaults, AFileOverTheLimitIsRefusedBeforeItReplacesAnything) {
     EXPECT_EQ(QFileInfo(ftpDir_ + QStringLiteral("/42.csv")).size(), kMaxEntriesFileBytes + 1);
 }
 
-// Cancel ends a stalled request or transfer long before its time limit, and
-// leaves the server's file and the local copy as they were.
+// Cancel ends a stalled request or transfer, and leaves the server's file
+// and the local copy as they were. The server never ends its stall by itself
+// and the time limits are longer than the test waits: a fetch that ends
+// before the stall is released was ended by Cancel.
 TEST_F(OnlineFetchFaults, CancelEndsAStalledRequestOrTransferChangingNothing) {
     const QByteArray served = bigFile();
     for (const auto &c : trtest::kStallCases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(startServers(c.web, c.ftp));
         serve(QStringLiteral("42.csv"), served);
+        service_.connectTimeoutMs = service_.operationTimeoutMs = 2 * trtest::kRoomyLimitMs;
+        trtest::LocalServer &stalling = c.web == trtest::Fault::Stall ? webServer_ : ftpServer_;
         std::atomic<bool> cancel{false};
-        std::atomic<bool> transferring{false};
-        std::atomic<qint64> cancelledAt{0};
         FetchCallbacks callbacks;
         callbacks.cancel = &cancel;
-        callbacks.transfer = [&](qint64, qint64) { transferring = true; };
-        QElapsedTimer clock;
-        clock.start();
-        std::thread canceller([&] {
-            // The page stalls at once; the transfer once half the file is in.
-            while (c.ftp == trtest::Fault::Stall && !transferring && clock.elapsed() < trtest::kRoomyLimitMs)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            cancelledAt = clock.elapsed();
-            cancel = true;
+        std::future<FetchResult> running = std::async(std::launch::async, [&] {
+            return fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_, callbacks);
         });
-        const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_, callbacks);
-        canceller.join();
-        EXPECT_LT(clock.elapsed() - cancelledAt, trtest::kRoomyLimitMs / 4);
+        // The page stalls at once; the transfer once half the file is out.
+        EXPECT_TRUE(stalling.waitForStall());
+        cancel = true;
+        // The stall is released only to end a test whose Cancel does nothing.
+        const bool endedByCancel =
+            running.wait_for(std::chrono::milliseconds(trtest::kRoomyLimitMs)) == std::future_status::ready;
+        if (!endedByCancel)
+            stalling.releaseStall();
+        const FetchResult r = running.get();
+        EXPECT_TRUE(endedByCancel) << "the fetch went on until the server's stall was released";
         EXPECT_EQ(r.status, FetchStatus::Cancelled);
         EXPECT_FALSE(r.downloaded);
         EXPECT_TRUE(r.ftpError.isEmpty()) << r.ftpError.toStdString();

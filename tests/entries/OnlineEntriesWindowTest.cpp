@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -514,7 +513,9 @@ TEST_F(OnlineEntriesWindowTest, AServiceErrorIsToldWithItsStatusAndNothingIsFetc
 
 // The check runs off the window's thread: a stalled server leaves the window
 // working, the transfer's progress shows, and Cancel ends the check with both
-// copies of the file unchanged.
+// copies of the file unchanged. The server never ends its stall by itself,
+// so the check must end before the stall is released; and a transfer must
+// end by Cancel, not by the window's own time limit.
 TEST_F(OnlineEntriesWindowTest, CancelEndsAStalledCheckAndChangesNothing) {
     QByteArray served = "heading\n";
     for (int i = 0; i < 40; ++i)
@@ -530,26 +531,34 @@ TEST_F(OnlineEntriesWindowTest, CancelEndsAStalledCheckAndChangesNothing) {
         old.close();
         open();
         EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
-        // Cancel once the page stalls (at once) or the transfer shows it has
-        // begun; the window's time limits (half a minute) are far off.
-        bool cancelShown = false, checkDisabled = false, progressShown = false;
-        qint64 cancelledAt = 0;
-        QElapsedTimer clock;
-        clock.start();
+        trtest::LocalServer &stalling = c.web == trtest::Fault::Stall ? web_ : ftp_;
+        bool cancelShown = false, checkDisabled = false, progressShown = false, released = false;
+        // Ends the stall only for a Cancel that does nothing.
+        QTimer release;
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout, w.get(), [&] {
+            released = true;
+            stalling.releaseStall();
+        });
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, w.get(), [&] {
+            // Cancel once the server has stalled and a stalled transfer's progress shows.
             progressShown = label("lbl_check").startsWith(QStringLiteral("Received "));
-            if (clock.elapsed() < 300 || (c.ftp == trtest::Fault::Stall && !progressShown))
+            if (!stalling.hasStalled() || (c.ftp == trtest::Fault::Stall && !progressShown))
                 return;
             watch.stop();
             cancelShown = control<QPushButton>("cmd_cancel")->isVisible();
             checkDisabled = !control<QPushButton>("cmd_check")->isEnabled();
-            cancelledAt = clock.elapsed();
             click("cmd_cancel");
+            release.start(trtest::kRoomyLimitMs);
         });
         watch.start(20);
         click("cmd_check");
-        EXPECT_LT(clock.elapsed() - cancelledAt, 10000);
+        release.stop();
+        EXPECT_FALSE(released) << "the check went on until the server's stall was released";
+        ASSERT_NE(w->ftp(), nullptr);
+        EXPECT_EQ(w->ftp()->cancelled(), c.ftp == trtest::Fault::Stall)
+            << "a stalled transfer ends by Cancel, not by its time limit";
         EXPECT_TRUE(cancelShown);
         EXPECT_TRUE(checkDisabled);
         EXPECT_EQ(progressShown, c.ftp == trtest::Fault::Stall);

@@ -80,6 +80,21 @@ TEST_F(DatabaseWrapper, ReadOnlyFileRefusesWritesAndKeepsItsRows) {
     EXPECT_EQ(open().scalar("SELECT count(*) FROM dances").toInt(), 17);
 }
 
+// A connection told to stop writing refuses every kind of write and still
+// reads; another connection to the same file writes as before.
+TEST_F(DatabaseWrapper, StoppedWritesFailButReadsAndOtherConnectionsGoOn) {
+    db().stopWrites();
+    for (const char *write : {"INSERT INTO dances (dance) VALUES ('X')", "UPDATE dances SET dance = 'Y'",
+                              "DELETE FROM dances", "CREATE TABLE more (a)"}) {
+        SCOPED_TRACE(write);
+        EXPECT_THROW(db().exec(write), DbError);
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM dances").toInt(), 17);
+    Database other = open();
+    other.exec("INSERT INTO dances (dance) VALUES ('Łucja & Ó Súilleabháin')");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM dances").toInt(), 18);
+}
+
 TEST_F(DatabaseWrapper, ValuesAreBoundNotSpliced) {
     const QString name = "O'Neill'); DROP TABLE dances; --";
     db().exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, ?, ?)", {1, "Mary", name});

@@ -48,7 +48,6 @@ struct Case {
     tr::gui::Icon icon;
     const char *operation;
     const char *cause; // the exception's text
-    bool withCompetition; // the entry names the competition
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -79,7 +78,7 @@ const Case kCases[] = {
          control(run, "cmd_up")->click();
      },
      [] { return QStringLiteral("An error occurred. Please report error to support@tallyreel.invalid"); }, "Tallyreel",
-     tr::gui::Icon::None, "Reorder category dances", "no such table: category_dances", true},
+     tr::gui::Icon::None, "Reorder category dances", "no such table: category_dances"},
     {"EntriesRegistersAllWithMarks",
      [](tr::Database &db, int, const QString &, tr::gui::ScriptedMessages &boxes, Opened &run) {
          opened<tr::entries::CheckInWindow>(run);
@@ -88,14 +87,14 @@ const Case kCases[] = {
          control(run, "cmd_reg_all")->click();
      },
      [] { return QStringLiteral("An error occured. Please email support@tallyreel.invalid"); }, "Tallyreel",
-     tr::gui::Icon::None, "Register all with marks", "no such table: judges_results", true},
+     tr::gui::Icon::None, "Register all with marks", "no such table: judges_results"},
     {"PublishingListsEventsForLineupSheets",
      [](tr::Database &db, int, const QString &, tr::gui::ScriptedMessages &, Opened &run) {
          db.exec(QStringLiteral("DROP TABLE age_groups"));
          opened<tr::publishing::LineupSheetsWindow>(run);
      },
      [] { return tr::publishing::errorText(); }, "Tallyreel", tr::gui::Icon::None, "Load events for lineup sheets",
-     "no such table: age_groups", true},
+     "no such table: age_groups"},
     {"ShellSavesASetting",
      [](tr::Database &db, int, const QString &, tr::gui::ScriptedMessages &, Opened &run) {
          opened<SystemSettingsWindow>(run);
@@ -103,7 +102,7 @@ const Case kCases[] = {
          control(run, "chk_autosave")->click();
      },
      [] { return QStringLiteral("no such table: system_settings"); }, "Data Error", tr::gui::Icon::Exclamation,
-     "Save setting chk_autosave", "no such table: system_settings", false},
+     "Save setting chk_autosave", "no such table: system_settings"},
     {"ExchangeRestoresABadBackupFile",
      [](tr::Database &, int, const QString &folder, tr::gui::ScriptedMessages &, Opened &run) {
          const QString backup = folder + QStringLiteral("Backup");
@@ -120,8 +119,7 @@ const Case kCases[] = {
          return QStringLiteral("The backup file could not be restored.\r\nLine 3: points_awarded2 \"abc\" is not a "
                                "number\r\nNothing was restored.");
      },
-     "Tallyreel", tr::gui::Icon::None, "Restore competition", "Line 3: points_awarded2 \"abc\" is not a number",
-     false},
+     "Tallyreel", tr::gui::Icon::None, "Restore competition", "Line 3: points_awarded2 \"abc\" is not a number"},
 };
 
 class FailureReporting : public trtest::AppDb, public ::testing::WithParamInterface<Case> {
@@ -160,15 +158,15 @@ TEST_P(FailureReporting, ShowsTheWindowsOwnMessageAndLogsTheCause) {
     EXPECT_EQ(shown.icon, c.icon);
     EXPECT_EQ(shown.buttons, tr::gui::Buttons::Ok);
 
-    // One entry, on one line: the operation, the competition when the window
-    // knows it, and the exception's own text.
+    // One entry, on one line: the operation, the window's competition and the
+    // exception's own text.
     const QString log = logText();
     const QStringList lines = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << log.toStdString();
     const QString entry = lines.front();
     EXPECT_TRUE(entry.contains(QStringLiteral(" | %1 | ").arg(QLatin1String(c.operation)))) << entry.toStdString();
     EXPECT_TRUE(entry.contains(QString::fromUtf8(c.cause))) << entry.toStdString();
-    EXPECT_EQ(entry.contains(QStringLiteral("competition %1").arg(comp_)), c.withCompetition) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("competition %1").arg(comp_))) << entry.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSubsystem, FailureReporting, ::testing::ValuesIn(kCases),

@@ -25,7 +25,6 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
@@ -404,31 +403,42 @@ TEST(SplashAndAbout, ConfirmationClosesItself) {
     EXPECT_EQ(boxes.shown()[0].autoCloseMs, 1000);
 }
 
-TEST(SplashAndAbout, OnlyTheConfirmationBoxClosesByItself) {
-    // Real boxes, no script: a watchdog closes whatever is still open after a
-    // while and notes its title.
+namespace {
+
+// Real boxes, no script: each message box, once shown, is looked at again
+// after everything already due when it appeared has run. One still open then
+// does not close by itself: its title is noted and it is closed. Nothing
+// depends on how long building a box takes.
+class BoxWatch : public QObject {
+public:
+    BoxWatch() { qApp->installEventFilter(this); }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
     QStringList stillOpen;
-    auto watchdog = [&] {
-        QTimer::singleShot(300, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    stillOpen << box->windowTitle();
-                    box->done(QMessageBox::Ok);
-                }
-        });
-    };
-    watchdog();
-    tr::ui::Show_Confirmation("Changes Saved!", tr::ui::kChangesSavedMs);
-    EXPECT_TRUE(stillOpen.isEmpty()) << stillOpen.join(',').toStdString();
-    {
-        QEventLoop wait; // let the first watchdog fire on nothing
-        QTimer::singleShot(350, &wait, &QEventLoop::quit);
-        wait.exec();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                QPointer<QMessageBox> shown(box);
+                QTimer::singleShot(0, this, [this, shown] {
+                    if (shown && shown->isVisible()) {
+                        stillOpen << shown->windowTitle();
+                        shown->done(QMessageBox::Ok);
+                    }
+                });
+            }
+        return false;
     }
-    stillOpen.clear();
-    watchdog();
+};
+
+} // namespace
+
+TEST(SplashAndAbout, OnlyTheConfirmationBoxClosesByItself) {
+    BoxWatch watch;
+    tr::ui::Show_Confirmation("Changes Saved!", tr::ui::kChangesSavedMs);
+    EXPECT_TRUE(watch.stillOpen.isEmpty()) << watch.stillOpen.join(',').toStdString();
     tr::gui::message("Changes Saved!", "Other");
-    EXPECT_EQ(stillOpen, QStringList{"Other"});
+    EXPECT_EQ(watch.stillOpen, QStringList{"Other"});
 }
 
 namespace {

@@ -14,11 +14,26 @@ namespace trtest {
 
 namespace {
 
+// What a server prints once it stalls.
+const char *kStalled = "STALLED";
+
+// What both servers run first. A stall lasts until the test releases it (a
+// line on the server's input) or stops the server: nothing but the client
+// can end it sooner.
+const char *kStallScript = R"(
+import sys, threading
+released = threading.Event()
+threading.Thread(target=lambda: (sys.stdin.readline(), released.set()), daemon=True).start()
+def stall():
+    print("STALLED", flush=True)
+    released.wait()
+)";
+
 // pyftpdlib with one account; a failed login is refused without its usual
 // delay. With a fault, files are read for downloads through a reader that
 // gives the first half and then stalls or fails (which pyftpdlib answers 426).
 const char *kFtpScript = R"(
-import sys, os, time, logging
+import sys, os, logging
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
@@ -32,7 +47,7 @@ class HalfReader:
     def read(self, n):
         if self.sent >= self.half:
             if fault == "stall":
-                time.sleep(3600)
+                stall()
             raise IOError("dropped half-way")
         data = self.f.read(min(n, self.half - self.sent))
         self.sent += len(data)
@@ -56,9 +71,10 @@ print("LISTENING %d" % server.address[1], flush=True)
 server.serve_forever()
 )";
 
-// http.server's file serving, or a fault: status 500, or no answer at all.
+// http.server's file serving, or a fault: status 500, or no answer at all
+// (released, the connection closes without one).
 const char *kHttpScript = R"(
-import sys, time, functools, http.server
+import sys, functools, http.server
 root, fault = sys.argv[1], sys.argv[2]
 class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
@@ -66,7 +82,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(500)
         elif fault == "stall":
             self.log_message('"%s" stalled', self.requestline)
-            time.sleep(3600)
+            stall()
+            self.close_connection = True
         else:
             super().do_GET()
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=root))
@@ -176,7 +193,8 @@ bool LocalServer::startFtp(const QString &dir, const QString &user, const QStrin
         error_ = QStringLiteral("python3 with pyftpdlib (Debian package python3-pyftpdlib) is not installed");
         return false;
     }
-    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kFtpScript), user, password, dir,
+    const QString script = QLatin1String(kStallScript) + QLatin1String(kFtpScript);
+    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), script, user, password, dir,
                           QLatin1String(faultName(fault))});
 }
 
@@ -186,8 +204,8 @@ bool LocalServer::startHttp(const QString &dir, Fault fault) {
         error_ = QStringLiteral("python3 is not installed");
         return false;
     }
-    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), QLatin1String(kHttpScript), dir,
-                          QLatin1String(faultName(fault))});
+    const QString script = QLatin1String(kStallScript) + QLatin1String(kHttpScript);
+    return start(python, {QStringLiteral("-u"), QStringLiteral("-c"), script, dir, QLatin1String(faultName(fault))});
 }
 
 void LocalServer::stop() {
@@ -208,6 +226,17 @@ QString LocalServer::log() {
     if (process_)
         log_ += QString::fromUtf8(process_->readAll());
     return log_;
+}
+
+bool LocalServer::hasStalled() { return log().contains(QLatin1String(kStalled)); }
+
+bool LocalServer::waitForStall(int timeoutMs) { return waitForLog(QLatin1String(kStalled), timeoutMs); }
+
+void LocalServer::releaseStall() {
+    if (process_ && process_->state() == QProcess::Running) {
+        process_->write("release\n");
+        process_->waitForBytesWritten(kRoomyLimitMs);
+    }
 }
 
 bool LocalServer::waitForLog(const QString &text, int timeoutMs) {

@@ -16,9 +16,9 @@ QString findPython(const QString &module = QString());
 
 // Time limits for talking to these servers. Roomy: for an answer that comes,
 // which a busy machine (every core taken) may give seconds late. Stall: for
-// the answer a stalled server never gives (it stalls for an hour), so that
-// the timeout itself is what the test sees; short, yet roomy for every step
-// before the stall.
+// the answer a stalled server never gives (it stalls until released or
+// stopped), so that the timeout itself is what the test sees; short, yet
+// roomy for every step before the stall.
 inline constexpr int kRoomyLimitMs = 120000;
 inline constexpr int kStallLimitMs = 5000;
 
@@ -42,7 +42,7 @@ private:
 enum class Fault {
     None,
     Status500,       // HTTP: every request is answered with status 500
-    Stall,           // HTTP: no answer for an hour; FTP: a download stops half-way for an hour
+    Stall,           // HTTP: no answer; FTP: a download stops half-way; each until releaseStall or stop
     DropMidTransfer, // FTP: a download breaks off half-way ("426")
 };
 
@@ -81,6 +81,12 @@ public:
     QString log();
     // Waits until the log holds `text`.
     bool waitForLog(const QString &text, int timeoutMs = kRoomyLimitMs);
+    // With Fault::Stall: whether the server has stalled (the request came, or
+    // half the file went out); waiting for it; and ending the stall, which
+    // closes the request unanswered or breaks the download off.
+    bool hasStalled();
+    bool waitForStall(int timeoutMs = kRoomyLimitMs);
+    void releaseStall();
 
 private:
     bool start(const QString &python, const QStringList &args);

@@ -120,6 +120,7 @@ bool CrossCheckFileDialog::Create_File() {
         }
         tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines);
     } catch (const std::exception &e) {
+        // A dialog, not a ChildWindow: it names the competition and event it was given.
         const tr::FailureContext where{QStringLiteral("Write compare file"), competitionId_, eventCode_};
         tr::gui::reportFailure(this, where, e,
                                QStringLiteral("There was an error during the file creation!\r\n") +

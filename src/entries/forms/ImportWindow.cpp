@@ -242,7 +242,7 @@ void ImportWindow::LstComp_Click() {
         if (const auto details = setup::findCompetition(db(), id))
             date = details->date;
     } catch (const DbError &e) {
-        logFailure({QStringLiteral("Read competition date"), id, QString()}, e); // shown without a date
+        logFailure(where(id, QStringLiteral("Read competition date")), e); // shown without a date
     }
     // The import goes into this competition, whatever is made current later;
     // it becomes current too, for the windows opened next.

@@ -172,7 +172,7 @@ void OnlineEntriesWindow::cmd_check_Click() {
             Load_Entries_File();
     } catch (const DbError &e) {
         ProgressBar1->hide();
-        gui::reportFailure(this, {QStringLiteral("Check online entries"), competitionId_, QString()}, e, e.message(),
+        gui::reportFailure(this, where("Check online entries"), e, e.message(),
                            QStringLiteral("Data Error"), gui::Icon::Exclamation);
     }
     busy_ = false;
@@ -193,7 +193,6 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
     }
     if (!mFTP)
         mFTP = makeFtp();
-    competitionId_ = competitionId();
     entriesPath_.clear();
     shown_.clear();
 
@@ -201,10 +200,10 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
     // on a thread of their own while this one keeps the window alive and
     // shows how far they are.
     const OnlineService service = readOnlineService();
-    const RegistrationSettings settings = registrationSettings(db(), competitionId_);
+    const RegistrationSettings settings = registrationSettings(db(), competitionId());
     earlierLines_ = 0;
     earlierOnly_ = false;
-    const LocalCopy local = localCopyFor(db(), competitionId_, tr::entries::entriesFilePath(app::Data_Folder, settings.id));
+    const LocalCopy local = localCopyFor(db(), competitionId(), tr::entries::entriesFilePath(app::Data_Folder, settings.id));
     std::atomic<int> step{0};
     std::atomic<qint64> received{-1}, total{0};
     cancel_ = false;
@@ -253,7 +252,7 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
         ProgressBar1->hide();
         return false;
     case FetchStatus::RequestFailed:
-        logFailure({QStringLiteral("Request online entries"), competitionId_, QString()}, result.requestError);
+        logFailure(where("Request online entries"), result.requestError);
         gui::message(withWhatToCheck(QLatin1String(kRequestFailed) + result.requestError), QString(),
                      gui::Icon::None, gui::Buttons::Ok, this);
         ProgressBar1->hide();
@@ -273,12 +272,12 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
             lbl_check->clear();
             gui::message(QLatin1String(kNoRegistrations), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         } else {
-            logFailure({QStringLiteral("Download online entries"), competitionId_, QString()}, result.ftpError);
+            logFailure(where("Download online entries"), result.ftpError);
             gui::message(result.localFailure ? result.ftpError : withWhatToCheck(result.ftpError), QString(),
                          gui::Icon::None, gui::Buttons::Ok, this);
             lbl_check->setText(QLatin1String(kCheckFailed));
         }
-        if (entriesNotLoaded(db(), competitionId_, result.entriesPath).empty()) {
+        if (entriesNotLoaded(db(), competitionId(), result.entriesPath).empty()) {
             ProgressBar1->hide();
             return false;
         }
@@ -308,7 +307,7 @@ void OnlineEntriesWindow::Load_Entries_File() {
         gui::message(QLatin1String(kNoRegistrations), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         return;
     }
-    shown_ = newEntries(db(), competitionId_, file->entries);
+    shown_ = newEntries(db(), competitionId(), file->entries);
     // One row per entry in the file and a spare one, as the file's line count gives them.
     MSFlexGrid1->setRowCount(int(file->entries.size()) + 1);
     for (int r = 0; r < int(shown_.size()); ++r) {
@@ -343,7 +342,7 @@ void OnlineEntriesWindow::Load_Entries_File() {
         Show_Step_Two();
         const auto count = std::count_if(shown_.begin(), shown_.end(),
                                          [](const OnlineEntry &e) { return !e.firstname.isEmpty(); });
-        comp_no->setText(QString::number(proposedNumber(db(), competitionId_, int(count))));
+        comp_no->setText(QString::number(proposedNumber(db(), competitionId(), int(count))));
     }
     ProgressBar1->hide();
 }
@@ -351,11 +350,11 @@ void OnlineEntriesWindow::Load_Entries_File() {
 void OnlineEntriesWindow::cmd_load_Click() {
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     int loaded = 0;
-    const FailureContext where{QStringLiteral("Load online entries"), competitionId_, QString()};
+    const FailureContext place = where("Load online entries");
     try {
         // A dancer is never put silently into no event: the user chooses.
         UnknownEventCodes unknownCodes = UnknownEventCodes::Refuse;
-        const std::vector<UnknownEvents> unknown = unknownEvents(db(), competitionId_, shown_);
+        const std::vector<UnknownEvents> unknown = unknownEvents(db(), competitionId(), shown_);
         if (!unknown.empty()) {
             QStringList lines;
             for (const UnknownEvents &u : unknown)
@@ -369,7 +368,7 @@ void OnlineEntriesWindow::cmd_load_Click() {
                 return;
             unknownCodes = UnknownEventCodes::LeaveOut;
         }
-        loaded = loadEntries(db(), competitionId_, shown_, comp_no->text(), today, unknownCodes);
+        loaded = loadEntries(db(), competitionId(), shown_, comp_no->text(), today, unknownCodes);
     } catch (const NumbersRefused &e) {
         // A number the user typed, not a fault: said plainly, nothing logged.
         gui::message(e.reason() + QStringLiteral("\r\nNothing was loaded."), QStringLiteral("Competitor Numbers"),
@@ -378,12 +377,12 @@ void OnlineEntriesWindow::cmd_load_Click() {
         comp_no->selectAll();
         return;
     } catch (const LoadError &e) {
-        gui::reportFailure(this, where, e,
+        gui::reportFailure(this, place, e,
                            QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") +
                                e.reason() + QStringLiteral("\r\nNothing was loaded."));
         return;
     } catch (const DbError &e) {
-        gui::reportFailure(this, where, e,
+        gui::reportFailure(this, place, e,
                            QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.message() +
                                QStringLiteral("\r\nNothing was loaded."));
         return;

@@ -60,9 +60,6 @@ private:
     QTableWidget *MSFlexGrid1;
 
     std::unique_ptr<Ftp> mFTP;
-    // The competition of the last check: a load stores into it even when
-    // another window has changed the current competition since.
-    int competitionId_ = 0;
     QString entriesPath_;
     std::vector<OnlineEntry> shown_;
     // Lines of the entries file, after its heading, from an earlier download;

@@ -133,7 +133,7 @@ void BackupWindow::LstComp_Click() {
     try {
         info = tr::app::Read_Competition(db(), id);
     } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, {QStringLiteral("Choose competition to back up"), id, QString()}, e, e.message(),
+        tr::gui::reportFailure(this, where(id, QStringLiteral("Choose competition to back up")), e, e.message(),
                                QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
         return;
     }

@@ -167,17 +167,17 @@ void RestoreWindow::Restore_Competition() {
     try {
         records = readBackupFile(chosenPath_);
     } catch (const BackupError &e) {
-        gui::reportFailure(this, {QStringLiteral("Read backup file"), 0, QString()}, e, failed + e.message() + nothing);
+        gui::reportFailure(this, where("Read backup file"), e, failed + e.message() + nothing);
         return;
     }
 
-    // The competition the restore replaces, once it matched one.
-    FailureContext where{QStringLiteral("Restore competition"), 0, QString()};
+    // About the competition the restore replaces, once it matched one.
+    FailureContext place = where("Restore competition");
     try {
         const BackupRecord &competition = competitionRecord(records);
         const std::optional<int> matched = findMatchingCompetition(db(), records);
         if (matched) {
-            where.competitionId = *matched;
+            place = where(*matched, QStringLiteral("Restore competition"));
             makeCurrent(db(), *matched);
             const bool go =
                 gui::askYesNo(continueQuestion(competition.field(2), competition.field(3)),
@@ -201,9 +201,9 @@ void RestoreWindow::Restore_Competition() {
             competitionGone(*matched);
         makeCurrent(db(), id);
     } catch (const RestoreError &e) {
-        gui::reportFailure(this, where, e, failed + e.message() + nothing);
+        gui::reportFailure(this, place, e, failed + e.message() + nothing);
     } catch (const tr::DbError &e) {
-        gui::reportFailure(this, where, e, failed + e.message() + nothing);
+        gui::reportFailure(this, place, e, failed + e.message() + nothing);
     }
 }
 

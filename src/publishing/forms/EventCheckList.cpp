@@ -152,8 +152,7 @@ void EventCheckList::CmdRun_Click() {
         return;
     // Each page that failed is reported, which and why on the next line; the others were written.
     for (const PageFailure &failure : report.failures) {
-        tr::logFailure({QStringLiteral("Write results page ") + failure.page, competitionId(), QString()},
-                       failure.reason);
+        tr::logFailure(where(QStringLiteral("Write results page ") + failure.page), failure.reason);
         tr::gui::message(kCreationError + QStringLiteral("\r\n") + failure.reason, QString(), tr::gui::Icon::None,
                          tr::gui::Buttons::Ok, this);
     }

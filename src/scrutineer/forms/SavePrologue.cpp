@@ -4,6 +4,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
+#include "ui/forms/ChildWindow.h"
 
 namespace tr::scrut {
 
@@ -20,9 +21,9 @@ void writeFile(const PrologueContext &c) {
                                                tr::app::Db_Password, c.competitionId, c.eventCode);
     } catch (const tr::crosscheck::CompareFileClash &e) {
         // Another event keeps the file; the user is told which, and the save stands.
-        tr::gui::reportFailure(c.parent,
-                               {QStringLiteral("Write cross-check file"), c.competitionId, c.eventCode},
-                               e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
+        const tr::FailureContext place =
+            tr::ui::failurePlace(c.parent, QStringLiteral("Write cross-check file"), c.eventCode);
+        tr::gui::reportFailure(c.parent, place, e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
     }
 }
 

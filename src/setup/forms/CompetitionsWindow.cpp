@@ -238,7 +238,7 @@ void CompetitionsWindow::deleteClicked() {
             }
         } catch (const DbError &e) {
             // The deletion itself stands; only the look back failed.
-            logFailure({QStringLiteral("Check deleted competition"), deleting_, QString()}, e);
+            logFailure(where(deleting_, QStringLiteral("Check deleted competition")), e);
         }
     }
     deleting_ = 0;
@@ -254,7 +254,7 @@ void CompetitionsWindow::forgetDeletedCurrent() {
         if (findCompetition(db(), app::Current_Competition_Id))
             return;
     } catch (const DbError &e) {
-        logFailure({QStringLiteral("Check current competition"), app::Current_Competition_Id, QString()}, e);
+        logFailure(where(app::Current_Competition_Id, QStringLiteral("Check current competition")), e);
         return; // can't tell: leave the current competition as it is
     }
     app::Make_Competition_Current(0, QString(), QString());
@@ -298,7 +298,7 @@ void CompetitionsWindow::cmdcreate_Click() {
             source = findCompetition(db(), sourceId);
         } catch (const DbError &e) {
             // Told below as a failed copy.
-            logFailure({QStringLiteral("Copy competition"), sourceId, QString()}, e);
+            logFailure(where(sourceId, QStringLiteral("Copy competition")), e);
         }
     }
     if (source) {
@@ -318,7 +318,7 @@ void CompetitionsWindow::cmdcreate_Click() {
             copyCompetition(db(), sourceId, TxtCompname_->text(), TxtCompDate_->text(), withCompetitors);
             copied = true;
         } catch (const DbError &e) {
-            gui::reportFailure(this, {QStringLiteral("Copy competition"), sourceId, QString()}, e, copyFailed,
+            gui::reportFailure(this, where(sourceId, QStringLiteral("Copy competition")), e, copyFailed,
                                QStringLiteral("Data Error"), gui::Icon::Exclamation);
         }
     } else {

@@ -532,7 +532,7 @@ bool NewCompetitionWizard::Delete_Competition() {
             try {
                 previousExists = findCompetition(db(), previous_.id).has_value();
             } catch (const DbError &e) {
-                logFailure({QStringLiteral("Find previous competition"), id, QString()}, e); // taken as gone
+                logFailure(where(id, QStringLiteral("Find previous competition")), e); // taken as gone
             }
         }
         if (previousExists)

@@ -71,6 +71,7 @@ private:
     void refocus(QWidget *box);
     // Where a failure met in `operation` happened, for the failure log.
     FailureContext where(const char *operation) const;
+    using ChildWindow::where;
     void onFocusChanged(QWidget *old, QWidget *now);
     WizardEvent typedEvent() const;
 

@@ -101,6 +101,8 @@ FailureContext ChildWindow::where(const QString &operation, const QString &event
     return {operation, working_.id, event};
 }
 
+FailureContext ChildWindow::where(int id, const QString &operation) const { return {operation, id, QString()}; }
+
 FailureContext failurePlace(const QWidget *inside, const QString &operation, const QString &event) {
     for (const QWidget *w = inside; w; w = w->parentWidget())
         if (const auto *window = qobject_cast<const ChildWindow *>(w))
@@ -197,10 +199,10 @@ void ChildWindow::competitionGone(int id) {
         // (Closing it instead would leave its grids pointing at nothing.)
         if (w->db_) {
             try {
-                w->db_->execScript(QStringLiteral("PRAGMA query_only = ON"));
+                w->db_->stopWrites();
             } catch (const tr::DbError &e) {
                 // Nothing to show the user: the competition is gone either way.
-                logFailure({QStringLiteral("Stop writes of ") + w->objectName(), id, QString()}, e);
+                logFailure(w->where(id, QStringLiteral("Stop writes of ") + w->objectName()), e);
             }
         }
         if (!w->unloaded_)

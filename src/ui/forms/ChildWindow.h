@@ -32,6 +32,9 @@ public:
     // marks") in this window's own competition, on `event` (empty: none).
     FailureContext where(const QString &operation, const QString &event = QString()) const;
     FailureContext where(const char *operation) const { return where(QLatin1String(operation)); }
+    // The same about competition `id`, one the window acts on without
+    // working on it: the one being chosen, copied, deleted or restored over.
+    FailureContext where(int id, const QString &operation) const;
 
     // How the host places the window once it is loaded.
     enum class Placement { AsSized, Maximised, Centred };
