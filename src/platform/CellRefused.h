@@ -38,7 +38,7 @@ public:
     int row() const { return row_; } // -1: not known
     int column() const { return column_; }
     const QString &title() const { return title_; }
-    bool byDatabase() const { return column_ < 0; }
+    bool refusedByDatabase() const { return column_ < 0; }
 
     // The same refusal at data row `row`.
     CellRefused atRow(int row) const { return CellRefused(row, column_, text(), title_, cause()); }

@@ -141,6 +141,15 @@ protected:
         QFile f(tr::failureLogPath());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+    // The log names `operation`, the window's competition, its event "first"
+    // and `cause`, the engine's own text.
+    void expectLogged(const QString &operation, const QString &cause) const {
+        const QString log = logText();
+        EXPECT_TRUE(log.contains(operation)) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("event first"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(cause)) << log.toStdString();
+    }
     // The first event chosen, a mark typed, and a trigger that refuses `when`
     // (INSERT or UPDATE) on `table` with `why`; then Scrutineer, with the log on.
     typename K::Window &scrutineerRefused(const char *when, const char *table, const char *why) {
@@ -210,11 +219,7 @@ TYPED_TEST(ScrutineerWindows, AFailedScrutineerIsToldAsEverAndLogged) {
     ASSERT_EQ(this->messages_.shown().size(), 1u);
     EXPECT_EQ(this->messages_.shown()[0].text, TypeParam::placingFailed());
     EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
-    const QString log = this->logText();
-    EXPECT_TRUE(log.contains(QStringLiteral("Scrutineer dance"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("event first"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("refused"))) << log.toStdString();
+    this->expectLogged(QStringLiteral("Scrutineer dance"), QStringLiteral("refused"));
 }
 
 // A marks write the database refuses is told as ever, with the cursor on the
@@ -228,11 +233,7 @@ TYPED_TEST(ScrutineerWindows, ARefusedMarksWriteIsToldAsEverAndLogsTheEnginesTex
     EXPECT_EQ(TypeParam::grid(w)->row(), 1);
     EXPECT_EQ(TypeParam::grid(w)->col(), TypeParam::markColumn);
     EXPECT_TRUE(w.changed());
-    const QString log = this->logText();
-    EXPECT_TRUE(log.contains(QStringLiteral("Save marks"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("competition %1").arg(this->comp))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("event first"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("marks refused here"))) << log.toStdString();
+    this->expectLogged(QStringLiteral("Save marks"), QStringLiteral("marks refused here"));
 }
 
 // A mark the save refuses is the user's to correct: told as ever, with the

@@ -88,7 +88,7 @@ TEST_F(GridRecordsTest, ACellAHookRefusesIsNamedAtItsRowAndNothingIsStored) {
         EXPECT_EQ(std::pair(e.row(), e.column()), std::pair(1, 2));
         EXPECT_EQ(e.text(), QStringLiteral("A judge needs a surname"));
         EXPECT_EQ(e.title(), QStringLiteral("Validation Error"));
-        EXPECT_FALSE(e.byDatabase());
+        EXPECT_FALSE(e.refusedByDatabase());
     }
     EXPECT_EQ(names(db(), comp), (QStringList{"A Smith", "A Jones"}));
 }

@@ -724,7 +724,7 @@ bool GridEditor::saveChanges() {
     try {
         records_.save(*db_, gridRows(), savesNewRows());
     } catch (const CellRefused &r) {
-        if (r.byDatabase()) {
+        if (r.refusedByDatabase()) {
             // Told in the window's own words for the row.
             const int at = r.row() >= 0 ? r.row() + hooks_.fixedRows : row();
             showRefusal(r.toldAs(hooks_.saveError ? hooks_.saveError(at) : r.text(), hooks_.saveErrorTitle),
@@ -743,7 +743,7 @@ bool GridEditor::saveChanges() {
 }
 
 void GridEditor::showRefusal(const CellRefused &refusal, const FailureContext &where, int firstColumn) {
-    if (refusal.byDatabase())
+    if (refusal.refusedByDatabase())
         gui::reportFailure(this, where, refusal, refusal.text(), refusal.title(), gui::Icon::Exclamation);
     else
         gui::message(refusal.text(), refusal.title(), gui::Icon::Exclamation, gui::Buttons::Ok, this);
