@@ -197,16 +197,24 @@ const QStringList &importHeadingNames() {
     return names;
 }
 
-bool readImportFile(const QString &path, QStringList &lines) {
-    if (path.isEmpty())
+bool readImportFile(const QString &path, QStringList &lines, QString *why) {
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (path.isEmpty())
+        return fail(QString());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return fail(QString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
-    lines = splitLines(decodeText(bytes));
+        return fail(QString());
+    const DecodedText decoded = decodeTextFile(bytes);
+    if (!decoded.refusal.isEmpty())
+        return fail(decoded.refusal);
+    lines = splitLines(decoded.text);
     return true;
 }
 

@@ -53,10 +53,13 @@ const QStringList &importFieldLabels();
 // The file headings recognised when matching on headings, by import position.
 const QStringList &importHeadingNames();
 
-// The file's lines: UTF-8 when valid (a BOM is skipped), else Windows-1252;
-// CR LF or LF ends a line and a final line end adds no line. False when the
-// file can't be read.
-bool readImportFile(const QString &path, QStringList &lines);
+// The file's lines: UTF-8 when valid (a BOM is skipped), UTF-16 or UTF-32
+// with a byte-order mark, else Windows-1252 (tr::decodeTextFile); CR LF or
+// LF ends a line, in a file without LF a CR alone, and a final line end adds
+// no line. False when the file can't be read or is in an encoding that
+// can't be; `why` then names that encoding (empty when the file couldn't be
+// read at all).
+bool readImportFile(const QString &path, QStringList &lines, QString *why = nullptr);
 
 // One line's fields, split at the delimiter (letters in it matched without
 // regard to case), as spreadsheets write them: a field that opens with a

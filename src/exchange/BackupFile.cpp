@@ -85,11 +85,13 @@ const Section &section(int type) {
 }
 
 // A value as the file carries it: a TAB, CR or LF would end the field or the
-// line early, so each becomes a space.
+// line early, and the restore refuses every other control character (U+0085
+// among them, which no window takes but a database from elsewhere may hold),
+// so each becomes a space.
 QString fieldText(const QVariant &value) {
     QString text = tr::formatValue(value);
     for (QChar &c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
     }
     return text;
@@ -156,8 +158,18 @@ QVariant BackupRecord::number(int n, bool *ok) const {
 }
 
 std::vector<BackupRecord> parseBackup(const QByteArray &bytes) {
+    const tr::DecodedText decoded = tr::decodeTextFile(bytes);
+    if (!decoded.refusal.isEmpty())
+        throw BackupError(decoded.refusal);
+    const QStringList lines = tr::splitLines(decoded.text);
+    // Every line a backup holds ends with a line end: a last one without it
+    // was cut short (a copy or a write stopped midway), and so, most likely,
+    // was the rest of the file.
+    if (!decoded.text.isEmpty() && !tr::endsWithLineEnd(decoded.text))
+        throw BackupError(QStringLiteral("The file is incomplete: it was cut short inside line %1, which has no "
+                                         "line end.")
+                              .arg(lines.size()));
     std::vector<BackupRecord> records;
-    const QStringList lines = tr::splitLines(tr::decodeText(bytes));
     records.reserve(std::size_t(lines.size()));
     int lineNo = 0;
     for (const QString &line : lines) {

@@ -72,11 +72,15 @@ struct BackupRecord {
 };
 
 // Splits a file's bytes into records in file order. Text is decoded as UTF-8
-// when valid, else Windows-1252; CR LF or LF ends a line; a last line without
-// a line end is kept. Empty lines and unknown codes come back with type 0.
+// when valid, else Windows-1252 (UTF-16 or UTF-32 with a byte-order mark
+// too: tr::decodeTextFile); CR LF, LF or, in a file without LF, CR ends a
+// line. Empty lines and unknown codes come back with type 0. Throws
+// BackupError when the last line has no line end (the file was cut short) or
+// the file is in an encoding that can't be read.
 std::vector<BackupRecord> parseBackup(const QByteArray &bytes);
 
-// Reads and parses the file at `path`. Throws BackupError when it can't be read.
+// Reads and parses the file at `path`. Throws BackupError when it can't be
+// read or parseBackup refuses it.
 std::vector<BackupRecord> readBackupFile(const QString &path);
 
 // ---------------------------------------------------------------- writing
@@ -93,7 +97,8 @@ using BackupSectionDone = std::function<void(int sectionsDone)>;
 
 // Every line of the competition's backup file, in file order, without line
 // ends. Values bound, numbers printed whole without ".0", NULL as empty; a
-// TAB, CR or LF inside a value becomes a space so it can't break the record.
+// control character inside a value (a TAB, CR or LF would break the record)
+// becomes a space, so the restore takes back every line.
 // Throws BackupError when the competition doesn't exist, DbError on a
 // database failure.
 std::vector<QString> Backup_Lines(tr::Database &db, qint64 competitionId,

@@ -364,9 +364,47 @@ std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<B
     return id.toInt();
 }
 
-QString continueQuestion(const QString &name, const QString &date) {
+CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
+    CompetitionContents c;
+    for (const BackupRecord &r : records) {
+        if (r.type == RecCompetitor)
+            ++c.competitors;
+        else if (r.type == RecAgeGroup)
+            ++c.events;
+        else if (r.type == RecJudgesResult || r.type == RecCompJudgesResult)
+            ++c.marksRows;
+    }
+    return c;
+}
+
+CompetitionContents storedContents(tr::Database &db, int competitionId) {
+    const auto count = [&](const char *sql) { return db.scalar(q(sql), {competitionId}).toLongLong(); };
+    return {count("SELECT count(*) FROM competitors WHERE competition_id = ?"),
+            count("SELECT count(*) FROM age_groups WHERE competition_id = ?"),
+            count("SELECT (SELECT count(*) FROM judges_results WHERE competition_id = ?1) + "
+                  "(SELECT count(*) FROM comp_judges_results WHERE competition_id = ?1)")};
+}
+
+namespace {
+
+QString counted(qlonglong n, const char *one, const char *many) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+QString contentsText(const CompetitionContents &c) {
+    return counted(c.competitors, "competitor", "competitors") + QStringLiteral(", ") +
+           counted(c.events, "event", "events") + QStringLiteral(" and ") +
+           counted(c.marksRows, "marks row", "marks rows");
+}
+
+} // namespace
+
+QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
+                         const CompetitionContents &stored) {
     return QStringLiteral("A matching event has been found in the database: \r\n") + name + QLatin1Char(' ') + date +
-           QStringLiteral("\r\nContinuing may delete data relating to that event.");
+           QStringLiteral("\r\nContinuing may delete data relating to that event.") +
+           QStringLiteral("\r\n\r\nThe file holds ") + contentsText(inFile) +
+           QStringLiteral(".\r\nThey replace the ") + contentsText(stored) + QStringLiteral(" stored now.");
 }
 
 int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,

@@ -53,8 +53,23 @@ const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records);
 // line, if any.
 std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<BackupRecord> &records);
 
-// The question asked before a matched competition is cleared.
-QString continueQuestion(const QString &name, const QString &date);
+// What a restore brings and what it replaces, counted alike: competitors,
+// events and marks rows (single-judge and three-judge marks together).
+struct CompetitionContents {
+    qlonglong competitors = 0;
+    qlonglong events = 0;
+    qlonglong marksRows = 0;
+};
+// The rows of those kinds the file's lines hold.
+CompetitionContents fileContents(const std::vector<BackupRecord> &records);
+// The rows of those kinds stored for the competition.
+CompetitionContents storedContents(tr::Database &db, int competitionId);
+
+// The question asked before a matched competition is cleared: the name and
+// date, then what the file holds against what it replaces, so a file cut
+// short at a line end shows before anything goes.
+QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
+                         const CompetitionContents &stored);
 
 // Called after each line with the lines done and the lines in all.
 using RestoreProgress = std::function<void(int done, int total)>;

@@ -99,6 +99,80 @@ QString decodeText(const QByteArray &bytes) {
     return decodeWindows1252(body);
 }
 
+namespace {
+
+// A file without a byte-order mark whose NUL bytes fall in every other or
+// every fourth place, as plain letters give in UTF-16 or UTF-32: which one
+// (the family, and the byte order). 8-bit text has no NUL bytes.
+struct WideEncoding {
+    const char *family = nullptr; // null: not such a file
+    const char *order = nullptr;
+};
+
+WideEncoding unmarkedWideEncoding(const QByteArray &bytes) {
+    qsizetype nul[4] = {0, 0, 0, 0};
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++nul[i % 4];
+    if (nul[0] + nul[1] + nul[2] + nul[3] == 0)
+        return {};
+    // Every character below U+10000 has two NUL bytes in UTF-32.
+    const qsizetype quads = bytes.size() / 4;
+    const auto most = [&](qsizetype n) { return n * 10 >= quads * 9; };
+    const auto few = [&](qsizetype n) { return n * 10 < quads; };
+    if (quads > 0 && most(nul[2]) && most(nul[3]) && few(nul[0]))
+        return {"UTF-32", "little-endian"};
+    if (quads > 0 && most(nul[0]) && most(nul[1]) && few(nul[3]))
+        return {"UTF-32", "big-endian"};
+    // In UTF-16 a NUL byte beside each Latin letter, on the same side.
+    const qsizetype pairs = bytes.size() / 2;
+    const qsizetype odd = nul[1] + nul[3], even = nul[0] + nul[2];
+    if (pairs > 0 && odd * 10 >= pairs * 3 && even * 20 < pairs)
+        return {"UTF-16", "little-endian"};
+    if (pairs > 0 && even * 10 >= pairs * 3 && odd * 20 < pairs)
+        return {"UTF-16", "big-endian"};
+    return {};
+}
+
+} // namespace
+
+DecodedText decodeTextFile(const QByteArray &bytes) {
+    const struct {
+        const char *mark;
+        int size;
+        QStringDecoder::Encoding encoding;
+        const char *name;
+    } marked[] = {
+        // UTF-32's little-endian mark starts like UTF-16's: tried first.
+        {"\xFF\xFE\x00\x00", 4, QStringDecoder::Utf32LE, "UTF-32"},
+        {"\x00\x00\xFE\xFF", 4, QStringDecoder::Utf32BE, "UTF-32"},
+        {"\xFF\xFE", 2, QStringDecoder::Utf16LE, "UTF-16"},
+        {"\xFE\xFF", 2, QStringDecoder::Utf16BE, "UTF-16"},
+    };
+    for (const auto &m : marked) {
+        if (!bytes.startsWith(QByteArray(m.mark, m.size)))
+            continue;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(m.size);
+        QStringDecoder decoder(m.encoding, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(body);
+        // A file cut inside a character ends in half a code unit or in half
+        // a surrogate pair; the decoder lets both pass without an error.
+        const bool cut = body.size() % (m.size == 4 ? 4 : 2) != 0 ||
+                         (!text.isEmpty() && text.back().isHighSurrogate());
+        if (decoder.hasError() || cut)
+            return {{}, QStringLiteral("The file starts as %1 text but the rest of it isn't %1: it may be damaged "
+                                       "or cut short.")
+                            .arg(QLatin1String(m.name))};
+        return {text, {}};
+    }
+    const WideEncoding wide = unmarkedWideEncoding(bytes);
+    if (wide.family)
+        return {{}, QStringLiteral("The file is %1 (%2) text without a byte-order mark, which can't be read: save "
+                                   "it again as UTF-8, or as %1 with a byte-order mark.")
+                        .arg(QLatin1String(wide.family), QLatin1String(wide.order))};
+    return {decodeText(bytes), {}};
+}
+
 QByteArray encodeLines(const QStringList &lines) {
     QByteArray out;
     for (const QString &line : lines) {
@@ -127,13 +201,21 @@ QByteArray encodeLinesExactly(const QStringList &lines) {
 }
 
 QStringList splitLines(const QString &text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
+    // Only where no line ends in LF does a CR end one: elsewhere a lone CR
+    // stays in its line, where the readers refuse it as a control character.
+    const bool crOnly = !text.contains(QLatin1Char('\n'));
+    QStringList lines = text.split(crOnly ? QLatin1Char('\r') : QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    if (!crOnly)
+        for (QString &l : lines)
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
     return lines;
+}
+
+bool endsWithLineEnd(const QString &text) {
+    return text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
 }
 
 } // namespace tr

@@ -28,6 +28,19 @@ QByteArray encodeHtml(const QString &text);
 // UTF-8 when valid (a leading byte-order mark is dropped), else Windows-1252.
 QString decodeText(const QByteArray &bytes);
 
+// A text file a user brings (an import file, a backup), decoded.
+struct DecodedText {
+    QString text;
+    // Empty when the file was read; else why not, naming its encoding.
+    QString refusal;
+};
+// As decodeText, and UTF-16 or UTF-32 when the file starts with that
+// encoding's byte-order mark (spreadsheets save "Unicode Text" so). Either
+// without its mark (a NUL byte in every other or every fourth place) is
+// refused rather than guessed at, and so is one whose mark the rest of the
+// file doesn't follow.
+DecodedText decodeTextFile(const QByteArray &bytes);
+
 // Each line followed by CR LF (the last one too), in Windows-1252.
 QByteArray encodeLines(const QStringList &lines);
 
@@ -36,7 +49,11 @@ QByteArray encodeLines(const QStringList &lines);
 // UTF-8 (decodeText would take them for it), else in UTF-8 without a BOM.
 QByteArray encodeLinesExactly(const QStringList &lines);
 
-// Splits decoded text at CR LF or a lone LF; a final line end adds no empty line.
+// Splits decoded text at CR LF or a lone LF; a text without any LF, at CR (a
+// file with CR-only line ends). A final line end adds no empty line.
 QStringList splitLines(const QString &text);
+
+// True when the text ends with a line end (CR LF, LF or CR).
+bool endsWithLineEnd(const QString &text);
 
 } // namespace tr

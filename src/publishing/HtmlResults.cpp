@@ -249,18 +249,24 @@ ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const
     for (int i = 0; i < n; ++i) {
         const EventChoice &e = events[i];
         if (chosenCodes.contains(e.code)) {
-            // The row goes in first: an event whose page fails keeps its winners on the index.
+            const bool written = Write_Event_Page(report, e.code, QStringLiteral(".htm"),
+                                                  [&] { return groupPageText(q, lookups, comp, e, letters); });
+            // An event whose page was not written keeps its winners on the
+            // index, without a link to a page that isn't there (or is an
+            // earlier run's).
+            const QString open = written ? QStringLiteral("<a href=") +
+                                               Link_Target(Page_File(e.code, QStringLiteral(".htm"))) +
+                                               QLatin1Char('>')
+                                         : QString();
+            const QString close = written ? QStringLiteral("</a>") : QString();
             try {
-                const QString link = Link_Target(Page_File(e.code, QStringLiteral(".htm")));
                 const QString winners = winnersText(q, comp.id, e);
-                index += QStringLiteral("<tr><td valign=top><a href=") + link + QLatin1Char('>') +
-                         Html_Escape(e.label) + QStringLiteral(" </a></td><td><a href=") + link +
-                         QLatin1Char('>') + winners + QStringLiteral("</a></td></tr>") + CR;
+                index += QStringLiteral("<tr><td valign=top>") + open + Html_Escape(e.label) + QLatin1Char(' ') +
+                         close + QStringLiteral("</td><td>") + open + winners + close + QStringLiteral("</td></tr>") +
+                         CR;
             } catch (const tr::DbError &err) {
-                report.failures.push_back({e.code, err.message()});
+                report.failures.push_back({e.code, err.message(), false});
             }
-            Write_Event_Page(report, e.code, QStringLiteral(".htm"),
-                             [&] { return groupPageText(q, lookups, comp, e, letters); });
         }
         if (progress)
             progress(i + 1, n);

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tr::publishing {
 
 std::vector<EventChoice> Load_Events(tr::Database &db, int competitionId, EventLabel label) {
@@ -79,12 +81,48 @@ QString Link_Target(const QString &file) {
 void Write_Page(const QString &path, const QString &text) {
     // Not synced to disk: a run writes hundreds of pages and any of them can
     // be written again. A browser still never reads half a page.
-    try {
-        tr::writeWholeFile(path, tr::encodeHtml(text + QStringLiteral("\r\n")),
-                           tr::CheckedFile::Sync::NotToDisk);
-    } catch (const tr::FileWriteError &e) {
-        throw PublishError(e.message());
+    tr::writeWholeFile(path, tr::encodeHtml(text + QStringLiteral("\r\n")), tr::CheckedFile::Sync::NotToDisk);
+}
+
+QString Export_Summary(const ExportReport &report) {
+    if (report.failures.empty())
+        return QStringLiteral("HTML files created in directory: ") + report.folder;
+    // Each cause once, after what it stopped, in the order first met: a full
+    // disk stops every file after the first, and one line says so.
+    std::vector<std::pair<QString, QStringList>> causes;
+    qsizetype filesFailed = 0;
+    for (const PageFailure &f : report.failures) {
+        if (f.file)
+            ++filesFailed;
+        const QString what = f.file ? f.page : QStringLiteral("the index rows of the event \"%1\"").arg(f.page);
+        auto it = std::find_if(causes.begin(), causes.end(), [&](const auto &c) { return c.first == f.reason; });
+        if (it == causes.end())
+            causes.push_back({f.reason, {what}});
+        else
+            it->second << what;
     }
+    QStringList lines{QStringLiteral("There was an error during HTML creation")};
+    const qsizetype all = report.written.size() + filesFailed;
+    if (filesFailed > 0)
+        lines << QStringLiteral("%1 of %2 %3 not written in directory: %4")
+                     .arg(filesFailed)
+                     .arg(all)
+                     .arg(all == 1 ? QStringLiteral("file was") : filesFailed == 1 ? QStringLiteral("files was")
+                                                                                    : QStringLiteral("files were"),
+                          report.folder);
+    else
+        lines << QStringLiteral("The files were written in directory: ") + report.folder;
+    // A few names say which; the log holds every one.
+    constexpr qsizetype kNamed = 10;
+    for (const auto &[reason, what] : causes) {
+        QString names = QStringList(what.mid(0, kNamed)).join(QStringLiteral(", "));
+        if (what.size() > kNamed)
+            names += QStringLiteral(" and %1 more").arg(what.size() - kNamed);
+        lines << names + QStringLiteral(": ") + reason;
+    }
+    if (filesFailed > 0)
+        lines << QStringLiteral("Earlier copies of the files not written, if any, were left as they were.");
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName,
@@ -98,23 +136,28 @@ ExportReport Start_Export(const QString &baseFolder, const QString &competitionN
     return report;
 }
 
-void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build) {
+bool Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build) {
     try {
         Write_Page(tr::joinPath(report.folder, file), build());
         report.written << file;
+        return true;
+    } catch (const tr::FileWriteError &e) {
+        // The system's words alone: the summary names the file and the folder.
+        report.failures.push_back({file, e.reason()});
     } catch (const PublishError &e) {
         report.failures.push_back({file, e.message()});
     } catch (const tr::DbError &e) {
         report.failures.push_back({file, e.message()});
     }
+    return false;
 }
 
-void Write_Event_Page(ExportReport &report, const QString &code, const QString &suffix,
+bool Write_Event_Page(ExportReport &report, const QString &code, const QString &suffix,
                       const std::function<QString()> &build) {
     const QString path = tr::fileInFolder(report.folder, code, suffix);
     if (path.isEmpty()) {
         report.failures.push_back({code + suffix, QStringLiteral("The event code \"%1\" can't name a file.").arg(code)});
-        return;
+        return false;
     }
     const QString file = QFileInfo(path).fileName();
     const auto [owner, isNew] = report.owners.emplace(file.toCaseFolded(), code);
@@ -125,9 +168,9 @@ void Write_Event_Page(ExportReport &report, const QString &code, const QString &
         report.failures.push_back(
             {file, QStringLiteral("The page %1 of the event \"%2\" was not written: it would replace %3.")
                        .arg(file, code, other)});
-        return;
+        return false;
     }
-    Write_Export_Page(report, file, build);
+    return Write_Export_Page(report, file, build);
 }
 
 } // namespace tr::publishing

@@ -78,13 +78,16 @@ QString Link_Target(const QString &file);
 
 // Writes one page: the whole text and CR LF, in plain ASCII with a character
 // reference for every other character (tr::encodeHtml). Throws
-// PublishError naming the file when it can't be written.
+// tr::FileWriteError (the path and the system's cause) when it can't be
+// written.
 void Write_Page(const QString &path, const QString &text);
 
-// One page that failed while the others were written.
+// One file that failed while the others were written, or an event whose rows
+// the index pages lack.
 struct PageFailure {
-    QString page;   // the file name, or the event code
-    QString reason;
+    QString page;      // the file name; for index rows, the event code
+    QString reason;    // why, once: the system's cause of a failed write
+    bool file = true;  // false: the event's rows of the index pages
 };
 
 // What a run wrote and what it could not.
@@ -98,6 +101,13 @@ struct ExportReport {
     std::map<QString, std::optional<QString>> owners;
 };
 
+// What the user reads when a run ends. Every file written: "HTML files
+// created in directory: " and the folder. Otherwise "There was an error
+// during HTML creation", how many of how many files were not written and
+// which, each cause once after the files it stopped, and the index rows
+// missing; no "created".
+QString Export_Summary(const ExportReport &report);
+
 // Starts a run: the competition's folder under baseFolder's "Html" folder,
 // made when missing; `siteFiles` (the index, the style sheet) are the run's
 // own, and no event's page takes their names. Throws PublishError when the
@@ -106,14 +116,16 @@ ExportReport Start_Export(const QString &baseFolder, const QString &competitionN
                           const QStringList &siteFiles);
 
 // Builds one page and writes it into the run's folder. A page that can't be
-// built or written goes into the failures, and the run goes on.
-void Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build);
+// built or written goes into the failures, and the run goes on. True when it
+// was written.
+bool Write_Export_Page(ExportReport &report, const QString &file, const std::function<QString()> &build);
 
 // The same for an event's page, Page_File(code, suffix). A code that leaves
 // nothing to name a file fails that page alone, and so does a page whose name
 // another event's page or the site's own file has in this run: it is never
-// written over that one, and the failure names both events.
-void Write_Event_Page(ExportReport &report, const QString &code, const QString &suffix,
+// written over that one, and the failure names both events. True when the
+// page was written: only then may the index link to it.
+bool Write_Event_Page(ExportReport &report, const QString &code, const QString &suffix,
                       const std::function<QString()> &build);
 
 // Two queries both exporters run, bound with the competition id and the

@@ -45,18 +45,23 @@ public:
     }
 
     // The event's rows of both indexes, built apart and added together, so
-    // a failing event leaves no half rows behind.
-    void Add_Index_Rows(const QString &code) {
+    // a failing event leaves no half rows behind. The rows of a page that
+    // was not written show their text without a link to it.
+    void Add_Index_Rows(const QString &code, bool resultsWritten, bool listingWritten) {
+        const QString openListing = listingWritten ? L("<A href=") + link(code, "c.htm") + L(">") : QString();
+        const QString closeListing = listingWritten ? QString(L("</a>")) : QString();
         QString listing;
         for (const tr::Row &r : q(QStringLiteral("SELECT a.age_group, a.championship_title FROM age_groups a "
                                                  "WHERE a.competition_id = ? AND a.competition_group_id = ? ORDER BY 1"),
                                   code))
-            listing += L("<TR class=bg2 vAlign=center align=left><TD class=scorerow><A href=") + link(code, "c.htm") + L(">") +
-                       v(r, 1) + L("</a></TD><TD class=scorerow><A href=") + link(code, "c.htm") + L(">") + v(r, 0) +
-                       L("</a></TD></TR>");
+            listing += L("<TR class=bg2 vAlign=center align=left><TD class=scorerow>") + openListing + v(r, 1) +
+                       closeListing + L("</TD><TD class=scorerow>") + openListing + v(r, 0) + closeListing +
+                       L("</TD></TR>");
 
         QString winners;
-        const QString rowStart = L("<TR class=bg2 vAlign=center align=left><TD class=scorerow><A href=") + link(code, ".htm") + L(">");
+        const QString open = resultsWritten ? L("<A href=") + link(code, ".htm") + L(">") : QString();
+        const QString close = resultsWritten ? QString(L("</a>")) : QString();
+        const QString rowStart = L("<TR class=bg2 vAlign=center align=left><TD class=scorerow>") + open;
         for (const tr::Row &r : q(QStringLiteral(
                  "SELECT c.forename, c.surname, c.town, a.age_group, a.championship_title "
                  "FROM highland_results d, competitors c, age_groups a WHERE c.competition_id = ? AND d.group_id = ? "
@@ -66,9 +71,8 @@ public:
             const QString title = r.isNull(4) || r[4].toString().isEmpty() ? QStringLiteral("Highland") : v(r, 4);
             const QString event = hideBlanks(v(r, 3) + L(" ") + title);
             const QString winner = hideBlanks(v(r, 0) + L(" ") + v(r, 1));
-            winners += rowStart + event + L("</a>") + hidden() + L("</TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") +
-                       winner + L("</a>") + hidden() + L("</TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") +
-                       v(r, 2) + L("</a></TD></TR>");
+            winners += rowStart + event + close + hidden() + L("</TD><TD class=scorerow>") + open + winner + close +
+                       hidden() + L("</TD><TD class=scorerow>") + open + v(r, 2) + close + L("</TD></TR>");
         }
         const auto plain = [&](const char *table, const char *removed, const char *word) {
             for (const tr::Row &r : q(QStringLiteral(
@@ -79,9 +83,8 @@ public:
                                           .arg(L(table)),
                                       code))
                 winners += rowStart + Html_Escape(r[3].toString().remove(L(removed), Qt::CaseSensitive)) + L(" ") +
-                           L(word) + L("</a></TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") + v(r, 0) + L(" ") +
-                           v(r, 1) + L("</a></TD><TD class=scorerow><A href=") + link(code, ".htm") + L(">") + v(r, 2) +
-                           L("</a></TD></TR>");
+                           L(word) + close + L("</TD><TD class=scorerow>") + open + v(r, 0) + L(" ") + v(r, 1) + close +
+                           L("</TD><TD class=scorerow>") + open + v(r, 2) + close + L("</TD></TR>");
         };
         plain("national_results", "National", "National");
         plain("overall_results", "Highland", "Overall");
@@ -440,22 +443,24 @@ ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const
     for (int i = 0; i < n; ++i) {
         const EventChoice &e = events[i];
         if (chosenCodes.contains(e.code)) {
-            // The rows go in first: an event whose pages fail keeps them.
-            try {
-                site.Add_Index_Rows(e.code);
-            } catch (const tr::DbError &err) {
-                report.failures.push_back({e.code, err.message()});
-            }
             const auto eventPage = [&](const char *suffix, QString (Site::*build)(const QString &, const QString &)) {
-                Write_Event_Page(report, e.code, QLatin1String(suffix), [&] { return (site.*build)(e.code, e.label); });
+                return Write_Event_Page(report, e.code, QLatin1String(suffix),
+                                        [&] { return (site.*build)(e.code, e.label); });
             };
+            bool results = false;
             if (e.category == QLatin1String("C")) {
-                eventPage(".htm", &Site::Championship_Page);
+                results = eventPage(".htm", &Site::Championship_Page);
                 eventPage("s.htm", &Site::Dance_Statistics_Page);
             } else {
-                eventPage(".htm", &Site::Group_Results_Page);
+                results = eventPage(".htm", &Site::Group_Results_Page);
             }
-            eventPage("c.htm", &Site::Competitor_Listing_Page);
+            const bool listing = eventPage("c.htm", &Site::Competitor_Listing_Page);
+            // An event whose pages failed keeps its rows, linked only to what was written.
+            try {
+                site.Add_Index_Rows(e.code, results, listing);
+            } catch (const tr::DbError &err) {
+                report.failures.push_back({e.code, err.message(), false});
+            }
         }
         if (progress)
             progress(i + 1, n);

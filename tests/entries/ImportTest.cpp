@@ -151,6 +151,7 @@ TEST_F(ImportFiles, ReadsCrLfOrLfUtf8OrWindows1252) {
         {"crlf.txt", "a,b,c\r\nd,e,f\r\n", {"a,b,c", "d,e,f"}},
         {"nofinal.txt", "a,b,c\r\nd,e,f", {"a,b,c", "d,e,f"}},
         {"lf.txt", "a,b,c\nd,e,f\n", {"a,b,c", "d,e,f"}},
+        {"cr.txt", "a,b,c\rd,e,f\r", {"a,b,c", "d,e,f"}},
         {"blank.txt", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"bom.txt", "\xEF\xBB\xBFZo\xC3\xAB,b", {QString::fromUtf8("Zo\xC3\xAB,b")}},
         {"cp1252.txt", "Zo\xEB,\x80", {QString::fromUtf8("Zo\xC3\xAB,\xE2\x82\xAC")}},
@@ -165,6 +166,56 @@ TEST_F(ImportFiles, ReadsCrLfOrLfUtf8OrWindows1252) {
     EXPECT_FALSE(tr::entries::readImportFile(dir_.path() + QStringLiteral("/missing.txt"), lines));
     EXPECT_FALSE(tr::entries::readImportFile(QString(), lines));
     EXPECT_FALSE(tr::entries::readImportFile(dir_.path(), lines)) << "a folder";
+}
+
+// Files as a secretary has them: a spreadsheet's "Unicode Text" (UTF-16
+// with a byte-order mark, TAB between fields) and a CSV with CR-only line
+// ends import as the text they hold; UTF-16 without its mark is refused by
+// the name of its encoding, never as a control character.
+TEST_F(ImportFiles, SpreadsheetUnicodeTextAndCrOnlyFilesImportAsTheTextTheyHold) {
+    const QString names = QStringLiteral("12\t\u0141ucja\tWi\u015bniewska\tA & B\r\n"
+                                         "14\t\u00d3 S\u00failleabh\u00e1in\tRoss\tCork \U0001F3F4\r\n");
+    const auto utf16 = [](const QString &text, bool mark) {
+        QByteArray out = mark ? QByteArray("\xFF\xFE") : QByteArray();
+        for (QChar c : text) {
+            out += char(c.unicode() & 0xFF);
+            out += char(c.unicode() >> 8);
+        }
+        return out;
+    };
+    QString crOnly = names;
+    crOnly.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\t'), QLatin1Char(','));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString delimiter;
+    } files[] = {
+        {"unicode.txt", utf16(names, true), QStringLiteral("\t")},
+        {"mac.csv", crOnly.toUtf8(), QStringLiteral(",")},
+    };
+    tr::Database db = trtest::makeDatabase(dir_.path() + QStringLiteral("/"));
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const int comp = trtest::addCompetition(db, QString::fromLatin1(f.name));
+        QStringList lines;
+        ASSERT_TRUE(tr::entries::readImportFile(write(f.name, f.bytes), lines));
+        ASSERT_EQ(lines.size(), 2);
+        ImportOptions o;
+        o.delimiter = f.delimiter;
+        o.mapping = {0, 1, 2, -1, -1, -1, 3};
+        EXPECT_EQ(tr::entries::importCompetitors(db, comp, lines, o).loaded, 2);
+        EXPECT_EQ(rows(db, QStringLiteral("SELECT competitor_id, forename, surname, town FROM competitors "
+                                               "WHERE competition_id = ? ORDER BY 1"),
+                       {comp}),
+                  (Rows{"12|'\xC5\x81ucja'|'Wi\xC5\x9Bniewska'|'A & B'",
+                        "14|'\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in'|'Ross'|'Cork \xF0\x9F\x8F\xB4'"}));
+    }
+    QStringList lines{QStringLiteral("stale")};
+    QString why;
+    EXPECT_FALSE(tr::entries::readImportFile(write("nomark.txt", utf16(names, false)), lines, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("UTF-16"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("control character")));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("stale")});
 }
 
 // --- Writing competitors ---------------------------------------------------

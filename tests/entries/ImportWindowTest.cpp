@@ -283,6 +283,34 @@ TEST_F(ImportWindowTest, AnOtherDelimiterIsTakenAtTheNextLoad) {
     EXPECT_TRUE(messages_.sawText(QStringLiteral("1 rows were successfully loaded. ")));
 }
 
+// A file saved as UTF-16 without its byte-order mark is refused by the
+// name of its encoding; saved with the mark, as spreadsheets do, it loads.
+TEST_F(ImportWindowTest, AFileInAnEncodingThatCantBeReadIsRefusedByItsName) {
+    auto &w = openWindow();
+    const QString text = QStringLiteral("12,\u0141ucja,Wi\u015bniewska\r\n");
+    QByteArray utf16;
+    for (QChar c : text) {
+        utf16 += char(c.unicode() & 0xFF);
+        utf16 += char(c.unicode() >> 8);
+    }
+    chooseAndLoad(utf16);
+    ASSERT_NE(messages_.last(), nullptr);
+    EXPECT_EQ(messages_.last()->text,
+              QStringLiteral("There was an error with the import, please close and try again 0\r\nThe file is UTF-16 "
+                             "(little-endian) text without a byte-order mark, which can't be read: save it again as "
+                             "UTF-8, or as UTF-16 with a byte-order mark."));
+    EXPECT_FALSE(w.fileLoaded());
+
+    chooseAndLoad("\xFF\xFE" + utf16);
+    EXPECT_TRUE(w.fileLoaded());
+    EXPECT_EQ(texts("List1").mid(0, 4),
+              (QStringList{"<Field 1> 12", "<Field 2> \u0141ucja", "<Field 3> Wi\u015bniewska", "<Blank>"}));
+    map({0, 0, 0});
+    control("CmdImport")->click();
+    EXPECT_TRUE(messages_.sawText(QStringLiteral("1 rows were successfully loaded. ")));
+    EXPECT_EQ(count("SELECT count(*) FROM competitors WHERE forename = ?", {QStringLiteral("\u0141ucja")}), 1);
+}
+
 TEST_F(ImportWindowTest, AFileThatCantBeReadIsReportedAndLeavesNothingToImport) {
     auto &w = openWindow();
     chooseAndLoad("12,Anne,Smith\r\n");

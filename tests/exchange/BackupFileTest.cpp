@@ -191,16 +191,74 @@ TEST_F(BackupFile, MissingCompetitionIsRefusedAndWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(BackupFile, TabsAndLineBreaksInsideValuesBecomeSpaces) {
+TEST_F(BackupFile, TabsLineBreaksAndOtherControlCharactersInsideValuesBecomeSpaces) {
     const int id = trtest::addCompetition(db(), QStringLiteral("A\tB"), QStringLiteral("1\r\n2"));
-    exec("INSERT INTO categories VALUES (?, ?, ?)", {id, QStringLiteral("H"), QStringLiteral("x\ny")});
+    // U+0085 (next line) and U+0001, which no window takes but a database from elsewhere may hold.
+    exec("INSERT INTO categories VALUES (?, ?, ?)", {id, QStringLiteral("H"), QStringLiteral("x\ny\u0085z\u0001")});
     const auto lines = Backup_Lines(db(), id);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1\t%1\tA B\t1  2\t").arg(id))) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("2\tH\tx y"));
+    EXPECT_EQ(lines[1], QStringLiteral("2\tH\tx y z "));
     const auto records = parseBackup(tr::encodeLines(QStringList(lines.begin(), lines.end())));
     EXPECT_EQ(records.size(), lines.size());
     EXPECT_EQ(records[0].fieldCount(), 12);
+}
+
+// The program ends every line with CR LF: a file whose last line has none was
+// cut short, and is refused whole. Line ends of other computers are read.
+TEST_F(BackupFile, ReaderRefusesAFileCutInsideItsLastLineAndReadsEveryLineEnd) {
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int lines;      // records read; -1: refused
+        const char *cut; // the refusal names the file as cut, at this line
+    } const cases[] = {
+        {"CR LF", "1\t0\tG\td\r\n3\t15\tVillage Maid\r\n", 2, nullptr},
+        {"LF", "1\t0\tG\td\n3\t15\tVillage Maid\n", 2, nullptr},
+        {"CR", "1\t0\tG\td\r3\t15\tVillage Maid\r", 2, nullptr},
+        {"UTF-8", "1\t0\t\xC5\x81\xC3\xB3" "d\xC5\xBA\td\r\n", 1, nullptr},
+        {"cut in the last line", "1\t0\tG\td\r\n3\t15\tVillage", -1, "line 2"},
+        {"cut after its CR", "1\t0\tG\td\r\n3\t15\tVillage Maid\r", 2, nullptr},
+        {"cut in the only line", "1\t0\tG", -1, "line 1"},
+        {"CR-only, cut", "1\t0\tG\td\r3\t15\tVill", -1, "line 2"},
+        {"empty", "", 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lines < 0) {
+            try {
+                parseBackup(c.bytes);
+                ADD_FAILURE() << "not refused";
+            } catch (const BackupError &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("incomplete"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("cut short inside ") + QLatin1String(c.cut)))
+                    << e.message().toStdString();
+            }
+            continue;
+        }
+        const auto records = parseBackup(c.bytes);
+        ASSERT_EQ(int(records.size()), c.lines);
+        if (c.lines > 1) {
+            EXPECT_EQ(records[1].field(2), QStringLiteral("Village Maid"));
+            EXPECT_EQ(records[1].lineNo, 2);
+        }
+    }
+    // A backup opened and saved again as UTF-16 is read; without its byte-order mark it is refused by name.
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QStringLiteral("1\t0\t\u0141ucja Games\td\r\n")) {
+        utf16 += char(c.unicode() & 0xFF);
+        utf16 += char(c.unicode() >> 8);
+    }
+    const auto records = parseBackup(utf16);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].field(2), QStringLiteral("\u0141ucja Games"));
+    try {
+        parseBackup(utf16.mid(2));
+        ADD_FAILURE() << "UTF-16 without its mark was read";
+    } catch (const BackupError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("UTF-16"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("control character")));
+    }
 }
 
 TEST_F(BackupFile, FileNamesLoseTheNineCharactersAndStayInTheFolder) {
@@ -314,9 +372,8 @@ TEST_F(BackupFile, ReaderGivesBackWhatTheWriterWrote) {
 }
 
 TEST_F(BackupFile, ReaderSplitsLinesAndTellsUnknownRecords) {
-    // LF line ends, an empty line, an unknown and a padded code, and a last
-    // line without its line end, which is still read.
-    const auto records = parseBackup(QByteArray("2\tH\tHigh\xe9\n\n99\tx\n 7\t1\n14\t'v'"));
+    // LF line ends, an empty line, an unknown and a padded code.
+    const auto records = parseBackup(QByteArray("2\tH\tHigh\xe9\n\n99\tx\n 7\t1\n14\t'v'\n"));
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0].type, RecCategory);
     EXPECT_EQ(records[0].value(QStringLiteral("category")), QStringLiteral("High\u00e9"));

@@ -569,6 +569,186 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
     }
 }
 
+// A competition of 12 competitors in 3 events with 20 single-judge and 8
+// three-judge marks rows, backed up; its lines, as the file holds them.
+class CutBackup : public Restore {
+protected:
+    void SetUp() override {
+        Restore::SetUp();
+        id_ = trtest::addCompetition(db(), QStringLiteral("Cowal Gathering"), QStringLiteral("28 Aug"));
+        auto exec = [&](const char *sql, const tr::Params &p) { db().exec(QString::fromUtf8(sql), p); };
+        for (const char *code : {"U8", "U12", "P1"})
+            exec("INSERT INTO age_groups(competition_id, age_group, competition_group_id, category, no_prizes) "
+                 "VALUES (?, ?, ?, 'H', 6)",
+                 {id_, code, code});
+        for (int n = 1; n <= 12; ++n)
+            exec("INSERT INTO competitors(competition_id, competitor_id, forename, surname, group_id1) "
+                 "VALUES (?, ?, '\xC5\x81ucja', 'Wi\xC5\x9Bniewska', ?)",
+                 {id_, n, n <= 10 ? "U12" : "P1"});
+        for (int n = 1; n <= 10; ++n)
+            for (int dance : {1, 2})
+                exec("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
+                     "points_awarded1) VALUES (?, 'U12', ?, ?, ?)",
+                     {id_, dance, n, 70 + n});
+        for (int n : {11, 12})
+            for (int dance = 1; dance <= 4; ++dance)
+                exec("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
+                     "points_awarded2, points_awarded3) VALUES (?, 'P1', ?, ?, 80, 81, 82)",
+                     {id_, dance, n});
+        path_ = folder() + QStringLiteral("cowal.dmp");
+        Backup_Competition(db(), id_, path_);
+        whole_ = trtest::fileBytes(path_);
+    }
+    // The file up to the end of the last line of `type` it holds (the CR LF
+    // kept), and `more` lines of the next type after it.
+    QByteArray cutAfter(int type, int more = 0) const {
+        const QList<QByteArray> lines = whole_.split('\n');
+        int end = 0, last = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QByteArray::number(type) + '\t'))
+                last = i;
+        for (int i = 0; i <= last + more; ++i)
+            end += int(lines[i].size()) + 1;
+        return whole_.left(end);
+    }
+    int id_ = 0;
+    QString path_;
+    QByteArray whole_;
+};
+
+// Cut inside its last line, as a full disk or a stopped copy leaves it: the
+// file is refused whole before anything is matched or written.
+TEST_F(CutBackup, AFileCutInsideItsLastLineIsRefusedAndChangesNothing) {
+    const QStringList before = snapshot();
+    // "3\t15\tVillage Maid" cut to "3\t15\tVillage", and the file cut at 50 %.
+    const QByteArray atVillage = whole_.left(whole_.indexOf("Village Maid") + 7);
+    const QByteArray half = whole_.left(whole_.size() / 2);
+    ASSERT_NE(half.right(1), "\n");
+    for (const QByteArray &cut : {atVillage, half}) {
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cut);
+        f.close();
+        try {
+            readBackupFile(path_);
+            ADD_FAILURE() << "a cut file was read";
+        } catch (const BackupError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The file is incomplete: it was cut short inside line ")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM dances WHERE dance = 'Village'")).toInt(), 0);
+}
+
+// Cut at a line end, the file reads; the question before it replaces the
+// competition counts what it holds against what goes.
+TEST_F(CutBackup, TheQuestionBeforeReplacingCountsTheFileAgainstTheCompetition) {
+    const CompetitionContents stored = storedContents(db(), id_);
+    EXPECT_EQ(stored.competitors, 12);
+    EXPECT_EQ(stored.events, 3);
+    EXPECT_EQ(stored.marksRows, 28);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        qlonglong competitors, events, marksRows;
+    } cases[] = {
+        {"whole", whole_, 12, 3, 28},
+        {"before the competitors", cutAfter(RecAgeGroup), 0, 3, 0},
+        {"half the competitors", cutAfter(RecAgeGroup, 6), 6, 3, 0},
+        {"three-judge marks, no others", cutAfter(RecJudgesResult), 12, 3, 8},
+        {"some single-judge marks", cutAfter(RecJudgesResult, 5), 12, 3, 13},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto recs = parseBackup(c.bytes);
+        ASSERT_EQ(findMatchingCompetition(db(), recs), std::optional<int>(id_));
+        const CompetitionContents file = fileContents(recs);
+        EXPECT_EQ(file.competitors, c.competitors);
+        EXPECT_EQ(file.events, c.events);
+        EXPECT_EQ(file.marksRows, c.marksRows);
+    }
+    EXPECT_EQ(continueQuestion(QStringLiteral("Cowal Gathering"), QStringLiteral("28 Aug"),
+                               fileContents(parseBackup(cutAfter(RecAgeGroup, 1))), stored),
+              QStringLiteral("A matching event has been found in the database: \r\nCowal Gathering 28 Aug\r\n"
+                             "Continuing may delete data relating to that event.\r\n\r\n"
+                             "The file holds 1 competitor, 3 events and 0 marks rows.\r\n"
+                             "They replace the 12 competitors, 3 events and 28 marks rows stored now."));
+}
+
+// Whatever a backup writes, its restore takes back: every character the
+// windows accept comes back as stored, and the control characters they
+// refuse (U+0085 among them, from a database made elsewhere) as spaces.
+TEST_F(Restore, BackupAndRestoreAgreeOnEveryCharacter) {
+    // Every code point but the surrogates' halves, a block of 256 a name,
+    // and characters from the planes beyond.
+    std::vector<QString> names;
+    for (char32_t block = 0; block < 0x10000; block += 0x100) {
+        QString name;
+        for (char32_t c = block; c < block + 0x100; ++c)
+            if (!QChar::isSurrogate(c))
+                name += QChar(char16_t(c));
+        if (!name.isEmpty())
+            names.push_back(name);
+    }
+    names.push_back(QString::fromUcs4(U"\U00010000\U0001F389\U0001F3F4\U000E0067\U0010FFFD\U000F0000"));
+    const auto expected = [](const QString &stored) {
+        QString out = stored;
+        for (QChar &c : out)
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char(' ');
+        return out;
+    };
+    const int src = trtest::addCompetition(db(), QStringLiteral("Every \u0085Character"), QStringLiteral("d\u0085"));
+    db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'H', ?)"), {src, names[0]});
+    db().exec(QStringLiteral("INSERT INTO judges(competition_id, surname, forename) VALUES (?, ?, ?)"),
+              {src, names[1], QStringLiteral("A\u0085B")});
+    // A trophy's name and custom values hold at most 100 characters.
+    db().exec(QStringLiteral("INSERT INTO custom_reports(competition_id, name) VALUES (?, ?)"),
+              {src, names[2].left(100)});
+    const qint64 trophy = db().lastInsertId();
+    db().exec(QStringLiteral("INSERT INTO custom_reports_fields(id, fvalue) VALUES (?, ?)"),
+              {trophy, names[3].left(100)});
+    for (int i = 0; i < int(names.size()); ++i)
+        db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname, town, "
+                                 "notes) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {src, i + 1, names[std::size_t(i)], names[std::size_t(i)].left(2),
+                   QStringLiteral("\u0141\u00f3d\u017a A & B"), QStringLiteral("\u00d3 S\u00failleabh\u00e1in")});
+    const QString path = folder() + QStringLiteral("every.dmp");
+    Backup_Competition(db(), src, path);
+    ASSERT_TRUE(tr::setup::deleteCompetition(db(), src));
+
+    const auto recs = readBackupFile(path);
+    ASSERT_FALSE(findMatchingCompetition(db(), recs).has_value());
+    const int id = Restore_Competition(db(), recs, 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT competition_name || '|' || competition_date FROM competitions "
+                                         "WHERE competition_id = ?"),
+                          {id}),
+              QStringLiteral("Every  Character|d "));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT category FROM categories WHERE competition_id = ?"), {id}),
+              expected(names[0]));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT surname || '|' || forename FROM judges WHERE competition_id = ?"),
+                          {id}),
+              expected(names[1]) + QStringLiteral("|A B"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT r.name || '|' || f.fvalue FROM custom_reports r "
+                                         "JOIN custom_reports_fields f ON f.id = r.id WHERE r.competition_id = ?"),
+                          {id}),
+              expected(names[2].left(100)) + QLatin1Char('|') + expected(names[3].left(100)));
+    const auto restored = db().query(QStringLiteral("SELECT competitor_id, forename, surname, town, notes "
+                                                    "FROM competitors WHERE competition_id = ? ORDER BY 1"),
+                                     {id});
+    ASSERT_EQ(restored.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString &name = names[i];
+        SCOPED_TRACE(QStringLiteral("block from U+%1").arg(uint(name.isEmpty() ? 0 : name[0].unicode()), 4, 16,
+                                                              QLatin1Char('0')).toStdString());
+        EXPECT_EQ(restored[i][1].toString(), expected(name));
+        EXPECT_EQ(restored[i][2].toString(), expected(name.left(2)));
+        EXPECT_EQ(restored[i][3].toString(), QStringLiteral("\u0141\u00f3d\u017a A & B"));
+        EXPECT_EQ(restored[i][4].toString(), QStringLiteral("\u00d3 S\u00failleabh\u00e1in"));
+    }
+}
+
 TEST_F(Restore, BackupFilesOfAFolderAreListed) {
     for (const auto &[name, ok] : std::vector<std::pair<const char *, bool>>{
              {"a.dmp", true}, {"b.DMP", false}, {"c.dmp.txt", false}, {"d", false}, {"e.dmp.dmp", true},

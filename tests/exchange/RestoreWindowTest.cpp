@@ -157,7 +157,10 @@ TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Continue Confirmation"));
     EXPECT_EQ(boxes.shown()[0].buttons, gui::Buttons::YesNo);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("A matching event has been found in the database: \r\nCowal's "
-                                                     "28 Aug\r\nContinuing may delete data relating to that event."));
+                                                     "28 Aug\r\nContinuing may delete data relating to that event."
+                                                     "\r\n\r\nThe file holds 0 competitors, 0 events and 0 marks "
+                                                     "rows.\r\nThey replace the 0 competitors, 0 events and 0 marks "
+                                                     "rows stored now."));
     EXPECT_EQ(app::Current_Competition_Id, id);
     EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
               QStringLiteral("Old"));
@@ -168,6 +171,59 @@ TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
               QStringLiteral("Highland"));
     EXPECT_EQ(count("SELECT count(*) FROM competitions").toInt(), 1);
+}
+
+// A backup cut short: inside its last line it is refused before any
+// question; at a line end the question shows what it holds against what goes.
+TEST_F(RestoreWindowTest, ACutBackupIsRefusedOrShowsItsCountsBeforeAnythingGoes) {
+    const int id = trtest::addCompetition(db(), QStringLiteral("\u0141ucja's Games"), QStringLiteral("28 Aug"));
+    db().exec(QStringLiteral("INSERT INTO age_groups(competition_id, age_group, competition_group_id, category) "
+                             "VALUES (?, 'Under 12', 'U12', 'H')"),
+              {id});
+    for (int n = 1; n <= 3; ++n) {
+        db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname) "
+                                 "VALUES (?, ?, 'A & B', '\u00d3 S\u00failleabh\u00e1in')"),
+                  {id, n});
+        db().exec(QStringLiteral("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
+                                 "points_awarded1) VALUES (?, 'U12', 1, ?, 80)"),
+                  {id, n});
+    }
+    const QStringList lines{QStringLiteral("1\t4\t\u0141ucja's Games\t28 Aug"),
+                            QStringLiteral("5\t1\tU12\tUnder 12\tH\t6\tN"),
+                            QStringLiteral("7\t1\tA & B\t\u00d3 S\u00failleabh\u00e1in\t\t\t\t\tU12\t\t\t\t\t\t\t"),
+                            QStringLiteral("3\t15\tVillage Maid")};
+    const std::string before = trtest::databaseText(db());
+    app::Current_Competition_Id = 0;
+
+    // Inside the last line: "Village Maid" cut to "Village".
+    QFile cut(backup_ + QStringLiteral("/games.dmp"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(tr::encodeLinesExactly(lines).chopped(7));
+    cut.close();
+    openWindow();
+    gui::ScriptedMessages boxes;
+    boxes.answer(gui::Answer::Yes);
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The backup file could not be restored.\r\nThe file is incomplete: "
+                                                     "it was cut short inside line 4, which has no line end.\r\n"
+                                                     "Nothing was restored."));
+    EXPECT_EQ(trtest::databaseText(db()), before);
+    EXPECT_EQ(app::Current_Competition_Id, 0);
+
+    // At a line end, before the dances: the counts are asked about, and No keeps everything.
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(tr::encodeLinesExactly(lines.mid(0, 3)));
+    cut.close();
+    boxes.answer(gui::Answer::No);
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Continue Confirmation"));
+    EXPECT_TRUE(boxes.shown()[1].text.endsWith(
+        QStringLiteral("\r\n\r\nThe file holds 1 competitor, 1 event and 0 marks rows.\r\n"
+                       "They replace the 3 competitors, 1 event and 3 marks rows stored now.")))
+        << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(trtest::databaseText(db()), before);
 }
 
 TEST_F(RestoreWindowTest, BadFileTellsTheLineAndStoresNothing) {

@@ -50,7 +50,7 @@ const char *const kRestoreSeeds[] = {
 const char *const kTokens[] = {
     "1e300", "-1e300", "1e400", "nan", "inf", "-0", "1.4", "(5)", "32768", "-32769", "2147483648",
     "9223372036854775807", "99999999999999999999", "\"", "\"\"", ",", "\t", "\r\n", "\n", "\r", "\xEF\xBB\xBF",
-    "\xC3\xA9", "\xFF", "\x80", "GB", "ZIP", "7\t", "1\t", "13\t", "15\t", "'", "%s", "\\",
+    "\xC3\xA9", "\xFF", "\x80", "\xFF\xFE", "\xFE\xFF", "GB", "ZIP", "7\t", "1\t", "13\t", "15\t", "'", "%s", "\\",
 };
 
 struct Rng {
@@ -129,7 +129,10 @@ QString fingerprint(tr::Database &db) {
 }
 
 void runImport(tr::Database &db, int competition, const Bytes &input, Rng &rng) {
-    const QStringList lines = tr::splitLines(tr::decodeText(QByteArray::fromStdString(input)));
+    const tr::DecodedText decoded = tr::decodeTextFile(QByteArray::fromStdString(input));
+    if (!decoded.refusal.isEmpty())
+        return; // the window shows why; nothing reaches the import
+    const QStringList lines = tr::splitLines(decoded.text);
     static const char *const delimiters[] = {",", "\t", ";", "x", "SEP", "\"", ""};
     tr::entries::ImportOptions options;
     options.delimiter = QString::fromLatin1(delimiters[rng.below(std::size(delimiters))]);
@@ -164,15 +167,22 @@ void runImport(tr::Database &db, int competition, const Bytes &input, Rng &rng) 
     }
 }
 
-void runRestore(tr::Database &db, const Bytes &input) {
-    const auto records = tr::exchange::parseBackup(QByteArray::fromStdString(input));
+void runRestore(tr::Database &db, Bytes input, Rng &rng) {
+    // A file cut inside its last line is refused whole; most mutants end
+    // whole, to reach the records.
+    if (rng.chance(80) && !input.empty() && input.back() != '\n' && input.back() != '\r')
+        input += "\r\n";
     const QString before = fingerprint(db);
     try {
+        const auto records = tr::exchange::parseBackup(QByteArray::fromStdString(input));
         const int matched = tr::exchange::findMatchingCompetition(db, records).value_or(0);
         tr::exchange::Restore_Competition(db, records, matched);
     } catch (const tr::exchange::RestoreError &) {
         if (fingerprint(db) != before)
             die("a refused restore stored something", input);
+    } catch (const tr::exchange::BackupError &) {
+        if (fingerprint(db) != before)
+            die("a refused backup file stored something", input);
     }
 }
 
@@ -211,7 +221,7 @@ int main(int argc, char **argv) {
         Bytes input = mutate(corpus[rng.below(corpus.size())], corpus, rng);
         try {
             if (restore) {
-                runRestore(db, input);
+                runRestore(db, input, rng);
                 ++restores;
             } else {
                 runImport(db, competition, input, rng);

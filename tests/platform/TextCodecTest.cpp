@@ -80,3 +80,92 @@ TEST(TextCodec, LinesEndInCrLfAndSplitEitherWay) {
     EXPECT_EQ(splitLines(QStringLiteral("a\r\nb\nc\r\n")), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(splitLines(QStringLiteral("a\r\n\r\nb")), (QStringList{"a", "", "b"}));
 }
+
+namespace {
+
+// `text` in UTF-16 or UTF-32 of either byte order, with or without the mark.
+QByteArray wide(const QString &text, int width, bool little, bool mark) {
+    QByteArray out;
+    const auto put = [&](char32_t c) {
+        for (int i = 0; i < width; ++i) {
+            const int shift = 8 * (little ? i : width - 1 - i);
+            out += char((c >> shift) & 0xFF);
+        }
+    };
+    if (mark)
+        put(0xFEFF);
+    if (width == 4) {
+        for (char32_t c : text.toUcs4())
+            put(c);
+    } else {
+        for (QChar c : text)
+            put(c.unicode());
+    }
+    return out;
+}
+
+} // namespace
+
+// Files a secretary has: spreadsheets save "Unicode Text" as UTF-16 with a
+// byte-order mark; without the mark the encoding is named, never guessed at.
+TEST(TextCodec, TextFilesInUtf16OrUtf32AreReadWithTheirMarkAndRefusedByNameWithout) {
+    const QString text = QStringLiteral("Number\tFirstname\r\n1\t\u0141ucja \U0001F389\r\n");
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        const char *refusal; // nullptr: read as `text`
+    } const cases[] = {
+        {"UTF-16 LE, marked", wide(text, 2, true, true), nullptr},
+        {"UTF-16 BE, marked", wide(text, 2, false, true), nullptr},
+        {"UTF-32 LE, marked", wide(text, 4, true, true), nullptr},
+        {"UTF-32 BE, marked", wide(text, 4, false, true), nullptr},
+        {"UTF-8, marked", "\xEF\xBB\xBF" + text.toUtf8(), nullptr},
+        {"UTF-8", text.toUtf8(), nullptr},
+        {"UTF-16 LE", wide(text, 2, true, false), "UTF-16 (little-endian) text without a byte-order mark"},
+        {"UTF-16 BE", wide(text, 2, false, false), "UTF-16 (big-endian) text without a byte-order mark"},
+        {"UTF-32 LE", wide(text, 4, true, false), "UTF-32 (little-endian) text without a byte-order mark"},
+        {"UTF-32 BE", wide(text, 4, false, false), "UTF-32 (big-endian) text without a byte-order mark"},
+        // Cut inside a character: the mark promised UTF-16.
+        {"UTF-16 LE, marked, cut", wide(text, 2, true, true).chopped(1), "starts as UTF-16 text but the rest"},
+        {"UTF-16 BE, marked, cut in a pair", wide(text + QStringLiteral("\U0001F389"), 2, false, true).chopped(2),
+         "starts as UTF-16 text but the rest"},
+        {"UTF-32 LE, marked, cut", wide(text, 4, true, true).chopped(2), "starts as UTF-32 text but the rest"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedText d = decodeTextFile(c.bytes);
+        if (!c.refusal) {
+            EXPECT_EQ(d.text, text);
+            EXPECT_TRUE(d.refusal.isEmpty()) << d.refusal.toStdString();
+        } else {
+            EXPECT_TRUE(d.refusal.contains(QLatin1String(c.refusal))) << d.refusal.toStdString();
+            EXPECT_TRUE(d.text.isEmpty());
+        }
+    }
+    // A stray NUL in 8-bit text is no encoding: the text is read, and its
+    // readers refuse the character where it stands.
+    const DecodedText stray = decodeTextFile(QByteArray("1,Ann,Lee\r\n2,B\0b,Ross\r\n", 24));
+    EXPECT_TRUE(stray.refusal.isEmpty());
+    EXPECT_EQ(stray.text, QString::fromLatin1("1,Ann,Lee\r\n2,B\0b,Ross\r\n", 24));
+    EXPECT_EQ(decodeTextFile(QByteArray("Caf\xE9\r\n")).text, QStringLiteral("Caf\u00e9\r\n"));
+}
+
+TEST(TextCodec, CrAloneEndsALineOnlyInAFileWithoutLineFeeds) {
+    struct Case {
+        QString text;
+        QStringList lines;
+        bool ended;
+    } const cases[] = {
+        {QStringLiteral("a\rb\r"), {"a", "b"}, true},
+        {QStringLiteral("a\r\rb"), {"a", "", "b"}, false},
+        {QStringLiteral("a\r\nb\n"), {"a", "b"}, true},
+        {QStringLiteral("a\rx\r\nb\n"), {"a\rx", "b"}, true}, // a lone CR among LF lines stays in its line
+        {QStringLiteral("a\r\nb\r"), {"a", "b"}, true},
+        {QStringLiteral("a"), {"a"}, false},
+        {QString(), {}, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(splitLines(c.text), c.lines) << c.text.toStdString();
+        EXPECT_EQ(endsWithLineEnd(c.text), c.ended) << c.text.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 // The two export windows driven offscreen by their control names.
 #include "HtmlFixture.h"
 
+#include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 #include "publishing/forms/ResultsPagesWindow.h"
 #include "publishing/forms/ResultsSiteWindow.h"
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -153,17 +156,43 @@ TEST_F(ExportWindows, ARefusedFolderNameIsToldAndTheWindowStaysOpen) {
     EXPECT_FALSE(QDir(folder() + QStringLiteral("Html")).exists());
 }
 
-TEST_F(ExportWindows, EachFailedPageIsReportedAndTheRunGoesOn) {
-    ASSERT_TRUE(QDir().mkpath(siteFolder() + QStringLiteral("C1.htm")));
+// Pages that failed are never reported as created: one box says which and
+// why, the window keeps its ticks, and Go again writes them once mended.
+TEST_F(ExportWindows, FailedPagesAreToldInOneBoxAndTheWindowStaysForAnotherGo) {
+    const QString site = siteFolder();
+    ASSERT_TRUE(QDir().mkpath(site + QStringLiteral("C1.htm")));
+    ASSERT_TRUE(QDir().mkpath(site + QStringLiteral("index.htm")));
+    tr::installFailureLog(folder(), {});
     auto w = open<ResultsPagesWindow>();
     button(w.get(), "CmdSel")->click();
     button(w.get(), "CmdRun")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    const QString text = messages_.shown()[0].text;
+    const QString isFolder = QString::fromLocal8Bit(std::strerror(EISDIR));
+    EXPECT_EQ(text, QStringLiteral("There was an error during HTML creation\r\n2 of 6 files were not written in "
+                                   "directory: %1Html/Test Games\r\nC1.htm, index.htm: %2\r\nEarlier copies of the "
+                                   "files not written, if any, were left as they were.")
+                        .arg(folder(), isFolder));
+    EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Tallyreel"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Selected_Codes(), QStringList({"G2", "G1", "P1", "C1"}));
+    EXPECT_FALSE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
+    // The log keeps each file with its place.
+    QFile log(tr::failureLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    tr::installFailureLog(QString(), {});
+    EXPECT_TRUE(logged.contains(QStringLiteral("Write results page C1.htm"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("Write results page index.htm"))) << logged.toStdString();
+
+    ASSERT_TRUE(QDir(site + QStringLiteral("C1.htm")).removeRecursively());
+    ASSERT_TRUE(QDir(site + QStringLiteral("index.htm")).removeRecursively());
+    button(w.get(), "CmdRun")->click();
     ASSERT_EQ(messages_.shown().size(), 2u);
-    // The page and the cause follow on the next line.
-    EXPECT_TRUE(messages_.shown()[0].text.startsWith(QStringLiteral("There was an error during HTML creation\r\n")));
-    EXPECT_TRUE(messages_.shown()[0].text.contains(QStringLiteral("C1.htm")));
-    EXPECT_TRUE(messages_.shown()[1].text.startsWith(QStringLiteral("HTML files created in directory: ")));
-    EXPECT_EQ(files(siteFolder()), QStringList({"G1.htm", "G2.htm", "P1.htm", "index.htm", "main.css"}));
+    EXPECT_EQ(messages_.last()->text, QStringLiteral("HTML files created in directory: ") + folder() +
+                                          QStringLiteral("Html/Test Games"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(files(site), QStringList({"C1.htm", "G1.htm", "G2.htm", "P1.htm", "index.htm", "main.css"}));
 }
 
 TEST_F(ExportWindows, SiteWindowListsNamesAndGoWritesExactlyTheTickedEvents) {

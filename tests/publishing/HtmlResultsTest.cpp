@@ -148,9 +148,9 @@ TEST_F(HtmlResults, ADanceMissingFromTheDanceListFailsThatPageAndTheRunGoesOn) {
     EXPECT_TRUE(report.failures.front().reason.contains(QStringLiteral("99")));
     EXPECT_FALSE(QFileInfo::exists(siteFolder() + QStringLiteral("C1.htm")));
     EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
-    // The event keeps its row and winner on the index.
-    EXPECT_TRUE(file("index.htm").contains("<a href=C1.htm>Scottish Adult </a></td><td><a href=C1.htm>Amy Reid, Perth"
-                                           "</a></td></tr>\r"));
+    // The event keeps its row and winner on the index, with no link to the page that isn't there.
+    EXPECT_TRUE(file("index.htm").contains("<tr><td valign=top>Scottish Adult </td><td>Amy Reid, Perth</td></tr>\r"));
+    EXPECT_FALSE(file("index.htm").contains("C1.htm"));
 }
 
 TEST_F(HtmlResults, DatabaseValuesAreEscapedAndTheTemplatesAreNot) {

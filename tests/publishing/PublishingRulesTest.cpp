@@ -1,5 +1,6 @@
 // Folder and file-name rules, escaping and failures that both exporters share.
 #include "HtmlFixture.h"
+#include "SmallDisk.h"
 
 #include "publishing/HtmlResults.h"
 #include "publishing/ResultsSite.h"
@@ -11,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -154,13 +158,14 @@ TEST_P(PublishingRules, AnEventCodeNamesItsPagesByTheFileNameRuleAndAlwaysKeepsI
     EXPECT_EQ(QDir(folder() + QStringLiteral("Html")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"Test Games"}));
     EXPECT_EQ(QDir(siteFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-    // Every event keeps its row, its page written or not, and links quote
-    // what an unquoted attribute or an address can't hold.
+    // Every event keeps its row, linked when its page was written, and links
+    // quote what an unquoted attribute or an address can't hold.
     const QByteArray index = readFile(siteFolder() + QLatin1String(site ? "competitors.htm" : "index.htm"));
-    for (int i = 1; i <= n; ++i)
-        EXPECT_TRUE(index.contains(QStringLiteral("Extra %1</a>").arg(i).toUtf8()) ||
-                    index.contains(QStringLiteral("Extra %1 </a>").arg(i).toUtf8()))
-            << i;
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray shown = QString::fromLatin1(site ? "Extra %1" : "Extra %1 ").arg(i).toUtf8();
+        const bool linked = cases[i - 1].file != nullptr;
+        EXPECT_TRUE(index.contains(shown + (linked ? "</a>" : site ? "</TD>" : "</td>"))) << i;
+    }
     EXPECT_TRUE(index.contains(site ? "href=O%27Kc.htm>" : "href=O%27K.htm>"));
     EXPECT_TRUE(index.contains(site ? "href=x%26yc.htm>" : "href=x%26y.htm>"));
     EXPECT_TRUE(index.contains(site ? "href=X1c.htm>" : "href=X1.htm>"));
@@ -282,19 +287,40 @@ TEST_P(PublishingRules, AnEventWhosePageNameIsTakenFailsAndNeverReplacesIt) {
     EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
 }
 
-TEST_P(PublishingRules, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
-    ASSERT_TRUE(QDir().mkpath(siteFolder() + QStringLiteral("C1.htm")));
-    const auto report = run({"C1", "G1"});
-    EXPECT_EQ(failedPages(report), QStringList({"C1.htm"}));
-    EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
-    EXPECT_TRUE(report.written.contains(QStringLiteral("index.htm")));
-    EXPECT_TRUE(QFileInfo(siteFolder() + QStringLiteral("G1.htm")).isFile());
-    // The failed event keeps its rows, written before its pages.
-    if (GetParam() == Exporter::Pages) {
-        EXPECT_TRUE(readFile(siteFolder() + "index.htm").contains("<a href=C1.htm>Scottish Adult </a>"));
-    } else {
-        EXPECT_TRUE(readFile(siteFolder() + "index.htm").contains("<A href=C1.htm>Adult"));
-        EXPECT_TRUE(readFile(siteFolder() + "competitors.htm").contains("<A href=C1c.htm>Adult</a>"));
+TEST_P(PublishingRules, APageThatCannotBeWrittenIsReportedAndTheIndexLinksOnlyPagesWritten) {
+    const bool site = GetParam() == Exporter::Site;
+    // A folder where a page must go: the results page, or the site's listing.
+    QStringList blocked{"C1.htm"};
+    if (site)
+        blocked << "C1c.htm";
+    for (const QString &page : blocked) {
+        SCOPED_TRACE(page.toStdString());
+        QDir(folder() + QStringLiteral("Html")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(siteFolder() + page));
+        const auto report = run({"C1", "G1"});
+        EXPECT_EQ(failedPages(report), QStringList({page}));
+        EXPECT_FALSE(report.written.contains(page));
+        EXPECT_TRUE(report.written.contains(QStringLiteral("G1.htm")));
+        EXPECT_TRUE(QFileInfo(siteFolder() + QStringLiteral("G1.htm")).isFile());
+        ASSERT_TRUE(report.written.contains(QStringLiteral("index.htm")));
+        // The index pages link no page that isn't there, and still show the event.
+        for (const char *indexPage : {"index.htm", "competitors.htm"}) {
+            if (!site && QLatin1String(indexPage) == QLatin1String("competitors.htm"))
+                continue;
+            const QByteArray index = readFile(siteFolder() + QLatin1String(indexPage));
+            for (const QString &target : linkTargets(index))
+                EXPECT_TRUE(QFileInfo(siteFolder() + target).isFile()) << indexPage << " -> " << target.toStdString();
+        }
+        const QByteArray index = readFile(siteFolder() + "index.htm");
+        if (!site) {
+            EXPECT_TRUE(index.contains("<tr><td valign=top>Scottish Adult </td><td>Amy Reid, Perth</td></tr>\r"));
+        } else if (page == QLatin1String("C1.htm")) {
+            EXPECT_TRUE(index.contains("<TD class=scorerow>Adult"));
+            EXPECT_TRUE(readFile(siteFolder() + "competitors.htm").contains("<A href=C1c.htm>Adult</a>"));
+        } else {
+            EXPECT_TRUE(index.contains("<A href=C1.htm>Adult"));
+            EXPECT_TRUE(readFile(siteFolder() + "competitors.htm").contains("<TD class=scorerow>Adult</TD>"));
+        }
     }
 }
 
@@ -314,6 +340,84 @@ TEST_P(PublishingRules, ProgressCountsEveryListedEventTickedOrNot) {
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(report.failures.empty());
     EXPECT_TRUE(report.written.contains(QStringLiteral("index.htm")));
+}
+
+// A run on a disk with no room left: every file fails with the system's
+// cause, and the summary says how many, which, and why once.
+TEST_P(PublishingRules, OnAFullDiskEveryFileFailsAndTheSummaryTellsTheCauseOnce) {
+    trtest::SmallDisk disk;
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    // The folders are there from an earlier run, as a secretary's are.
+    ASSERT_TRUE(QDir().mkpath(disk.path() + QStringLiteral("Html/Test Games")));
+    ASSERT_TRUE(disk.leaveFree(0)) << disk.error().toStdString();
+    const auto report = GetParam() == Exporter::Pages
+        ? pub::Write_Html_Results(db(), competition(), {"G1", "C1"}, disk.path(), fixedLetter)
+        : pub::Write_Results_Site(db(), competition(), {"G1", "C1"}, disk.path(), fixedLetter);
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_TRUE(report.written.isEmpty());
+    const QStringList expected = GetParam() == Exporter::Pages
+        ? QStringList{"main.css", "G1.htm", "C1.htm", "index.htm"}
+        : QStringList{"default.css", "C1.htm", "C1s.htm", "C1c.htm", "G1.htm", "G1c.htm", "index.htm",
+                      "competitors.htm"};
+    EXPECT_EQ(failedPages(report), expected);
+    for (const auto &f : report.failures)
+        EXPECT_EQ(f.reason, noSpace) << f.page.toStdString();
+    EXPECT_EQ(QDir(report.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    const QString summary = pub::Export_Summary(report);
+    EXPECT_EQ(summary, QStringLiteral("There was an error during HTML creation\r\n%1 of %1 files were not written in "
+                                      "directory: %2\r\n%3: %4\r\nEarlier copies of the files not written, if any, "
+                                      "were left as they were.")
+                           .arg(expected.size())
+                           .arg(report.folder, expected.join(QStringLiteral(", ")), noSpace));
+    EXPECT_FALSE(summary.contains(QStringLiteral("created")));
+}
+
+TEST(ExportSummary, SaysHowManyOfHowManyWhichAndEachCauseOnce) {
+    const QString head = QStringLiteral("There was an error during HTML creation\r\n");
+    const QString earlier = QStringLiteral("\r\nEarlier copies of the files not written, if any, were left as they were.");
+    QStringList twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve << QStringLiteral("E%1.htm").arg(i);
+    struct Case {
+        const char *what;
+        QStringList written;
+        std::vector<pub::PageFailure> failures;
+        QString text;
+    };
+    std::vector<Case> cases = {
+        {"all written", {"main.css", "index.htm"}, {}, QStringLiteral("HTML files created in directory: /f")},
+        {"one cause", {"main.css", "G1.htm", "G2.htm"},
+         {{"C1.htm", "No space left on device"}, {"index.htm", "No space left on device"}},
+         head + QStringLiteral("2 of 5 files were not written in directory: /f\r\n"
+                               "C1.htm, index.htm: No space left on device") + earlier},
+        {"causes in the order met", {"main.css"},
+         {{"C1.htm", "Is a directory"}, {"ab.htm", "The page ab.htm would replace another."},
+          {"index.htm", "Is a directory"}},
+         head + QStringLiteral("3 of 4 files were not written in directory: /f\r\nC1.htm, index.htm: Is a directory"
+                               "\r\nab.htm: The page ab.htm would replace another.") + earlier},
+        {"one of several", {"main.css", "index.htm"}, {{"C1.htm", "Is a directory"}},
+         head + QStringLiteral("1 of 3 files was not written in directory: /f\r\nC1.htm: Is a directory") + earlier},
+        {"the only file", {}, {{"main.css", "Permission denied"}},
+         head + QStringLiteral("1 of 1 file was not written in directory: /f\r\nmain.css: Permission denied") + earlier},
+        {"index rows alone", {"main.css", "index.htm"}, {{"G1", "database is locked", false}},
+         head + QStringLiteral("The files were written in directory: /f\r\n"
+                               "the index rows of the event \"G1\": database is locked")},
+    };
+    Case many{"many files of one cause", {}, {}, {}};
+    for (const QString &f : twelve)
+        many.failures.push_back({f, QStringLiteral("No space left on device")});
+    many.text = head + QStringLiteral("12 of 12 files were not written in directory: /f\r\n") +
+                QStringList(twelve.mid(0, 10)).join(QStringLiteral(", ")) +
+                QStringLiteral(" and 2 more: No space left on device") + earlier;
+    cases.push_back(many);
+    for (const Case &c : cases) {
+        pub::ExportReport report;
+        report.folder = QStringLiteral("/f");
+        report.written = c.written;
+        report.failures = c.failures;
+        EXPECT_EQ(pub::Export_Summary(report), c.text) << c.what;
+    }
 }
 
 TEST(HiddenLetters, EveryDrawIsALowerCaseLetter) {

@@ -291,11 +291,15 @@ void ImportWindow::Load_Import_File() {
         return;
 
     QStringList lines;
-    if (!readImportFile(txtfile_->text(), lines)) {
+    QString why;
+    if (!readImportFile(txtfile_->text(), lines, &why)) {
         // An import must never run on the lines of a file other than the one named.
         fileLines_.clear();
         fileLoaded_ = false;
-        gui::message(QLatin1String(kLoadError) + QLatin1Char('0'), QString(), gui::Icon::None, gui::Buttons::Ok, this);
+        // Why on the next line: a file in an encoding that can't be read is named so.
+        gui::message(QLatin1String(kLoadError) + QLatin1Char('0') +
+                         (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+                     QString(), gui::Icon::None, gui::Buttons::Ok, this);
         return;
     }
     fileLines_ = lines;

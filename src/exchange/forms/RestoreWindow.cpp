@@ -179,9 +179,9 @@ void RestoreWindow::Restore_Competition() {
         if (matched) {
             place = where(*matched, QStringLiteral("Restore competition"));
             makeCurrent(db(), *matched);
-            const bool go =
-                gui::askYesNo(continueQuestion(competition.field(2), competition.field(3)),
-                              QStringLiteral("Continue Confirmation"), this);
+            const bool go = gui::askYesNo(continueQuestion(competition.field(2), competition.field(3),
+                                                           fileContents(records), storedContents(db(), *matched)),
+                                          QStringLiteral("Continue Confirmation"), this);
             if (!go)
                 return;
             // Its windows close before its rows are replaced, each after its

@@ -150,15 +150,16 @@ void EventCheckList::CmdRun_Click() {
     ProgressBar1_->hide();
     if (!done)
         return;
-    // Each page that failed is reported, which and why on the next line; the others were written.
-    for (const PageFailure &failure : report.failures) {
-        tr::logFailure(where(QStringLiteral("Write results page ") + failure.page), failure.reason);
-        tr::gui::message(kCreationError + QStringLiteral("\r\n") + failure.reason, QString(), tr::gui::Icon::None,
-                         tr::gui::Buttons::Ok, this);
-    }
-    tr::gui::message(QStringLiteral("HTML files created in directory: ") + report.folder, QString(),
-                     tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
-    closeWindow();
+    // The log keeps every failure with its file; one box tells them all.
+    for (const PageFailure &failure : report.failures)
+        tr::logFailure(where((failure.file ? QStringLiteral("Write results page ")
+                                           : QStringLiteral("Write results index rows of ")) +
+                             failure.page),
+                       failure.reason);
+    tr::gui::message(Export_Summary(report), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
+    // After a failure the ticks stay, to run again once the cause is mended.
+    if (report.failures.empty())
+        closeWindow();
 }
 
 void EventCheckList::Scroll_Group_List() {
