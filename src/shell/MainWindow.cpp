@@ -499,7 +499,9 @@ void MainWindow::Compact_And_Backup() {
 void MainWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape && mdi_->activeSubWindow())
         if (auto *w = qobject_cast<tr::ui::ChildWindow *>(mdi_->activeSubWindow()->widget()); w && w->isVisible()) {
-            w->closeWindow();
+            // Passed up by a control of a window that leaves it to them (the desk): it stays open.
+            if (w->closesOnEscapeFromOutside())
+                w->closeWindow();
             return;
         }
     QMainWindow::keyPressEvent(event);
