@@ -81,7 +81,7 @@ void Write_Page(const QString &path, const QString &text) {
     // be written again. A browser still never reads half a page.
     try {
         tr::writeWholeFile(path, tr::encodeHtml(text + QStringLiteral("\r\n")),
-                           tr::CheckedFile::Sync::NotToDisk);
+                           tr::CheckedFile::Sync::NotToDisk, tr::CheckedFile::Access::Published);
     } catch (const tr::FileWriteError &e) {
         throw PublishError(e.message());
     }

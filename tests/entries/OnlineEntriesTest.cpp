@@ -20,6 +20,8 @@
 #include <future>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace tr::entries;
@@ -609,9 +611,12 @@ protected:
     tr::Ftp ftp_;
 };
 
+// The entries (names, addresses, telephone numbers) are their user's alone,
+// in a folder of the user's alone, whatever the umask.
 TEST_F(OnlineFetch, RequestsThenFetchesIntoRegistrationsAndDeletesServerCopy) {
     const QByteArray bytes = file({entry("ann", "Reid", "T1")});
     serve(QStringLiteral("42.csv"), bytes);
+    const mode_t umaskBefore = ::umask(022);
     std::vector<int> steps;
     const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_,
                                              {[&](int v) { steps.push_back(v); }, {}});
@@ -626,6 +631,11 @@ TEST_F(OnlineFetch, RequestsThenFetchesIntoRegistrationsAndDeletesServerCopy) {
     EXPECT_FALSE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
     EXPECT_EQ(steps, (std::vector<int>{1, 5, 6, 7, 9, 8}));
     EXPECT_EQ(count("competitors"), 0); // fetching stores nothing
+    ::umask(umaskBefore);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(dataDir_ + QStringLiteral("Registrations")).permissions() & others, QFile::Permissions());
+    EXPECT_EQ(QFileInfo(r.entriesPath).permissions() & others, QFile::Permissions());
 }
 
 // Entries downloaded but not loaded (the window closed, a load failed, a
