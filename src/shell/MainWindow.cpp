@@ -46,6 +46,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -309,8 +310,29 @@ void MainWindow::runCommand(const MenuEntry &e) {
     const auto it = factories_.find(window);
     if (it == factories_.end())
         return;
+    if (showsAnotherCompetition(e))
+        return;
     if (host(window, it->second, nullptr) && e.stamp)
         Stamp_Last_Update();
+}
+
+bool MainWindow::showsAnotherCompetition(const MenuEntry &e) {
+    const QString window = QString::fromLatin1(e.window);
+    auto *open = qobject_cast<tr::ui::ChildWindow *>(openWindow(window));
+    if (!open || !needsCompetition(window) || open->competitionId() == tr::app::Current_Competition_Id)
+        return false;
+    // One window of a kind at a time: it stays on its own competition, and
+    // the secretary learns why the current one's did not open.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(open->frameWindow()))
+        bringToFront(sub);
+    const QMenu *menu = findChild<QMenu *>(QLatin1String(e.menu));
+    const QString command = (menu ? menu->title() + QStringLiteral(" > ") : QString()) + QString::fromLatin1(e.caption);
+    tr::gui::message(QStringLiteral("The window \"%1\" is open on the competition %2.\r\n"
+                                    "To open it on %3, close that window, then choose %4 again.")
+                         .arg(open->frameWindow()->windowTitle(), open->competitionName(),
+                              tr::app::Current_Competition_Name, QString(command).remove(QLatin1Char('&'))),
+                     QStringLiteral("Another Competition"), Icon::Information, Buttons::Ok, this);
+    return true;
 }
 
 QWidget *MainWindow::showWindow(const QString &name, const tr::ui::WindowFactory &create) {

@@ -65,6 +65,10 @@ protected:
 private:
     void buildMenus();
     void runCommand(const MenuEntry &entry);
+    // When the window `entry` opens is open on another competition than the
+    // current one: brings it forward, says so and how to open the current
+    // one's, and returns true.
+    bool showsAnotherCompetition(const MenuEntry &entry);
     bool host(const QString &name, const tr::ui::WindowFactory &create, QWidget **shown);
     // Makes it the active window, on top, with the keys.
     void bringToFront(QMdiSubWindow *sub);
