@@ -2,8 +2,35 @@
 
 #include "platform/Folders.h"
 
+#include <QDir>
+
 namespace tr::app {
 
 QString Find_Data_Folder() { return tr::dataFolder(true); }
+
+QStringList Data_Subfolders() {
+    return {QStringLiteral("Backup"), QStringLiteral("Compare"), QStringLiteral("Html"), QStringLiteral("Registrations")};
+}
+
+void Make_Data_Folder_Private(const QString &dataFolder) {
+    const auto withFiles = [](const QString &folder) {
+        makePrivate(folder);
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+            makePrivate(joinPath(folder, name));
+    };
+    withFiles(dataFolder);
+    for (const QString &sub : Data_Subfolders()) {
+        const QString folder = joinPath(dataFolder, sub);
+        if (sub == QLatin1String("Html"))
+            makePrivate(folder);
+        else
+            withFiles(folder);
+    }
+}
+
+void Create_Data_Subfolders(const QString &dataFolder) {
+    for (const QString &sub : Data_Subfolders())
+        makePrivateFolder(joinPath(dataFolder, sub));
+}
 
 } // namespace tr::app

@@ -1,5 +1,6 @@
 #include "app/DatabaseStartup.h"
 
+#include "app/DataFolder.h"
 #include "app/State.h"
 #include "db/Compaction.h"
 #include "db/Schema.h"
@@ -169,6 +170,7 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     Data_Folder = dataFolder;
     Compare_Base_Folder = Data_Folder;
 
+    Make_Data_Folder_Private(dataFolder);
     // Writes stopped midway in an earlier run left their temporary files; no
     // writer of this run exists yet, and a live one elsewhere holds its own.
     for (const char *folder : {"", "Backup", "Compare", "Registrations"})
@@ -234,6 +236,8 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     } catch (const std::exception &e) {
         return failed(e);
     }
+    // A whole database to work on: the folders its windows write into.
+    Create_Data_Subfolders(dataFolder);
     try {
         db::Upgrade_Schema(*db, db::Get_Db_Version(*db), dataFolder);
         Read_Settings(*db);

@@ -58,10 +58,12 @@ struct StartupResult {
     QString message; // what to tell the user when not Ready; when Ready, a warning or empty
 };
 
-// Steps in order: the state set from `dataFolder` and `key`; the temporary files
+// Steps in order: the state set from `dataFolder` and `key`; the data folder
+// made private (Make_Data_Folder_Private); the temporary files
 // of writes stopped midway removed from the data folder's own folders; a compaction
 // stopped between its renames finished; the database opened (never created);
-// `afterOpen` (the splash pause); the upgrade; the settings; the stamp; the
+// `afterOpen` (the splash pause); the check of every page; the data folder's
+// own folders that are missing created; the upgrade; the settings; the stamp; the
 // connection closed; the compaction. Stops at the first failure, with the
 // database and its backup each either untouched or whole. A compaction that
 // fails without touching the database is no reason not to start: the result

@@ -104,7 +104,7 @@ void writeFile(const QString &path, const QStringList &lines) { writeWholeFile(p
 
 QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines) {
     const QString path = Compare_File_Path(baseFolder, name);
-    if (!QDir().mkpath(compareFolder(baseFolder)))
+    if (!makePrivateFolder(compareFolder(baseFolder)))
         throw Failure(QStringLiteral("Unable to create the folder ") + compareFolder(baseFolder));
     writeFile(path, lines);
     return path;

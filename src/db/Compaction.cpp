@@ -156,9 +156,10 @@ bool copyIsComplete(const QString &path, const QString &key, const Snapshot *exp
 }
 
 // An empty file is an empty database: the source connection opens without
-// the create flag, and ATTACH inherits it, so the copy's file is made first.
+// the create flag, and ATTACH inherits it, so the copy's file is made first,
+// the user's alone as the database is.
 void createEmptyFile(const QString &path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw CompactionError(QStringLiteral("Unable to create %1: %2").arg(path, sysError()));
     ::close(fd);

@@ -264,7 +264,7 @@ void createLayout(Database &db, const QString &dataFolder) {
 }
 
 QString createNewDatabase(const QString &folder, const QString &key) {
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         throw DbError(QStringLiteral("Unable to create the folder %1").arg(folder));
     const QString dir = QDir(folder).absolutePath() + QLatin1Char('/');
     const QString path = dir + QLatin1String(kDatabaseFile);

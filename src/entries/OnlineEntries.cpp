@@ -198,7 +198,7 @@ FetchResult fetchEntriesFile(const RegistrationSettings &settings, LocalCopy loc
     const bool addTo = local == LocalCopy::AddTo && QFileInfo(out.entriesPath).isFile();
     const QString target = addTo ? out.entriesPath + QStringLiteral(".new") : out.entriesPath;
     if (!ftp.cancelled()) {
-        QDir().mkpath(registrationsFolder(dataFolder));
+        makePrivateFolder(registrationsFolder(dataFolder));
         out.downloaded = ftp.FTPDownloadFile(target, remote);
     }
     const bool cancelled = ftp.cancelled() || (callbacks.cancel && callbacks.cancel->load() && !out.downloaded);
@@ -378,16 +378,24 @@ LocalCopy localCopyFor(Database &db, int competitionId, const QString &path) {
 }
 
 qlonglong proposedNumber(Database &db, int competitionId, int count) {
-    const auto range = db.queryOne(
-        QStringLiteral("SELECT min(competitor_id), max(competitor_id) FROM competitors WHERE competition_id = ?"),
-        {competitionId});
+    std::vector<qlonglong> taken;
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT competitor_id FROM competitors WHERE competition_id = ? "
+                                                "ORDER BY competitor_id"),
+                                 {competitionId}))
+        taken.push_back(r[0].toLongLong());
     const int n = qMax(count, 1);
-    if (!range || range->at(0).isNull())
+    if (taken.empty())
         return n <= kFirstNumber ? kFirstNumber : kLowestNumber;
-    const qlonglong lowest = range->at(0).toLongLong();
-    if (lowest - n >= kLowestNumber)
-        return lowest - 1;
-    return range->at(1).toLongLong() + 1;
+    if (taken.front() - n >= kLowestNumber)
+        return taken.front() - 1;
+    if (taken.back() + n <= kHighestNumber)
+        return taken.back() + 1;
+    // No room below or above: the highest gap between stored numbers that
+    // holds the whole run, counting down from its top.
+    for (size_t i = taken.size() - 1; i > 0; --i)
+        if (taken[i] - taken[i - 1] - 1 >= n)
+            return taken[i] - 1;
+    return taken.back() + 1; // nowhere: the load says so
 }
 
 QStringList entryEventCodes(const QString &events) {
@@ -410,15 +418,15 @@ std::vector<int> entryNumbers(Database &db, int competitionId, int first, int co
     if (count <= 0)
         return {};
     QSet<qlonglong> taken;
-    qlonglong lowest = 0;
     for (const Row &r : db.query(QStringLiteral("SELECT competitor_id FROM competitors WHERE competition_id = ?"),
-                                 {competitionId})) {
-        const qlonglong n = r[0].toLongLong();
-        lowest = taken.isEmpty() ? n : qMin(lowest, n);
-        taken.insert(n);
-    }
+                                 {competitionId}))
+        taken.insert(r[0].toLongLong());
     const qlonglong f = first;
-    const bool down = (taken.isEmpty() || f < lowest) && f - count + 1 >= kLowestNumber;
+    // Downward, as numbers are handed out, wherever that whole run is free;
+    // upward only when it isn't.
+    bool down = f <= kHighestNumber && f - count + 1 >= kLowestNumber;
+    for (qlonglong n = f; down && n > f - count; --n)
+        down = !taken.contains(n);
     const qlonglong last = down ? f - count + 1 : f + count - 1;
     const QString run = count == 1 ? QStringLiteral("the number %1").arg(f)
                                    : QStringLiteral("the numbers %1 to %2").arg(f).arg(last);
@@ -451,6 +459,14 @@ std::vector<int> entryNumbers(Database &db, int competitionId, int first, int co
                QStringLiteral(" taken already in this competition"));
     }
     return out;
+}
+
+QString numbersGiven(const std::vector<int> &numbers) {
+    if (numbers.empty())
+        return QString();
+    if (numbers.size() == 1)
+        return QStringLiteral("number %1").arg(numbers.front());
+    return QStringLiteral("numbers %1 to %2").arg(numbers.front()).arg(numbers.back());
 }
 
 CompetitorRecord recordFromEntry(const OnlineEntry &entry, int number, const QString &dateReceived) {
@@ -504,8 +520,8 @@ std::vector<UnknownEvents> unknownEvents(Database &db, int competitionId, const 
     return out;
 }
 
-int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
-                const QString &firstNumber, const QString &dateReceived, UnknownEventCodes unknown) {
+std::vector<int> loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
+                             const QString &firstNumber, const QString &dateReceived, UnknownEventCodes unknown) {
     const std::optional<int> first = typedWhole16(firstNumber);
     if (!first)
         throw LoadError(QStringLiteral("Number"),
@@ -547,7 +563,7 @@ int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> 
         ++loaded;
     }
     tx.commit();
-    return loaded;
+    return numbers;
 }
 
 } // namespace tr::entries

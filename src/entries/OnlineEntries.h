@@ -206,7 +206,9 @@ inline constexpr int kHighestNumber = 32767;
 
 // The number proposed for the first of `count` new entries: one below the
 // lowest stored number (600 when the competition has no competitors) while
-// all `count` fit below it, counting down; otherwise one above the highest.
+// all `count` fit below it, counting down; otherwise one above the highest
+// while they fit there, counting up; otherwise the top of the highest gap
+// between stored numbers that holds them all, counting down.
 qlonglong proposedNumber(Database &db, int competitionId, int count = 1);
 
 // The "Events" text as event codes: surrounding spaces dropped, split at
@@ -237,11 +239,15 @@ public:
     explicit NumbersRefused(const QString &reason);
 };
 
-// The numbers `count` new entries take from `first`: counting down while the
-// whole run fits below every stored number and stays at 1 or above, counting
-// up otherwise. Throws NumbersRefused, naming the run and why, when one of
-// them is below 1, above 32767 or taken in the competition.
+// The numbers `count` new entries take from `first`: counting down when that
+// whole run is free in the competition and stays at 1 or above, counting up
+// otherwise. Throws NumbersRefused, naming the upward run and why, when one
+// of its numbers is below 1, above 32767 or taken in the competition.
 std::vector<int> entryNumbers(Database &db, int competitionId, int first, int count);
+
+// The numbers a load gave, for the message after it: "number 109",
+// "numbers 200 to 198"; empty for none.
+QString numbersGiven(const std::vector<int> &numbers);
 
 // An entry whose event codes include some the competition holds no event
 // for, with those codes (as they would be stored).
@@ -265,8 +271,9 @@ enum class UnknownEventCodes {
 // (NumbersRefused), an empty or non-numeric age or fee, more than eight
 // events, an unknown event code unless left out, a refused value), none is
 // and LoadError says which and why. Entries with an empty first name are
-// passed over and use no number. Returns how many were stored.
-int loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
+// passed over and use no number. Returns the numbers given, in the order
+// of the entries stored.
+std::vector<int> loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
                 const QString &firstNumber, const QString &dateReceived,
                 UnknownEventCodes unknown = UnknownEventCodes::Refuse);
 

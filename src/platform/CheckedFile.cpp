@@ -95,7 +95,7 @@ FileWriteError::FileWriteError(const QString &path, const QString &reason)
     : Failure(QStringLiteral("Unable to write ") + displayPath(path) + QStringLiteral(": ") + reason, path),
       path_(path), reason_(reason) {}
 
-CheckedFile::CheckedFile(const QString &path, Sync sync) : path_(path), sync_(sync) {}
+CheckedFile::CheckedFile(const QString &path, Sync sync, Access access) : path_(path), sync_(sync), access_(access) {}
 
 CheckedFile::~CheckedFile() { discard(); }
 
@@ -137,7 +137,8 @@ bool CheckedFile::open() {
         QByteArray candidate = folder_ + "/" + prefix;
         for (int i = 0; i < kTempRandomLength; ++i)
             candidate += kTempAlphabet[int(QRandomGenerator::global()->bounded(quint32(kTempAlphabet.size())))];
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              access_ == Access::Private ? 0600 : 0666);
         if (fd < 0) {
             if (errno != EEXIST)
                 return failWith(errno);
@@ -158,10 +159,11 @@ bool CheckedFile::open() {
     }
     if (fd_ < 0)
         return failWith(EEXIST);
-    // The new file keeps the earlier one's permissions.
+    // The new file keeps the earlier one's permissions, but a private one
+    // none of the group's or others'.
     struct stat earlier {};
     if (::stat(target_.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-        ::fchmod(fd_, earlier.st_mode & 07777);
+        ::fchmod(fd_, earlier.st_mode & (access_ == Access::Private ? 07700 : 07777));
     return true;
 }
 
@@ -225,8 +227,8 @@ void removeStaleTemporaryFiles(const QString &folder, bool subfolders) {
         removeStaleIn(QFile::encodeName(it.next()), QByteArray());
 }
 
-void writeWholeFile(const QString &path, const QByteArray &bytes, CheckedFile::Sync sync) {
-    CheckedFile file(path, sync);
+void writeWholeFile(const QString &path, const QByteArray &bytes, CheckedFile::Sync sync, CheckedFile::Access access) {
+    CheckedFile file(path, sync, access);
     if (!file.open() || !file.write(bytes) || !file.commit())
         throw file.error();
 }

@@ -38,8 +38,13 @@ public:
     // Pages of a web site can be written again at any time and are not synced;
     // everything else is on disk before it replaces the earlier file.
     enum class Sync { ToDisk, NotToDisk };
+    // What the program keeps holds personal data: a new file is the user's
+    // alone (0600), and one it replaces loses any permission of the group
+    // and of others. Pages meant for publishing take the usual modes, and
+    // one replaced keeps the earlier file's.
+    enum class Access { Private, Published };
 
-    explicit CheckedFile(const QString &path, Sync sync = Sync::ToDisk);
+    explicit CheckedFile(const QString &path, Sync sync = Sync::ToDisk, Access access = Access::Private);
     // A file not committed is discarded.
     ~CheckedFile();
     CheckedFile(const CheckedFile &) = delete;
@@ -69,6 +74,7 @@ private:
 
     QString path_;
     Sync sync_;
+    Access access_;
     QByteArray target_;    // the file replaced: the path, or what a link there points to
     QByteArray folder_;    // the target's folder
     QByteArray temporary_; // empty until created
@@ -79,7 +85,8 @@ private:
 // Writes `bytes` as the whole new content of `path` through CheckedFile.
 // Throws FileWriteError; the earlier file then stays as it was.
 void writeWholeFile(const QString &path, const QByteArray &bytes,
-                    CheckedFile::Sync sync = CheckedFile::Sync::ToDisk);
+                    CheckedFile::Sync sync = CheckedFile::Sync::ToDisk,
+                    CheckedFile::Access access = CheckedFile::Access::Private);
 
 // Removes the temporary files that writes stopped midway left in `folder`
 // (".<name>.tmp" and six letters or digits) and no live writer holds; with

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tr {
 
 DbError::DbError(const QString &message, int code)
@@ -234,9 +240,20 @@ Database Database::open(const QString &path, const QString &key) {
 Database Database::create(const QString &path, const QString &key) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("%1 already exists").arg(path));
-    Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), path);
-    db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    return db;
+    // Made here first, the user's alone: the engine would make it readable
+    // by everyone, and its journals take its modes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DbError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+    try {
+        Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE), path);
+        db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return db;
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
 QString Database::lastError() const {

@@ -94,7 +94,8 @@ public:
     // Never creates a file. Throws DbError when the file is missing, is not a
     // database, or the key is wrong.
     static Database open(const QString &path, const QString &key);
-    // Creates a new, empty database file keyed with `key`. Refuses an existing file.
+    // Creates a new, empty database file keyed with `key`, readable and
+    // writable by the user alone. Refuses an existing file.
     static Database create(const QString &path, const QString &key);
 
     Database(Database &&other) noexcept;

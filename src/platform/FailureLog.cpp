@@ -88,8 +88,9 @@ bool makeRoom(const QString &path, qint64 bytes) {
 // such a file is left as it is and named on the category instead.
 void append(const QString &path, const QByteArray &bytes) {
     const QByteArray name = QFile::encodeName(path);
+    // The user's alone: a failure's text may name a dancer.
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                          0644);
+                          0600);
     if (fd < 0) {
         if (errno == ELOOP)
             qCWarning(lcFailure).noquote() << QStringLiteral("%1 not written: it is a symbolic link, which the program "

@@ -63,7 +63,7 @@ FileLock::Outcome FileLock::tryLock(const QByteArray &owner) {
         // Never through a link, never blocking on a pipe, never truncated here:
         // a file put under the name since the look is checked again below.
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                              0644);
+                              0600);
         if (fd < 0) {
             if (errno == ELOOP)
                 return refuse(ELOOP, QStringLiteral("it is a symbolic link, which the program does not follow"));

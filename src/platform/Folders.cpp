@@ -3,8 +3,15 @@
 #include "platform/Failure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tr {
 
@@ -13,9 +20,43 @@ QString dataFolder(bool create) {
     if (base.isEmpty())
         throw Failure(QStringLiteral("No data folder is available for this user"));
     const QString folder = QDir::cleanPath(base + QStringLiteral("/Birlwick/Tallyreel2017")) + QLatin1Char('/');
-    if (create && !QDir().mkpath(folder))
+    if (create && !makePrivateFolder(folder))
         throw Failure(QStringLiteral("Unable to create the data folder ") + folder);
     return folder;
+}
+
+bool makePrivateFolder(const QString &path) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The missing folders from the top down: each made 0700 as it is created,
+    // so none is ever open to others, whatever the umask.
+    QStringList missing;
+    for (QString at = clean; !at.isEmpty() && !QFileInfo::exists(at); at = QFileInfo(at).path()) {
+        missing.prepend(at);
+        if (at == QFileInfo(at).path())
+            break;
+    }
+    for (const QString &folder : missing)
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    return QFileInfo(clean).isDir();
+}
+
+void makePrivate(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) ||
+        st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return;
+    // Opened without following a link, then changed through what was opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino)
+        ::fchmod(fd, opened.st_mode & 07700);
+    ::close(fd);
 }
 
 QString joinPath(const QString &folder, const QString &name) {

@@ -4,9 +4,21 @@
 namespace tr {
 
 // The data folder: the XDG data home, then "Birlwick/Tallyreel2017/". Ends in "/".
-// Both sub-folders are created when `create` is set and they are missing.
+// Both sub-folders are created when `create` is set and they are missing,
+// private to the user (makePrivateFolder).
 // Throws tr::Failure when the folder cannot be created.
 QString dataFolder(bool create = true);
+
+// Creates `path` and every folder above it that is missing, each readable
+// by the user alone (0700); folders already there are left as they are.
+// True when the folder is there afterwards.
+bool makePrivateFolder(const QString &path);
+
+// Takes every permission of the group and of others off `path`, a folder or
+// a plain file of the user's, so the personal data of a folder made before
+// (or by hand) is the user's alone. A link is never followed. Never fails: a
+// file system without permissions keeps what it has.
+void makePrivate(const QString &path);
 
 // Joins a folder and a name with exactly one "/".
 QString joinPath(const QString &folder, const QString &name);

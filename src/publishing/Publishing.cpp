@@ -81,7 +81,8 @@ QString Link_Target(const QString &file) {
 void Write_Page(const QString &path, const QString &text) {
     // Not synced to disk: a run writes hundreds of pages and any of them can
     // be written again. A browser still never reads half a page.
-    tr::writeWholeFile(path, tr::encodeHtml(text + QStringLiteral("\r\n")), tr::CheckedFile::Sync::NotToDisk);
+    tr::writeWholeFile(path, tr::encodeHtml(text + QStringLiteral("\r\n")), tr::CheckedFile::Sync::NotToDisk,
+                       tr::CheckedFile::Access::Published);
 }
 
 QString Export_Summary(const ExportReport &report) {

@@ -46,6 +46,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -73,6 +74,9 @@ constexpr float kDefaultTop = 1000;
 constexpr float kDefaultWidth = 6500;
 constexpr float kDefaultHeight = 6500;
 const char *const kPlacementKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+// Beside the place: 1 when the window was maximised, the place then being
+// the one it restores to.
+const char *const kMaximisedKey = "MainMaximised";
 
 int toPixels(float twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 QString toTwips(int pixels) { return QString::number(qlonglong(pixels) * qlonglong(kTwipsPerPixel)); }
@@ -136,6 +140,17 @@ QWidget *frameOf(QWidget *w) {
 bool isOpen(const QPointer<QWidget> &frame) { return frame && (frame->isVisible() || frame->isMinimized()); }
 
 bool fixedSize(const QWidget *w) { return w->minimumSize() == w->maximumSize(); }
+
+// The screens' available areas, the main screen first.
+QList<QRect> availableScreens() {
+    QList<QRect> screens;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens << screen->availableGeometry();
+    return screens;
+}
 
 // The windows behind the current-competition gate show that competition.
 bool needsCompetition(const QString &window) {
@@ -309,8 +324,29 @@ void MainWindow::runCommand(const MenuEntry &e) {
     const auto it = factories_.find(window);
     if (it == factories_.end())
         return;
+    if (showsAnotherCompetition(e))
+        return;
     if (host(window, it->second, nullptr) && e.stamp)
         Stamp_Last_Update();
+}
+
+bool MainWindow::showsAnotherCompetition(const MenuEntry &e) {
+    const QString window = QString::fromLatin1(e.window);
+    auto *open = qobject_cast<tr::ui::ChildWindow *>(openWindow(window));
+    if (!open || !needsCompetition(window) || open->competitionId() == tr::app::Current_Competition_Id)
+        return false;
+    // One window of a kind at a time: it stays on its own competition, and
+    // the secretary learns why the current one's did not open.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(open->frameWindow()))
+        bringToFront(sub);
+    const QMenu *menu = findChild<QMenu *>(QLatin1String(e.menu));
+    const QString command = (menu ? menu->title() + QStringLiteral(" > ") : QString()) + QString::fromLatin1(e.caption);
+    tr::gui::message(QStringLiteral("The window \"%1\" is open on the competition %2.\r\n"
+                                    "To open it on %3, close that window, then choose %4 again.")
+                         .arg(open->frameWindow()->windowTitle(), open->competitionName(),
+                              tr::app::Current_Competition_Name, QString(command).remove(QLatin1Char('&'))),
+                     QStringLiteral("Another Competition"), Icon::Information, Buttons::Ok, this);
+    return true;
 }
 
 QWidget *MainWindow::showWindow(const QString &name, const tr::ui::WindowFactory &create) {
@@ -463,28 +499,75 @@ void MainWindow::restorePosition() {
                     [&s](const char *k) { return s.contains(QString::fromLatin1(k)); }))
         saved = QRect(toPixels(read("MainLeft", kDefaultLeft)), toPixels(read("MainTop", kDefaultTop)),
                       toPixels(read("MainWidth", kDefaultWidth)), toPixels(read("MainHeight", kDefaultHeight)));
-    // The main screen first.
-    QList<QRect> screens;
-    if (const QScreen *primary = QGuiApplication::primaryScreen())
-        screens << primary->availableGeometry();
-    for (const QScreen *screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen())
-            screens << screen->availableGeometry();
-    const tr::shell::MainPlacement p = tr::shell::Place_Main_Window(saved, screens);
+    const bool maximised = s.value(QString::fromLatin1(kMaximisedKey)).toString() == QLatin1String("1");
+    // The frame is not drawn yet: its size counts once the window is shown (keepFrameOnScreen).
+    const tr::shell::MainPlacement p = tr::shell::Place_Main_Window(saved, availableScreens(), maximised);
     move(p.normal.topLeft());
     resize(p.normal.size());
+    normalPlace_ = restoredPlace_ = p.normal;
     if (p.maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QMargins MainWindow::frameMargins() const {
+    const QRect outer = frameGeometry(), inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void MainWindow::keepFrameOnScreen() {
+    // Once, when first shown in its normal state with the frame round it, at
+    // the place restored: a place the user has chosen since is the user's.
+    if (frameChecked_ || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
+                                                           Qt::WindowFullScreen)))
+        return;
+    const QMargins frame = frameMargins();
+    const QRect now(pos(), size());
+    if (frame.isNull() && now == restoredPlace_)
+        return;
+    frameChecked_ = true;
+    if (now != restoredPlace_)
+        return;
+    const tr::shell::MainPlacement p = tr::shell::Place_Main_Window(now, availableScreens(), false, frame);
+    if (p.normal != now) {
+        move(p.normal.topLeft());
+        resize(p.normal.size());
+    }
+}
+
+void MainWindow::placeChanged() {
+    if (isVisible() && windowState() == Qt::WindowNoState)
+        normalPlace_ = QRect(pos(), size());
+    keepFrameOnScreen();
+}
+
+void MainWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    keepFrameOnScreen();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    placeChanged();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    placeChanged();
 }
 
 void MainWindow::storePosition() {
     tr::SettingsStore s;
     s.beginGroup(QStringLiteral("Settings"));
-    const int pixels[] = {x(), y(), width(), height()};
+    const bool maximised = isMaximized();
+    // Maximised, the place kept is the one it restores to.
+    const QRect place = maximised ? normalPlace_ : QRect(pos(), size());
+    const int pixels[] = {place.x(), place.y(), place.width(), place.height()};
     for (int i = 0; i < 4; ++i) {
         const QString k = QString::fromLatin1(kPlacementKeys[i]);
         s.setValue(k, twipsFor(pixels[i], s.value(k)));
     }
+    s.setValue(QString::fromLatin1(kMaximisedKey), maximised ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void MainWindow::Compact_And_Backup() {
@@ -499,7 +582,9 @@ void MainWindow::Compact_And_Backup() {
 void MainWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape && mdi_->activeSubWindow())
         if (auto *w = qobject_cast<tr::ui::ChildWindow *>(mdi_->activeSubWindow()->widget()); w && w->isVisible()) {
-            w->closeWindow();
+            // Passed up by a control of a window that leaves it to them (the desk): it stays open.
+            if (w->closesOnEscapeFromOutside())
+                w->closeWindow();
             return;
         }
     QMainWindow::keyPressEvent(event);

@@ -7,6 +7,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 
 #include <map>
@@ -61,16 +62,29 @@ protected:
     // Escape while the main window itself has the keys closes the active
     // window, as Escape inside it does.
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenus();
     void runCommand(const MenuEntry &entry);
+    // When the window `entry` opens is open on another competition than the
+    // current one: brings it forward, says so and how to open the current
+    // one's, and returns true.
+    bool showsAnotherCompetition(const MenuEntry &entry);
     bool host(const QString &name, const tr::ui::WindowFactory &create, QWidget **shown);
     // Makes it the active window, on top, with the keys.
     void bringToFront(QMdiSubWindow *sub);
     void Stamp_Last_Update();
     void restorePosition();
     void storePosition();
+    // What the window system draws round the window; nothing until it is drawn.
+    QMargins frameMargins() const;
+    // Moves the window, frame and all, onto a screen where its frame hangs off.
+    void keepFrameOnScreen();
+    // After a move or resize: the normal place noted, the frame kept on screen.
+    void placeChanged();
     void Compact_And_Backup();
     void showHelp();
     void pageSetup();
@@ -84,4 +98,10 @@ private:
     std::vector<std::pair<QString, QPointer<QWidget>>> open_;
     std::unique_ptr<QPrinter> printer_;
     bool exited_ = false;
+    bool frameChecked_ = false;
+    // The place the window has, or restores to, in its normal state: the
+    // frame's left and top, the inside's size.
+    QRect normalPlace_;
+    // The normal place the start gave it, before the frame was known.
+    QRect restoredPlace_;
 };

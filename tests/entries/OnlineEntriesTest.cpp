@@ -20,6 +20,8 @@
 #include <future>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace tr::entries;
@@ -210,6 +212,7 @@ TEST_F(OnlineEntriesDb, ProposedNumbersAreFreeAndNeverBelowOne) {
         {"numbered from 1", {1, 2, 3}, 2, {4, 5}},
         {"room for exactly the run", {5, 9}, 4, {4, 3, 2, 1}},
         {"one too many for below", {5, 9}, 5, {10, 11, 12, 13, 14}},
+        {"no room below nor above", {2, 3, 40, 32766}, 3, {32765, 32764, 32763}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,10 +232,74 @@ TEST_F(OnlineEntriesDb, ProposedNumbersAreFreeAndNeverBelowOne) {
     }
 }
 
-// A typed first number that would hand out a number below 1, above 32767 or
-// one taken is refused before anything is written, naming the run.
+// From a typed first number the numbers count down wherever that whole run
+// is free and at least 1, above the stored numbers as below or between
+// them; only where it isn't do they count up.
+TEST_F(OnlineEntriesDb, ATypedNumberCountsDownWhereverThatRunIsFree) {
+    std::vector<int> from101to150;
+    for (int n = 101; n <= 150; ++n)
+        from101to150.push_back(n);
+    struct Case {
+        const char *what;
+        std::vector<int> stored;
+        int typed;
+        int count;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"above every stored number", from101to150, 200, 3, {200, 199, 198}},
+        {"right above them", from101to150, 153, 3, {153, 152, 151}},
+        {"below them", from101to150, 100, 3, {100, 99, 98}},
+        {"in a gap between them", {5, 20}, 15, 3, {15, 14, 13}},
+        {"filling a gap exactly", {5, 9}, 8, 3, {8, 7, 6}},
+        {"the top number", {}, 32767, 2, {32767, 32766}},
+        {"down to 1", {}, 3, 3, {3, 2, 1}},
+        {"downward run meets a stored number", from101to150, 151, 3, {151, 152, 153}},
+        {"downward run goes below 1", {}, 2, 3, {2, 3, 4}},
+        {"neither way is free", {5, 9}, 7, 3, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM competitors"));
+        for (int n : c.stored)
+            addCompetitor(comp, n, QStringLiteral("F%1").arg(n), QStringLiteral("S"));
+        addCompetitor(other, c.typed - 1, QStringLiteral("Other"), QStringLiteral("Competition"));
+        if (c.expected.empty())
+            EXPECT_THROW(entryNumbers(db(), comp, c.typed, c.count), NumbersRefused);
+        else
+            EXPECT_EQ(entryNumbers(db(), comp, c.typed, c.count), c.expected);
+    }
+
+    // A load from a typed number above the stored ones stores them so.
+    db().exec(QStringLiteral("DELETE FROM competitors"));
+    for (int n : from101to150)
+        addCompetitor(comp, n, QStringLiteral("F%1").arg(n), QStringLiteral("S"));
+    const EntriesFile parsed = parseEntriesFile(
+        file({entry("Łucja", "Wiśniewska", "T1"), entry("", "Noname", "T2"), entry("ann", "Ó Súilleabháin", "T3"),
+              entry("A & B", "Dancers", "T4")}));
+    const std::vector<int> given = loadEntries(db(), comp, parsed.entries, QStringLiteral("200"), QStringLiteral("today"));
+    EXPECT_EQ(given, (std::vector<int>{200, 199, 198}));
+    EXPECT_EQ(numbersGiven(given), QStringLiteral("numbers 200 to 198"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || surname, ', ') FROM (SELECT * "
+                                         "FROM competitors WHERE competition_id = ? AND competitor_id > 150 "
+                                         "ORDER BY competitor_id DESC)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("200:Wiśniewska, 199:Ó Súilleabháin, 198:Dancers"));
+}
+
+TEST(OnlineEntryNumbers, TheNumbersGivenAreNamedAsARun) {
+    EXPECT_EQ(numbersGiven({}), QString());
+    EXPECT_EQ(numbersGiven({109}), QStringLiteral("number 109"));
+    EXPECT_EQ(numbersGiven({600, 599}), QStringLiteral("numbers 600 to 599"));
+    EXPECT_EQ(numbersGiven({4, 5, 6}), QStringLiteral("numbers 4 to 6"));
+}
+
+// A typed first number that can hand out neither a run downward nor one
+// upward that is all 1 or above, 32767 or below and free is refused before
+// anything is written, naming the upward run and a number that serves.
 TEST_F(OnlineEntriesDb, ATypedNumberThatCantServeIsRefusedNamingTheRun) {
-    for (int n : {1, 2, 3, 10})
+    for (int n : {1, 2, 3, 10, 32766})
         addCompetitor(comp, n, QStringLiteral("F%1").arg(n), QStringLiteral("S"));
     const EntriesFile parsed =
         parseEntriesFile(file({entry("ann", "Reid", "T1"), entry("bea", "Bell", "T2"), entry("cat", "Cole", "T3")}));
@@ -243,8 +310,8 @@ TEST_F(OnlineEntriesDb, ATypedNumberThatCantServeIsRefusedNamingTheRun) {
         {"0", "would take the numbers 0 to 2, but competitor numbers start at 1"},
         {"-5", "would take the numbers -5 to -3, but competitor numbers start at 1"},
         {"2", "would take the numbers 2 to 4, but 2, 3 are taken already"},
-        {"9", "would take the numbers 9 to 11, but 10 is taken already"},
-        {"32766", "would take the numbers 32766 to 32768, but competitor numbers end at 32767"},
+        {"10", "would take the numbers 10 to 12, but 10 is taken already"},
+        {"32767", "would take the numbers 32767 to 32769, but competitor numbers end at 32767"},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.typed);
@@ -253,15 +320,17 @@ TEST_F(OnlineEntriesDb, ATypedNumberThatCantServeIsRefusedNamingTheRun) {
             ADD_FAILURE() << "loaded";
         } catch (const NumbersRefused &e) {
             EXPECT_TRUE(e.reason().contains(QLatin1String(c.named))) << e.reason().toStdString();
-            EXPECT_TRUE(e.reason().contains(QStringLiteral("from 1 to 32767; 11 is free to start from")))
+            EXPECT_TRUE(e.reason().contains(QStringLiteral("from 1 to 32767; 32765 is free to start from")))
                 << e.reason().toStdString();
         }
-        EXPECT_EQ(count("competitors"), 4);
+        EXPECT_EQ(count("competitors"), 5);
         EXPECT_EQ(count("competitor_groups"), 0);
     }
-    ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("4"), QStringLiteral("today")), 3);
+    // 4, 3, 2 are not free: upward.
+    ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("4"), QStringLiteral("today")),
+              (std::vector<int>{4, 5, 6}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || forename) FROM (SELECT * FROM "
-                                         "competitors WHERE competition_id = ? AND competitor_id > 3 "
+                                         "competitors WHERE competition_id = ? AND competitor_id BETWEEN 4 AND 10 "
                                          "ORDER BY competitor_id)"),
                           {comp})
                   .toString(),
@@ -282,7 +351,7 @@ TEST_F(OnlineEntriesDb, ApostrophesAreKeptAndEntriesStoredEitherWayAreKnown) {
     const std::vector<OnlineEntry> fresh = newEntries(db(), comp, parsed.entries);
     ASSERT_EQ(fresh.size(), 1u);
     EXPECT_EQ(fresh[0].lastname, QStringLiteral("D'Arcy"));
-    ASSERT_EQ(loadEntries(db(), comp, fresh, QStringLiteral("100"), QStringLiteral("today")), 1);
+    ASSERT_EQ(loadEntries(db(), comp, fresh, QStringLiteral("100"), QStringLiteral("today")), std::vector<int>{100});
     const auto row = db().queryOne(
         QStringLiteral("SELECT forename, surname, txnid FROM competitors WHERE competition_id = ? AND competitor_id = 100"),
         {comp});
@@ -303,7 +372,8 @@ TEST_F(OnlineEntriesDb, LoadStoresEntriesWithNumbersCountingDown) {
         entry("bea", "Bell", "TX3", QStringLiteral("PR3")),
         entry("cat", "Cole", "TX4", QStringLiteral("")),
     }));
-    ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("600"), QStringLiteral("01/06/2026")), 3);
+    ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("600"), QStringLiteral("01/06/2026")),
+              (std::vector<int>{600, 599, 598}));
 
     auto row = db().queryOne(QStringLiteral("SELECT * FROM competitors WHERE competition_id = ? AND competitor_id = 600"),
                              {comp});
@@ -386,7 +456,7 @@ TEST_F(OnlineEntriesDb, UnknownEventCodesAreNamedAndStoredOnlyAsChosen) {
 
     ASSERT_EQ(loadEntries(db(), comp, parsed.entries, QStringLiteral("600"), QStringLiteral("today"),
                           UnknownEventCodes::LeaveOut),
-              3);
+              (std::vector<int>{600, 599, 598}));
     const auto groups = [&](int number) {
         const auto r = db().queryOne(QStringLiteral("SELECT group_id1, group_id2, group_id3, group_id4 FROM "
                                                     "competitors WHERE competition_id = ? AND competitor_id = ?"),
@@ -541,9 +611,12 @@ protected:
     tr::Ftp ftp_;
 };
 
+// The entries (names, addresses, telephone numbers) are their user's alone,
+// in a folder of the user's alone, whatever the umask.
 TEST_F(OnlineFetch, RequestsThenFetchesIntoRegistrationsAndDeletesServerCopy) {
     const QByteArray bytes = file({entry("ann", "Reid", "T1")});
     serve(QStringLiteral("42.csv"), bytes);
+    const mode_t umaskBefore = ::umask(022);
     std::vector<int> steps;
     const FetchResult r = fetchOnlineEntries(db(), comp, dataDir_, service_, ftp_,
                                              {[&](int v) { steps.push_back(v); }, {}});
@@ -558,6 +631,11 @@ TEST_F(OnlineFetch, RequestsThenFetchesIntoRegistrationsAndDeletesServerCopy) {
     EXPECT_FALSE(QFile::exists(ftpDir_ + QStringLiteral("/42.csv")));
     EXPECT_EQ(steps, (std::vector<int>{1, 5, 6, 7, 9, 8}));
     EXPECT_EQ(count("competitors"), 0); // fetching stores nothing
+    ::umask(umaskBefore);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(dataDir_ + QStringLiteral("Registrations")).permissions() & others, QFile::Permissions());
+    EXPECT_EQ(QFileInfo(r.entriesPath).permissions() & others, QFile::Permissions());
 }
 
 // Entries downloaded but not loaded (the window closed, a load failed, a

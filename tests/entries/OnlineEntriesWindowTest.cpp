@@ -194,7 +194,7 @@ TEST_F(OnlineEntriesWindowTest, CheckPreviewsNewEntriesAndLoadStoresThem) {
 
     click("cmd_load");
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 Records Successfully Loaded"));
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("1 Records Successfully Loaded (number 109)"));
     EXPECT_TRUE(stepTwoHidden()); // no second load without a new check
     const auto row = db().queryOne(QStringLiteral("SELECT forename, surname, town, registered FROM competitors "
                                                   "WHERE competition_id = ? AND competitor_id = 109"),
@@ -410,7 +410,7 @@ TEST_F(OnlineEntriesWindowTest, EntriesNotLoadedAreOfferedAgainWithTheNextDownlo
     EXPECT_EQ(gridRow(0)[0], QStringLiteral("Łucja"));
     EXPECT_EQ(gridRow(1)[0], QStringLiteral("A & B"));
     click("cmd_load");
-    EXPECT_EQ(label("lbl_check"), QStringLiteral("2 Records Successfully Loaded"));
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("2 Records Successfully Loaded (numbers 600 to 599)"));
     EXPECT_EQ(count("competitors"), 2);
 
     serve("heading\n" + entry(QStringLiteral("cat"), QStringLiteral("Cole"), QStringLiteral("T3")));
@@ -418,6 +418,31 @@ TEST_F(OnlineEntriesWindowTest, EntriesNotLoadedAreOfferedAgainWithTheNextDownlo
     EXPECT_EQ(label("lbl_check"), QStringLiteral("1 new registrations found"));
     ASSERT_EQ(w->previewEntries().size(), 1u);
     EXPECT_EQ(w->previewEntries()[0].firstname, QStringLiteral("Cat"));
+}
+
+// A number typed above every stored one hands out numbers downward from it,
+// and the message after the load names them.
+TEST_F(OnlineEntriesWindowTest, ATypedNumberAboveTheStoredOnesCountsDownAndIsNamed) {
+    ASSERT_TRUE(startService()) << startError_.toStdString();
+    for (int n = 101; n <= 150; ++n)
+        addCompetitor(n, QStringLiteral("F%1").arg(n), QStringLiteral("S"), QVariant());
+    serve("heading\n" + entry(QStringLiteral("Łucja"), QStringLiteral("Wiśniewska"), QStringLiteral("T1")) +
+          entry(QStringLiteral("ann"), QStringLiteral("Ó Súilleabháin"), QStringLiteral("T2")) +
+          entry(QStringLiteral("A & B"), QStringLiteral("Dancers"), QStringLiteral("T3")));
+    open();
+    click("cmd_check");
+    ASSERT_TRUE(stepTwoShown());
+    EXPECT_EQ(control<QLineEdit>("comp_no")->text(), QStringLiteral("100"));
+    control<QLineEdit>("comp_no")->setText(QStringLiteral("200"));
+    click("cmd_load");
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("3 Records Successfully Loaded (numbers 200 to 198)"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || surname, ', ') FROM (SELECT * "
+                                         "FROM competitors WHERE competition_id = ? AND competitor_id > 150 "
+                                         "ORDER BY competitor_id DESC)"),
+                          {comp})
+                  .toString(),
+              QStringLiteral("200:Wiśniewska, 199:Ó Súilleabháin, 198:Dancers"));
 }
 
 // Entries naming events the competition doesn't have are named before the
@@ -454,7 +479,7 @@ TEST_F(OnlineEntriesWindowTest, UnknownEventsAreNamedAndLoadedOnlyAsChosen) {
     boxes.answer(tr::gui::Answer::Yes);
     click("cmd_load");
     EXPECT_EQ(boxes.shown().size(), 2u);
-    EXPECT_EQ(label("lbl_check"), QStringLiteral("3 Records Successfully Loaded"));
+    EXPECT_EQ(label("lbl_check"), QStringLiteral("3 Records Successfully Loaded (numbers 600 to 598)"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(competitor_id || ':' || group_id) FROM "
                                          "(SELECT * FROM competitor_groups WHERE competition_id = ? "
                                          "ORDER BY competitor_id DESC, group_id)"),

@@ -73,6 +73,8 @@ QSet<QString> expectedFiles() {
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId),
         QStringLiteral("share/man/man1/tallyreel.1.gz"),
         QStringLiteral("share/man/man1/tallyreel-newdb.1.gz"),
+        QStringLiteral("share/doc/tallyreel/copyright"),
+        QStringLiteral("share/doc/tallyreel/changelog.gz"),
     };
     for (int size : kIconSizes)
         files.insert(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId));
@@ -330,6 +332,24 @@ TEST(DebianPackage, HoldsTheTreeDeclaresItsDependenciesAndRunsNoScripts) {
         const Ran status = run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), dep});
         EXPECT_EQ(status.output, QStringLiteral("install ok installed")) << dep.toStdString();
     }
+
+    // Debian's checker finds no error but the maintainer's contact, which is
+    // the owner's to fill in.
+    EXPECT_TRUE(QFile::exists(files + QStringLiteral("/usr/share/doc/tallyreel/copyright")));
+    const Ran lintian = run(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
+    ASSERT_NE(lintian.exitCode, -1) << lintian.output.toStdString();
+    const QSet<QString> maintainerContact = {QStringLiteral("malformed-contact"),
+                                             QStringLiteral("maintainer-address-malformed"),
+                                             QStringLiteral("maintainer-address-missing")};
+    QStringList errors;
+    const QRegularExpression errorLine(QStringLiteral("^E: tallyreel[^:]*: (\\S+)"),
+                                       QRegularExpression::MultilineOption);
+    for (auto it = errorLine.globalMatch(lintian.output); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!maintainerContact.contains(m.captured(1)))
+            errors << m.captured(0);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << lintian.output.toStdString();
 }
 
 } // namespace

@@ -85,15 +85,22 @@ TEST(CheckedFile, ReplacesTheFileOrWhatItsLinkPointsToKeepingPermissions) {
     ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ASSERT_TRUE(QFile::link(real, link));
 
-    writeWholeFile(real, "second");
+    // A page for publishing keeps the earlier file's permissions...
+    const auto published = CheckedFile::Access::Published;
+    writeWholeFile(real, "second", CheckedFile::Sync::ToDisk, published);
     EXPECT_EQ(trtest::fileBytes(real), QByteArray("second"));
-    writeWholeFile(link, "third");
+    writeWholeFile(link, "third", CheckedFile::Sync::ToDisk, published);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(trtest::fileBytes(real), QByteArray("third"));
     const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                         QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
                                         QFile::ExeOther;
     EXPECT_EQ(QFileInfo(real).permissions() & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // ...and any other file its user's only.
+    writeWholeFile(link, "fourth");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(trtest::fileBytes(real), QByteArray("fourth"));
+    EXPECT_EQ(QFileInfo(real).permissions() & modeBits, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("link.cmp"), QStringLiteral("real.cmp")}));
 }
 

@@ -48,3 +48,31 @@ TEST(MainPlacement, TheSavedPlaceStandsOnAScreenAndKeepsItsSizeWhenBroughtOntoOn
     for (const Case &c : cases)
         EXPECT_EQ(text(Place_Main_Window(c.saved, c.screens)), text(c.expected)) << c.what;
 }
+
+// The frame round the window counts: the place saved is the frame's left
+// and top and the inside's size, and the whole frame comes onto the screen.
+// A place saved maximised opens maximised again, restoring to that place.
+TEST(MainPlacement, TheFrameStaysOnTheScreenAndAMaximisedWindowStaysMaximised) {
+    const QList<QRect> small = {QRect(0, 0, 1024, 600)};
+    const QMargins openbox(1, 24, 1, 4); // a title bar and thin borders
+    struct Case {
+        const char *what;
+        QRect saved;
+        bool maximised;
+        QMargins frame;
+        MainPlacement expected;
+    };
+    const Case cases[] = {
+        {"whole with its frame", QRect(10, 10, 800, 500), false, openbox, {QRect(10, 10, 800, 500)}},
+        {"the inside fills the screen", QRect(0, 0, 1024, 600), false, openbox, {QRect(0, 0, 1022, 572)}},
+        {"the frame hangs off the bottom", QRect(0, 25, 1024, 575), false, openbox, {QRect(0, 0, 1022, 572)}},
+        {"the frame hangs off the right", QRect(300, 20, 724, 400), false, openbox, {QRect(298, 20, 724, 400)}},
+        {"frame not known yet", QRect(0, 0, 1024, 600), false, QMargins(), {QRect(0, 0, 1024, 600)}},
+        {"maximised, restoring inside the screen", QRect(50, 40, 700, 400), true, QMargins(),
+         {QRect(50, 40, 700, 400), true}},
+        {"maximised, restoring off the screen", QRect(900, 40, 700, 400), true, openbox,
+         {QRect(322, 40, 700, 400), true}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(text(Place_Main_Window(c.saved, small, c.maximised, c.frame)), text(c.expected)) << c.what;
+}

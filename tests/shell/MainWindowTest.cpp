@@ -485,9 +485,23 @@ TEST_F(MainWindowTest, WithNothingStoredTheWindowOpensMaximisedAndStoresTwips) {
 }
 
 // A place saved on a larger or a second screen is brought onto the screen,
-// keeping its size where the screen holds it.
+// keeping its size where the screen holds it. It is the whole window, title
+// bar and borders included, that comes onto the screen: an inside that just
+// fits the screen would hang its frame off it.
 TEST_F(MainWindowTest, ASavedPlaceOffTheScreenComesOntoItKeepingItsSize) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // What the window system draws round the window, once it is shown.
+    QMargins frame;
+    {
+        QWidget probe;
+        probe.show();
+        QApplication::processEvents();
+        const QRect outer = probe.frameGeometry(), inner = probe.geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    ASSERT_FALSE(frame.isNull()) << "the test platform draws no frame";
+    const int across = frame.left() + frame.right(), down = frame.top() + frame.bottom();
     struct Case {
         const char *what;
         QRect saved; // pixels
@@ -497,13 +511,16 @@ TEST_F(MainWindowTest, ASavedPlaceOffTheScreenComesOntoItKeepingItsSize) {
         {"on the screen", QRect(screen.x() + 20, screen.y() + 10, 300, 200),
          QRect(screen.x() + 20, screen.y() + 10, 300, 200)},
         {"right of the screen", QRect(screen.right() + 50, screen.y() + 10, 300, 200),
-         QRect(screen.right() + 1 - 300, screen.y() + 10, 300, 200)},
+         QRect(screen.right() + 1 - 300 - across, screen.y() + 10, 300, 200)},
         {"above the screen", QRect(screen.x() + 20, screen.y() - 400, 300, 200),
          QRect(screen.x() + 20, screen.y(), 300, 200)},
         {"wider than the screen", QRect(screen.x(), screen.y(), screen.width() + 200, 300),
-         QRect(screen.x(), screen.y(), screen.width(), 300)},
+         QRect(screen.x(), screen.y(), screen.width() - across, 300)},
         {"partly off the bottom", QRect(screen.x() + 20, screen.bottom() - 100, 300, 200),
-         QRect(screen.x() + 20, screen.bottom() + 1 - 200, 300, 200)},
+         QRect(screen.x() + 20, screen.bottom() + 1 - 200 - down, 300, 200)},
+        {"the inside as large as the screen", screen, screen.adjusted(0, 0, -across, -down)},
+        {"only the frame off the bottom", QRect(screen.x() + 20, screen.bottom() + 1 - 200, 300, 200),
+         QRect(screen.x() + 20, screen.bottom() + 1 - 200 - down, 300, 200)},
     };
     for (const Case &c : cases) {
         QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
@@ -513,8 +530,62 @@ TEST_F(MainWindowTest, ASavedPlaceOffTheScreenComesOntoItKeepingItsSize) {
         s.setValue("Settings/MainHeight", QString::number(c.saved.height() * 15));
         s.sync();
         auto m = makeMain();
+        QApplication::processEvents();
+        EXPECT_FALSE(m->isMaximized()) << c.what;
         EXPECT_EQ(QRect(m->pos(), m->size()), c.expected) << c.what;
+        EXPECT_TRUE(screen.contains(m->frameGeometry())) << c.what;
     }
+}
+
+// A window left maximised opens maximised at the next start and restores to
+// the place it had before; run after run that place stays as it was. Left in
+// its normal place, it opens there, not maximised.
+TEST_F(MainWindowTest, AWindowLeftMaximisedOpensMaximisedAndRestoresToItsPlace) {
+    const auto stored = [] {
+        QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
+        s.beginGroup(QStringLiteral("Settings"));
+        QStringList out;
+        for (const char *k : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainMaximised"})
+            out << s.value(QLatin1String(k)).toString();
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    {
+        auto m = makeMain();
+        m->showNormal();
+        m->move(100, 50);
+        m->resize(600, 400);
+        QApplication::processEvents();
+        m->showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(m->isMaximized());
+        ScriptedMessages msgs;
+        exitMain(*m);
+    }
+    EXPECT_EQ(stored(), "1500 750 9000 6000 1");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto m = makeMain();
+        QApplication::processEvents();
+        EXPECT_TRUE(m->isMaximized());
+        ScriptedMessages msgs;
+        exitMain(*m);
+        EXPECT_EQ(stored(), "1500 750 9000 6000 1");
+    }
+    {
+        auto m = makeMain();
+        QApplication::processEvents();
+        ASSERT_TRUE(m->isMaximized());
+        m->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(QRect(m->pos(), m->size()), QRect(100, 50, 600, 400)) << "restored to its place";
+        ScriptedMessages msgs;
+        exitMain(*m);
+    }
+    EXPECT_EQ(stored(), "1500 750 9000 6000 0");
+    auto m = makeMain();
+    QApplication::processEvents();
+    EXPECT_FALSE(m->isMaximized());
+    EXPECT_EQ(QRect(m->pos(), m->size()), QRect(100, 50, 600, 400));
 }
 
 // Every command whose window exists opens it inside the main window, on a

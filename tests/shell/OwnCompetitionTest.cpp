@@ -20,10 +20,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSettings>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -343,6 +346,71 @@ TEST_P(OwnCompetitionTest, EachWindowSavesIntoItsOwnCompetitionWhateverIsMadeCur
     ASSERT_TRUE(child);
     EXPECT_EQ(child->competitionId(), cowal);
     EXPECT_EQ(child->competitionName(), kCowal);
+}
+
+// A menu item whose window is open on another competition than the current
+// one brings that window forward and says whose it is and how to open the
+// current one's; it never passes the other competition's window off as the
+// current one's, nor opens a second one. Once it is closed, the item opens
+// the current competition's.
+TEST_F(OwnCompetitionTest, TheMenuSaysWhenItsWindowIsOpenOnAnotherCompetition) {
+    const std::map<QString, QString> menus = {{"mnuMain", "Scrutineer"},
+                                              {"mnuAdmin", "Admin"},
+                                              {"mnuReports", "Reports"},
+                                              {"mnureg", "Registration"}};
+    const auto makeCurrent = [](int id, const QString &name) {
+        tr::app::Current_Competition_Id = qint16(id);
+        tr::app::Current_Competition_Name = name;
+    };
+    int checked = 0;
+    for (const MainWindow::MenuEntry &e : MainWindow::menuTable()) {
+        if (!e.gate || !e.window || !main->menuItem(QLatin1String(e.item))->isVisible() ||
+            QLatin1String(e.window) == "Teachers_Trophy_Report")
+            continue;
+        SCOPED_TRACE(e.item);
+        makeCurrent(braemar, kBraemar);
+        QPointer<QWidget> braemars = open(e.item, e.window);
+        ASSERT_TRUE(braemars);
+        auto *child = qobject_cast<tr::ui::ChildWindow *>(braemars.data());
+        ASSERT_TRUE(child);
+        ASSERT_EQ(child->competitionId(), braemar);
+        open("mnujudges", "frmJudges"); // another window comes in front of it
+        if (QLatin1String(e.window) == "frmJudges") {
+            ASSERT_EQ(main->openWindow(QStringLiteral("frmJudges")), braemars.data());
+        }
+
+        makeCurrent(cowal, kCowal);
+        messages.clear();
+        ASSERT_EQ(open(e.item, e.window), braemars.data());
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), child->frameWindow())
+            << "brought forward";
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const QString command = menus.at(QLatin1String(e.menu)) + QStringLiteral(" > ") +
+                                QString::fromLatin1(e.caption).remove(QLatin1Char('&'));
+        EXPECT_EQ(messages.last()->text,
+                  QStringLiteral("The window \"%1\" is open on the competition %2.\r\nTo open it on %3, close that "
+                                 "window, then choose %4 again.")
+                      .arg(child->frameWindow()->windowTitle(), kBraemar, kCowal, command));
+        EXPECT_EQ(messages.last()->title, QStringLiteral("Another Competition"));
+        EXPECT_EQ(child->competitionId(), braemar);
+
+        messages.setDefault(Answer::No); // any save question
+        ASSERT_TRUE(child->closeWindow());
+        QApplication::processEvents();
+        messages.clear();
+        QWidget *cowals = open(e.item, e.window);
+        ASSERT_TRUE(cowals);
+        EXPECT_NE(cowals, braemars.data());
+        EXPECT_EQ(qobject_cast<tr::ui::ChildWindow *>(cowals)->competitionId(), cowal);
+        EXPECT_TRUE(messages.shown().empty()) << messages.last()->text.toStdString();
+        qobject_cast<tr::ui::ChildWindow *>(cowals)->closeWindow();
+        if (QWidget *judges = main->openWindow(QStringLiteral("frmJudges")))
+            qobject_cast<tr::ui::ChildWindow *>(judges)->closeWindow();
+        QApplication::processEvents();
+        messages.setDefault(Answer::Yes);
+        ++checked;
+    }
+    EXPECT_GE(checked, 13);
 }
 
 INSTANTIATE_TEST_SUITE_P(MadeCurrentBy, OwnCompetitionTest,

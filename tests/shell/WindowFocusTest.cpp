@@ -135,7 +135,9 @@ QList<QWidget *> visiblePreviews() {
 } // namespace
 
 // Every window the main window opens takes the keys over a maximised window
-// already open, and Escape closes it, whatever has the focus in it.
+// already open, and Escape closes it, whatever has the focus in it; the
+// check-in desk leaves its controls' Escape to them and closes only on an
+// Escape pressed while the desk itself has the focus.
 TEST_F(WindowFocusTest, EveryWindowOpensInFrontWithTheKeysAndEscapeClosesIt) {
     ScriptedMessages msgs;
     msgs.setDefault(Answer::No); // any save question
@@ -171,6 +173,13 @@ TEST_F(WindowFocusTest, EveryWindowOpensInFrontWithTheKeysAndEscapeClosesIt) {
             // A window of its own, as the About box.
             QApplication::setActiveWindow(w->window());
         }
+        if (name == QLatin1String("frmRegistration")) {
+            ASSERT_NE(keyTarget(), w) << "the desk opens with a control in hand";
+            pressEscape();
+            ASSERT_EQ(main_->openWindow(name), w) << "a control's Escape leaves the desk open";
+            w->setFocus(Qt::MouseFocusReason); // a click on the desk's background
+            ASSERT_EQ(keyTarget(), w);
+        }
         pressEscape();
         EXPECT_FALSE(main_->openWindow(name)) << "Escape closes it";
         trtest::activate(main_.get());
@@ -183,6 +192,50 @@ TEST_F(WindowFocusTest, EveryWindowOpensInFrontWithTheKeysAndEscapeClosesIt) {
     expectInFront(under, "after the others closed");
     pressEscape();
     EXPECT_FALSE(main_->openWindow("frmJudges"));
+}
+
+// In the main window the desk's frame sees every key its controls pass up:
+// an Escape pressed in a search box, a detail box, the hit list or on a
+// button stays there, and the desk closes only on an Escape pressed while
+// the desk itself has the focus.
+TEST_F(WindowFocusTest, TheDeskClosesOnEscapeOnlyWhileNoneOfItsControlsHasTheFocus) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    for (int n : {12, 13})
+        db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname) "
+                                 "VALUES (?, ?, 'Łucja', ?)"),
+                  {comp_, n, n == 12 ? QStringLiteral("Wiśniewska") : QStringLiteral("Ó Súilleabháin")});
+    ASSERT_TRUE(openFrom("mnujudges"));
+    QWidget *desk = openFrom("mnuregistration");
+    expectInFront(desk, "as it opens");
+    const auto control = [desk](const char *name) { return desk->findChild<QWidget *>(QLatin1String(name)); };
+    EXPECT_EQ(keyTarget(), control("search_num"));
+
+    // Two hits list both; then the first one's details are shown.
+    control("search_firstname")->setFocus(Qt::TabFocusReason);
+    typeText(QStringLiteral("Łu"));
+    trtest::pressKey(keyTarget(), Qt::Key_Return);
+    ASSERT_TRUE(control("lst_results")->isVisible());
+    trtest::clickRow(desk->findChild<QListWidget *>(QStringLiteral("lst_results")), 0);
+    ASSERT_TRUE(control("frm_reg")->isVisible());
+
+    for (const char *name : {"search_num", "search_firstname", "search_lastname", "lst_results", "cmd_search",
+                             "update_firstname", "update_notes", "cmd_register"}) {
+        SCOPED_TRACE(name);
+        control(name)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(keyTarget(), control(name));
+        pressEscape();
+        ASSERT_EQ(main_->openWindow("frmRegistration"), desk);
+        EXPECT_TRUE(frameOf(desk)->isVisible());
+        EXPECT_EQ(area()->activeSubWindow(), frameOf(desk));
+    }
+    EXPECT_TRUE(msgs.shown().empty()) << msgs.last()->text.toStdString();
+
+    desk->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(keyTarget(), desk);
+    pressEscape();
+    EXPECT_FALSE(main_->openWindow("frmRegistration"));
+    expectInFront(main_->openWindow("frmJudges"), "the window under the desk");
 }
 
 // A scrutineering window restored over maximised ones: a window opened from

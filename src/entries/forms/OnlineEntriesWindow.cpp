@@ -349,7 +349,7 @@ void OnlineEntriesWindow::Load_Entries_File() {
 
 void OnlineEntriesWindow::cmd_load_Click() {
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    int loaded = 0;
+    std::vector<int> given;
     const FailureContext place = where("Load online entries");
     try {
         // A dancer is never put silently into no event: the user chooses.
@@ -368,7 +368,7 @@ void OnlineEntriesWindow::cmd_load_Click() {
                 return;
             unknownCodes = UnknownEventCodes::LeaveOut;
         }
-        loaded = loadEntries(db(), competitionId(), shown_, comp_no->text(), today, unknownCodes);
+        given = loadEntries(db(), competitionId(), shown_, comp_no->text(), today, unknownCodes);
     } catch (const NumbersRefused &e) {
         // A number the user typed, not a fault: said plainly, nothing logged.
         gui::message(e.reason() + QStringLiteral("\r\nNothing was loaded."), QStringLiteral("Competitor Numbers"),
@@ -387,7 +387,9 @@ void OnlineEntriesWindow::cmd_load_Click() {
                                QStringLiteral("\r\nNothing was loaded."));
         return;
     }
-    lbl_check->setText(QString::number(loaded) + QStringLiteral(" Records Successfully Loaded"));
+    // Which numbers they took, so the dancers' numbers can be handed out.
+    lbl_check->setText(QString::number(given.size()) + QStringLiteral(" Records Successfully Loaded") +
+                       (given.empty() ? QString() : QStringLiteral(" (") + numbersGiven(given) + QLatin1Char(')')));
     shown_.clear();
     Hide_Step_Two();
 }

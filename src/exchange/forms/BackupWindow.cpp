@@ -5,6 +5,7 @@
 #include "app/CompetitionChoice.h"
 #include "app/State.h"
 #include "exchange/BackupFile.h"
+#include "platform/Folders.h"
 #include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -165,7 +166,7 @@ void BackupWindow::CmdBackup_Click() {
 void BackupWindow::Backup_Competition() {
     // The data folder's "Backup" is made on every backup, whichever folder is chosen.
     if (!DirExists(backupFolder()))
-        QDir().mkpath(backupFolder());
+        tr::makePrivateFolder(backupFolder());
 
     const QString folder = TxtFile_->text();
     if (!DirExists(folder)) {

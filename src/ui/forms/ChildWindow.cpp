@@ -292,13 +292,21 @@ bool ChildWindow::ownsEscape(QWidget *w) {
         // only have been passed up by a control: the window must hold the focus.
         return escapeFromControls_ || (w == this && hasFocus());
     }
-    // Nothing in the window has the focus: the key goes to its frame or to
-    // the main window while this is the active window there.
+    // The key reached the frame or the main window while this is the active
+    // window there. A control of this window that has the focus passed it
+    // up: that key is the window's only when it takes its controls' keys.
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && (w == sub || w == window());
+    return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && (w == sub || w == window()) &&
+           closesOnEscapeFromOutside();
 }
 
 void ChildWindow::askFirstOnEveryControl() { keys_->askFirst(); }
+
+bool ChildWindow::closesOnEscapeFromOutside() const {
+    // A control of this window that has the focus passed the key up.
+    const QWidget *focus = window()->focusWidget();
+    return escapeFromControls_ || !(focus && focus != this && isAncestorOf(focus));
+}
 
 bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
     // The frame the main window puts around the window passes keys too.

@@ -64,6 +64,11 @@ public:
     QWidget *frameWindow();
     // Closes the window the way its close button does.
     bool closeWindow();
+    // Whether an Escape that reached the window's frame or the main window,
+    // while this is the active window there, is this window's to close it:
+    // not when one of its controls has the focus and it leaves its
+    // controls' Escape to them.
+    bool closesOnEscapeFromOutside() const;
 
     static ControlKind kindOf(const QWidget *w);
 

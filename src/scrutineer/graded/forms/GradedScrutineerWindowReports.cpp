@@ -45,7 +45,7 @@ void GradedScrutineerWindow::checkResults() {
 
 void GradedScrutineerWindow::createCompareFile() {
     const QString compare = tr::joinPath(tr::app::Data_Folder, QStringLiteral("Compare"));
-    if (!tr::app::Folder_Exists(compare) && !QDir().mkpath(compare))
+    if (!tr::app::Folder_Exists(compare) && !tr::makePrivateFolder(compare))
         throw tr::Failure(QStringLiteral("Unable to create the folder ") + compare);
     // The folder of the last file written, else the one offered before, else "Compare".
     if (!tr::app::Last_Compare_Folder.isEmpty())
