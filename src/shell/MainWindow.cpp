@@ -137,14 +137,6 @@ bool isOpen(const QPointer<QWidget> &frame) { return frame && (frame->isVisible(
 
 bool fixedSize(const QWidget *w) { return w->minimumSize() == w->maximumSize(); }
 
-// The windows behind the current-competition gate show that competition.
-bool needsCompetition(const QString &window) {
-    for (const MainWindow::MenuEntry &e : MainWindow::menuTable())
-        if (e.gate && e.window && window == QLatin1String(e.window))
-            return true;
-    return false;
-}
-
 } // namespace
 
 const std::vector<MainWindow::MenuEntry> &MainWindow::menuTable() {
@@ -353,8 +345,6 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
         delete w;
         return false;
     }
-    if (child && needsCompetition(name))
-        child->bindCompetition(child->competitionId());
     w->setAttribute(Qt::WA_DeleteOnClose);
 
     const bool ownWindow = !child && (qobject_cast<QDialog *>(w) || (w->parentWidget() && w->isWindow()));
