@@ -23,8 +23,6 @@ QString Setting_Check_Dir;
 qint16 Setting_Locale = 0;
 
 QString Last_Compare_Folder;
-QString Compare_Local_Text;
-QString Compare_Remote_Text;
 
 void Make_Competition_Current(int id, const QString &name, const QString &date) {
     Current_Competition_Id = qint16(id);
@@ -48,8 +46,6 @@ void Reset_State() {
     Setting_Check_Dir.clear();
     Setting_Locale = 0;
     Last_Compare_Folder.clear();
-    Compare_Local_Text.clear();
-    Compare_Remote_Text.clear();
 }
 
 } // namespace tr::app

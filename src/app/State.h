@@ -34,8 +34,6 @@ extern QString Setting_Check_Dir;
 extern qint16 Setting_Locale;           // 0 UK, 1 International
 
 extern QString Last_Compare_Folder;
-extern QString Compare_Local_Text;
-extern QString Compare_Remote_Text;
 
 // Full path of the competition database in Data_Folder.
 QString Database_Path();

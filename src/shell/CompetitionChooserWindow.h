@@ -19,6 +19,8 @@ public:
 
 protected:
     void onLoad() override;
+    // Chooses among all competitions; works on none.
+    bool worksOnItsCompetition() const override { return false; }
 
 private:
     void Load_Competitions();

@@ -389,8 +389,6 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
         delete w;
         return false;
     }
-    if (child && needsCompetition(name))
-        child->bindCompetition(child->competitionId());
     w->setAttribute(Qt::WA_DeleteOnClose);
 
     const bool ownWindow = !child && (qobject_cast<QDialog *>(w) || (w->parentWidget() && w->isWindow()));

@@ -25,6 +25,8 @@ public:
 
 protected:
     void onLoad() override;
+    // The settings are every competition's.
+    bool worksOnItsCompetition() const override { return false; }
 
 private:
     void flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting);

@@ -150,7 +150,7 @@ const QString kError = QStringLiteral("There was an error during the result chec
 
 TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12"));
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Match);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Match);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last()->text, kMatch);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Confirmation"));
@@ -160,7 +160,7 @@ TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     // The other computer placed #7 third in the Fling.
     boxes.clear();
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Differ);
     EXPECT_TRUE(boxes.shown().empty());
     const auto *preview = openPreview();
     ASSERT_NE(preview, nullptr);
@@ -181,7 +181,7 @@ TEST_F(CheckResultsTest, ASheetThatFailsToFillIsToldAndLogged) {
     tr::installFailureLog(folder(), {});
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
     db().exec("ALTER TABLE competitions RENAME TO competitions_gone");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Failed);
     db().exec("ALTER TABLE competitions_gone RENAME TO competitions");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last()->text.toStdString(), (kError + "\r\nno such table: competitions").toStdString());
@@ -196,23 +196,25 @@ TEST_F(CheckResultsTest, ASheetThatFailsToFillIsToldAndLogged) {
 
 TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
     peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12") + "1\t9\t2\t2\r\n");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> remoteOnly = {
         {"lbldance2", "Sword Dance\r\n"}, {"lblnumber2", "9\r\n"}, {"lblplace2", "2\r\n"}};
     EXPECT_EQ(filledRow(takePreview()), remoteOnly);
 
     // The last line lacks its line end: it counts as missing over there.
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t2");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Differ);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> localOnly = {
         {"lbldance1", "Sword Dance\r\n"}, {"lblnumber1", "7\r\n"}, {"lblplace1", "1\r\n"}};
     EXPECT_EQ(filledRow(takePreview()), localOnly);
 }
 
-TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothingAndABadFileIsToldWhy) {
-    app::Compare_Local_Text = QStringLiteral("kept local");
-    app::Compare_Remote_Text = QStringLiteral("kept remote");
-    EXPECT_EQ(Check_Results(current("Prem"), "Champ", nullptr), CheckOutcome::NoPeerFile);
+// A check that compared nothing hands back no difference to show.
+TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) {
+    const CheckFound none = Check_Results(current("Prem"), "Champ", nullptr);
+    EXPECT_EQ(none.outcome, CheckOutcome::NoPeerFile);
+    EXPECT_TRUE(none.localText.isEmpty());
+    EXPECT_TRUE(none.remoteText.isEmpty());
     EXPECT_EQ(boxes.last()->text, kNoFile);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Tallyreel")); // untitled
 
@@ -245,12 +247,13 @@ TEST_F(CheckResultsTest, NoFileOrABadFileChangesNothingAndABadFileIsToldWhy) {
         f.write(c.bytes);
         f.close();
         boxes.clear();
-        EXPECT_EQ(Check_Results(current("Bad"), QLatin1String(c.kind), nullptr), CheckOutcome::Failed);
+        const CheckFound failed = Check_Results(current("Bad"), QLatin1String(c.kind), nullptr);
+        EXPECT_EQ(failed.outcome, CheckOutcome::Failed);
+        EXPECT_TRUE(failed.localText.isEmpty());
+        EXPECT_TRUE(failed.remoteText.isEmpty());
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.last()->text.toStdString(), (kError + "\r\n" + c.cause).toStdString());
     }
-    EXPECT_EQ(app::Compare_Local_Text, QStringLiteral("kept local"));
-    EXPECT_EQ(app::Compare_Remote_Text, QStringLiteral("kept remote"));
     EXPECT_EQ(openPreview(), nullptr);
 }
 
@@ -261,7 +264,7 @@ TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
     const QString file = folder() + "Compare/Under 12.cmp";
     QFile f(file);
     ASSERT_TRUE(f.resize(50 * 1000 * 1000)); // sparse: nothing written
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Failed);
     EXPECT_EQ(boxes.last()->text.toStdString(),
               (kError + "\r\n" + file + " is 50000000 bytes, more than the 4194304 bytes a cross-check file can be.")
                   .toStdString());
@@ -271,7 +274,7 @@ TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("\r\n");
     f.close();
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Failed);
     EXPECT_TRUE(boxes.last()->text.contains(QStringLiteral("control character 0x00"))) << boxes.last()->text.toStdString();
 }
 
@@ -280,22 +283,23 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     QString text = own(tr::crosscheck::kCompareModeThreeJudge, "P1");
     ASSERT_TRUE(text.startsWith("2\t3\t1\t1\t1\r\n"));
     peer("Prem", text);
-    app::Compare_Local_Text = QStringLiteral("old");
-    EXPECT_EQ(Check_Results(current("Prem"), "Champ", nullptr), CheckOutcome::Match);
+    const CheckFound match = Check_Results(current("Prem"), "Champ", nullptr);
+    EXPECT_EQ(match.outcome, CheckOutcome::Match);
     EXPECT_EQ(boxes.last()->text, kMatch);
-    EXPECT_TRUE(app::Compare_Local_Text.isEmpty());
-    EXPECT_TRUE(app::Compare_Remote_Text.isEmpty());
+    EXPECT_TRUE(match.localText.isEmpty());
+    EXPECT_TRUE(match.remoteText.isEmpty());
 
     // Judge 2 placed #7 first on the other computer.
     text.replace("2\t7\t2\t1\t2\r\n", "2\t7\t1\t1\t2\r\n");
     peer("Prem", text);
-    EXPECT_EQ(Check_Results(current("Prem"), "Champ", nullptr), CheckOutcome::Differ);
+    const CheckFound differ = Check_Results(current("Prem"), "Champ", nullptr);
+    EXPECT_EQ(differ.outcome, CheckOutcome::Differ);
     EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! NO MATCH !!!"));
     EXPECT_EQ(boxes.last()->title, QStringLiteral("ERROR"));
     EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::Critical);
-    EXPECT_EQ(app::Compare_Local_Text,
+    EXPECT_EQ(differ.localText,
               QStringLiteral("This Computer\r\nDance: Highland Fling\r\nJudge: 2\r\nNo: 7\r\nPlace: 2\r\n"));
-    EXPECT_EQ(app::Compare_Remote_Text,
+    EXPECT_EQ(differ.remoteText,
               QStringLiteral("Remote Computer\r\nDance: Highland Fling\r\nJudge: 2\r\nNo: 7\r\nPlace: 1\r\n"));
     EXPECT_EQ(openPreview(), nullptr); // no sheet: the two texts show the difference
 
@@ -327,8 +331,8 @@ TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
         SCOPED_TRACE(c.event.toStdString());
         EXPECT_EQ(tr::crosscheck::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
         peer(c.file, own(tr::crosscheck::kCompareModeGraded, "U12"));
-        EXPECT_EQ(Check_Results(current(c.event), "Comp", nullptr), CheckOutcome::Match);
+        EXPECT_EQ(Check_Results(current(c.event), "Comp", nullptr).outcome, CheckOutcome::Match);
     }
     // A name that can't be a file name is an error, not a file outside the folder.
-    EXPECT_EQ(Check_Results(current(".."), "Comp", nullptr), CheckOutcome::Failed);
+    EXPECT_EQ(Check_Results(current(".."), "Comp", nullptr).outcome, CheckOutcome::Failed);
 }

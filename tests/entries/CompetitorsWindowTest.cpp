@@ -1,6 +1,7 @@
 // The competitor list driven by keys, buttons and the search panel, on a
 // temporary database.
 #include "EntriesFixture.h"
+#include "UserInput.h"
 
 #include "app/State.h"
 #include "entries/Competitors.h"
@@ -243,6 +244,41 @@ TEST_F(CompetitorsWindowTest, F2OpensTheEventListInEventColumnsOnly) {
     ASSERT_TRUE(w.saveClicked());
     EXPECT_EQ(groupsOf(5), (QStringList{QStringLiteral("C1"), QStringLiteral("U12")}));
     EXPECT_EQ(field(5, "group_id3"), QStringLiteral("C1"));
+}
+
+// Keys typed faster than the window handles them all wait in its queue
+// before the first is handled. Through the event list (F2, Down, Enter) they
+// store what they store typed one at a time; what is typed at once after a
+// choice goes into the editor opened on it.
+TEST_F(CompetitorsWindowTest, KeysTypedAheadThroughTheEventListStoreWhatTheyStoreOneAtATime) {
+    saveCompetitor(db(), comp, entriestest::dancer(5, QStringLiteral("Łucja"), QStringLiteral("Wiśniewska")));
+    const struct {
+        const char *keys;
+        QStringList events;
+    } cases[] = {
+        {"F2 Down Enter Tab F2 Down Enter Tab", {"C1", "U14"}},
+        {"F2 Down Down Enter U12 | Tab", {"U12"}},
+        {"Delete U12 Tab F2 Down Down Enter Tab", {"C1", "U12"}},
+    };
+    for (const auto &c : cases)
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.keys) + (ahead ? " typed ahead" : " one at a time"));
+            db().exec(QStringLiteral("DELETE FROM competitor_groups"));
+            db().exec(QStringLiteral("UPDATE competitors SET group_id1 = NULL, group_id2 = NULL, group_id3 = NULL"));
+            msgs.clear();
+            auto &w = openWindow();
+            ASSERT_TRUE(trtest::activate(&w));
+            grid->setFocus();
+            g->setCurrent(1, ColGroup1);
+            const auto keys = trtest::strokes(QLatin1String(c.keys));
+            if (ahead)
+                trtest::typeAhead(grid, keys);
+            else
+                trtest::typeOneByOne(grid, keys);
+            EXPECT_TRUE(msgs.shown().empty()) << msgs.last()->text.toStdString();
+            ASSERT_TRUE(w.saveClicked());
+            EXPECT_EQ(groupsOf(5), c.events);
+        }
 }
 
 TEST_F(CompetitorsWindowTest, OpeningAnEditorAndEscapingStillAsksToSaveOnClose) {

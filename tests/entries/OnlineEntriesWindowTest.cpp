@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -129,7 +130,20 @@ protected:
         return c;
     }
     QString label(const char *name) { return control<QLabel>(name)->text(); }
-    void click(const char *name) { control<QPushButton>(name)->click(); }
+    // A check runs off the window's thread: its click returns at once, and
+    // the user's next step here comes once the check has ended.
+    void click(const char *name) {
+        control<QPushButton>(name)->click();
+        if (QByteArray(name) == "cmd_check")
+            waitForCheck();
+    }
+    void waitForCheck() {
+        QElapsedTimer waited;
+        waited.start();
+        while (w->checking() && waited.elapsed() < 2 * trtest::kRoomyLimitMs)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_FALSE(w->checking()) << "the check ended";
+    }
     bool stepTwoShown() {
         return control<QLineEdit>("comp_no")->isVisible() && control<QLineEdit>("comp_no")->isEnabled() &&
                control<QPushButton>("cmd_load")->isVisible() && control<QPushButton>("cmd_load")->isEnabled() &&
@@ -558,6 +572,7 @@ TEST_F(OnlineEntriesWindowTest, CancelEndsAStalledCheckAndChangesNothing) {
         EXPECT_TRUE(control<QPushButton>("cmd_cancel")->isHidden());
         trtest::LocalServer &stalling = c.web == trtest::Fault::Stall ? web_ : ftp_;
         bool cancelShown = false, checkDisabled = false, progressShown = false, released = false;
+        bool clickReturned = false, cancelledInsideTheClick = false;
         // Ends the stall only for a Cancel that does nothing.
         QTimer release;
         release.setSingleShot(true);
@@ -572,14 +587,18 @@ TEST_F(OnlineEntriesWindowTest, CancelEndsAStalledCheckAndChangesNothing) {
             if (!stalling.hasStalled() || (c.ftp == trtest::Fault::Stall && !progressShown))
                 return;
             watch.stop();
+            cancelledInsideTheClick = !clickReturned;
             cancelShown = control<QPushButton>("cmd_cancel")->isVisible();
             checkDisabled = !control<QPushButton>("cmd_check")->isEnabled();
             click("cmd_cancel");
             release.start(trtest::kRoomyLimitMs);
         });
         watch.start(20);
-        click("cmd_check");
+        control<QPushButton>("cmd_check")->click();
+        clickReturned = true;
+        waitForCheck();
         release.stop();
+        EXPECT_FALSE(cancelledInsideTheClick) << "Cancel is handled after the Check click, never inside it";
         EXPECT_FALSE(released) << "the check went on until the server's stall was released";
         ASSERT_NE(w->ftp(), nullptr);
         EXPECT_EQ(w->ftp()->cancelled(), c.ftp == trtest::Fault::Stall)

@@ -20,6 +20,7 @@
 #include "ui/forms/GridEditor.h"
 #include "UserInput.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPointer>
@@ -72,6 +73,8 @@ struct Graded {
     static tr::ui::GridEditor *grid(Window &w) { return w.marksEditor(); }
     static constexpr int markColumn = 1;
     static constexpr int lastMarkColumn = 1;
+    static constexpr const char *judgeList = "LstJudge";
+    static constexpr const char *secondDance = "Cmd2";
     // A table the placing writes to, and what the window tells when that fails.
     static constexpr const char *placings = "overall_results";
     static QString placingFailed() { return QString::fromLatin1(tr::scrut::graded::kScrutineerError); }
@@ -95,6 +98,8 @@ struct Premiership {
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static constexpr int markColumn = 4;
     static constexpr int lastMarkColumn = 6;
+    static constexpr const char *judgeList = "LstJudge1";
+    static constexpr const char *secondDance = "Cmd2";
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
     static constexpr const char *marksTable = "judges_results";
@@ -111,6 +116,8 @@ struct Championship {
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static constexpr int markColumn = 4;
     static constexpr int lastMarkColumn = 6;
+    static constexpr const char *judgeList = "LstJudge1";
+    static constexpr const char *secondDance = "Cmd_Swords";
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
     static constexpr const char *marksTable = "judges_results";
@@ -261,6 +268,30 @@ TYPED_TEST(ScrutineerWindows, ARefusedMarkIsToldWithTheCursorOnItsCellAndNotLogg
     EXPECT_TRUE(w.changed());
     EXPECT_EQ(trtest::databaseText(this->db()), stored);
     EXPECT_EQ(this->logText(), QString());
+}
+
+// A dance whose showing fails is one failure, told once: the marks typed
+// before stay counted as unsaved, and the judge chosen stays chosen.
+TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheFlagAndTheJudges) {
+    this->db().exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Siobhán', 'Ó Súilleabháin')",
+                    {this->comp});
+    auto &w = this->openWindow();
+    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+    auto *judges = this->template control<QComboBox>(TypeParam::judgeList);
+    judges->setCurrentIndex(0);
+    TypeParam::grid(w)->setText(1, TypeParam::markColumn, QStringLiteral("77"));
+    w.setDataChanged(true);
+    // Showing a dance reads the trophy choice last.
+    this->db().exec("ALTER TABLE dance_no_dancers RENAME TO dance_no_dancers_gone");
+    this->messages_.clear();
+    this->messages_.answer(Answer::No); // the save question
+    this->control(TypeParam::secondDance)->click();
+
+    ASSERT_EQ(this->messages_.shown().size(), 2u);
+    EXPECT_EQ(this->messages_.shown()[0].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
+    EXPECT_NE(this->messages_.shown()[1].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(judges->currentIndex(), 0);
 }
 
 // A sheet whose fill fails, shown or printed, tells the window's update

@@ -24,11 +24,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QScopeGuard>
 
 #include <memory>
@@ -55,6 +57,9 @@ struct Graded {
     static constexpr const char *judgeList = "LstJudge";
     static constexpr int markColumn = 1;
     static constexpr int compareMode = tr::crosscheck::kCompareModeGraded;
+    static constexpr bool refusesThreeDances = false;
+    static constexpr const char *secondDance = "Cmd2";
+    static constexpr const char *overallGrid = "GrdOR";
     static tr::ui::GridEditor *marks(Window &w) { return w.marksEditor(); }
     static QLineEdit *editor(Window &w) { return w.marksEditor()->editor(); }
     static QString storedMark(tr::Database &db, int comp, int dancer) {
@@ -77,6 +82,9 @@ struct Premiership {
     static constexpr const char *judgeList = "LstJudge1";
     static constexpr int markColumn = 4;
     static constexpr int compareMode = tr::crosscheck::kCompareModeThreeJudge;
+    static constexpr bool refusesThreeDances = true; // a premiership has four
+    static constexpr const char *secondDance = "Cmd2";
+    static constexpr const char *overallGrid = "GrdHR";
     static tr::ui::GridEditor *marks(Window &w) { return w.marks()->editor(); }
     static QLineEdit *editor(Window &w) { return w.marks()->txtEdit(); }
     static QString storedMark(tr::Database &db, int comp, int dancer) {
@@ -94,6 +102,8 @@ struct Championship : Premiership {
     static constexpr const char *text = "Under 16 Championship";
     static constexpr const char *surname = "Skye";
     static constexpr const char *createFile = nullptr; // its file comes with Scrutineer
+    static constexpr bool refusesThreeDances = false;   // its four dances are fixed
+    static constexpr const char *secondDance = "Cmd_Swords";
     static tr::ui::GridEditor *marks(Window &w) { return w.marks()->editor(); }
     static QLineEdit *editor(Window &w) { return w.marks()->txtEdit(); }
     static QString storedMark(tr::Database &db, int comp, int dancer) {
@@ -444,6 +454,169 @@ TYPED_TEST(WindowOverACompetitionSwitch, AnotherCompetitionMadeCurrentChangesNot
     this->template worksOnItsOwnEvent<K>(d, "none");
     EXPECT_TRUE(d.w->windowTitle().startsWith(QStringLiteral("Braemar - ")));
     EXPECT_EQ(rowsOf(this->db(), cowal), cowalBefore);
+}
+
+// A window whose event choice failed, or was refused, shows no event at all
+// until one is chosen in it, whatever its filter or dance buttons do next:
+// not even the one another window left current when it opened.
+template <class K> class FailedChoice : public WindowsSideBySide<std::pair<K, K>> {};
+TYPED_TEST_SUITE(FailedChoice, Kinds);
+
+TYPED_TEST(FailedChoice, ShowsNoEventWhateverItsFilterOrDanceButtonsDoNext) {
+    using K = TypeParam;
+    const struct {
+        const char *how;
+        const char *before, *after; // the database made to fail the choice, and mended
+    } ways[] = {
+        {"failed", "ALTER TABLE age_groups RENAME TO age_groups_away",
+         "ALTER TABLE age_groups_away RENAME TO age_groups"},
+        {"refused", "UPDATE category_dances SET category_id = 'away' WHERE category_id = 'PS' AND dance_id = 4",
+         "UPDATE category_dances SET category_id = 'PS' WHERE category_id = 'away'"},
+    };
+    for (const auto &way : ways) {
+        if (QByteArray(way.how) == "refused" && !K::refusesThreeDances)
+            continue;
+        SCOPED_TRACE(way.how);
+        // Chosen, placed and left current by another window: shown when this one opens.
+        this->b.w = std::make_unique<typename K::Window>();
+        ASSERT_TRUE(this->b.open());
+        this->b.chooseEvent();
+        this->b.w.reset();
+        auto &d = this->a;
+        d.w = std::make_unique<typename K::Window>();
+        ASSERT_TRUE(d.open());
+        ASSERT_EQ(d.w->shownEvent(), QLatin1String(K::code));
+        ASSERT_GT(d.template control<QTableWidget>(K::overallGrid)->rowCount(), 0) << "the leftover's results are shown";
+        const std::string stored = trtest::databaseText(this->db());
+
+        this->db().exec(QLatin1String(way.before));
+        this->messages.clear();
+        d.chooseEvent();
+        this->db().exec(QLatin1String(way.after));
+        ASSERT_EQ(this->messages.shown().size(), 1u) << "told once";
+        const auto showsNothing = [&](const char *after) {
+            SCOPED_TRACE(after);
+            EXPECT_FALSE(d.w->hasEvent());
+            EXPECT_TRUE(d.w->shownEvent().isEmpty());
+            EXPECT_TRUE(K::marks(*d.w)->text(1, 0).isEmpty()) << "no dancer's marks";
+            EXPECT_EQ(d.template control<QTableWidget>("GrdODR")->rowCount(), 0) << "no dance result";
+            EXPECT_EQ(d.template control<QTableWidget>(K::overallGrid)->rowCount(), 0) << "no event result";
+            EXPECT_TRUE(d.template control<QListWidget>("LstGroup")->selectedItems().isEmpty());
+        };
+        showsNothing("the choice");
+        d.template control<QComboBox>("lst_filter")->setCurrentIndex(1);
+        showsNothing("a filter change");
+        d.template control<QComboBox>("lst_filter")->setCurrentIndex(0);
+        showsNothing("the filter changed back");
+        d.click(K::secondDance);
+        showsNothing("a dance click");
+        EXPECT_EQ(this->messages.shown().size(), 1u) << this->messages.last()->text.toStdString();
+        EXPECT_EQ(trtest::databaseText(this->db()), stored) << "nothing written";
+
+        // Chosen again, the event loads as ever.
+        d.chooseEvent();
+        EXPECT_EQ(d.w->eventCode(), QLatin1String(K::code));
+        EXPECT_FALSE(K::marks(*d.w)->text(1, 0).isEmpty());
+        d.w.reset();
+    }
+}
+
+// The check's two boxes show what their own window's check found: a
+// difference fills them; a match, a check without the other computer's file
+// and one that failed leave them empty. Nothing one window found shows in
+// another, nor under another event of the same window.
+class CheckBoxes : public WindowsSideBySide<std::pair<Premiership, Championship>> {
+protected:
+    // The other computer's file for `text`: this computer's lines of `code`,
+    // the first judge's placing changed when `differ`.
+    void peerFile(const char *text, const char *code, bool differ) {
+        QStringList lines =
+            tr::crosscheck::Compare_File_Lines(db(), tr::crosscheck::kCompareModeThreeJudge, comp, QLatin1String(code));
+        ASSERT_FALSE(lines.isEmpty());
+        if (differ) {
+            QStringList fields = lines[0].split(QLatin1Char('\t'));
+            fields[2] = QStringLiteral("9");
+            lines[0] = fields.join(QLatin1Char('\t'));
+        }
+        writePeer(text, tr::encodeLines(lines));
+    }
+    void writePeer(const char *text, const QByteArray &bytes) {
+        const QString path = tr::crosscheck::Compare_File_Path(folder(), QLatin1String(text));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    void noPeer(const char *text) { QFile::remove(tr::crosscheck::Compare_File_Path(folder(), QLatin1String(text))); }
+    template <class D> QStringList boxes(D &d) {
+        return {d.template control<QLineEdit>("txt_checker1")->text(),
+                d.template control<QLineEdit>("txt_checker2")->text()};
+    }
+    // Check Results in `d`: what it told.
+    template <class D> QString check(D &d) {
+        messages.clear();
+        d.click("CmdCheck");
+        return messages.last() ? messages.last()->text : QString();
+    }
+};
+
+TEST_F(CheckBoxes, ShowOnlyWhatTheirOwnWindowsCheckFound) {
+    const QString noMatch = QStringLiteral("!!! NO MATCH !!!");
+    const QString noFile = QStringLiteral("The directory selected has no compare files for this group!");
+    // A second premiership, Q, for the same dancers.
+    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                             "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 15', 'Q', 'PS', "
+                             "'A & B Open', 2, 6)"),
+              {comp});
+    for (int n = 11; n <= 16; ++n)
+        db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                 "VALUES (?, ?, 'Q')"),
+                  {comp, n});
+    ASSERT_TRUE(a.open());
+    ASSERT_TRUE(b.open());
+    a.chooseEvent();
+    b.chooseEvent();
+    const QStringList empty = {QString(), QString()};
+
+    peerFile(Premiership::text, Premiership::code, true);
+    EXPECT_EQ(check(a), noMatch);
+    const QStringList found = boxes(a);
+    EXPECT_TRUE(found[0].startsWith(QStringLiteral("This Computer"))) << found[0].toStdString();
+    EXPECT_TRUE(found[1].contains(QStringLiteral("Place: 9"))) << found[1].toStdString();
+    EXPECT_EQ(boxes(b), empty);
+
+    // The other window: no file, a file that can't be read, a match.
+    noPeer(Championship::text);
+    EXPECT_EQ(check(b), noFile);
+    EXPECT_EQ(boxes(b), empty);
+    writePeer(Championship::text, QByteArray("PK\x03\x04 not a cross-check file\r\n"));
+    EXPECT_TRUE(check(b).startsWith(QStringLiteral("There was an error during the result check!")));
+    EXPECT_EQ(boxes(b), empty);
+    peerFile(Championship::text, Championship::code, false);
+    EXPECT_EQ(check(b), kMatch);
+    EXPECT_EQ(boxes(b), empty);
+    EXPECT_EQ(boxes(a), found) << "the first window still shows its own difference";
+
+    // The first window's other event: its boxes start empty, and a check
+    // that compares nothing leaves them so.
+    trtest::clickRow(a.control<QListWidget>("LstGroup"), 1);
+    ASSERT_EQ(a.w->eventCode(), QStringLiteral("Q"));
+    EXPECT_EQ(boxes(a), empty);
+    noPeer("Under 15 A & B Open");
+    EXPECT_EQ(check(a), noFile);
+    EXPECT_EQ(boxes(a), empty);
+    writePeer("Under 15 A & B Open", QByteArray("2\t11\t1\t99\t1\r\n"));
+    EXPECT_TRUE(check(a).startsWith(QStringLiteral("There was an error during the result check!")));
+    EXPECT_EQ(boxes(a), empty);
+
+    // Back on the first event, the same difference is found again, and a
+    // match then empties the boxes.
+    trtest::clickRow(a.control<QListWidget>("LstGroup"), 0);
+    EXPECT_EQ(check(a), noMatch);
+    EXPECT_EQ(boxes(a), found);
+    peerFile(Premiership::text, Premiership::code, false);
+    EXPECT_EQ(check(a), kMatch);
+    EXPECT_EQ(boxes(a), empty);
 }
 
 // A three-judge window opened on an event another window left current shows

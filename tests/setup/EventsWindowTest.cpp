@@ -1,5 +1,6 @@
 // The events window driven by its buttons, keys and category list.
 #include "SetupFixtures.h"
+#include "UserInput.h"
 
 #include "platform/FailureLog.h"
 #include "setup/AgeGroups.h"
@@ -404,6 +405,42 @@ TEST_F(EventsWindowTest, F2OnTheCategoryOpensTheListAndAChoiceGoesIntoTheCell) {
     EXPECT_EQ(grid().row(), 2);
     EXPECT_EQ(grid().col(), G::Category);
     EXPECT_EQ(grid().text(2, G::Category), QStringLiteral("H"));
+}
+
+// Keys typed faster than the window handles them all wait in its queue
+// before the first is handled. Through the category list (F2, Down, Enter)
+// they store what they store typed one at a time; what is typed at once
+// after a choice goes into the editor opened on it.
+TEST_F(EventsWindowTest, KeysTypedAheadThroughTheCategoryListStoreWhatTheyStoreOneAtATime) {
+    addEvent(QStringLiteral("Ó Súilleabháin & Co"), QStringLiteral("U12"), QStringLiteral("C"));
+    const struct {
+        const char *keys;
+        const char *category;
+    } cases[] = {
+        {"F2 Down Enter Tab", "H"},
+        {"F2 Down Enter PRI | Tab", "PRI"},
+        {"F2 Down Down Down Enter F2 Up Enter Tab", "PS"},
+    };
+    for (const auto &c : cases)
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.keys) + (ahead ? " typed ahead" : " one at a time"));
+            db().exec(QStringLiteral("UPDATE age_groups SET category = 'C'"));
+            messages_.clear();
+            auto &w = openWindow();
+            ASSERT_TRUE(trtest::activate(&w));
+            flex()->setFocus();
+            grid().setCurrent(2, G::Category);
+            const auto keys = trtest::strokes(QLatin1String(c.keys));
+            if (ahead)
+                trtest::typeAhead(flex(), keys);
+            else
+                trtest::typeOneByOne(flex(), keys);
+            EXPECT_TRUE(messages_.shown().empty()) << messages_.last()->text.toStdString();
+            control("CmdSave")->click();
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ?"), {comp})
+                          .toString(),
+                      QLatin1String(c.category));
+        }
 }
 
 // Destroying the window takes the focus off the open category list after the

@@ -185,6 +185,32 @@ TYPED_TEST(GridWindowTest, TypedTextIsNeverDroppedWithoutTheSaveQuestion) {
     }
 }
 
+// Keys typed faster than the window handles them all wait in its queue
+// before the first is handled; they store what they store typed one at a
+// time: a name over the stored one, then the cell left, found again with
+// Left, opened with F2 and typed at its start.
+TYPED_TEST(GridWindowTest, KeysTypedAheadStoreWhatTheyStoreTypedOneAtATime) {
+    QString before = QStringLiteral("Old");
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "typed ahead" : "one at a time");
+        const QString name = ahead ? QStringLiteral("A&B") : QStringLiteral("Łucja");
+        this->messages_.clear();
+        auto &w = this->open();
+        ASSERT_TRUE(trtest::activate(&w));
+        this->grid().grid()->setFocus();
+        this->grid().setCurrent(this->rowOf(before), 1);
+        const auto keys = trtest::strokes(name + QStringLiteral(" Tab Left F2 Home Ó Space Tab"));
+        if (ahead)
+            trtest::typeAhead(this->grid().grid(), keys);
+        else
+            trtest::typeOneByOne(this->grid().grid(), keys);
+        EXPECT_TRUE(this->messages_.shown().empty()) << this->messages_.last()->text.toStdString();
+        this->template control<QAbstractButton>("CmdSave")->click();
+        EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("Ó ") + name);
+        before = QStringLiteral("Ó ") + name;
+    }
+}
+
 // A save the database refuses shows the window's message as ever; the log
 // gets the operation, the window, the competition and the engine's text.
 TYPED_TEST(GridWindowTest, AFailedSaveIsToldAsEverAndLogged) {

@@ -8,6 +8,7 @@
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "setup/Competitions.h"
 #include "setup/forms/CompetitionsWindow.h"
+#include "setup/forms/JudgesWindow.h"
 #include "shell/MainWindow.h"
 #include "ui/forms/GridEditor.h"
 
@@ -228,6 +229,34 @@ TEST_F(CompetitionGoneTest, DeletingClosesItsWindowsAfterADeclinedQuestionAndARe
     deleteThenRestore(Answer::No);
 }
 
+// However a window was opened, it binds itself to its competition when it
+// loads: one opened outside the menu closes after its own save question when
+// that competition is deleted, while the windows that serve every
+// competition stay open.
+TEST_F(CompetitionGoneTest, AWindowOpenedOutsideTheMenuClosesWithItsCompetition) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    QPointer<QWidget> judges =
+        main->showWindow(QStringLiteral("JudgesOpenedElsewhere"), [] { return new tr::setup::JudgesWindow; });
+    ASSERT_TRUE(judges);
+    static_cast<tr::ui::ChildWindow *>(judges.data())->setChanged(true);
+    trigger("mnudances");
+    trigger("mnusettings");
+    QPointer<QWidget> dances = main->openWindow("frmdances");
+    QPointer<QWidget> settings = main->openWindow("frmconfig");
+    ASSERT_TRUE(dances && settings);
+
+    msgs.clear();
+    msgs.answer(Answer::Yes); // the deletion
+    msgs.answer(Answer::No);  // the judges window's own question
+    deleteFromList(comp);
+    EXPECT_TRUE(msgs.sawText(kSaveQuestion));
+    EXPECT_FALSE(judges && judges->isVisible());
+    EXPECT_TRUE(dances && dances->isVisible());
+    EXPECT_TRUE(settings && settings->isVisible());
+    EXPECT_EQ(rowsUnder(comp), 0);
+}
+
 TEST_F(CompetitionGoneTest, RestoringOverACompetitionClosesOnlyItsOwnWindowsFirst) {
     const QString file = backupOf(comp);
     ScriptedMessages msgs;
@@ -299,7 +328,7 @@ TEST_F(CompetitionGoneTest, AWindowKeptOpenAfterItsCompetitionWentWritesNothing)
     Busy w;
     ASSERT_TRUE(w.load());
     w.show();
-    w.bindCompetition(comp);
+    ASSERT_EQ(w.competition(), comp) << "bound when it loaded";
     w.setChanged(true);
     tr::ui::ChildWindow::competitionGone(comp);
     EXPECT_TRUE(w.isRetired());

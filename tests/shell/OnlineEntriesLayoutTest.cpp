@@ -1,6 +1,7 @@
 // The online entries window as a small main window shows it (maximised in a
 // small area), while a check runs.
 #include "app/State.h"
+#include "entries/forms/OnlineEntriesWindow.h"
 #include "shell/MainWindow.h"
 
 #include "LocalServers.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
@@ -85,6 +87,14 @@ TEST_F(OnlineRegLayout, CancelCoversNoControlWhileACheckRunsAtTheDefaultSize) {
     });
     watch.start(20);
     check->click();
+    // The check runs off the window's thread: it ends after the click.
+    auto *online = qobject_cast<tr::entries::OnlineEntriesWindow *>(w);
+    ASSERT_NE(online, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (online->checking() && waited.elapsed() < trtest::kRoomyLimitMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(online->checking());
     EXPECT_TRUE(seen);
     EXPECT_EQ(covered.join(QStringLiteral(", ")).toStdString(), "");
     EXPECT_TRUE(boxes.shown().empty());

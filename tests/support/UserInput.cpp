@@ -4,8 +4,84 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QWindow>
+
+#include <map>
 
 namespace trtest {
+
+QList<Stroke> strokes(const QString &script) {
+    static const std::map<QString, Stroke> named = {
+        {QStringLiteral("Tab"), {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}},
+        {QStringLiteral("Shift+Tab"), {Qt::Key_Backtab, Qt::ShiftModifier, QString()}},
+        {QStringLiteral("Enter"), {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}},
+        {QStringLiteral("Space"), {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")}},
+        {QStringLiteral("|"), {0, Qt::NoModifier, QString()}},
+        {QStringLiteral("Up"), {Qt::Key_Up, Qt::NoModifier, QString()}},
+        {QStringLiteral("Down"), {Qt::Key_Down, Qt::NoModifier, QString()}},
+        {QStringLiteral("Left"), {Qt::Key_Left, Qt::NoModifier, QString()}},
+        {QStringLiteral("Right"), {Qt::Key_Right, Qt::NoModifier, QString()}},
+        {QStringLiteral("Home"), {Qt::Key_Home, Qt::NoModifier, QString()}},
+        {QStringLiteral("F2"), {Qt::Key_F2, Qt::NoModifier, QString()}},
+        {QStringLiteral("F3"), {Qt::Key_F3, Qt::NoModifier, QString()}},
+        {QStringLiteral("Delete"), {Qt::Key_Delete, Qt::NoModifier, QString()}},
+        {QStringLiteral("Escape"), {Qt::Key_Escape, Qt::NoModifier, QString()}},
+    };
+    QList<Stroke> out;
+    for (const QString &word : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (const auto it = named.find(word); it != named.end()) {
+            out << it->second;
+            continue;
+        }
+        for (const QChar c : word) {
+            // A capital is typed with Shift, as on the keyboard.
+            const bool capital = c.isUpper();
+            out << Stroke{int(c.toUpper().unicode()), capital ? Qt::ShiftModifier : Qt::NoModifier, QString(c)};
+        }
+    }
+    return out;
+}
+
+void postKeys(QWidget *w, const QList<Stroke> &keys) {
+    QWindow *window = w->window()->windowHandle();
+    Q_ASSERT(window);
+    for (const Stroke &k : keys) {
+        if (k.key == 0)
+            continue;
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, k.key, k.mods, k.text));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, k.key, k.mods, k.text));
+    }
+}
+
+void settle() {
+    // What a handled event posts (a deferred focus, a deleteLater) is run by the next round.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void typeOneByOne(QWidget *w, const QList<Stroke> &keys) {
+    for (const Stroke &k : keys) {
+        postKeys(w, {k});
+        settle();
+    }
+}
+
+void typeAhead(QWidget *w, const QList<Stroke> &keys) {
+    QList<Stroke> burst;
+    for (const Stroke &k : keys) {
+        if (k.key != 0) {
+            burst << k;
+            continue;
+        }
+        postKeys(w, burst);
+        settle();
+        burst.clear();
+    }
+    postKeys(w, burst);
+    settle();
+}
 
 void pressKey(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text) {
     QKeyEvent down(QEvent::KeyPress, key, mods, text);

@@ -20,6 +20,36 @@ void clickRow(QListWidget *list, int row);
 // False when the platform would not activate it.
 bool activate(QWidget *window);
 
+// One key of what the user types: the key, its modifiers and its text.
+struct Stroke {
+    int key = 0;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    QString text;
+};
+
+// The keys of `script`, word by word: a key's name is that key (Tab,
+// Shift+Tab, Enter, Space, Up, Down, Left, Right, Home, F2, F3, Delete,
+// Escape); "|" is a pause (a stroke of key 0), after which the keys arrive
+// only once those before it were handled; any other word types its
+// characters one after the other ("71" is 7 then 1, a capital with Shift).
+QList<Stroke> strokes(const QString &script);
+
+// Keys that arrive together: every press and release is posted to the
+// window `w` is in before any of them is handled, as the window system
+// queues them. Each then goes to the widget that has the focus when it is
+// handled. They run when the caller lets events run (settle()).
+void postKeys(QWidget *w, const QList<Stroke> &keys);
+
+// The same keys typed one at a time: each is handled, and what it set off
+// has run, before the next one comes.
+void typeOneByOne(QWidget *w, const QList<Stroke> &keys);
+
+// Keys typed ahead: each burst between pauses posted whole, then let run.
+void typeAhead(QWidget *w, const QList<Stroke> &keys);
+
+// Runs the events posted so far and those they post in turn.
+void settle();
+
 // Shows and activates `window`, then presses Tab on the widget with the focus
 // until the focus comes round again (or stops moving). Returns the widgets
 // that had the focus, in order, the first included.

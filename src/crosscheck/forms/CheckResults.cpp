@@ -22,7 +22,7 @@ FailureContext failedAt(const CheckedEvent &event) {
 
 } // namespace
 
-CheckOutcome Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent) {
+CheckFound Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent) {
     namespace app = tr::app;
     const QString &eventText = event.eventText;
     const bool threeJudge = kind == QLatin1String("Champ");
@@ -36,25 +36,21 @@ CheckOutcome Check_Results(const CheckedEvent &event, const QString &kind, QWidg
         case CompareResult::Outcome::NoPeerFile:
             gui::message(QStringLiteral("The directory selected has no compare files for this group!"), {},
                          gui::Icon::None, gui::Buttons::Ok, parent);
-            return CheckOutcome::NoPeerFile;
+            return {CheckOutcome::NoPeerFile, {}, {}};
         case CompareResult::Outcome::Match:
-            if (threeJudge) {
-                app::Compare_Local_Text.clear();
-                app::Compare_Remote_Text.clear();
-            }
             gui::message(QStringLiteral("!!! Results Match !!!"), QStringLiteral("Confirmation"),
                          gui::Icon::Information, gui::Buttons::Ok, parent);
-            return CheckOutcome::Match;
+            return {CheckOutcome::Match, {}, {}};
         case CompareResult::Outcome::Differ:
             break;
         }
         if (threeJudge) {
             // The two texts show the difference; the sheet is the graded check's.
-            app::Compare_Local_Text = Compare_Side_Text(QStringLiteral("This Computer"), result.local);
-            app::Compare_Remote_Text = Compare_Side_Text(QStringLiteral("Remote Computer"), result.remote);
+            CheckFound found{CheckOutcome::Differ, Compare_Side_Text(QStringLiteral("This Computer"), result.local),
+                             Compare_Side_Text(QStringLiteral("Remote Computer"), result.remote)};
             gui::message(QStringLiteral("!!! NO MATCH !!!"), QStringLiteral("ERROR"), gui::Icon::Critical,
                          gui::Buttons::Ok, parent);
-            return CheckOutcome::Differ;
+            return found;
         }
         const DifferencesInputs in{event.competitionId, event.competitionName, eventText, app::Get_Machine_Name()};
         report::Report sheet(Differences_Report_Layout());
@@ -63,12 +59,12 @@ CheckOutcome Check_Results(const CheckedEvent &event, const QString &kind, QWidg
         shown.modal = true;
         const auto outcome = report::showOrPrint(
             sheet, [&](report::Report &r) { Fill_Differences_Report(db, r, result, in); }, false, parent, shown);
-        return outcome == report::ReportOutcome::Failed ? CheckOutcome::Failed : CheckOutcome::Differ;
+        return {outcome == report::ReportOutcome::Failed ? CheckOutcome::Failed : CheckOutcome::Differ, {}, {}};
     } catch (const std::exception &e) {
         // The cause follows, so the user can tell a bad file from a bad folder.
         gui::reportFailure(parent, failedAt(event), e,
                            QString::fromLatin1(kCheckFailed) + QString::fromStdString(e.what()));
-        return CheckOutcome::Failed;
+        return {CheckOutcome::Failed, {}, {}};
     }
 }
 

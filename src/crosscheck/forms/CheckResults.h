@@ -2,8 +2,8 @@
 // What the check buttons of the scrutineering windows run: compares the
 // window's event with the other computer's cross-check file and shows the
 // outcome. "Comp" (graded) shows the first difference in the differences
-// report; "Champ" (premierships and championships) puts it into
-// Compare_Local_Text and Compare_Remote_Text and says "!!! NO MATCH !!!".
+// report; "Champ" (premierships and championships) says "!!! NO MATCH !!!"
+// and hands the difference back to the window that asked, which alone shows it.
 
 #include <QString>
 
@@ -12,6 +12,15 @@ class QWidget;
 namespace tr::crosscheck {
 
 enum class CheckOutcome { Match, Differ, NoPeerFile, Failed };
+
+// What one check found. The two texts describe a three-judge difference as
+// this computer and the other one see it; they are empty for any other
+// outcome, and for a graded check, whose difference is on its sheet.
+struct CheckFound {
+    CheckOutcome outcome = CheckOutcome::Failed;
+    QString localText;
+    QString remoteText;
+};
 
 // The event a check compares: the calling window's competition and event,
 // and the event's text, which names the other computer's file.
@@ -24,6 +33,7 @@ struct CheckedEvent {
 
 // Reads the file from Setting_Check_Dir (relative to Compare_Base_Folder)
 // and this computer's placings of the event through a connection of its own.
-CheckOutcome Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent);
+// Nothing is kept between checks: each caller gets its own result.
+CheckFound Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent);
 
 } // namespace tr::crosscheck

@@ -5,7 +5,6 @@
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/GridEditor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -273,7 +272,6 @@ void CompetitorsWindow::onLoad() {
     Load_Event_Lookup();
     Hide_Event_Lookup();
     Grid_->setChanged(false);
-    QApplication::processEvents();
     Grid_->setCurrent(1, ColNumber);
 }
 
@@ -409,7 +407,7 @@ void CompetitorsWindow::LstAG_Click(int index) {
     Grid_->setText(r, c, code);
     Grid_->grid()->setFocus();
     Hide_Event_Lookup();
-    QApplication::processEvents();
+    // At once: a key typed right after the choice goes to the editor opened here.
     Grid_->startEdit(QString());
 }
 

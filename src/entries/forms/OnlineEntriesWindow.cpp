@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -118,12 +117,21 @@ OnlineEntriesWindow::OnlineEntriesWindow(QWidget *parent) : tr::ui::ChildWindow(
     Hide_Step_Two();
     ProgressBar1->hide();
 
+    poll_ = new QTimer(this);
+    poll_->setInterval(20);
+    connect(poll_, &QTimer::timeout, this, &OnlineEntriesWindow::pollFetch);
+
     connect(cmd_check, &QPushButton::clicked, this, &OnlineEntriesWindow::cmd_check_Click);
     connect(cmd_load, &QPushButton::clicked, this, &OnlineEntriesWindow::cmd_load_Click);
     connect(cmd_cancel, &QPushButton::clicked, this, &OnlineEntriesWindow::cmd_cancel_Click);
 }
 
-OnlineEntriesWindow::~OnlineEntriesWindow() = default;
+OnlineEntriesWindow::~OnlineEntriesWindow() {
+    // A check still under way is stopped, and ends before what it uses goes.
+    cancel_ = true;
+    if (running_.valid())
+        running_.wait();
+}
 
 void OnlineEntriesWindow::onLoad() {
     mFTP = makeFtp();
@@ -158,6 +166,9 @@ void OnlineEntriesWindow::Show_Step_Two() {
     frm_preview->show();
 }
 
+// The click only starts the check: the window goes on taking the user's
+// keys and clicks one at a time while the transfer runs, and pollFetch ends
+// the check when it is done.
 void OnlineEntriesWindow::cmd_check_Click() {
     if (busy_)
         return;
@@ -165,18 +176,44 @@ void OnlineEntriesWindow::cmd_check_Click() {
     lbl_check->clear(); // the outcome of an earlier check is not this one's
     cmd_check->setEnabled(false);
     busy_ = true;
-    bool fetched = false;
+    bool started = false;
     try {
-        fetched = Fetch_Online_Entries();
-        if (fetched)
+        started = Fetch_Online_Entries();
+    } catch (const DbError &e) {
+        ProgressBar1->hide();
+        gui::reportFailure(this, where("Check online entries"), e, e.message(),
+                           QStringLiteral("Data Error"), gui::Icon::Exclamation);
+    }
+    if (!started)
+        checkDone();
+}
+
+void OnlineEntriesWindow::checkDone() {
+    busy_ = false;
+    cmd_check->setEnabled(true);
+}
+
+void OnlineEntriesWindow::pollFetch() {
+    if (step_ > 0)
+        ProgressBar1->setValue(step_);
+    if (received_ >= 0)
+        lbl_check->setText(QStringLiteral("Received %1 of %2 bytes").arg(received_.load()).arg(total_.load()));
+    if (!running_.valid() || running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    poll_->stop();
+    cmd_cancel->hide();
+    const FetchResult result = running_.get();
+    if (step_ > 0)
+        ProgressBar1->setValue(step_);
+    try {
+        if (fetchEnded(result))
             Load_Entries_File();
     } catch (const DbError &e) {
         ProgressBar1->hide();
         gui::reportFailure(this, where("Check online entries"), e, e.message(),
                            QStringLiteral("Data Error"), gui::Icon::Exclamation);
     }
-    busy_ = false;
-    cmd_check->setEnabled(true);
+    checkDone();
 }
 
 void OnlineEntriesWindow::cmd_cancel_Click() { cancel_ = true; }
@@ -204,44 +241,29 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
     earlierLines_ = 0;
     earlierOnly_ = false;
     const LocalCopy local = localCopyFor(db(), competitionId(), tr::entries::entriesFilePath(app::Data_Folder, settings.id));
-    std::atomic<int> step{0};
-    std::atomic<qint64> received{-1}, total{0};
+    step_ = 0;
+    received_ = -1;
+    total_ = 0;
     cancel_ = false;
     FetchCallbacks callbacks;
-    callbacks.progress = [&step](int value) { step = value; };
-    callbacks.transfer = [&received, &total](qint64 current, qint64 size) {
-        received = current;
-        total = size;
+    callbacks.progress = [this](int value) { step_ = value; };
+    callbacks.transfer = [this](qint64 current, qint64 size) {
+        received_ = current;
+        total_ = size;
     };
     callbacks.cancel = &cancel_;
     const QString dataFolder = app::Data_Folder;
-    Ftp &ftp = *mFTP;
-    std::future<FetchResult> running = std::async(std::launch::async, [&] {
-        return fetchEntriesFile(settings, local, dataFolder, service, ftp, callbacks);
+    Ftp *ftp = mFTP.get();
+    running_ = std::async(std::launch::async, [settings, local, dataFolder, service, ftp, callbacks] {
+        return fetchEntriesFile(settings, local, dataFolder, service, *ftp, callbacks);
     });
     cmd_cancel->setEnabled(true);
     cmd_cancel->show();
-    QEventLoop loop;
-    QTimer poll;
-    auto showProgress = [&] {
-        if (step > 0)
-            ProgressBar1->setValue(step);
-        if (received >= 0)
-            lbl_check->setText(QStringLiteral("Received %1 of %2 bytes").arg(received.load()).arg(total.load()));
-        if (running.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            loop.quit();
-    };
-    connect(&poll, &QTimer::timeout, &loop, showProgress);
-    poll.start(20);
-    showProgress();
-    if (running.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        loop.exec();
-    poll.stop();
-    cmd_cancel->hide();
-    const FetchResult result = running.get();
-    if (step > 0)
-        ProgressBar1->setValue(step);
+    poll_->start();
+    return true;
+}
 
+bool OnlineEntriesWindow::fetchEnded(const FetchResult &result) {
     switch (result.status) {
     case FetchStatus::ServiceNotSetUp:
         gui::message(serviceNotSetUpMessage(), QString(), gui::Icon::None, gui::Buttons::Ok, this);

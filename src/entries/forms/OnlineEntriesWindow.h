@@ -9,6 +9,7 @@
 #include "ui/forms/ChildWindow.h"
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 namespace tr::entries {
 
@@ -27,10 +29,15 @@ public:
     explicit OnlineEntriesWindow(QWidget *parent = nullptr);
     ~OnlineEntriesWindow() override;
 
+    // Starts a check and returns at once: the request and the transfer run
+    // off the window's thread, and the check ends by itself later (checking()).
     void cmd_check_Click();
     void cmd_load_Click();
     // Stops a check under way; the server's file and the local copy stay as they were.
     void cmd_cancel_Click();
+
+    // A check is under way: Check is disabled and the window stays open.
+    bool checking() const { return busy_; }
 
     // The entries shown in the preview, in its row order.
     const std::vector<OnlineEntry> &previewEntries() const { return shown_; }
@@ -43,7 +50,14 @@ protected:
     bool onUnload() override;
 
 private:
+    // Starts the request and the transfer; false when the check ended at
+    // once (the user has been told).
     bool Fetch_Online_Entries();
+    // Shows how far the transfer is, and ends the check once it is done.
+    void pollFetch();
+    // What the transfer ended with: true when there are entries to show.
+    bool fetchEnded(const FetchResult &result);
+    void checkDone();
     void Load_Entries_File();
     void Hide_Step_Two();
     void Show_Step_Two();
@@ -69,6 +83,12 @@ private:
     bool busy_ = false;
     // Set by Cancel, read by the transfer's thread.
     std::atomic<bool> cancel_{false};
+    // The transfer's progress, written by its thread.
+    std::atomic<int> step_{0};
+    std::atomic<qint64> received_{-1}, total_{0};
+    QTimer *poll_ = nullptr;
+    // The check under way; last, so it has ended before anything it uses goes.
+    std::future<FetchResult> running_;
 };
 
 } // namespace tr::entries

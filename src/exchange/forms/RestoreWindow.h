@@ -43,6 +43,8 @@ public:
 
 protected:
     void onLoad() override;
+    // Restores over any competition; none of them closes it.
+    bool worksOnItsCompetition() const override { return false; }
 
 private:
     void buildControls();

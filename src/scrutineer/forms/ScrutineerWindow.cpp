@@ -354,9 +354,12 @@ void ScrutineerWindow::chooseEvent(int row) {
     filterList_->setEnabled(true);
 }
 
-// The window shows no event at all rather than parts of two.
+// The window shows no event at all rather than parts of two, whatever its
+// filter or buttons do next, until an event is chosen here: not even the
+// one left current when it opened.
 void ScrutineerWindow::showNoEvent() {
     setEventCode(QString());
+    startingEvent_.clear();
     loadedRow_ = -1;
     eventDances_.clear();
     forgetEvent();

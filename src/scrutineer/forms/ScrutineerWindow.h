@@ -59,7 +59,8 @@ public:
     int danceId() const { return danceId_; }
     bool hasEvent() const { return !eventCode_.isEmpty(); }
     // The event whose marks are shown: the chosen one, else the one left
-    // current when the window opened, which is shown but never worked on.
+    // current when the window opened, which is shown but never worked on,
+    // and forgotten once a choice made here fails.
     const QString &shownEvent() const { return hasEvent() ? eventCode_ : startingEvent_; }
 
     // The progress display of the window's Scrutineer pause. `whileBusy`

@@ -31,6 +31,8 @@ protected:
     tr::ui::GridTable gridTable() override;
     void loadGrid() override;
     bool saveChanges() override;
+    // Lists every competition: deleting or restoring one never closes it.
+    bool worksOnItsCompetition() const override { return false; }
 
 private:
     void buildCopyPanel();

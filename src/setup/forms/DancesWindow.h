@@ -14,6 +14,8 @@ public:
 
 protected:
     tr::ui::GridTable gridTable() override;
+    // The dances are every competition's.
+    bool worksOnItsCompetition() const override { return false; }
 };
 
 } // namespace tr::setup

@@ -9,7 +9,6 @@
 #include "setup/Categories.h"
 #include "ui/forms/GridEditor.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -292,7 +291,6 @@ void EventsWindow::LstCatLookup_Click(int index) {
     grid()->grid()->setFocus();
     grid()->setCurrent(rememberedRow_, rememberedCol_);
     grid()->setChanged(true);
-    QCoreApplication::processEvents();
     choosing_ = false;
     grid()->startEdit(QString(), false);
 }

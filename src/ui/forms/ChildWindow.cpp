@@ -82,8 +82,10 @@ bool ChildWindow::load() {
     if (loadDone_)
         return !loadFailed_;
     loadDone_ = true;
-    // Taken once: from here on the window works on this competition.
+    // Taken once: from here on the window works on this competition, and
+    // closes when it is deleted or restored over.
     working_ = {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Competition_Date};
+    competition_ = worksOnItsCompetition() ? working_.id : 0;
     try {
         onLoad();
     } catch (const tr::Failure &e) {

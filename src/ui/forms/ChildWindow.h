@@ -87,9 +87,9 @@ public:
     const QString &competitionDate() const { return working_.date; }
 
     // The competition whose deletion or restore closes the window; 0 for
-    // none (a window that works on no one competition).
+    // none (a window that works on no one competition). The window binds
+    // itself to it when it loads, however it was opened.
     int competition() const { return competition_; }
-    void bindCompetition(int id) { competition_ = id; }
     // Set once the window's competition has been deleted or replaced: the
     // window can no longer write and closes without a save question.
     bool isRetired() const { return retired_; }
@@ -120,6 +120,11 @@ protected:
     bool askSaveChanges();
     // What a control keeps on rescale; by default the window's rules by kind.
     virtual unsigned keepFor(const QWidget *control) const;
+    // Whether the window works on the competition it loaded with, and so
+    // closes when that one is deleted or restored over. False for a window
+    // that serves every competition or none (the competitions list, the
+    // chooser, the dances, the settings, restore).
+    virtual bool worksOnItsCompetition() const { return true; }
 
     // Opens the window's own connection, replacing an earlier one. Tells the
     // user and returns false when the database can't be opened.

@@ -308,6 +308,8 @@ std::vector<int> GradedScrutineerWindow::showEventDances(int) {
 
 void GradedScrutineerWindow::forgetEvent() {
     settings_.reset();
+    // No event's totals either: the other grids go with the dance.
+    fillResults(overallResult_, {});
     hideDanceButtons();
     danceIds_.clear();
     danceCount_ = 0;

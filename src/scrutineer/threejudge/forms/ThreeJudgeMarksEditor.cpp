@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -302,11 +301,11 @@ bool ThreeJudgeMarksEditor::gridKey(QKeyEvent *e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlOnly = mods == Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
+    // The move happens at once: keys typed ahead are handled after it, in
+    // the order typed, each on the cell it was typed on.
     if (k == Qt::Key_Backtab || (k == Qt::Key_Tab && shift)) {
-        QCoreApplication::processEvents();
         moveUp();
     } else if (k == Qt::Key_Tab || k == Qt::Key_Return || k == Qt::Key_Enter) {
-        QCoreApplication::processEvents();
         enterMove();
     } else if (k == Qt::Key_F2) {
         startEdit(QString(), false);
@@ -345,7 +344,6 @@ bool ThreeJudgeMarksEditor::editorKey(QKeyEvent *e) {
         if (!editor_->validateCell())
             return false;
         grid()->setFocus();
-        QCoreApplication::processEvents();
         return true;
     };
     QLineEdit *ed = txtEdit();

@@ -4,7 +4,6 @@
 #include "app/State.h"
 #include "platform/gui/ReportRender.h"
 #include "scrutineer/graded/GradedReports.h"
-#include "crosscheck/forms/CheckResults.h"
 
 namespace tr::scrut::threejudge {
 
@@ -47,8 +46,8 @@ bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool pri
         print, parent, where);
 }
 
-void Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent) {
-    tr::crosscheck::Check_Results({event.competitionId, event.competitionName, event.eventCode, event.eventText},
+tr::crosscheck::CheckFound Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent) {
+    return tr::crosscheck::Check_Results({event.competitionId, event.competitionName, event.eventCode, event.eventText},
                                   QStringLiteral("Champ"), parent);
 }
 

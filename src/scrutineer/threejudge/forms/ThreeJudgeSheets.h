@@ -5,6 +5,7 @@
 // A failure shows "There has been an error udating this result. Please
 // retry!" ("Validation Error") and nothing is shown or printed.
 
+#include "crosscheck/forms/CheckResults.h"
 #include "platform/Database.h"
 #include "platform/FailureLog.h"
 #include "platform/Report.h"
@@ -36,7 +37,7 @@ bool Produce_Callback_Sheet(tr::Database &db, const premiership::ReportEvent &ev
 
 // Compares the event's stored placings with the other computer's file named
 // by its text ("Champ": judges' and dances' placings); the outcome is shown
-// and left in Compare_Local_Text and Compare_Remote_Text.
-void Check_Three_Judge_Results(const premiership::ReportEvent &event, QWidget *parent);
+// and returned with the two sides' texts of a difference.
+tr::crosscheck::CheckFound Check_Three_Judge_Results(const premiership::ReportEvent &event, QWidget *parent);
 
 } // namespace tr::scrut::threejudge

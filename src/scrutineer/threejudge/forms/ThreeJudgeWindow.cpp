@@ -277,11 +277,13 @@ void ThreeJudgeWindow::placeEvent() {
 
 // ---- the dance buttons
 
+// A failure goes to the dance click, which tells it once and leaves the
+// changed flag and the judge lists as they were.
 void ThreeJudgeWindow::showChosenDance(int k) {
     setDanceId(buttonDance(k));
     makeCurrent();
-    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
     captionFrames(danceButtons_[size_t(k - 1)]->text());
+    showDance();
 }
 
 // ---- showing a dance
@@ -355,9 +357,11 @@ void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
 }
 
 void ThreeJudgeWindow::checkResults() {
-    Check_Three_Judge_Results(reportEvent(), this);
-    localChecker_->setText(Compare_Local_Text);
-    remoteChecker_->setText(Compare_Remote_Text);
+    // What this check found and nothing else: one that compared nothing
+    // (no file, a failure) or found a match leaves the boxes empty.
+    const tr::crosscheck::CheckFound found = Check_Three_Judge_Results(reportEvent(), this);
+    localChecker_->setText(found.localText);
+    remoteChecker_->setText(found.remoteText);
     // Read from the start, where each names its computer; not scrolled to the end.
     localChecker_->setCursorPosition(0);
     remoteChecker_->setCursorPosition(0);

@@ -1,0 +1,208 @@
+// Marks typed faster than the window handles them: the keys of a burst all
+// wait in the window's queue before the first is handled, as when a
+// secretary types a judge's sheet at speed. Each marks grid must store
+// exactly what the same keys store typed one at a time.
+#include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
+#include "scrutineer/graded/forms/GradedScrutineerWindow.h"
+#include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+
+#include "GradedFixture.h"
+#include "SetupFixtures.h"
+#include "UserInput.h"
+
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QListWidget>
+#include <QTableWidget>
+
+#include <vector>
+
+namespace {
+
+namespace app = tr::app;
+
+// A case: the keys typed from the first dancer's first mark, and what the
+// dance's marks are once saved (a line a dancer: number, then the marks).
+struct Case {
+    const char *keys;
+    QStringList stored;
+};
+
+// Dancers 11 to 16, none marked yet.
+constexpr int kFirst = 11, kLast = 16;
+
+// The stored lines of the dancers with `judges` marks each: those `marked`
+// with their marks ("7|NULL|NULL"), every other one without.
+QStringList marks(int judges, const std::vector<std::pair<int, const char *>> &marked) {
+    QStringList out;
+    for (int n = kFirst; n <= kLast; ++n)
+        out << QString::number(n) + QStringLiteral("|NULL").repeated(judges);
+    for (const auto &[n, text] : marked)
+        out[n - kFirst] = QStringLiteral("%1|%2").arg(n).arg(QLatin1String(text));
+    return out;
+}
+
+struct Graded {
+    using Window = tr::scrut::graded::GradedScrutineerWindow;
+    static constexpr const char *scrutineer = "CmdScrut";
+    static constexpr int markColumn = 1;
+    static void event(tr::Database &db, int comp) {
+        using namespace trtest::graded;
+        addEvent(db, comp, {QStringLiteral("U12"), QStringLiteral("Ó Súilleabháin Cup")});
+        setDances(db, comp, QStringLiteral("G"), {1, 2});
+        for (int n = kFirst; n <= kLast; ++n)
+            addDancer(db, comp, n, {QStringLiteral("U12")});
+    }
+    static tr::ui::GridEditor *grid(Window &w) { return w.marksEditor(); }
+    static QStringList stored(tr::Database &db, int comp, int dance) {
+        return trtest::graded::lines(db,
+                                     QStringLiteral("SELECT competitor_id, points_awarded1 FROM comp_judges_results "
+                                                    "WHERE competition_id = ? AND dance_id = ? ORDER BY 1"),
+                                     {comp, dance});
+    }
+    // Marks down the one column.
+    static std::vector<Case> cases() {
+        const auto with = [](const std::vector<std::pair<int, const char *>> &marked) { return marks(1, marked); };
+        return {
+            {"7 Tab 5 Enter", with({{11, "7"}, {12, "5"}})},
+            {"Tab Tab 9 Enter", with({{13, "9"}})},
+            {"Down Down 8 Shift+Tab 7 Up 6 Enter", with({{11, "6"}, {12, "7"}, {13, "8"}})},
+            {"7 Enter Up F2 5 Down 4 Enter", with({{11, "5"}, {12, "4"}})},
+            // The whole sheet, the first mark typed over at the end.
+            {"71 Enter 72 Enter 73 Enter 74 Enter 75 Enter 76 Enter Up Up Up Up Up 61 Enter",
+             with({{11, "61"}, {12, "72"}, {13, "73"}, {14, "74"}, {15, "75"}, {16, "76"}})},
+        };
+    }
+};
+
+struct Premiership {
+    using Window = tr::scrut::premiership::PremiershipScrutineerWindow;
+    static constexpr const char *scrutineer = "Cmd_Scrut";
+    static constexpr int markColumn = 4;
+    static constexpr const char *category = "PS";
+    static void event(tr::Database &db, int comp) {
+        for (int d = 1; d <= 4; ++d)
+            db.exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {comp, QLatin1String(category), d, d});
+        db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                               "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 14', 'A', ?, "
+                               "'A & B Open', 1, 6)"),
+                {comp, QLatin1String(category)});
+        for (int n = kFirst; n <= kLast; ++n) {
+            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, "
+                                   "registered) VALUES (?, ?, 'Łucja', 'Wiśniewska', 1)"),
+                    {comp, n});
+            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                   "VALUES (?, ?, 'A')"),
+                    {comp, n});
+        }
+    }
+    static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
+    static QStringList stored(tr::Database &db, int comp, int dance) {
+        return trtest::graded::lines(db,
+                                     QStringLiteral("SELECT competitor_id, points_awarded1, points_awarded2, "
+                                                    "points_awarded3 FROM judges_results WHERE competition_id = ? "
+                                                    "AND dance_id = ? ORDER BY 1"),
+                                     {comp, dance});
+    }
+    // Three judges' columns: Enter down a judge's column and on to the next
+    // judge's from the last dancer; Tab down without going on.
+    static std::vector<Case> cases() {
+        const auto with = [](const std::vector<std::pair<int, const char *>> &marked) { return marks(3, marked); };
+        return {
+            {"7 Tab 5 Enter", with({{11, "7|NULL|NULL"}, {12, "5|NULL|NULL"}})},
+            {"71 Tab 72 Tab 73 Tab 74 Tab 75 Tab 76 Enter",
+             with({{11, "71|NULL|NULL"}, {12, "72|NULL|NULL"}, {13, "73|NULL|NULL"}, {14, "74|NULL|NULL"},
+                   {15, "75|NULL|NULL"}, {16, "76|NULL|NULL"}})},
+            {"Tab Tab 9 Enter", with({{13, "9|NULL|NULL"}})},
+            {"Down Down 8 Shift+Tab 7 Up 6 Enter", with({{11, "6|NULL|NULL"}, {12, "7|NULL|NULL"}, {13, "8|NULL|NULL"}})},
+            // Right and Left leave the editor only from the end of its text.
+            {"5 Right 6 Right 7 Left Left 4 Enter", with({{11, "5|4|7"}})},
+            {"7 Enter Up F2 5 Down 4 Enter", with({{11, "5|NULL|NULL"}, {12, "4|NULL|NULL"}})},
+            // The number search box takes the number, the grid the mark.
+            {"F3 14 Enter 9 Enter", with({{14, "9|NULL|NULL"}})},
+            // A whole sheet: eighteen marks, one dancer disqualified by a judge.
+            {"71 Enter 72 Enter 73 Enter 74 Enter 75 Enter 76 Enter "
+             "81 Enter 82 Enter 83 Enter d Enter 85 Enter 86 Enter "
+             "91 Enter 92 Enter 93 Enter 94 Enter 95 Enter 96 Enter",
+             with({{11, "71|81|91"}, {12, "72|82|92"}, {13, "73|83|93"}, {14, "74|-1|94"}, {15, "75|85|95"},
+                   {16, "76|86|96"}})},
+        };
+    }
+};
+
+struct Championship : Premiership {
+    using Window = tr::scrut::championship::ChampionshipScrutineerWindow;
+    static constexpr const char *category = "C";
+    static void event(tr::Database &db, int comp) {
+        for (int d = 1; d <= 4; ++d)
+            db.exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {comp, QLatin1String(category), d, d});
+        db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                               "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 16', 'A', ?, "
+                               "'A & B Open', 1, 6)"),
+                {comp, QLatin1String(category)});
+        for (int n = kFirst; n <= kLast; ++n) {
+            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, "
+                                   "registered) VALUES (?, ?, 'Łucja', 'Wiśniewska', 1)"),
+                    {comp, n});
+            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                   "VALUES (?, ?, 'A')"),
+                    {comp, n});
+        }
+    }
+    static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
+};
+
+template <class K> class TypedAhead : public trtest::WindowFixture<typename K::Window> {
+protected:
+    void SetUp() override {
+        trtest::WindowFixture<typename K::Window>::SetUp();
+        comp = this->openCompetition(QStringLiteral("Ó Súilleabháin Games"), false);
+        app::Compare_Base_Folder = this->folder();
+        app::Current_Dance_Id = 1;
+        K::event(this->db(), comp);
+    }
+
+    // A window opened afresh on the event, no mark stored; `keys` typed from
+    // the first dancer's first mark, ahead or one at a time, then Scrutineer.
+    // What the dance's marks are then.
+    QStringList typed(const char *keys, bool ahead) {
+        for (const char *table : {"comp_judges_results", "judges_results"})
+            this->db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        this->messages_.clear();
+        auto &w = this->openWindow();
+        EXPECT_TRUE(trtest::activate(&w));
+        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+        tr::ui::GridEditor *g = K::grid(w);
+        g->grid()->setFocus();
+        g->setCurrent(1, K::markColumn);
+        const QList<trtest::Stroke> strokes = trtest::strokes(QLatin1String(keys));
+        if (ahead)
+            trtest::typeAhead(g->grid(), strokes);
+        else
+            trtest::typeOneByOne(g->grid(), strokes);
+        EXPECT_TRUE(this->messages_.shown().empty()) << this->messages_.last()->text.toStdString();
+        this->template control(K::scrutineer)->click();
+        EXPECT_FALSE(w.changed()) << "saved";
+        return K::stored(this->db(), comp, w.danceId());
+    }
+
+    int comp = 0;
+};
+
+using Kinds = ::testing::Types<Graded, Premiership, Championship>;
+TYPED_TEST_SUITE(TypedAhead, Kinds);
+
+TYPED_TEST(TypedAhead, KeysTypedAheadStoreWhatTheyStoreTypedOneAtATime) {
+    for (const Case &c : TypeParam::cases()) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(this->typed(c.keys, false), c.stored);
+        EXPECT_EQ(this->typed(c.keys, true), c.stored);
+    }
+}
+
+} // namespace
