@@ -203,6 +203,31 @@ TEST_F(ChildWindowTest, InASmallAreaTheWindowScrollsToItsLastControl) {
     EXPECT_TRUE(lastControlInReach());
 }
 
+// The area is shared: a window opened while it is scrolled down another
+// still opens at its own top.
+TEST_F(ChildWindowTest, AWindowOpensAtItsTopThoughTheAreaWasScrolledDown) {
+    QMdiArea area;
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.resize(500, 200);
+    area.show();
+    const auto open = [&area] {
+        auto *w = new FixedButtonWindow;
+        EXPECT_TRUE(w->load());
+        QMdiSubWindow *sub = area.addSubWindow(w);
+        sub->show();
+        sub->showMaximized();
+        QApplication::processEvents();
+        return w;
+    };
+    open();
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QWidget *second = open();
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(second->parentWidget()->y(), 0) << "its frame's top at the area's top";
+}
+
 TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
     struct Case {
         const char *what;

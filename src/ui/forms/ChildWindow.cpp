@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -304,6 +305,14 @@ void ChildWindow::resizeEvent(QResizeEvent *event) {
 
 void ChildWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    // A window opens at its top left, though the main window's area may
+    // still be scrolled down a window shown before.
+    if (!event->spontaneous() && !shownBefore_) {
+        shownBefore_ = true;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+            for (QScrollBar *bar : {sub->mdiArea()->horizontalScrollBar(), sub->mdiArea()->verticalScrollBar()})
+                bar->setValue(bar->minimum());
+    }
     if (!loadDone_ && !load())
         QTimer::singleShot(0, this, [this] { closeWindow(); });
 }

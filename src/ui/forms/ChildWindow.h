@@ -161,6 +161,7 @@ private:
     bool loadDone_ = false;
     bool changed_ = false;
     bool unloaded_ = false;
+    bool shownBefore_ = false;
     bool escapeFromControls_ = true;
     Competition working_;
     int competition_ = 0;
