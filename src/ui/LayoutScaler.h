@@ -4,6 +4,7 @@
 // back and forth never drifts.
 
 #include <QRect>
+#include <QSize>
 
 #include <vector>
 
@@ -36,6 +37,13 @@ struct ScaleRules {
     unsigned keepFor(ControlKind kind) const;
 };
 
+// A control as it stands, for finding how far its window may shrink.
+struct PlacedControl {
+    QRect current;         // where it is now: a kept property keeps this
+    unsigned keep = KeepNothing;
+    int container = -1;    // the index of the frame it lies in; -1: the window
+};
+
 class LayoutScaler {
 public:
     // Records the controls' geometry and the window's inner size.
@@ -51,6 +59,13 @@ public:
     // The new geometry of control `index` for the given inner size; the
     // kept properties come from `current`.
     QRect scaled(int index, const QRect &current, unsigned keep, int innerWidth, int innerHeight) const;
+
+    // The smallest inner size down to which scaling keeps every control
+    // clear of the controls it is clear of at the stored size, and inside
+    // the frame (or window) it lies in; `controls` in the stored order. What
+    // keeps its place or size while others shrink towards it sets the limit.
+    // Never larger than the stored size; an empty size when nothing is stored.
+    QSize smallestWhole(const std::vector<PlacedControl> &controls) const;
 
 private:
     std::vector<QRect> layout_;

@@ -11,7 +11,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 
 using tr::gui::Answer;
 using tr::gui::ScriptedMessages;
@@ -138,6 +141,91 @@ TEST_F(ChildWindowTest, NothingMovesBeforeTheLayoutIsStoredOrWhileMinimised) {
     ASSERT_FALSE(w.isMinimized());
     EXPECT_EQ(w.label->geometry(), QRect(15, 30, 150, 45));
     EXPECT_EQ(w.button->geometry(), QRect(300, 375, 80, 30));
+}
+
+// Down to the size where its controls stay whole the window scales as ever;
+// there it stops shrinking: the Save button, keeping its size, would
+// otherwise pass within 4 pixels of the window's edges.
+TEST_F(ChildWindowTest, AWindowShrinksNoFurtherThanItsControlsStayWhole) {
+    SampleWindow w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    EXPECT_EQ(w.minimumSize(), QSize(168, 204));
+    w.resize(300, 250);
+    EXPECT_EQ(w.size(), QSize(300, 250));
+    EXPECT_EQ(w.button->geometry(), QRect(150, 208, 80, 30)) << "scaled as before";
+    w.resize(100, 100);
+    EXPECT_EQ(w.size(), QSize(168, 204));
+    EXPECT_TRUE(w.rect().contains(w.button->geometry()));
+    EXPECT_FALSE(w.combo->geometry().intersects(w.line->geometry()));
+}
+
+namespace {
+
+// The sample with a button that keeps its place too, as a scrutineering
+// window's command column does.
+class FixedButtonWindow : public SampleWindow {
+public:
+    FixedButtonWindow() {
+        tr::ui::ScaleRules rules;
+        rules.commandButtons = tr::ui::KeepAll;
+        setScaleRules(rules);
+    }
+};
+
+} // namespace
+
+// In the main window's area a window larger than the area, maximised, takes
+// its smallest whole size and the area scrolls to its last control; moving a
+// kept control further down makes the window, and the scrolling, longer.
+TEST_F(ChildWindowTest, InASmallAreaTheWindowScrollsToItsLastControl) {
+    QMdiArea area;
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // as the main window's
+    area.resize(500, 200);
+    area.show();
+    auto *w = new FixedButtonWindow;
+    ASSERT_TRUE(w->load());
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->showMaximized();
+    QApplication::processEvents();
+    const auto lastControlInReach = [&] {
+        const QScrollBar *bar = area.verticalScrollBar();
+        const int reach = area.viewport()->height() + bar->maximum() - bar->minimum();
+        return bar->isVisible() && w->button->mapTo(sub, QPoint(0, w->button->height())).y() <= reach;
+    };
+    EXPECT_EQ(w->height(), 284) << "the button's bottom and its margin";
+    EXPECT_TRUE(lastControlInReach());
+
+    w->button->move(w->button->x(), 265);
+    w->updateMinimumSize();
+    QApplication::processEvents();
+    EXPECT_EQ(w->height(), 299);
+    EXPECT_TRUE(lastControlInReach());
+}
+
+// The area is shared: a window opened while it is scrolled down another
+// still opens at its own top.
+TEST_F(ChildWindowTest, AWindowOpensAtItsTopThoughTheAreaWasScrolledDown) {
+    QMdiArea area;
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.resize(500, 200);
+    area.show();
+    const auto open = [&area] {
+        auto *w = new FixedButtonWindow;
+        EXPECT_TRUE(w->load());
+        QMdiSubWindow *sub = area.addSubWindow(w);
+        sub->show();
+        sub->showMaximized();
+        QApplication::processEvents();
+        return w;
+    };
+    open();
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    QWidget *second = open();
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(second->parentWidget()->y(), 0) << "its frame's top at the area's top";
 }
 
 TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {

@@ -63,3 +63,80 @@ TEST(LayoutScaler, RulesKeepByKindOfControl) {
     EXPECT_EQ(chooser.keepFor(tr::ui::ControlKind::TextBox), unsigned(tr::ui::KeepNothing));
     EXPECT_EQ(chooser.keepFor(tr::ui::ControlKind::Other), unsigned(tr::ui::KeepNothing));
 }
+
+// Rounding each end on its own: controls that meet in the design meet at
+// every size, never a pixel over each other.
+TEST(LayoutScaler, ControlsThatMeetStillMeetAtEverySize) {
+    LayoutScaler s;
+    s.store({{16, 72, 70, 16}, {86, 88, 70, 16}}, 457, 331);
+    for (int w = 200; w <= 2000; w += 7) {
+        const int h = w * 3 / 4;
+        const QRect a = s.scaled(0, {}, tr::ui::KeepNothing, w, h);
+        const QRect b = s.scaled(1, {}, tr::ui::KeepNothing, w, h);
+        ASSERT_EQ(a.x() + a.width(), b.x()) << w << "x" << h;
+        ASSERT_EQ(a.y() + a.height(), b.y()) << w << "x" << h;
+    }
+}
+
+namespace {
+
+struct WholeCase {
+    const char *what;
+    std::vector<QRect> recorded;
+    std::vector<tr::ui::PlacedControl> now;
+    QSize smallest;
+};
+
+} // namespace
+
+// How far a window of 400 by 300 may shrink before a control that keeps its
+// place or size is drawn over another or cut off: that control sets the limit.
+TEST(LayoutScaler, SmallestWholeSizeIsSetByWhatKeepsItsPlace) {
+    using tr::ui::KeepAll;
+    using tr::ui::KeepHeight;
+    using tr::ui::KeepNothing;
+    const WholeCase cases[] = {
+        {"everything scales: no limit",
+         {{10, 10, 100, 100}, {10, 120, 80, 30}},
+         {{{10, 10, 100, 100}, KeepNothing, -1}, {{10, 120, 80, 30}, KeepNothing, -1}},
+         {0, 0}},
+        {"a fixed button stays inside the window, with its margin up to 4 pixels",
+         {{10, 10, 100, 100}, {10, 120, 80, 30}},
+         {{{10, 10, 100, 100}, KeepNothing, -1}, {{10, 120, 80, 30}, KeepAll, -1}},
+         {94, 154}},
+        {"a scaled frame below a fixed button stays clear of it",
+         {{5, 100, 120, 30}, {5, 140, 200, 50}},
+         {{{5, 100, 120, 30}, KeepAll, -1}, {{5, 140, 200, 50}, KeepNothing, -1}},
+         {129, 281}},
+        {"apart both ways: kept apart the way that costs fewer pixels",
+         {{0, 0, 50, 50}, {100, 100, 50, 50}},
+         {{{0, 0, 50, 50}, KeepAll, -1}, {{100, 100, 50, 50}, KeepNothing, -1}},
+         {54, 153}},
+        {"a combo box keeps its height inside a frame that scales",
+         {{0, 0, 200, 100}, {10, 60, 100, 30}},
+         {{{0, 0, 200, 100}, KeepNothing, -1}, {{10, 60, 100, 30}, KeepHeight, 0}},
+         {0, 255}},
+        {"buttons laid over their frame by design set no limit between them",
+         {{0, 0, 200, 200}, {10, 10, 50, 30}},
+         {{{0, 0, 200, 200}, KeepNothing, -1}, {{10, 10, 50, 30}, KeepAll, -1}},
+         {64, 44}},
+        {"a kept control moved since it was recorded limits from where it is",
+         {{5, 100, 120, 30}, {5, 250, 200, 40}},
+         {{{5, 200, 120, 30}, KeepAll, -1}, {{5, 250, 200, 40}, KeepNothing, -1}},
+         {129, 278}},
+        {"a window that never rescales holds all its controls",
+         {{10, 10, 100, 100}, {300, 250, 50, 30}},
+         {{{10, 10, 100, 100}, KeepAll, -1}, {{300, 250, 50, 30}, KeepAll, -1}},
+         {354, 284}},
+        {"one cut off already at the stored size is no limit",
+         {{350, 10, 100, 20}},
+         {{{350, 10, 100, 20}, KeepAll, -1}},
+         {0, 34}},
+    };
+    for (const WholeCase &c : cases) {
+        LayoutScaler s;
+        s.store(c.recorded, 400, 300);
+        EXPECT_EQ(s.smallestWhole(c.now), c.smallest) << c.what;
+    }
+    EXPECT_EQ(LayoutScaler().smallestWhole({}), QSize()) << "nothing stored";
+}

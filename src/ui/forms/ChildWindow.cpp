@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -241,6 +242,37 @@ void ChildWindow::storeControlLayout() {
         recorded_.emplace_back(w);
     }
     scaler_.store(rects, width(), height());
+    updateMinimumSize();
+}
+
+void ChildWindow::updateMinimumSize() {
+    if (!scaler_.stored())
+        return;
+    std::vector<PlacedControl> placed(recorded_.size());
+    for (size_t i = 0; i < recorded_.size(); ++i) {
+        PlacedControl &p = placed[i];
+        QWidget *c = recorded_[i];
+        if (!c) {
+            p.current = scaler_.recorded(int(i)); // gone: scaling with the window, it limits nothing
+            continue;
+        }
+        p.current = c->geometry();
+        p.keep = rules_.rescale ? keepFor(c) : unsigned(KeepAll);
+        const auto end = recorded_.begin() + std::ptrdiff_t(i);
+        const auto frame = std::find(recorded_.begin(), end, c->parentWidget());
+        p.container = frame == end ? -1 : int(frame - recorded_.begin());
+    }
+    setMinimumSize(scaler_.smallestWhole(placed));
+    // A frame already shown takes the new limit at once: a maximised one
+    // fills the main window's area, or more with scroll bars to reach it.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isVisible()) {
+        QSize size = sub->size();
+        if (sub->isMaximized() && sub->mdiArea())
+            size = sub->mdiArea()->viewport()->size();
+        const QSize fitted = size.expandedTo(sub->minimumSizeHint());
+        if (fitted != sub->size())
+            sub->resize(fitted);
+    }
 }
 
 QWidget *ChildWindow::frameWindow() {
@@ -275,6 +307,14 @@ void ChildWindow::resizeEvent(QResizeEvent *event) {
 
 void ChildWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    // A window opens at its top left, though the main window's area may
+    // still be scrolled down a window shown before.
+    if (!event->spontaneous() && !shownBefore_) {
+        shownBefore_ = true;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+            for (QScrollBar *bar : {sub->mdiArea()->horizontalScrollBar(), sub->mdiArea()->verticalScrollBar()})
+                bar->setValue(bar->minimum());
+    }
     if (!loadDone_ && !load())
         QTimer::singleShot(0, this, [this] { closeWindow(); });
 }

@@ -59,6 +59,11 @@ public:
     void storeControlLayout();
     void resizeControls();
     bool layoutStored() const { return scaler_.stored(); }
+    // The window shrinks no further than its controls stay whole: none drawn
+    // over another or cut off by its frame. On a smaller screen its content
+    // then scrolls in the main window. Set when the layout is stored; a
+    // window that moves the controls that keep their place sets it again.
+    void updateMinimumSize();
 
     // The window or its frame in the main window, whichever the user sees.
     QWidget *frameWindow();
@@ -166,6 +171,7 @@ private:
     bool loadDone_ = false;
     bool changed_ = false;
     bool unloaded_ = false;
+    bool shownBefore_ = false;
     bool escapeFromControls_ = true;
     Competition working_;
     int competition_ = 0;

@@ -457,6 +457,8 @@ void GradedScrutineerWindow::arrangeDanceButtons() {
     checkFrame_->move(checkFrame_->x(), reportFrame_->y() + reportFrame_->height() + px(50));
     for (QPushButton *b : danceButton_)
         b->raise();
+    // A longer column needs a taller window before it scrolls.
+    updateMinimumSize();
 }
 
 void GradedScrutineerWindow::showChosenDance(int k) {

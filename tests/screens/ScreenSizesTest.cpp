@@ -1,0 +1,254 @@
+// Every window opened from its menu in a maximised main window, on the
+// screen this run was given (one run per screen size, each through the
+// platform's configuration file): no two controls drawn over each other, and
+// every control on view or reachable with the main window's scroll bars.
+#include "app/State.h"
+#include "shell/MainWindow.h"
+
+#include "PublishingFixture.h"
+#include "TestDb.h"
+#include "UserInput.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportPreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <memory>
+#include <optional>
+
+using tr::gui::Answer;
+using tr::gui::ScriptedMessages;
+
+namespace {
+
+// The screens checked: a small laptop, the same at 125 % scaling, and the
+// two commonest desk screens.
+const QSize kSmallScreens[] = {{1024, 600}, {1024, 576}};
+const QSize kLargeScreens[] = {{1366, 768}, {1920, 1080}};
+
+QSize screenSize() { return QGuiApplication::primaryScreen()->size(); }
+
+bool onLargeScreen() {
+    return std::find(std::begin(kLargeScreens), std::end(kLargeScreens), screenSize()) != std::end(kLargeScreens);
+}
+
+QString nameOf(const QWidget *w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Plain containers hold controls; a composite control's inner parts (a
+// grid's scroll bars, a list's viewport) are its own business.
+bool isContainer(const QWidget *w) {
+    const QMetaObject *m = w->metaObject();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || m == &QGroupBox::staticMetaObject;
+}
+
+// A frame drawn round a control laid over it, as the dance buttons over
+// their frame: the frame holds it whole and lies beneath it.
+bool framesIt(const QWidget *frame, const QWidget *control) {
+    const QWidget *parent = frame->parentWidget();
+    return qobject_cast<const QGroupBox *>(frame) && frame->geometry().contains(control->geometry()) &&
+           parent->children().indexOf(const_cast<QWidget *>(frame)) <
+               parent->children().indexOf(const_cast<QWidget *>(control));
+}
+
+// A panel longer than its container, moved by a scroll bar beside it (the
+// events' check boxes of the results pages): what of it that scroll bar
+// brings on view, in the container's coordinates.
+std::optional<QRect> scrolledInto(const QWidget *container, const QList<QWidget *> &shown) {
+    for (const QWidget *w : shown)
+        if (const auto *bar = qobject_cast<const QScrollBar *>(w); bar && bar->orientation() == Qt::Vertical)
+            return container->rect().adjusted(0, bar->minimum() - bar->value(), 0, bar->maximum() - bar->value());
+    return std::nullopt;
+}
+
+// Controls of `container` drawn over each other or cut off by it, then the
+// same inside each of its frames.
+void controlFaults(const QWidget *container, QStringList &faults) {
+    QList<QWidget *> shown;
+    for (QWidget *w : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isVisible())
+            shown << w;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QWidget *a = shown[i];
+        if (const std::optional<QRect> reach = scrolledInto(container, shown);
+            reach && isContainer(a) && a->height() > container->height()) {
+            for (const QWidget *k : a->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (k->isVisible() && !reach->contains(k->geometry().translated(a->pos())))
+                    faults << nameOf(k) + QStringLiteral(" beyond what the scroll bar of ") + nameOf(a) +
+                                  QStringLiteral(" reaches");
+        } else if (!container->rect().contains(a->geometry())) {
+            faults << nameOf(a) + QStringLiteral(" cut off by ") + nameOf(container);
+        }
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QWidget *b = shown[j];
+            if (a->geometry().intersects(b->geometry()) && !framesIt(a, b) && !framesIt(b, a))
+                faults << nameOf(a) + QStringLiteral(" and ") + nameOf(b) + QStringLiteral(" drawn over each other");
+        }
+        if (isContainer(a))
+            controlFaults(a, faults);
+    }
+}
+
+// The part of the main window's area the user can bring on view: the area
+// itself and what its scroll bars reach, in the area's coordinates.
+QRect reachable(QMdiArea *area) {
+    QRect r = area->viewport()->rect();
+    if (const QScrollBar *h = area->horizontalScrollBar(); h->isVisible())
+        r.adjust(h->minimum() - h->value(), 0, h->maximum() - h->value(), 0);
+    if (const QScrollBar *v = area->verticalScrollBar(); v->isVisible())
+        r.adjust(0, v->minimum() - v->value(), 0, v->maximum() - v->value());
+    return r;
+}
+
+// What is wrong with `window` as it stands, each fault naming its controls.
+QStringList faultsOf(QWidget *window, QMdiArea *area) {
+    QStringList faults;
+    controlFaults(window, faults);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        const QRect inArea(window->mapTo(area->viewport(), QPoint(0, 0)), window->size());
+        if (!reachable(area).contains(inArea))
+            faults << QStringLiteral("the window lies beyond what the scroll bars reach");
+        if (!sub->contentsRect().contains(window->geometry()))
+            faults << QStringLiteral("the window is cut off by its frame");
+        if (onLargeScreen() && (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible()))
+            faults << QStringLiteral("the window needs scrolling on a screen it fits");
+    } else if (!window->screen()->availableGeometry().contains(window->frameGeometry())) {
+        faults << QStringLiteral("the window lies off the screen");
+    }
+    return faults;
+}
+
+class ScreenSizes : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        tr::Database &d = db();
+        const QString name = QStringLiteral("Łucja's Games & Ó Súilleabháin Cup");
+        comp_ = trtest::addCompetition(d, name, QStringLiteral("01/06/2026"));
+        // The longest command column: a graded event of ten dances.
+        pubtest::addCategory(d, comp_, QStringLiteral("DNC1"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        pubtest::addCategory(d, comp_, QStringLiteral("PS"), {1, 2, 3, 4});
+        pubtest::addCategory(d, comp_, QStringLiteral("C"), {1, 2, 3, 4});
+        pubtest::addEvent(d, comp_, QStringLiteral("G1"), QStringLiteral("Under 12 & Over"), QStringLiteral("DNC1"));
+        pubtest::addEvent(d, comp_, QStringLiteral("P1"), QStringLiteral("Premiership"), QStringLiteral("PS"),
+                          QStringLiteral("Ó Súilleabháin Cup"));
+        pubtest::addEvent(d, comp_, QStringLiteral("C1"), QStringLiteral("16 Years & Over"), QStringLiteral("C"),
+                          QStringLiteral("Open"));
+        d.exec(QStringLiteral("UPDATE age_groups SET no_prizes = 6, no_overall_prizes = 6 WHERE competition_id = ?"),
+               {comp_});
+        for (int n = 1; n <= 8; ++n) {
+            pubtest::addDancer(d, comp_, {n, QStringLiteral("Łucja"), QStringLiteral("Wiśniewska %1").arg(n), {}, {}});
+            for (const char *event : {"G1", "P1", "C1"})
+                d.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                      "VALUES (?, ?, ?)"),
+                       {comp_, n, QLatin1String(event)});
+        }
+        for (const char *judge : {"Ó Súilleabháin", "A & B", "Wiśniewska"})
+            d.exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Siobhán', ?)"),
+                   {comp_, QString::fromUtf8(judge)});
+        tr::app::Current_Competition_Id = qint16(comp_);
+        tr::app::Current_Competition_Name = name;
+        tr::app::Current_Competition_Date = QStringLiteral("01/06/2026");
+        QDir().mkpath(folder() + QStringLiteral("Backup")); // the restore lists it as it opens
+        main_ = std::make_unique<MainWindow>();
+        main_->showMaximized();
+        ASSERT_TRUE(trtest::activate(main_.get()));
+    }
+    void TearDown() override {
+        if (main_) {
+            db_.reset(); // the exit compacts: the fixture's connection goes first
+            ScriptedMessages msgs;
+            msgs.setDefault(Answer::No);
+            main_->close();
+            main_.reset();
+            db_.emplace(AppDb::open());
+        }
+        AppDb::TearDown();
+    }
+
+    int comp_ = 0;
+    std::unique_ptr<MainWindow> main_;
+};
+
+QList<QWidget *> visiblePreviews() {
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<tr::report::ReportPreview *>(w) && w->isVisible())
+            out << w;
+    return out;
+}
+
+} // namespace
+
+// The runs are given these screens; any other means the configuration file
+// was not read, and the windows were checked on a screen nobody has.
+TEST(ScreenSize, IsOneOfTheScreensChecked) {
+    const QSize s = screenSize();
+    const bool known = onLargeScreen() || std::find(std::begin(kSmallScreens), std::end(kSmallScreens), s) !=
+                                              std::end(kSmallScreens);
+    EXPECT_TRUE(known) << s.width() << "x" << s.height() << " from QT_QPA_PLATFORM="
+                       << qgetenv("QT_QPA_PLATFORM").toStdString();
+}
+
+// Each window as it opens from its menu and, where it lists events, with
+// its first event chosen (which lays out the dance buttons).
+TEST_F(ScreenSizes, EveryWindowFromItsMenuIsWholeAndWithinReach) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    ASSERT_TRUE(main_->isMaximized());
+    QStringList faults;
+    int checked = 0;
+    for (const MainWindow::MenuEntry &e : MainWindow::menuTable()) {
+        if (!e.item || !e.window)
+            continue;
+        QAction *a = main_->menuItem(QString::fromLatin1(e.item));
+        if (!a->isVisible() || !a->isEnabled())
+            continue; // not offered
+        const QString name = QString::fromLatin1(e.window);
+        const QList<QWidget *> before = visiblePreviews();
+        a->trigger();
+        QApplication::processEvents();
+        QPointer<QWidget> w = main_->openWindow(name);
+        if (!w) {
+            // A report shown by itself, in a preview of its own.
+            QList<QWidget *> previews = visiblePreviews();
+            previews.removeIf([&before](QWidget *p) { return before.contains(p); });
+            ASSERT_EQ(previews.size(), 1) << e.item;
+            for (const QString &f : faultsOf(previews.first(), main_->mdiArea()))
+                faults << name + QStringLiteral(": ") + f;
+            previews.first()->close();
+            ++checked;
+            continue;
+        }
+        const auto check = [&](const QString &when) {
+            for (const QString &f : faultsOf(w, main_->mdiArea()))
+                faults << name + when + QStringLiteral(": ") + f;
+        };
+        check(QString());
+        if (auto *events = w->findChild<QListWidget *>(QStringLiteral("LstGroup")); events && events->count() > 0) {
+            trtest::clickRow(events, 0);
+            QApplication::processEvents();
+            check(QStringLiteral(" with an event chosen"));
+        }
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            sub->close();
+        else
+            w->close();
+        QApplication::processEvents();
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "")
+        << "on a screen of " << screenSize().width() << "x" << screenSize().height();
+}
