@@ -76,29 +76,33 @@ struct Graded {
     }
 };
 
+// A three-judge event of four dances and the six dancers, under the given
+// category and age group.
+void threeJudgeEvent(tr::Database &db, int comp, const char *category, const char *ageGroup) {
+    for (int d = 1; d <= 4; ++d)
+        db.exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
+                               "VALUES (?, ?, ?, ?)"),
+                {comp, QLatin1String(category), d, d});
+    db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                           "championship_title, orderby, no_overall_prizes) VALUES (?, ?, 'A', ?, "
+                           "'A & B Open', 1, 6)"),
+            {comp, QString::fromUtf8(ageGroup), QLatin1String(category)});
+    for (int n = kFirst; n <= kLast; ++n) {
+        db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, "
+                               "registered) VALUES (?, ?, 'Łucja', 'Wiśniewska', 1)"),
+                {comp, n});
+        db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                               "VALUES (?, ?, 'A')"),
+                {comp, n});
+    }
+}
+
 struct Premiership {
     using Window = tr::scrut::premiership::PremiershipScrutineerWindow;
     static constexpr const char *scrutineer = "Cmd_Scrut";
     static constexpr int markColumn = 4;
     static constexpr const char *category = "PS";
-    static void event(tr::Database &db, int comp) {
-        for (int d = 1; d <= 4; ++d)
-            db.exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {comp, QLatin1String(category), d, d});
-        db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                               "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 14', 'A', ?, "
-                               "'A & B Open', 1, 6)"),
-                {comp, QLatin1String(category)});
-        for (int n = kFirst; n <= kLast; ++n) {
-            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, "
-                                   "registered) VALUES (?, ?, 'Łucja', 'Wiśniewska', 1)"),
-                    {comp, n});
-            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
-                                   "VALUES (?, ?, 'A')"),
-                    {comp, n});
-        }
-    }
+    static void event(tr::Database &db, int comp) { threeJudgeEvent(db, comp, category, "Under 14"); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static QStringList stored(tr::Database &db, int comp, int dance) {
         return trtest::graded::lines(db,
@@ -136,24 +140,7 @@ struct Premiership {
 struct Championship : Premiership {
     using Window = tr::scrut::championship::ChampionshipScrutineerWindow;
     static constexpr const char *category = "C";
-    static void event(tr::Database &db, int comp) {
-        for (int d = 1; d <= 4; ++d)
-            db.exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {comp, QLatin1String(category), d, d});
-        db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                               "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 16', 'A', ?, "
-                               "'A & B Open', 1, 6)"),
-                {comp, QLatin1String(category)});
-        for (int n = kFirst; n <= kLast; ++n) {
-            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, "
-                                   "registered) VALUES (?, ?, 'Łucja', 'Wiśniewska', 1)"),
-                    {comp, n});
-            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
-                                   "VALUES (?, ?, 'A')"),
-                    {comp, n});
-        }
-    }
+    static void event(tr::Database &db, int comp) { threeJudgeEvent(db, comp, category, "Under 16"); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
 };
 
