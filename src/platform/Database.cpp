@@ -15,6 +15,37 @@ bool DbError::diskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 
 bool DbError::damaged() const { return (code_ & 0xff) == SQLITE_CORRUPT; }
 
+namespace {
+
+// The engine's failure `rc` on `db` (the file `path`), with what stopped the
+// write when the engine or the system named it.
+DbError engineError(sqlite3 *db, const QString &path, const QString &message, int rc) {
+    DbError e(message, rc);
+    WriteStop stop = WriteStop::None;
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        stop = WriteStop::DiskFull;
+        break;
+    case SQLITE_READONLY:
+        // The file could only be opened for reading; a connection told to
+        // stop its writes fails the same way and is no one's to mend.
+        if (db && sqlite3_db_readonly(db, "main") == 1)
+            stop = WriteStop::ReadOnly;
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: // the journal beside the database could not be made
+        if (db)
+            stop = writeStopOf(sqlite3_system_errno(db));
+        break;
+    default:
+        break;
+    }
+    e.setWriteStop(stop, path);
+    return e;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- Row
 
 Row::Row(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
@@ -50,7 +81,7 @@ Statement::Statement(Database &db, const QString &sql) : db_(&db), sql_(sql) {
         QString err = db.lastError();
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw DbError(err, rc);
+        throw engineError(db.handle(), db.path(), err, rc);
     }
     if (!stmt_)
         throw DbError(QStringLiteral("Empty statement"));
@@ -118,8 +149,9 @@ bool Statement::next() {
         return false;
     const QString err = db_->lastError();
     const int code = sqlite3_errcode(db_->handle());
+    DbError failure = engineError(db_->handle(), db_->path(), err, code);
     sqlite3_reset(stmt_);
-    throw DbError(err, code);
+    throw failure;
 }
 
 void Statement::run() {
@@ -226,7 +258,7 @@ Database Database::open(const QString &path, const QString &key) {
     try {
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError &e) {
-        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()), e.code());
+        throw withWriteStopOf(DbError(QStringLiteral("%1: %2").arg(path, e.message()), e.code()), e);
     }
     return db;
 }
@@ -257,7 +289,7 @@ void Database::execScript(const QString &sql) {
     if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
-        throw DbError(msg, rc);
+        throw engineError(db_, path_, msg, rc);
     }
 }
 
