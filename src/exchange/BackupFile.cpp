@@ -239,9 +239,9 @@ void writeBackupFile(const QString &path, const std::vector<QString> &lines) {
     try {
         tr::writeWholeFile(path, tr::encodeLinesExactly(list));
     } catch (const tr::FileWriteError &e) {
-        throw tr::withWriteStopOf(BackupError(QStringLiteral("Unable to write the backup file ") +
-                                              tr::displayPath(path) + QStringLiteral(": ") + e.reason()),
-                                  e);
+        throw BackupError(QStringLiteral("Unable to write the backup file ") + tr::displayPath(path) +
+                              QStringLiteral(": ") + e.reason(),
+                          e);
     }
 }
 

@@ -32,7 +32,9 @@ public:
         QString cause = QString::fromUtf8(engine.what());
         if (const auto *f = dynamic_cast<const Failure *>(&engine); f && !f->cause().isEmpty())
             cause += QStringLiteral(" (") + f->cause() + QLatin1Char(')');
-        return withWriteStopOf(CellRefused(row, -1, text.isEmpty() ? cause : text, title, cause), engine);
+        CellRefused refused(row, -1, text.isEmpty() ? cause : text, title, cause);
+        refused.keepWriteStop(engine);
+        return refused;
     }
 
     int row() const { return row_; } // -1: not known
@@ -42,11 +44,15 @@ public:
 
     // The same refusal at data row `row`.
     CellRefused atRow(int row) const {
-        return withWriteStopOf(CellRefused(row, column_, text(), title_, cause()), *this);
+        CellRefused same = *this;
+        same.row_ = row;
+        return same;
     }
     // The same refusal told with the window's own words.
     CellRefused toldAs(const QString &text, const QString &title) const {
-        return withWriteStopOf(CellRefused(row_, column_, text, title, cause()), *this);
+        CellRefused told(row_, column_, text, title, cause());
+        told.keepWriteStop(*this);
+        return told;
     }
 
 private:

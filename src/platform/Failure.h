@@ -72,13 +72,6 @@ private:
     QString stoppedFile_;
 };
 
-// `failure` with what stopped `other`'s write, to throw in its place.
-template <class F>
-F withWriteStopOf(F failure, const std::exception &other) {
-    failure.keepWriteStop(other);
-    return failure;
-}
-
 // The sentence that tells the user what stopped `e`'s write, to add after a
 // message; empty when nothing the user can act on did.
 QString writeStopNote(const std::exception &e);

@@ -114,7 +114,8 @@ TEST(WriteStop, EachFailureNamesWhatStoppedItsWriteAndTheMessageSaysSoAfterItsOw
             note = tr::writeStopNote(e);
             // As a grid tells a row the database refused, at its row and in its own words.
             refused = tr::CellRefused::byDatabase(3, e).toldAs(text, QStringLiteral("Validation Error")).atRow(4);
-            retold = tr::withWriteStopOf(tr::Failure(QStringLiteral("The backup was not written.")), e);
+            retold.emplace(QStringLiteral("The backup was not written."));
+            retold->keepWriteStop(e);
         }
         ASSERT_TRUE(failed.has_value()) << "the write went through";
         const QString file = *c.file ? folder + QLatin1String(c.file) : QString();

@@ -249,9 +249,13 @@ TEST(StartupFirstRun, CreatesTheDataFolderAndEndsWithTheMessage) {
     EXPECT_FALSE(created);
     EXPECT_NE(exitCode, 0);
     EXPECT_TRUE(QDir(dataFolder).exists());
-    EXPECT_TRUE(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dataFolder + "Tallyreel.mdb\nThe file is missing.");
+    // No database made: only the log, telling what was shown.
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Tallyreel.log"});
+    EXPECT_EQ(failureLogEntries(dataFolder + "Tallyreel.log"),
+              QStringList{"Prepare database | " + boxes.shown()[0].text});
+    tr::installFailureLog(QString(), {});
 }
 
 TEST_F(Startup, FailedUpgradeEndsInOrderAndFailedCompactionStillStarts) {
