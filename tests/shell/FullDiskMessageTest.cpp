@@ -147,7 +147,8 @@ TEST_F(FullDiskMessage, ABackupNamesTheFullDiskAfterItsOwnMessage) {
 
     ASSERT_EQ(messages_.shown().size(), 1u);
     const tr::gui::Message &m = *messages_.last();
-    const QString file = tr::exchange::backupFilePath(folder() + QStringLiteral("Backup"), QStringLiteral("Łucja & B"));
+    const QString file =
+        tr::exchange::backupFilePath(folder() + QStringLiteral("Backup"), QStringLiteral("Łucja & B"));
     EXPECT_EQ(m.text, QStringLiteral("The backup was not written.\r\nUnable to write the backup file %1: %2")
                           .arg(file, QString::fromLocal8Bit(std::strerror(ENOSPC))) +
                           QStringLiteral("\nThe disk holding %1 is full: make room on it, then try again.")

@@ -700,8 +700,8 @@ TEST_F(Startup, EveryFailureShownAtTheStartIsLoggedAsShown) {
          false, "Prepare database"},
         {"the backup's name taken by a folder",
          [](const QString &dir) { ASSERT_TRUE(QDir().mkpath(dir + "Tallyreel.bak")); }, true, "Prepare database"},
-        {"a lock file that can't be used", [](const QString &dir) { ASSERT_TRUE(QDir().mkpath(dir + "Tallyreel.lock")); },
-         false, "Lock data folder"},
+        {"a lock file that can't be used",
+         [](const QString &dir) { ASSERT_TRUE(QDir().mkpath(dir + "Tallyreel.lock")); }, false, "Lock data folder"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
