@@ -114,7 +114,7 @@ FileStamp stampOf(const QString &path) {
 
 } // namespace
 
-std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *message) {
+std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *message, bool *heldElsewhere) {
     auto lock = std::make_unique<FileLock>(joinPath(dataFolder, QLatin1String(kLockFile)));
     const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                              QSysInfo::machineHostName().toUtf8() + '\n';
@@ -122,6 +122,8 @@ std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *m
     case FileLock::Outcome::Locked:
         return lock;
     case FileLock::Outcome::HeldElsewhere:
+        if (heldElsewhere)
+            *heldElsewhere = true;
         *message = QStringLiteral("Tallyreel is already running with the data folder %1\n"
                                   "Only one copy of the program can use it at a time; the running copy holds "
                                   "the lock file %2.")

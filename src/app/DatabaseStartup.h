@@ -40,9 +40,10 @@ inline constexpr const char *kLockFile = "Tallyreel.lock";
 // as the returned object. Only a running copy holds it: a lock file left by a
 // copy that ended, whatever it says (empty or garbled after a power cut), is
 // taken over. Returns nullptr, with `message` set (naming the lock file) and
-// no file changed, when another copy holds the folder or the lock can't be
-// made.
-std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *message);
+// no file changed, when another copy holds the folder (`heldElsewhere` set,
+// when given) or the lock can't be made.
+std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *message,
+                                           bool *heldElsewhere = nullptr);
 
 // The settings row of system_settings into the Setting_* state. Throws
 // DbError when the row is missing.

@@ -252,7 +252,8 @@ void writeBackupFile(const QString &path, const std::vector<QString> &lines) {
         tr::writeWholeFile(path, tr::encodeLinesExactly(list));
     } catch (const tr::FileWriteError &e) {
         throw BackupError(QStringLiteral("Unable to write the backup file ") + tr::displayPath(path) +
-                          QStringLiteral(": ") + e.reason());
+                              QStringLiteral(": ") + e.reason(),
+                          e);
     }
 }
 

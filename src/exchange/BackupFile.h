@@ -45,6 +45,8 @@ const QStringList &backupColumns(int type);
 class BackupError : public Failure {
 public:
     explicit BackupError(const QString &message) : Failure(message) {}
+    // Told in its own words, keeping what stopped `cause`'s write.
+    BackupError(const QString &message, const std::exception &cause) : Failure(message) { keepWriteStop(cause); }
     QString message() const { return QString::fromStdString(what()); }
 };
 

@@ -32,7 +32,9 @@ public:
         QString cause = QString::fromUtf8(engine.what());
         if (const auto *f = dynamic_cast<const Failure *>(&engine); f && !f->cause().isEmpty())
             cause += QStringLiteral(" (") + f->cause() + QLatin1Char(')');
-        return CellRefused(row, -1, text.isEmpty() ? cause : text, title, cause);
+        CellRefused refused(row, -1, text.isEmpty() ? cause : text, title, cause);
+        refused.keepWriteStop(engine);
+        return refused;
     }
 
     int row() const { return row_; } // -1: not known
@@ -41,10 +43,16 @@ public:
     bool refusedByDatabase() const { return column_ < 0; }
 
     // The same refusal at data row `row`.
-    CellRefused atRow(int row) const { return CellRefused(row, column_, text(), title_, cause()); }
+    CellRefused atRow(int row) const {
+        CellRefused same = *this;
+        same.row_ = row;
+        return same;
+    }
     // The same refusal told with the window's own words.
     CellRefused toldAs(const QString &text, const QString &title) const {
-        return CellRefused(row_, column_, text, title, cause());
+        CellRefused told(row_, column_, text, title, cause());
+        told.keepWriteStop(*this);
+        return told;
     }
 
 private:

@@ -106,7 +106,17 @@ bool CheckedFile::fail(const QString &reason) {
     return false;
 }
 
-bool CheckedFile::failWith(int err) { return fail(systemReason(err ? err : EIO)); }
+bool CheckedFile::failWith(int err) {
+    if (reason_.isEmpty())
+        stop_ = writeStopOf(err);
+    return fail(systemReason(err ? err : EIO));
+}
+
+FileWriteError CheckedFile::error() const {
+    FileWriteError e(path_, reason_);
+    e.setWriteStop(stop_, path_);
+    return e;
+}
 
 bool CheckedFile::open() {
     if (fd_ >= 0 || !reason_.isEmpty())

@@ -66,7 +66,7 @@ public:
     const QString &path() const { return path_; }
     // The cause of the first failure; empty while there is none.
     const QString &reason() const { return reason_; }
-    FileWriteError error() const { return FileWriteError(path_, reason_); }
+    FileWriteError error() const;
 
 private:
     bool fail(const QString &reason);
@@ -80,6 +80,7 @@ private:
     QByteArray temporary_; // empty until created
     int fd_ = -1;
     QString reason_;
+    WriteStop stop_ = WriteStop::None; // what the system said stopped the first failure
 };
 
 // Writes `bytes` as the whole new content of `path` through CheckedFile.

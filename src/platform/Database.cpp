@@ -21,6 +21,34 @@ bool DbError::diskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 
 bool DbError::damaged() const { return (code_ & 0xff) == SQLITE_CORRUPT; }
 
+namespace {
+
+// What stopped the write that failed with `rc` on `db`, when the engine or
+// the system named it.
+WriteStop engineWriteStop(sqlite3 *db, int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return WriteStop::DiskFull;
+    case SQLITE_READONLY:
+        // The file could only be opened for reading; a connection told to
+        // stop its writes fails the same way and is no one's to mend.
+        return db && sqlite3_db_readonly(db, "main") == 1 ? WriteStop::ReadOnly : WriteStop::None;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: // the journal beside the database could not be made
+        return db ? writeStopOf(sqlite3_system_errno(db)) : WriteStop::None;
+    default:
+        return WriteStop::None;
+    }
+}
+
+DbError engineError(const QString &message, int rc, WriteStop stop, const QString &path) {
+    DbError e(message, rc);
+    e.setWriteStop(stop, path);
+    return e;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- Row
 
 Row::Row(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
@@ -56,7 +84,7 @@ Statement::Statement(Database &db, const QString &sql) : db_(&db), sql_(sql) {
         QString err = db.lastError();
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw DbError(err, rc);
+        throw engineError(err, rc, engineWriteStop(db.handle(), rc), db.path());
     }
     if (!stmt_)
         throw DbError(QStringLiteral("Empty statement"));
@@ -124,8 +152,9 @@ bool Statement::next() {
         return false;
     const QString err = db_->lastError();
     const int code = sqlite3_errcode(db_->handle());
+    const WriteStop stop = engineWriteStop(db_->handle(), code); // before the reset clears it
     sqlite3_reset(stmt_);
-    throw DbError(err, code);
+    throw engineError(err, code, stop, db_->path());
 }
 
 void Statement::run() {
@@ -232,7 +261,7 @@ Database Database::open(const QString &path, const QString &key) {
     try {
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError &e) {
-        throw DbError(QStringLiteral("%1: %2").arg(path, e.message()), e.code());
+        throw engineError(QStringLiteral("%1: %2").arg(path, e.message()), e.code(), e.writeStop(), e.stoppedFile());
     }
     return db;
 }
@@ -274,7 +303,7 @@ void Database::execScript(const QString &sql) {
     if (const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
-        throw DbError(msg, rc);
+        throw engineError(msg, rc, engineWriteStop(db_, rc), path_);
     }
 }
 

@@ -112,6 +112,10 @@ void append(const QString &path, const QByteArray &bytes) {
             p += n;
             left -= n;
         }
+        // No room for all of it (a full disk): the entry goes whole or not
+        // at all, and a log that would hold nothing is not left behind.
+        if (left > 0 && ::ftruncate(fd, st.st_size) == 0 && st.st_size == 0)
+            ::unlink(name.constData());
     }
     ::close(fd);
     if (!why.isEmpty())

@@ -574,6 +574,10 @@ void MainWindow::Compact_And_Backup() {
     const Icon icon = done == tr::app::ExitCompaction::Done       ? Icon::None
                       : done == tr::app::ExitCompaction::NoBackup ? Icon::Exclamation
                                                                   : Icon::Critical;
+    // The last thing the program says: kept in the log too, for whoever
+    // looks at the database files afterwards.
+    if (done != tr::app::ExitCompaction::Done)
+        tr::logFailure(tr::ui::failurePlace(this, QStringLiteral("Compact database at exit")), text);
     tr::gui::message(text, QString(), icon, Buttons::Ok, this);
 }
 

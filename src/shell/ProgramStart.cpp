@@ -37,6 +37,13 @@ private:
     std::unique_ptr<FileLock> lock_;
 };
 
+// A failure or warning of the start, before any window: logged first, as a
+// window's own would be, then shown.
+void tellStartFailure(const QString &operation, const QString &text, gui::Icon icon) {
+    logFailure({operation, 0, QString()}, text);
+    gui::message(text, QString(), icon);
+}
+
 } // namespace
 
 QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitCode, const QString &dataFolder,
@@ -59,16 +66,26 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         }
     }
     const QString password = key.isEmpty() ? databasePassword() : key;
+    // Failures are logged beside the database, never with a password in them.
+    const auto installLog = [&folder, &password] {
+        installFailureLog(folder, {password, entries::readOnlineService().ftpPassword});
+    };
 
-    // Before any file is looked at: a second copy must not touch the first's files.
+    // Before any file is looked at: a second copy must not touch the first's
+    // files, its log included.
     QString refused;
-    std::unique_ptr<FileLock> lock = Lock_Data_Folder(folder, &refused);
+    bool heldElsewhere = false;
+    std::unique_ptr<FileLock> lock = Lock_Data_Folder(folder, &refused, &heldElsewhere);
     if (!lock) {
-        gui::message(refused, QString(), gui::Icon::Exclamation);
+        if (heldElsewhere) {
+            gui::message(refused, QString(), gui::Icon::Exclamation);
+        } else {
+            installLog();
+            tellStartFailure(QStringLiteral("Lock data folder"), refused, gui::Icon::Exclamation);
+        }
         return nullptr;
     }
-    // Failures are logged beside the database, never with a password in them.
-    installFailureLog(folder, {password, entries::readOnlineService().ftpPassword});
+    installLog();
 
     std::unique_ptr<SplashWindow> splash;
     const StartupResult result = Prepare_Database(folder, password, [&splash] {
@@ -79,16 +96,17 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
         for (int i = 0; i < 11; ++i)
             pause(75, i < 10);
     });
+    const QString preparing = QStringLiteral("Prepare database");
     if (result.status != StartupStatus::Ready) {
         splash.reset();
-        gui::message(result.message, QString(),
-                     result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
+        tellStartFailure(preparing, result.message,
+                         result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
         return nullptr;
     }
     if (!result.message.isEmpty()) {
         // Started, but without a new backup: say so and why.
         splash.reset();
-        gui::message(result.message, QString(), gui::Icon::Exclamation);
+        tellStartFailure(preparing, result.message, gui::Icon::Exclamation);
     }
 
     QWidget *main = nullptr;

@@ -1,6 +1,7 @@
 // The failure log in a real folder: what it keeps, how it stays small, what
 // it never holds, and that it never stops the program.
 #include "SmallDisk.h"
+#include "TestDb.h"
 
 #include "platform/CheckedFile.h"
 #include "platform/Database.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -178,7 +180,18 @@ TEST_F(FailureLog, AFolderThatCantBeWrittenIsIgnoredAndTheNextWriteWorks) {
     ASSERT_TRUE(disk.leaveFree(0)) << disk.error().toStdString();
     tr::installFailureLog(disk.path(), {});
     EXPECT_NO_THROW(tr::logFailure(where, e));
-    EXPECT_FALSE(readText(disk.path() + QStringLiteral("Tallyreel.log")).contains(QStringLiteral("write failed")));
+    EXPECT_FALSE(QFileInfo::exists(disk.path() + QStringLiteral("Tallyreel.log"))) << "a log holding nothing is left";
+    // Room for the start of an entry only: it is left out whole.
+    const QByteArray earlier(4090, 'k');
+    ASSERT_TRUE(disk.leaveFree(8192)) << disk.error().toStdString();
+    {
+        QFile f(disk.path() + QStringLiteral("Tallyreel.log"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    ASSERT_TRUE(disk.leaveFree(0)) << disk.error().toStdString();
+    EXPECT_NO_THROW(tr::logFailure(where, e));
+    EXPECT_EQ(trtest::fileBytes(disk.path() + QStringLiteral("Tallyreel.log")), earlier);
 
     // Nothing of it stays: the next failure is logged.
     tr::installFailureLog(folder_, {});

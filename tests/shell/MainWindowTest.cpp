@@ -9,6 +9,7 @@
 
 #include "SmallDisk.h"
 #include "TestDb.h"
+#include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -376,6 +378,50 @@ TEST_F(MainWindowTest, ExitOnAFullDiskSaysNoBackupWasMadeAndTheDatabaseIsUnchang
     EXPECT_TRUE(text.endsWith("\nThe database " + database + " is unchanged.")) << text.toStdString();
     EXPECT_EQ(trtest::fileBytes(database), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Tallyreel.mdb"});
+}
+
+// What the exit tells of its compaction, when that failed, it logs as told;
+// a compaction that went well logs nothing.
+TEST_F(MainWindowTest, ExitCompactionFailuresAreLoggedAsShown) {
+    const int tablePage = db().scalar("SELECT rootpage FROM sqlite_master WHERE name = 'competitions'").toInt();
+    const QString log = folder() + "Tallyreel.log";
+    const struct Case {
+        const char *what;
+        std::function<void()> breakIt;
+        bool logged;
+    } cases[] = {
+        {"compacted", [] {}, false},
+        {"the backup's name taken by a folder",
+         [this] {
+             QFile::remove(folder() + "Tallyreel.bak");
+             ASSERT_TRUE(QDir().mkpath(folder() + "Tallyreel.bak"));
+         },
+         true},
+        // Last: the database stays damaged.
+        {"the database damaged",
+         [&] {
+             QDir(folder() + "Tallyreel.bak").removeRecursively();
+             db_.reset();
+             trtest::damagePages(dbPath(), {tablePage});
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(log);
+        tr::installFailureLog(folder(), {});
+        auto m = makeMain();
+        ASSERT_NO_FATAL_FAILURE(c.breakIt());
+        ScriptedMessages msgs;
+        exitMain(*m);
+        tr::installFailureLog(QString(), {});
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        const QStringList entries = trtest::failureLogEntries(log);
+        if (c.logged)
+            EXPECT_EQ(entries, QStringList{"Compact database at exit | " + msgs.last()->text});
+        else
+            EXPECT_TRUE(entries.isEmpty()) << entries.join("\n").toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, TheSettingsFileWrittenAtExitIsReadableByItsUserAlone) {

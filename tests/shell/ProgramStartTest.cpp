@@ -100,7 +100,10 @@ TEST_F(Startup, NoDatabaseGivesTheMessageWithItsFullPathAndCreatesNothing) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dir + "Tallyreel.mdb\nThe file is missing.");
     EXPECT_EQ(boxes.shown()[0].title, "Tallyreel");
-    EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    // Only the log, telling what was shown.
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Tallyreel.log"});
+    EXPECT_EQ(failureLogEntries(dir + "Tallyreel.log"), QStringList{"Prepare database | " + boxes.shown()[0].text});
+    tr::installFailureLog(QString(), {});
 }
 
 TEST_F(Startup, CurrentDatabaseIsReadStampedAndCompacted) {
@@ -246,9 +249,13 @@ TEST(StartupFirstRun, CreatesTheDataFolderAndEndsWithTheMessage) {
     EXPECT_FALSE(created);
     EXPECT_NE(exitCode, 0);
     EXPECT_TRUE(QDir(dataFolder).exists());
-    EXPECT_TRUE(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to open database " + dataFolder + "Tallyreel.mdb\nThe file is missing.");
+    // No database made: only the log, telling what was shown.
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Tallyreel.log"});
+    EXPECT_EQ(failureLogEntries(dataFolder + "Tallyreel.log"),
+              QStringList{"Prepare database | " + boxes.shown()[0].text});
+    tr::installFailureLog(QString(), {});
 }
 
 TEST_F(Startup, FailedUpgradeEndsInOrderAndFailedCompactionStillStarts) {
@@ -459,6 +466,19 @@ QStringList folderState(const QString &dir) {
     return out;
 }
 
+// The same, the failure log left out: a start that stops or warns writes its
+// message there and nothing else.
+QStringList besideTheLog(QStringList state) {
+    state.removeIf([](const QString &file) { return file.startsWith("Tallyreel.log "); });
+    return state;
+}
+
+// The log's last entry, but for its time.
+QString lastLogged(const QString &dir) {
+    const QStringList entries = failureLogEntries(dir + "Tallyreel.log");
+    return entries.isEmpty() ? QStringLiteral("<nothing logged>") : entries.back();
+}
+
 QByteArray bytesOf(const QString &path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -604,10 +624,11 @@ TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
         const char *what;
         qint64 freeBytes;
         bool stamped;
+        bool logged; // the warning, when the log fits
     } cases[] = {
-        {"nothing free: not even the lock file's text fits", 0, false},
-        {"one page free: the lock file's text takes it", 4096, false},
-        {"two pages free: the stamp fits, a copy does not", 8192, true},
+        {"nothing free: not even the lock file's text fits", 0, false, false},
+        {"one page free: the lock file's text takes it", 4096, false, false},
+        {"two pages free: the stamp fits, then the log, a copy does not", 8192, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -623,6 +644,7 @@ TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
         tr::gui::ScriptedMessages boxes;
         int exitCode = 1;
         QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, dir, key);
+        tr::installFailureLog(QString(), {});
         ASSERT_NE(main, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
         EXPECT_EQ(exitCode, 0);
         EXPECT_TRUE(QFileInfo::exists(dir + "Tallyreel.lock"));
@@ -634,7 +656,8 @@ TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
         EXPECT_TRUE(text.contains("No backup of the database could be made")) << text.toStdString();
         EXPECT_FALSE(text.contains("can't be written")) << text.toStdString();
         // The database as it was (but for the stamp, when it fitted), and
-        // nothing else left in the folder: no copy, no journal, no lock.
+        // nothing else left in the folder: no copy, no journal, no lock, no
+        // log but one that holds the warning whole.
         if (c.stamped)
             EXPECT_NE(bytesOf(database), before);
         else
@@ -644,7 +667,65 @@ TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
             return r;
         };
         EXPECT_EQ(withoutStamp(contents(database)), withoutStamp(rows));
-        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Tallyreel.mdb"});
+        if (c.logged) {
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{"Tallyreel.log", "Tallyreel.mdb"}));
+            EXPECT_EQ(failureLogEntries(dir + "Tallyreel.log"), QStringList{"Prepare database | " + text});
+        } else {
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Tallyreel.mdb"});
+        }
+    }
+}
+
+// What the start tells, it logs as told: a refusal, a database it won't
+// start on, a start without a backup (and a full disk, when the log fits:
+// above). A start that goes well logs nothing.
+TEST_F(Startup, EveryFailureShownAtTheStartIsLoggedAsShown) {
+    const int tablePage = db().scalar("SELECT rootpage FROM sqlite_master WHERE name = 'competitions'").toInt();
+    db().close();
+    const struct Case {
+        const char *what;
+        std::function<void(const QString &dir)> breakIt; // in the data folder, which holds a good database
+        bool starts;
+        const char *operation; // nullptr: nothing to tell
+    } cases[] = {
+        {"a good database", [](const QString &) {}, true, nullptr},
+        {"a damaged database", [&](const QString &dir) { damagePages(dir + "Tallyreel.mdb", {tablePage}); }, false,
+         "Prepare database"},
+        {"a file that is no database",
+         [](const QString &dir) {
+             QFile f(dir + "Tallyreel.mdb");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x'));
+         },
+         false, "Prepare database"},
+        {"the backup's name taken by a folder",
+         [](const QString &dir) { ASSERT_TRUE(QDir().mkpath(dir + "Tallyreel.bak")); }, true, "Prepare database"},
+        {"a lock file that can't be used",
+         [](const QString &dir) { ASSERT_TRUE(QDir().mkpath(dir + "Tallyreel.lock")); }, false, "Lock data folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir temporary;
+        const QString dir = temporary.path() + "/Łucja & Ó Súilleabháin/";
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_TRUE(QFile::copy(dbPath(), dir + "Tallyreel.mdb"));
+        ASSERT_NO_FATAL_FAILURE(c.breakIt(dir));
+
+        tr::gui::ScriptedMessages boxes;
+        int exitCode = 1;
+        QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, dir, key);
+        tr::installFailureLog(QString(), {});
+        EXPECT_EQ(main != nullptr, c.starts);
+        delete main;
+
+        const QStringList logged = failureLogEntries(dir + "Tallyreel.log");
+        if (!c.operation) {
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
+            EXPECT_TRUE(logged.isEmpty()) << logged.join("\n").toStdString();
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(logged, QStringList{QLatin1String(c.operation) + " | " + boxes.shown()[0].text});
     }
 }
 
@@ -836,7 +917,7 @@ TEST_F(Startup, DamagedDatabaseIsNamedAndLeftAsItIsAndTheStartStops) {
             if (c.backup == Damaged)
                 damagePages(backup, {tablePage});
         }
-        const QStringList before = folderState(folder());
+        const QStringList before = besideTheLog(folderState(folder()));
 
         EXPECT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Damaged);
         tr::gui::ScriptedMessages boxes;
@@ -853,8 +934,9 @@ TEST_F(Startup, DamagedDatabaseIsNamedAndLeftAsItIsAndTheStartStops) {
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(c.lastLine)) << text.toStdString();
         EXPECT_EQ(text.count('\n'), 2) << "three plain lines, however much is damaged: " << text.toStdString();
-        // Not a byte written, no copy made, no backup replaced.
-        EXPECT_EQ(folderState(folder()), before);
+        // Not a byte written, no copy made, no backup replaced; the log tells what was shown.
+        EXPECT_EQ(besideTheLog(folderState(folder())), before);
+        EXPECT_EQ(lastLogged(folder()), "Prepare database | " + text);
     }
 }
 
@@ -870,7 +952,7 @@ TEST_F(Startup, LockFileThatIsALinkIsRefusedAndWhatItPointsAtIsUntouched) {
         f.write(precious);
     }
     ASSERT_TRUE(QFile::link(target, lockPath));
-    const QStringList before = folderState(folder());
+    const QStringList before = besideTheLog(folderState(folder()));
 
     tr::gui::ScriptedMessages boxes;
     int exitCode = 0;
@@ -883,13 +965,14 @@ TEST_F(Startup, LockFileThatIsALinkIsRefusedAndWhatItPointsAtIsUntouched) {
                   .toStdString());
     EXPECT_EQ(bytesOf(target), precious);
     EXPECT_TRUE(QFileInfo(lockPath).isSymLink());
-    EXPECT_EQ(folderState(folder()), before);
+    EXPECT_EQ(besideTheLog(folderState(folder())), before);
+    EXPECT_EQ(lastLogged(folder()), "Lock data folder | " + boxes.shown()[0].text);
 }
 
 TEST_F(Startup, EmptyPasswordSettingIsNamedAsTheCause) {
     db().close();
     ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak")); // no way out: it has the same password
-    const QStringList before = folderState(folder());
+    const QStringList before = besideTheLog(folderState(folder()));
     QString settingsFile;
     {
         QSettings s(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
@@ -909,5 +992,6 @@ TEST_F(Startup, EmptyPasswordSettingIsNamedAsTheCause) {
                "\nThe database password setting is empty (section [Database], key Password in the settings file " +
                settingsFile + ").")
                   .toStdString());
-    EXPECT_EQ(folderState(folder()), before);
+    EXPECT_EQ(besideTheLog(folderState(folder())), before);
+    EXPECT_EQ(lastLogged(folder()), "Prepare database | " + boxes.shown()[0].text);
 }

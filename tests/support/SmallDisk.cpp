@@ -74,4 +74,15 @@ bool SmallDisk::leaveFree(qint64 bytes) {
     return true;
 }
 
+bool SmallDisk::makeReadOnly() {
+    if (!mounted_)
+        return false;
+    if (::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
+                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+        error_ = QStringLiteral("can't mount it read-only: ") + systemError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace trtest

@@ -27,6 +27,9 @@ public:
     // that only `bytes` (a multiple of the page size) stay free.
     bool leaveFree(qint64 bytes);
     qint64 freeBytes() const;
+    // Mounts it again read-only, as a write-protected stick is; no file on
+    // it may be open for writing.
+    bool makeReadOnly();
 
 private:
     QTemporaryDir dir_;

@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace trtest {
@@ -55,6 +56,21 @@ std::string databaseText(tr::Database &db) {
     }
     out.sort();
     return out.join(QLatin1Char('\n')).toStdString();
+}
+
+QStringList failureLogEntries(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\| "));
+    QStringList entries;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("    ")) && !entries.isEmpty())
+            entries.back() += QLatin1Char('\n') + line.mid(4);
+        else
+            entries << QString(line).remove(time);
+    }
+    return entries;
 }
 
 QByteArray fileBytes(const QString &path) {

@@ -55,6 +55,11 @@ std::string databaseText(tr::Database &db);
 // with the expected bytes fails visibly.
 QByteArray fileBytes(const QString &path);
 
+// The entries of the failure log file `path`, each as written but for its
+// time: "<operation> | ... | <cause>", the cause's own line breaks as "\n".
+// Empty when there is no log.
+QStringList failureLogEntries(const QString &path);
+
 // Overwrites whole pages (numbered from 1) of a closed database file with
 // garbage, as a failing disk does; each then fails its check when read.
 void damagePages(const QString &path, const QList<int> &pages);

@@ -16,8 +16,10 @@ class QWidget;
 namespace tr::gui {
 
 // In a catch (const std::exception &e): logs `e` (type, what(), cause), then
-// shows `text`. The log is written first, so the entry is there even if the
-// program never gets past the box.
+// shows `text`, and after it what stopped `e`'s write when that was a full
+// disk or a folder that can't be written (tr::writeStopNote). The log is
+// written first, so the entry is there even if the program never gets past
+// the box.
 void reportFailure(QWidget *parent, const FailureContext &where, const std::exception &e, const QString &text,
                    const QString &title = QString(), Icon icon = Icon::None);
 
