@@ -123,6 +123,9 @@ QString Export_Summary(const ExportReport &report) {
     }
     if (filesFailed > 0)
         lines << QStringLiteral("Earlier copies of the files not written, if any, were left as they were.");
+    // A full disk or a folder that can't be written is told once, last, as
+    // every other window tells it.
+    lines << report.notes;
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -145,6 +148,9 @@ bool Write_Export_Page(ExportReport &report, const QString &file, const std::fun
     } catch (const tr::FileWriteError &e) {
         // The system's words alone: the summary names the file and the folder.
         report.failures.push_back({file, e.reason()});
+        const QString note = tr::writeStopNote(e);
+        if (!note.isEmpty() && !report.notes.contains(note))
+            report.notes << note;
     } catch (const PublishError &e) {
         report.failures.push_back({file, e.message()});
     } catch (const tr::DbError &e) {

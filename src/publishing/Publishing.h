@@ -95,6 +95,8 @@ struct ExportReport {
     QString folder;          // the competition folder
     QStringList written;     // file names, in writing order
     std::vector<PageFailure> failures;
+    // What the user can do about them (make room on a full disk), each once.
+    QStringList notes;
     // Whose each file name of the run is: an event's code, or the site's own
     // file (no code). Keyed case-folded: the folder may be copied to a file
     // system that ignores case, and codes are compared without regard to it.

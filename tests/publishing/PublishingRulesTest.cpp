@@ -367,7 +367,8 @@ TEST_P(PublishingRules, OnAFullDiskEveryFileFailsAndTheSummaryTellsTheCauseOnce)
     const QString summary = pub::Export_Summary(report);
     EXPECT_EQ(summary, QStringLiteral("There was an error during HTML creation\r\n%1 of %1 files were not written in "
                                       "directory: %2\r\n%3: %4\r\nEarlier copies of the files not written, if any, "
-                                      "were left as they were.")
+                                      "were left as they were.\r\nThe disk holding %2 is full: make room on it, "
+                                      "then try again.")
                            .arg(expected.size())
                            .arg(report.folder, expected.join(QStringLiteral(", ")), noSpace));
     EXPECT_FALSE(summary.contains(QStringLiteral("created")));
@@ -418,6 +419,19 @@ TEST(ExportSummary, SaysHowManyOfHowManyWhichAndEachCauseOnce) {
         report.failures = c.failures;
         EXPECT_EQ(pub::Export_Summary(report), c.text) << c.what;
     }
+}
+
+TEST(ExportSummary, TellsWhatToDoAboutAFullDiskOnceAndLast) {
+    pub::ExportReport report;
+    report.folder = QStringLiteral("/f");
+    report.written = {"main.css"};
+    report.failures = {{"C1.htm", "No space left on device"}, {"index.htm", "No space left on device"}};
+    report.notes = {"The disk holding /f is full: make room on it, then try again."};
+    EXPECT_EQ(pub::Export_Summary(report),
+              QStringLiteral("There was an error during HTML creation\r\n2 of 3 files were not written in directory: "
+                             "/f\r\nC1.htm, index.htm: No space left on device\r\nEarlier copies of the files not "
+                             "written, if any, were left as they were.\r\nThe disk holding /f is full: make room on "
+                             "it, then try again."));
 }
 
 TEST(HiddenLetters, EveryDrawIsALowerCaseLetter) {
