@@ -180,12 +180,16 @@ void OnlineEntriesWindow::cmd_check_Click() {
     try {
         started = Fetch_Online_Entries();
     } catch (const DbError &e) {
-        ProgressBar1->hide();
-        gui::reportFailure(this, where("Check online entries"), e, e.message(),
-                           QStringLiteral("Data Error"), gui::Icon::Exclamation);
+        checkFailed(e);
     }
     if (!started)
         checkDone();
+}
+
+void OnlineEntriesWindow::checkFailed(const DbError &e) {
+    ProgressBar1->hide();
+    gui::reportFailure(this, where("Check online entries"), e, e.message(), QStringLiteral("Data Error"),
+                       gui::Icon::Exclamation);
 }
 
 void OnlineEntriesWindow::checkDone() {
@@ -209,9 +213,7 @@ void OnlineEntriesWindow::pollFetch() {
         if (fetchEnded(result))
             Load_Entries_File();
     } catch (const DbError &e) {
-        ProgressBar1->hide();
-        gui::reportFailure(this, where("Check online entries"), e, e.message(),
-                           QStringLiteral("Data Error"), gui::Icon::Exclamation);
+        checkFailed(e);
     }
     checkDone();
 }

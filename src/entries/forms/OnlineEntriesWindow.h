@@ -57,6 +57,8 @@ private:
     void pollFetch();
     // What the transfer ended with: true when there are entries to show.
     bool fetchEnded(const FetchResult &result);
+    // A database failure while the check starts or ends: told, the progress hidden.
+    void checkFailed(const tr::DbError &e);
     void checkDone();
     void Load_Entries_File();
     void Hide_Step_Two();
