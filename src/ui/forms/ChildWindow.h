@@ -6,13 +6,16 @@
 
 #include "platform/Database.h"
 #include "platform/FailureLog.h"
+#include "platform/gui/MessageBox.h"
 #include "ui/LayoutScaler.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <exception>
 #include <vector>
 
 namespace tr::gui {
@@ -29,12 +32,33 @@ class ChildWindow : public QWidget {
     Q_OBJECT
 public:
     // Where a failure happened, for the failure log: `operation` ("Save
-    // marks") in this window's own competition, on `event` (empty: none).
-    FailureContext where(const QString &operation, const QString &event = QString()) const;
+    // marks") in this window's own competition, on the event the window
+    // shows (failureEvent), or on `event` (empty: none).
+    FailureContext where(const QString &operation) const { return where(operation, failureEvent()); }
+    FailureContext where(const QString &operation, const QString &event) const;
     FailureContext where(const char *operation) const { return where(QLatin1String(operation)); }
     // The same about competition `id`, one the window acts on without
     // working on it: the one being chosen, copied, deleted or restored over.
     FailureContext where(int id, const QString &operation) const;
+
+    // What the window tells when a handler fails: its own text, title and
+    // icon, as it has always shown them. No text: the failure's own words
+    // (what() of the exception); its cause still goes to the log alone.
+    struct FailureMessage {
+        QString text;
+        QString title;
+        gui::Icon icon = gui::Icon::None;
+    };
+    // The one way a handler reports a failure. Runs `step`; when it throws,
+    // the cause is logged under `operation` at the window's place and
+    // `message` is told, followed by what stopped a write when the disk is
+    // full or the folder can't be written. False when the step failed.
+    // Every exception is caught here: the program's own failures and the
+    // library's (a bad allocation, a range error) alike.
+    bool attempt(const QString &operation, const FailureMessage &message, const std::function<void()> &step);
+    // The telling half of attempt, for a handler that caught a failure
+    // itself to tell one kind apart from the rest.
+    void tellFailure(const QString &operation, const std::exception &e, const FailureMessage &message);
 
     // How the host places the window once it is loaded.
     enum class Placement { AsSized, Maximised, Centred };
@@ -130,6 +154,8 @@ protected:
     // that serves every competition or none (the competitions list, the
     // chooser, the dances, the settings, restore).
     virtual bool worksOnItsCompetition() const { return true; }
+    // The event a failure's place names: none, unless the window shows one.
+    virtual QString failureEvent() const { return QString(); }
 
     // Opens the window's own connection, replacing an earlier one. Tells the
     // user and returns false when the database can't be opened.

@@ -1,0 +1,116 @@
+// A failure a handler lets through is caught at the top of the event loop:
+// logged with the receiving window's place, told to the user, and the
+// program goes on with the next event.
+#include "TestDb.h"
+#include "UserInput.h"
+
+#include "app/State.h"
+#include "platform/Database.h"
+#include "platform/FailureLog.h"
+#include "platform/gui/MessageBox.h"
+#include "shell/Application.h"
+#include "ui/forms/ChildWindow.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// A window whose button's handler throws what it is given, once.
+class ThrowingWindow : public tr::ui::ChildWindow {
+public:
+    ThrowingWindow() {
+        setObjectName(QStringLiteral("FrmThrowing"));
+        auto *layout = new QVBoxLayout(this);
+        button_ = new QPushButton(QStringLiteral("Go"), this);
+        button_->setObjectName(QStringLiteral("cmdGo"));
+        layout->addWidget(button_);
+        connect(button_, &QPushButton::clicked, this, [this] {
+            ++clicks;
+            if (auto f = std::exchange(fail, nullptr))
+                f();
+        });
+    }
+    QPushButton *button_;
+    std::function<void()> fail;
+    int clicks = 0;
+};
+
+class UncaughtFailure : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        tr::app::Current_Competition_Id = qint16(trtest::addCompetition(db(), QStringLiteral("Łucja & Ó Súilleabháin")));
+        tr::installFailureLog(folder(), {});
+        window_.load();
+        ASSERT_TRUE(trtest::activate(&window_));
+        window_.button_->setFocus();
+    }
+    void TearDown() override {
+        tr::installFailureLog(QString(), {});
+        AppDb::TearDown();
+    }
+    // Space on the button: its press and release go through the event loop.
+    void press() { trtest::pressKey(window_.button_, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")); }
+
+    tr::gui::ScriptedMessages boxes_;
+    ThrowingWindow window_;
+};
+
+TEST_F(UncaughtFailure, IsToldLoggedAndTheNextEventIsHandled) {
+    const struct {
+        const char *name;
+        std::function<void()> fail;
+        const char *cause;
+    } cases[] = {
+        {"the program's own failure", [] { throw tr::DbError(QStringLiteral("no such table: marks"), 1); },
+         "no such table: marks"},
+        {"the library's", [] { throw std::out_of_range("vector index 13"); }, "vector index 13"},
+        {"something not an exception", [] { throw 42; }, "unknown exception"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        QFile::remove(tr::failureLogPath());
+        const int before = window_.clicks;
+        window_.fail = c.fail;
+        press();
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_EQ(boxes_.last()->text, QString::fromLatin1(tr::shell::kUncaughtFailureText));
+        EXPECT_EQ(boxes_.last()->icon, tr::gui::Icon::Critical);
+        const QStringList log = trtest::failureLogEntries(tr::failureLogPath());
+        ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("Handle KeyRelease in cmdGo | competition %1")
+                                          .arg(tr::app::Current_Competition_Id)))
+            << log[0].toStdString();
+        EXPECT_TRUE(log[0].contains(QLatin1String(c.cause))) << log[0].toStdString();
+
+        // The program went on: the window is still there and its next click runs whole.
+        press();
+        EXPECT_EQ(window_.clicks, before + 2);
+        EXPECT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_TRUE(window_.isVisible());
+    }
+}
+
+// A posted call that throws (a timer's, a queued signal's) is caught the same way.
+TEST_F(UncaughtFailure, APostedCallIsCaughtToo) {
+    bool after = false;
+    QMetaObject::invokeMethod(
+        window_.button_, [] { throw tr::DbError(QStringLiteral("database is locked"), 5); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window_.button_, [&after] { after = true; }, Qt::QueuedConnection);
+    trtest::settle();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(after);
+    const QStringList log = trtest::failureLogEntries(tr::failureLogPath());
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Handle MetaCall in cmdGo"))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("database is locked"))) << log[0].toStdString();
+}
+
+} // namespace
