@@ -161,7 +161,7 @@ void GridEditor::setCols(int n) {
 
 int GridEditor::row() const {
     const int r = grid_->currentRow();
-    return r < 0 ? 0 : r + hooks_.fixedRows;
+    return r < 0 ? 0 : toGridRow(r);
 }
 
 int GridEditor::col() const {
@@ -172,7 +172,7 @@ int GridEditor::col() const {
 void GridEditor::setCurrent(int r, int c) {
     if (r < hooks_.fixedRows || r >= rows() || c < 1 || c >= cols())
         return;
-    grid_->setCurrentCell(tableRow(r), c);
+    grid_->setCurrentCell(toDataRow(r), c);
 }
 
 QString GridEditor::text(int r, int c) const {
@@ -180,7 +180,7 @@ QString GridEditor::text(int r, int c) const {
         return QString();
     if (r < hooks_.fixedRows)
         return heading(r, c);
-    const QTableWidgetItem *it = grid_->item(tableRow(r), c);
+    const QTableWidgetItem *it = grid_->item(toDataRow(r), c);
     return it ? it->text() : QString();
 }
 
@@ -191,13 +191,13 @@ void GridEditor::setText(int r, int c, const QString &t) {
         setHeading(r, c, t);
         return;
     }
-    QTableWidgetItem *it = grid_->item(tableRow(r), c);
+    QTableWidgetItem *it = grid_->item(toDataRow(r), c);
     if (!it) {
         if (t.isEmpty())
             return;
         it = new QTableWidgetItem;
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        grid_->setItem(tableRow(r), c, it);
+        grid_->setItem(toDataRow(r), c, it);
     }
     it->setText(t);
 }
@@ -309,7 +309,7 @@ bool GridEditor::holdsTypedText() const {
 void GridEditor::positionEditor() {
     editRow_ = row();
     editCol_ = col();
-    QRect r = grid_->visualRect(grid_->model()->index(tableRow(editRow_), editCol_));
+    QRect r = grid_->visualRect(grid_->model()->index(toDataRow(editRow_), editCol_));
     r.moveTopLeft(grid_->viewport()->mapTo(this, r.topLeft()));
     edit_->setGeometry(r);
     editing_ = true;
@@ -333,7 +333,7 @@ void GridEditor::commitEdit() {
 // A new row the edit leaves wholly empty is no record yet: the user may
 // leave it for anything (another row, Save, Delete) and the save drops it.
 bool GridEditor::blankNewRow() const {
-    if (!records_.table().insert || tableRow(editRow_) < records_.count())
+    if (!records_.table().insert || toDataRow(editRow_) < records_.count())
         return false;
     QStringList cells;
     for (int c = 0; c < cols(); ++c)
@@ -513,7 +513,7 @@ void GridEditor::cellLeft() {
     if (refocus_) {
         // A refused edit keeps its cell.
         QSignalBlocker block(grid_);
-        grid_->setCurrentCell(tableRow(editRow_), editCol_);
+        grid_->setCurrentCell(toDataRow(editRow_), editCol_);
         return;
     }
     commitEdit();
@@ -525,7 +525,7 @@ void GridEditor::gridScrolled() {
     if (validateCell()) {
         grid_->setFocus();
     } else {
-        QRect r = grid_->visualRect(grid_->model()->index(tableRow(editRow_), editCol_));
+        QRect r = grid_->visualRect(grid_->model()->index(toDataRow(editRow_), editCol_));
         r.moveTopLeft(grid_->viewport()->mapTo(this, r.topLeft()));
         edit_->setGeometry(r);
         edit_->setFocus();
@@ -685,7 +685,7 @@ void GridEditor::readValues() {
     for (int i = 0; i < n; ++i) {
         const QStringList cells = records_.texts(i);
         for (int c = 0; c < cols(); ++c)
-            setText(i + hooks_.fixedRows, c, cells.value(c));
+            setText(toGridRow(i), c, cells.value(c));
     }
     if (!hooks_.readWidths.isEmpty())
         applyWidths(hooks_.readWidths);
@@ -726,7 +726,7 @@ bool GridEditor::saveChanges() {
     } catch (const CellRefused &r) {
         if (r.refusedByDatabase()) {
             // Told in the window's own words for the row.
-            const int at = r.row() >= 0 ? r.row() + hooks_.fixedRows : row();
+            const int at = r.row() >= 0 ? toGridRow(r.row()) : row();
             showRefusal(r.toldAs(hooks_.saveError ? hooks_.saveError(at) : r.text(), hooks_.saveErrorTitle),
                         failureContext(QStringLiteral("Save records")));
         } else {
@@ -748,7 +748,7 @@ void GridEditor::showRefusal(const CellRefused &refusal, const FailureContext &w
     else
         gui::message(refusal.text(), refusal.title(), gui::Icon::Exclamation, gui::Buttons::Ok, this);
     grid_->setFocus();
-    setCurrent(refusal.row() >= 0 ? refusal.row() + hooks_.fixedRows : row(), std::max(refusal.column(), firstColumn));
+    setCurrent(refusal.row() >= 0 ? toGridRow(refusal.row()) : row(), std::max(refusal.column(), firstColumn));
 }
 
 void GridEditor::showChangesSaved() { gui::selfClosingConfirmation(QStringLiteral("Changes Saved!"), 1000, this); }
@@ -807,7 +807,7 @@ void GridEditor::deleteClicked() {
             editing_ = false;
             edit_->hide();
         }
-        const int index = tableRow(r);
+        const int index = toDataRow(r);
         if (index < records_.count()) {
             if (!db_ || !db_->isOpen() || !usable_) {
                 showLoadError(QStringLiteral("Unable to delete this record: the database is not open."));

@@ -142,6 +142,10 @@ public:
     int colWidth(int col) const; // twips
     void clearCells();           // every cell, headings included
     int dataRows() const { return rows() - hooks_.fixedRows; }
+    // The one pair that turns the grid's numbering (headings first) into
+    // data rows (0-based, as the records and CellRefused count) and back.
+    int toDataRow(int gridRow) const { return gridRow - hooks_.fixedRows; }
+    int toGridRow(int dataRow) const { return dataRow + hooks_.fixedRows; }
 
     bool isChanged() const { return changed_; }
     void setChanged(bool changed);
@@ -220,7 +224,6 @@ private:
     FailureContext failureContext(const QString &operation) const;
     // Logs `failure` and shows `m`.
     void reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m);
-    int tableRow(int row) const { return row - hooks_.fixedRows; }
     void setHeading(int row, int col, const QString &text);
     QString heading(int row, int col) const;
     void applyHeadings(const QStringList &row0, const QStringList &row1);
