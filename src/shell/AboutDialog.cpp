@@ -15,14 +15,14 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Tallyreel"));
 
-    const Logo_Panel panel = Build_Logo_Panel(this, QSysInfo::prettyProductName());
+    const LogoPanel panel = buildLogoPanel(this, QSysInfo::prettyProductName());
     picLogo = panel.picLogo;
     lblProductName = panel.lblProductName;
     lblPlatform = panel.lblPlatform;
     lblVersion = panel.lblVersion;
 
     // onLoad
-    lblVersion->setText(Version_Text());
+    lblVersion->setText(versionText());
     adjustSize();
     tr::gui::keepOnScreen(this);
 }

@@ -11,45 +11,45 @@
 CompetitionChooserWindow::CompetitionChooserWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     setObjectName(QStringLiteral("frmSelectCompetition"));
     setWindowTitle(QStringLiteral("Select Competition"));
-    Frame1 = new QGroupBox(QStringLiteral("Select Competition"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    LstComp = new QListWidget(Frame1);
-    LstComp->setObjectName(QStringLiteral("LstComp"));
-    LstComp->setToolTip(QStringLiteral("Select competition"));
+    competitionFrame_ = new QGroupBox(QStringLiteral("Select Competition"), this);
+    competitionFrame_->setObjectName(QStringLiteral("Frame1"));
+    competitionList_ = new QListWidget(competitionFrame_);
+    competitionList_->setObjectName(QStringLiteral("LstComp"));
+    competitionList_->setToolTip(QStringLiteral("Select competition"));
 
     // Twips at 15 to the pixel: 8508 x 9000.
     resize(567, 600);
-    Frame1->setGeometry(16, 16, 535, 568);
-    LstComp->setGeometry(12, 28, 511, 528);
+    competitionFrame_->setGeometry(16, 16, 535, 568);
+    competitionList_->setGeometry(12, 28, 511, 528);
 
     tr::ui::ScaleRules rules;
     rules.commandButtons = tr::ui::KeepSize;
     rules.comboBoxes = tr::ui::KeepHeight;
     setScaleRules(rules);
 
-    connect(LstComp, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { chooseRow(LstComp->row(item)); });
-    connect(LstComp, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { chooseRow(LstComp->row(item)); });
+    connect(competitionList_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { chooseRow(competitionList_->row(item)); });
+    connect(competitionList_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { chooseRow(competitionList_->row(item)); });
 }
 
 void CompetitionChooserWindow::onLoad() {
     if (!openDatabase())
         return;
-    Load_Competitions();
+    loadCompetitions();
     storeControlLayout();
     maximise();
 }
 
-void CompetitionChooserWindow::Load_Competitions() {
-    LstComp->clear();
+void CompetitionChooserWindow::loadCompetitions() {
+    competitionList_->clear();
     for (const tr::app::CompetitionItem &c : tr::app::Load_Competitions(db())) {
-        auto *item = new QListWidgetItem(c.text, LstComp);
+        auto *item = new QListWidgetItem(c.text, competitionList_);
         item->setData(Qt::UserRole, c.id);
     }
 }
 
 void CompetitionChooserWindow::chooseRow(int row) {
-    QListWidgetItem *item = LstComp->item(row);
+    QListWidgetItem *item = competitionList_->item(row);
     if (!item || !isDatabaseOpen())
         return;
     const int id = item->data(Qt::UserRole).toInt();
@@ -58,7 +58,7 @@ void CompetitionChooserWindow::chooseRow(int row) {
         info = tr::app::Read_Competition(db(), id);
         if (!info) {
             // Deleted since the list was filled: show what is there now.
-            Load_Competitions();
+            loadCompetitions();
             return;
         }
     } catch (const tr::DbError &e) {

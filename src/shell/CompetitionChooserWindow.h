@@ -23,8 +23,8 @@ protected:
     bool worksOnItsCompetition() const override { return false; }
 
 private:
-    void Load_Competitions();
+    void loadCompetitions();
 
-    QGroupBox *Frame1;
-    QListWidget *LstComp;
+    QGroupBox *competitionFrame_;
+    QListWidget *competitionList_;
 };

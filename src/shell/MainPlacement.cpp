@@ -13,7 +13,7 @@ qint64 overlap(const QRect &a, const QRect &b) {
 
 } // namespace
 
-MainPlacement Place_Main_Window(const std::optional<QRect> &saved, const QList<QRect> &screens, bool savedMaximised,
+MainPlacement placeMainWindow(const std::optional<QRect> &saved, const QList<QRect> &screens, bool savedMaximised,
                                 const QMargins &frame) {
     const bool usable = saved && saved->width() > 0 && saved->height() > 0;
     if (screens.isEmpty())

@@ -26,7 +26,7 @@ struct MainPlacement {
 // far as the screen it comes onto holds it, and moves only as far as it
 // must: the screen it overlaps most, or the main one. With no screens known
 // the saved one stands.
-MainPlacement Place_Main_Window(const std::optional<QRect> &saved, const QList<QRect> &screens,
+MainPlacement placeMainWindow(const std::optional<QRect> &saved, const QList<QRect> &screens,
                                 bool savedMaximised = false, const QMargins &frame = QMargins());
 
 } // namespace tr::shell

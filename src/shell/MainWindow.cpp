@@ -221,7 +221,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tallyreel 2017"));
     // The program's own logo, not the toolkit's: every child window takes it.
-    setWindowIcon(QIcon(tr::shell::Logo_Pixmap()));
+    setWindowIcon(QIcon(tr::shell::logoPixmap()));
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -318,7 +318,7 @@ void MainWindow::runCommand(const MenuEntry &e) {
     }
     if (!e.window)
         return;
-    if (e.gate && !Competition_Gate())
+    if (e.gate && !competitionGate())
         return;
     const QString window = QString::fromLatin1(e.window);
     const auto it = factories_.find(window);
@@ -327,7 +327,7 @@ void MainWindow::runCommand(const MenuEntry &e) {
     if (showsAnotherCompetition(e))
         return;
     if (host(window, it->second, nullptr) && e.stamp)
-        Stamp_Last_Update();
+        stampLastUpdate();
 }
 
 bool MainWindow::showsAnotherCompetition(const MenuEntry &e) {
@@ -447,7 +447,7 @@ void MainWindow::bringToFront(QMdiSubWindow *sub) {
         tr::ui::focusInside(w);
 }
 
-bool MainWindow::Competition_Gate() {
+bool MainWindow::competitionGate() {
     if (tr::app::Current_Competition_Id != 0)
         return true;
     int count = 0;
@@ -471,7 +471,7 @@ bool MainWindow::Competition_Gate() {
     return false;
 }
 
-void MainWindow::Stamp_Last_Update() {
+void MainWindow::stampLastUpdate() {
     try {
         tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
         tr::app::Stamp_Last_Update(db);
@@ -499,7 +499,7 @@ void MainWindow::restorePosition() {
                       toPixels(read("MainWidth", kDefaultWidth)), toPixels(read("MainHeight", kDefaultHeight)));
     const bool maximised = s.value(QString::fromLatin1(kMaximisedKey)).toString() == QLatin1String("1");
     // The frame is not drawn yet: its size counts once the window is shown (keepFrameOnScreen).
-    const tr::shell::MainPlacement p = tr::shell::Place_Main_Window(saved, availableScreens(), maximised);
+    const tr::shell::MainPlacement p = tr::shell::placeMainWindow(saved, availableScreens(), maximised);
     move(p.normal.topLeft());
     resize(p.normal.size());
     normalPlace_ = restoredPlace_ = p.normal;
@@ -526,7 +526,7 @@ void MainWindow::keepFrameOnScreen() {
     frameChecked_ = true;
     if (now != restoredPlace_)
         return;
-    const tr::shell::MainPlacement p = tr::shell::Place_Main_Window(now, availableScreens(), false, frame);
+    const tr::shell::MainPlacement p = tr::shell::placeMainWindow(now, availableScreens(), false, frame);
     if (p.normal != now) {
         move(p.normal.topLeft());
         resize(p.normal.size());
@@ -568,7 +568,7 @@ void MainWindow::storePosition() {
     s.setValue(QString::fromLatin1(kMaximisedKey), maximised ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void MainWindow::Compact_And_Backup() {
+void MainWindow::compactAndBackup() {
     QString text;
     const tr::app::ExitCompaction done = tr::app::Compact_At_Exit(tr::app::Data_Folder, tr::app::Db_Password, &text);
     const Icon icon = done == tr::app::ExitCompaction::Done       ? Icon::None
@@ -612,7 +612,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     open_.clear();
     if (!isMinimized())
         storePosition();
-    Compact_And_Backup();
+    compactAndBackup();
     exited_ = true;
     if (tr::ui::WindowHost::instance() == this)
         tr::ui::WindowHost::setInstance(nullptr);

@@ -55,7 +55,7 @@ public:
 
     // True when a competition is current; otherwise says what to do first,
     // opens the window for it and returns false.
-    bool Competition_Gate();
+    bool competitionGate();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -76,7 +76,7 @@ private:
     bool host(const QString &name, const tr::ui::WindowFactory &create, QWidget **shown);
     // Makes it the active window, on top, with the keys.
     void bringToFront(QMdiSubWindow *sub);
-    void Stamp_Last_Update();
+    void stampLastUpdate();
     void restorePosition();
     void storePosition();
     // What the window system draws round the window; nothing until it is drawn.
@@ -85,7 +85,7 @@ private:
     void keepFrameOnScreen();
     // After a move or resize: the normal place noted, the frame kept on screen.
     void placeChanged();
-    void Compact_And_Backup();
+    void compactAndBackup();
     void showHelp();
     void pageSetup();
     void print();

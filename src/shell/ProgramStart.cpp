@@ -46,13 +46,13 @@ void tellStartFailure(const QString &operation, const QString &text, gui::Icon i
 
 } // namespace
 
-QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitCode, const QString &dataFolder,
+QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCode, const QString &dataFolder,
                            const QString &key) {
     *exitCode = 1;
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     // The splash's logo is the program's icon, for every window and box.
-    QApplication::setWindowIcon(QIcon(Logo_Pixmap()));
+    QApplication::setWindowIcon(QIcon(logoPixmap()));
 
     QString folder = dataFolder;
     if (folder.isEmpty()) {
@@ -130,7 +130,7 @@ QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitC
 
 int runStartup(const MainWindowFactory &createMainWindow) {
     int exitCode = 1;
-    QPointer<QWidget> main = Start_Main_Window(createMainWindow, &exitCode);
+    QPointer<QWidget> main = startMainWindow(createMainWindow, &exitCode);
     if (!main)
         return exitCode;
     const int rc = QApplication::exec();

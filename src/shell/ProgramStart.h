@@ -16,10 +16,10 @@ using MainWindowFactory = std::function<QWidget *()>;
 // `createMainWindow` once the database is ready) or nullptr after a message,
 // with `exitCode` set non-zero. An empty `dataFolder` means the user's data
 // folder; an empty `key` the stored database password.
-QWidget *Start_Main_Window(const MainWindowFactory &createMainWindow, int *exitCode,
+QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCode,
                            const QString &dataFolder = QString(), const QString &key = QString());
 
-// Start_Main_Window, then the event loop. Returns the loop's exit code, or
+// startMainWindow, then the event loop. Returns the loop's exit code, or
 // non-zero when start-up failed. A QApplication must exist.
 int runStartup(const MainWindowFactory &createMainWindow);
 

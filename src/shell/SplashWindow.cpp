@@ -13,7 +13,7 @@
 
 namespace tr::shell {
 
-QString Version_Text() {
+QString versionText() {
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty())
         version = QString::fromLatin1(app::kProgramVersion);
@@ -21,7 +21,7 @@ QString Version_Text() {
     return QStringLiteral("Version %1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 
-QPixmap Logo_Pixmap() {
+QPixmap logoPixmap() {
     QPixmap pix(96, 96);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
@@ -38,11 +38,11 @@ QPixmap Logo_Pixmap() {
     return pix;
 }
 
-Logo_Panel Build_Logo_Panel(QWidget *host, const QString &platform) {
-    Logo_Panel p;
+LogoPanel buildLogoPanel(QWidget *host, const QString &platform) {
+    LogoPanel p;
     p.picLogo = new QLabel(host);
     p.picLogo->setObjectName(QStringLiteral("picLogo"));
-    p.picLogo->setPixmap(Logo_Pixmap());
+    p.picLogo->setPixmap(logoPixmap());
     p.lblProductName = new QLabel(QStringLiteral("Tallyreel"), host);
     p.lblProductName->setObjectName(QStringLiteral("lblProductName"));
     QFont big = p.lblProductName->font();
@@ -75,14 +75,14 @@ SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::SplashScreen |
     fraMainFrame->setFrameShape(QFrame::Box);
     outer->addWidget(fraMainFrame);
 
-    const Logo_Panel panel = Build_Logo_Panel(fraMainFrame, QStringLiteral("Windows 2000/ XP"));
+    const LogoPanel panel = buildLogoPanel(fraMainFrame, QStringLiteral("Windows 2000/ XP"));
     picLogo = panel.picLogo;
     lblProductName = panel.lblProductName;
     lblPlatform = panel.lblPlatform;
     lblVersion = panel.lblVersion;
 
     // onLoad
-    lblVersion->setText(Version_Text());
+    lblVersion->setText(versionText());
 }
 
 } // namespace tr::shell

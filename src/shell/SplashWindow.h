@@ -23,19 +23,19 @@ public:
 };
 
 // "Version " and the running program's major.minor.revision.
-QString Version_Text();
+QString versionText();
 
 // The product's logo, drawn once.
-QPixmap Logo_Pixmap();
+QPixmap logoPixmap();
 
 // The logo beside the product name, platform and version, as the splash and
 // About windows both show them; laid out in `host`.
-struct Logo_Panel {
+struct LogoPanel {
     QLabel *picLogo;
     QLabel *lblProductName;
     QLabel *lblPlatform;
     QLabel *lblVersion;
 };
-Logo_Panel Build_Logo_Panel(QWidget *host, const QString &platform);
+LogoPanel buildLogoPanel(QWidget *host, const QString &platform);
 
 } // namespace tr::shell

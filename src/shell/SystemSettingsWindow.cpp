@@ -66,24 +66,24 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     setObjectName(QStringLiteral("frmconfig"));
     setWindowTitle(QStringLiteral("System Settings"));
 
-    chk_judges_points = flagBox(QStringLiteral("chk_judges_points"),
+    judgesPointsBox_ = flagBox(QStringLiteral("chk_judges_points"),
                                 QStringLiteral("Show all judges placings on reports"), this);
-    chk_address = flagBox(QStringLiteral("chk_address"),
+    showAddressBox_ = flagBox(QStringLiteral("chk_address"),
                           QStringLiteral("Display competitor addresses on SOBHD report"), this);
-    chk_autosave = flagBox(QStringLiteral("chk_autosave"), QStringLiteral("Auto save scrutineer changes"), this);
-    chk_judges_order = flagBox(QStringLiteral("chk_judges_order"), QStringLiteral("Reverse the judges names"), this);
-    Combo1 = optionList(QStringLiteral("Combo1"), {QStringLiteral("None"), QStringLiteral("Write")},
+    autoSaveBox_ = flagBox(QStringLiteral("chk_autosave"), QStringLiteral("Auto save scrutineer changes"), this);
+    judgesOrderBox_ = flagBox(QStringLiteral("chk_judges_order"), QStringLiteral("Reverse the judges names"), this);
+    checkModeList_ = optionList(QStringLiteral("Combo1"), {QStringLiteral("None"), QStringLiteral("Write")},
                         QStringLiteral("Set to Write to create compare files for another computer to check"), this);
-    Combo2 = optionList(QStringLiteral("Combo2"), {QStringLiteral("UK"), QStringLiteral("International")},
+    localeList_ = optionList(QStringLiteral("Combo2"), {QStringLiteral("UK"), QStringLiteral("International")},
                         QStringLiteral("Select language"), this);
-    txt_filename = new QLineEdit(this);
-    txt_filename->setObjectName(QStringLiteral("txt_filename"));
+    compareFolderEdit_ = new QLineEdit(this);
+    compareFolderEdit_->setObjectName(QStringLiteral("txt_filename"));
     // Only Browse changes the folder: the box shows it and takes no typing
     // that would then be dropped.
-    txt_filename->setReadOnly(true);
-    txt_filename->setToolTip(QStringLiteral("The directory where the compare files are: Browse for Files changes it"));
-    CmdBrowse = new QPushButton(QStringLiteral("Browse for Files"), this);
-    CmdBrowse->setObjectName(QStringLiteral("CmdBrowse"));
+    compareFolderEdit_->setReadOnly(true);
+    compareFolderEdit_->setToolTip(QStringLiteral("The directory where the compare files are: Browse for Files changes it"));
+    browseButton_ = new QPushButton(QStringLiteral("Browse for Files"), this);
+    browseButton_->setObjectName(QStringLiteral("CmdBrowse"));
 
     auto *grid = new QGridLayout(this);
     grid->setColumnStretch(0, 1);
@@ -99,46 +99,46 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     add(QStringLiteral("Show Judges Placings"),
         QStringLiteral("If selected all competitors with judges placings will be displayed in the Championship "
                        "Overall report and Callback Report."),
-        chk_judges_points);
+        judgesPointsBox_);
     add(QStringLiteral("Show Competitor Address on SOBHD Championship Report"),
         QStringLiteral("If selected then address and town information will be printed for the top 6 competitors in "
                        "each championship in the SOBHD report."),
-        chk_address);
+        showAddressBox_);
     add(QStringLiteral("Auto save changes made in scrutineer screen without confirm prompts."),
         QStringLiteral("If selected then changes made in the scrutineer screen will automatically save without "
                        "requiring a \"prompt to save\""),
-        chk_autosave);
-    add(QStringLiteral("Change judges name order"), QString(), chk_judges_order);
+        autoSaveBox_);
+    add(QStringLiteral("Change judges name order"), QString(), judgesOrderBox_);
     add(QStringLiteral("Auto Check Mode"),
         QStringLiteral("None - no automatic checking of results\n"
                        "Write - will automatically create a file to be checked on scrutineering"),
-        Combo1);
+        checkModeList_);
     grid->addWidget(heading(QStringLiteral("Compare Directory"), this), row, 0);
-    grid->addWidget(CmdBrowse, row++, 1, Qt::AlignLeft);
-    grid->addWidget(txt_filename, row++, 0, 1, 2);
+    grid->addWidget(browseButton_, row++, 1, Qt::AlignLeft);
+    grid->addWidget(compareFolderEdit_, row++, 0, 1, 2);
     grid->addWidget(explanation(QStringLiteral("Select the directory or network where the other computer is creating "
                                                "compare files that we want to check"),
                                 this),
                     row++, 0, 1, 2);
-    add(QStringLiteral("Language"), QString(), Combo2);
+    add(QStringLiteral("Language"), QString(), localeList_);
     grid->setRowStretch(row, 1);
     setFixedSize(620, 470);
 
     using tr::app::SettingFlag;
-    connect(chk_judges_points, &QCheckBox::clicked, this,
-            [this] { flagClicked(chk_judges_points, SettingFlag::JudgesPoints, tr::app::Setting_Judges_Points); });
-    connect(chk_address, &QCheckBox::clicked, this,
-            [this] { flagClicked(chk_address, SettingFlag::ShowAddress, tr::app::Setting_Show_Address); });
-    connect(chk_autosave, &QCheckBox::clicked, this,
-            [this] { flagClicked(chk_autosave, SettingFlag::AutoSave, tr::app::Setting_Auto_Save); });
-    connect(chk_judges_order, &QCheckBox::clicked, this,
-            [this] { flagClicked(chk_judges_order, SettingFlag::JudgesOrder, tr::app::Setting_Judges_Order); });
+    connect(judgesPointsBox_, &QCheckBox::clicked, this,
+            [this] { flagClicked(judgesPointsBox_, SettingFlag::JudgesPoints, tr::app::Setting_Judges_Points); });
+    connect(showAddressBox_, &QCheckBox::clicked, this,
+            [this] { flagClicked(showAddressBox_, SettingFlag::ShowAddress, tr::app::Setting_Show_Address); });
+    connect(autoSaveBox_, &QCheckBox::clicked, this,
+            [this] { flagClicked(autoSaveBox_, SettingFlag::AutoSave, tr::app::Setting_Auto_Save); });
+    connect(judgesOrderBox_, &QCheckBox::clicked, this,
+            [this] { flagClicked(judgesOrderBox_, SettingFlag::JudgesOrder, tr::app::Setting_Judges_Order); });
     // activated: only the user's choice writes, never the showing of a value.
-    connect(Combo1, &QComboBox::activated, this,
-            [this] { listChosen(Combo1, &tr::app::Write_Check_Mode, tr::app::Setting_Check_Mode); });
-    connect(Combo2, &QComboBox::activated, this,
-            [this] { listChosen(Combo2, &tr::app::Write_Locale, tr::app::Setting_Locale); });
-    connect(CmdBrowse, &QPushButton::clicked, this, [this] { CmdBrowse_Click(); });
+    connect(checkModeList_, &QComboBox::activated, this,
+            [this] { listChosen(checkModeList_, &tr::app::Write_Check_Mode, tr::app::Setting_Check_Mode); });
+    connect(localeList_, &QComboBox::activated, this,
+            [this] { listChosen(localeList_, &tr::app::Write_Locale, tr::app::Setting_Locale); });
+    connect(browseButton_, &QPushButton::clicked, this, [this] { browseClicked(); });
 }
 
 void SystemSettingsWindow::onLoad() {
@@ -149,13 +149,13 @@ void SystemSettingsWindow::onLoad() {
         const QSignalBlocker block(box);
         box->setChecked(on);
     };
-    show(chk_judges_points, tr::app::Setting_Judges_Points);
-    show(chk_address, tr::app::Setting_Show_Address);
-    show(chk_autosave, tr::app::Setting_Auto_Save);
-    show(chk_judges_order, tr::app::Setting_Judges_Order);
-    showIndex(Combo1, tr::app::Setting_Check_Mode);
-    showIndex(Combo2, tr::app::Setting_Locale);
-    txt_filename->setText(tr::app::Setting_Check_Dir);
+    show(judgesPointsBox_, tr::app::Setting_Judges_Points);
+    show(showAddressBox_, tr::app::Setting_Show_Address);
+    show(autoSaveBox_, tr::app::Setting_Auto_Save);
+    show(judgesOrderBox_, tr::app::Setting_Judges_Order);
+    showIndex(checkModeList_, tr::app::Setting_Check_Mode);
+    showIndex(localeList_, tr::app::Setting_Locale);
+    compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
 }
 
 void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting) {
@@ -185,9 +185,9 @@ void SystemSettingsWindow::listChosen(QComboBox *box, void (*write)(tr::Database
     }
 }
 
-void SystemSettingsWindow::CmdBrowse_Click() {
+void SystemSettingsWindow::browseClicked() {
     const QString folder =
-        folderPicker()(txt_filename->text(), this, QStringLiteral("&Select a directory to locate file:"));
+        folderPicker()(compareFolderEdit_->text(), this, QStringLiteral("&Select a directory to locate file:"));
     if (!folder.isEmpty()) {
         try {
             tr::app::Write_Check_Dir(db(), folder);
@@ -198,5 +198,5 @@ void SystemSettingsWindow::CmdBrowse_Click() {
         }
     }
     // A cancelled picker or a failed write leaves the folder that was set.
-    txt_filename->setText(tr::app::Setting_Check_Dir);
+    compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
 }

@@ -18,7 +18,7 @@ class SystemSettingsWindow : public tr::ui::ChildWindow {
 public:
     explicit SystemSettingsWindow(QWidget *parent = nullptr);
 
-    // The folder picker behind CmdBrowse (start folder, owner, title; empty
+    // The folder picker behind browseButton_ (start folder, owner, title; empty
     // when cancelled). Tests put their own in its place.
     using FolderPicker = std::function<QString(const QString &, QWidget *, const QString &)>;
     static FolderPicker &folderPicker();
@@ -31,14 +31,14 @@ protected:
 private:
     void flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting);
     void listChosen(QComboBox *box, void (*write)(tr::Database &, int), qint16 &setting);
-    void CmdBrowse_Click();
+    void browseClicked();
 
-    QCheckBox *chk_judges_points;
-    QCheckBox *chk_address;
-    QCheckBox *chk_autosave;
-    QCheckBox *chk_judges_order;
-    QComboBox *Combo1;
-    QComboBox *Combo2;
-    QLineEdit *txt_filename;
-    QPushButton *CmdBrowse;
+    QCheckBox *judgesPointsBox_;
+    QCheckBox *showAddressBox_;
+    QCheckBox *autoSaveBox_;
+    QCheckBox *judgesOrderBox_;
+    QComboBox *checkModeList_;
+    QComboBox *localeList_;
+    QLineEdit *compareFolderEdit_;
+    QPushButton *browseButton_;
 };

@@ -110,8 +110,8 @@ int lineOf(const std::string &code, size_t pos) {
 std::vector<Finding> oldStyleNames(const fs::path &src, int *headersRead) {
     // A declared function: a type's last token, then the name and "(".
     static const std::regex function(R"(([\w>*&])[ \t\n]+[*&]*(\w+)[ \t]*\()");
-    // A data member: its name ends in "_".
-    static const std::regex member(R"(\b(\w+_)[ \t]*(?:=|;|\{|\[|,))");
+    // A data member: its name ends in "_", or it points at a control.
+    static const std::regex member(R"(\b(\w+_)[ \t]*(?:=|;|\{|\[|,)|\*[ \t]*(\w+)[ \t]*(?:=|;))");
     static const std::set<std::string> keywords = {"return", "new",  "throw",  "else",   "case",     "delete",
                                                    "sizeof", "decltype", "noexcept", "operator", "alignof",
                                                    "if",     "while", "for",   "switch", "static_assert"};
@@ -146,11 +146,11 @@ std::vector<Finding> oldStyleNames(const fs::path &src, int *headersRead) {
                 note(name, size_t(it->position(2)));
         }
         for (std::sregex_iterator it(code.begin(), code.end(), member), end; it != end; ++it) {
-            const std::string name = (*it)[1];
+            const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
             if (allUpper(name))
                 continue;
             if (joinedByUnderscore(name) || startsUpper(name))
-                note(name, size_t(it->position(1)));
+                note(name, size_t(it->position((*it)[1].matched ? 1 : 2)));
         }
     }
     return found;

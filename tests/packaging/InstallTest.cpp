@@ -172,7 +172,7 @@ TEST_F(InstalledTree, PassesTheDesktopEntryAndAppStreamValidators) {
 // The icon is the logo the program draws for its splash and windows.
 TEST_F(InstalledTree, IconIsTheProgramsOwnLogo) {
     install(QStringLiteral("/usr"));
-    const QImage logo = tr::shell::Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage logo = tr::shell::logoPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage icon = QImage(at(QStringLiteral("share/icons/hicolor/96x96/apps/%1.png").arg(kAppId)))
                             .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(icon.size(), logo.size());

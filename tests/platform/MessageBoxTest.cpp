@@ -27,33 +27,33 @@ TEST(MessageBox, ABoxIsAtLeastAsWideAsItsTitleNeeds) {
          QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, 0},
     };
     for (const Message &m : cases) {
-        const auto box = tr::gui::Make_Box(m);
+        const auto box = tr::gui::makeBox(m);
         box->show();
         QApplication::processEvents();
         const QString title = m.title.isEmpty() ? QStringLiteral("Tallyreel") : m.title;
         EXPECT_EQ(box->windowTitle(), title);
         EXPECT_EQ(box->text(), m.text);
-        EXPECT_GE(box->width(), tr::gui::Title_Width(title, box->font())) << title.toStdString();
+        EXPECT_GE(box->width(), tr::gui::titleWidth(title, box->font())) << title.toStdString();
         // The title needs more than the bare text in the box's own font.
-        EXPECT_GT(tr::gui::Title_Width(title, box->font()), QFontMetrics(box->font()).horizontalAdvance(title));
+        EXPECT_GT(tr::gui::titleWidth(title, box->font()), QFontMetrics(box->font()).horizontalAdvance(title));
         box->close();
     }
 }
 
 TEST(MessageBox, TheBoxKeepsItsButtonsAndTheirEscape) {
-    const auto yesNo = tr::gui::Make_Box({QStringLiteral("Delete?"), QStringLiteral("Deletion Confirmation"),
+    const auto yesNo = tr::gui::makeBox({QStringLiteral("Delete?"), QStringLiteral("Deletion Confirmation"),
                                           Icon::Question, Buttons::YesNo, 0});
     EXPECT_EQ(yesNo->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(yesNo->escapeButton(), yesNo->button(QMessageBox::No));
     EXPECT_EQ(yesNo->icon(), QMessageBox::Question);
-    const auto ok = tr::gui::Make_Box({QStringLiteral("Done"), QString(), Icon::Exclamation, Buttons::Ok, 0});
+    const auto ok = tr::gui::makeBox({QStringLiteral("Done"), QString(), Icon::Exclamation, Buttons::Ok, 0});
     EXPECT_EQ(ok->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(ok->icon(), QMessageBox::Warning);
 
     // A question about losing something has No as its default; others don't.
     tr::gui::Message risky{QStringLiteral("Delete?"), QString(), Icon::Question, Buttons::YesNo, 0};
     risky.noIsDefault = true;
-    const auto riskyBox = tr::gui::Make_Box(risky);
+    const auto riskyBox = tr::gui::makeBox(risky);
     EXPECT_EQ(static_cast<QAbstractButton *>(riskyBox->defaultButton()), riskyBox->button(QMessageBox::No));
     EXPECT_NE(static_cast<QAbstractButton *>(yesNo->defaultButton()), yesNo->button(QMessageBox::No));
 }
@@ -67,7 +67,7 @@ TEST(MessageBox, ALongTextScrollsInsideABoxThatFitsTheScreen) {
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("Line %1: Łucja Wiśniewska, Ó Súilleabháin, A & B").arg(i);
     const Message m{lines.join(QStringLiteral("\r\n")), QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, 0};
-    const auto box = tr::gui::Make_Box(m);
+    const auto box = tr::gui::makeBox(m);
     box->show();
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(box->frameGeometry()))
@@ -83,6 +83,6 @@ TEST(MessageBox, ALongTextScrollsInsideABoxThatFitsTheScreen) {
     box->close();
 
     // A short text stays as the box shows it.
-    const auto small = tr::gui::Make_Box({QStringLiteral("Saved"), QString(), Icon::None, Buttons::Ok, 0});
+    const auto small = tr::gui::makeBox({QStringLiteral("Saved"), QString(), Icon::None, Buttons::Ok, 0});
     EXPECT_EQ(small->findChild<QScrollArea *>(QStringLiteral("scrLongText")), nullptr);
 }

@@ -71,7 +71,7 @@ protected:
     QWidget *start() {
         tr::gui::ScriptedMessages boxes;
         int exitCode = 1;
-        QWidget *main = tr::shell::Start_Main_Window([] { return new QWidget; }, &exitCode, data_, kKeyText);
+        QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, data_, kKeyText);
         EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
         return main;
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using tr::shell::MainPlacement;
-using tr::shell::Place_Main_Window;
+using tr::shell::placeMainWindow;
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(MainPlacement, TheSavedPlaceStandsOnAScreenAndKeepsItsSizeWhenBroughtOntoOn
         {"no screen known", QRect(5000, 5000, 800, 600), {}, {QRect(5000, 5000, 800, 600)}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(text(Place_Main_Window(c.saved, c.screens)), text(c.expected)) << c.what;
+        EXPECT_EQ(text(placeMainWindow(c.saved, c.screens)), text(c.expected)) << c.what;
 }
 
 // The frame round the window counts: the place saved is the frame's left
@@ -74,5 +74,5 @@ TEST(MainPlacement, TheFrameStaysOnTheScreenAndAMaximisedWindowStaysMaximised) {
          {QRect(322, 40, 700, 400), true}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(text(Place_Main_Window(c.saved, small, c.maximised, c.frame)), text(c.expected)) << c.what;
+        EXPECT_EQ(text(placeMainWindow(c.saved, small, c.maximised, c.frame)), text(c.expected)) << c.what;
 }

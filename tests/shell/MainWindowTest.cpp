@@ -785,7 +785,7 @@ TEST_F(MainWindowTest, EveryWindowRestoresToItsOwnSizeAndNoControlCoversAnother)
     m->resize(1400, 1000);
     ScriptedMessages msgs;
     msgs.setDefault(tr::gui::Answer::No);
-    const QImage logo = tr::shell::Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage logo = tr::shell::logoPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(iconImage(m->windowIcon()), logo) << "the program's logo, not the toolkit's";
 
     int checked = 0, maximisedAtOpening = 0;

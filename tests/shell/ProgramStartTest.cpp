@@ -93,7 +93,7 @@ TEST_F(Startup, NoDatabaseGivesTheMessageWithItsFullPathAndCreatesNothing) {
     tr::gui::ScriptedMessages boxes;
     int exitCode = 0;
     bool created = false;
-    QWidget *main = Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, dir, key);
+    QWidget *main = startMainWindow([&] { created = true; return new QWidget; }, &exitCode, dir, key);
     EXPECT_EQ(main, nullptr);
     EXPECT_NE(exitCode, 0);
     EXPECT_FALSE(created);
@@ -228,7 +228,7 @@ TEST_F(Startup, FailedPreparationStopsBeforeTheCompaction) {
 
     tr::gui::ScriptedMessages boxes;
     int exitCode = 0;
-    EXPECT_EQ(Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_EQ(startMainWindow([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
     EXPECT_NE(exitCode, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Critical);
@@ -241,7 +241,7 @@ TEST(StartupFirstRun, CreatesTheDataFolderAndEndsWithTheMessage) {
     tr::gui::ScriptedMessages boxes;
     int exitCode = 0;
     bool created = false;
-    QWidget *main = Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode);
+    QWidget *main = startMainWindow([&] { created = true; return new QWidget; }, &exitCode);
     qputenv("XDG_DATA_HOME", saved);
 
     const QString dataFolder = home.path() + "/data/Birlwick/Tallyreel2017/";
@@ -278,7 +278,7 @@ TEST_F(Startup, FailedUpgradeEndsInOrderAndFailedCompactionStillStarts) {
         tr::gui::ScriptedMessages boxes;
         int exitCode = 0;
         bool created = false;
-        QWidget *main = Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key);
+        QWidget *main = startMainWindow([&] { created = true; return new QWidget; }, &exitCode, folder(), key);
         EXPECT_EQ(main != nullptr, c.starts);
         EXPECT_EQ(created, c.starts);
         EXPECT_EQ(exitCode == 0, c.starts);
@@ -341,7 +341,7 @@ TEST_F(Startup, MainWindowIsShownAndTheSplashIsGone) {
     tr::gui::ScriptedMessages boxes;
     int exitCode = 1;
     bool splashSeen = false;
-    QWidget *main = Start_Main_Window(
+    QWidget *main = startMainWindow(
         [&] {
             // The splash is up while the main window is created.
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -368,7 +368,7 @@ TEST_F(Startup, FailuresAreLoggedInTheDataFolderWithoutThePasswords) {
     QSettings("Birlwick", "Tallyreel").setValue("OnlineEntries/FtpPassword", ftpPassword);
     tr::gui::ScriptedMessages boxes;
     int exitCode = 1;
-    QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    QWidget *main = startMainWindow([] { return new QWidget; }, &exitCode, folder(), key);
     QSettings("Birlwick", "Tallyreel").remove("OnlineEntries");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(tr::failureLogPath(), folder() + "Tallyreel.log");
@@ -536,17 +536,17 @@ TEST_F(Startup, SecondStartOnTheSameFolderIsRefusedAndTouchesNothing) {
     db().close();
     tr::gui::ScriptedMessages boxes;
     int exitCode = 1;
-    QWidget *first = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    QWidget *first = startMainWindow([] { return new QWidget; }, &exitCode, folder(), key);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(QFileInfo::exists(folder() + "Tallyreel.lock"));
     // The program's own logo is every window's icon.
     EXPECT_EQ(QApplication::windowIcon().pixmap(96, 96).toImage().convertToFormat(QImage::Format_ARGB32),
-              Logo_Pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+              logoPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
     const QStringList before = folderState(folder());
 
     bool created = false;
     exitCode = 0;
-    EXPECT_EQ(Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_EQ(startMainWindow([&] { created = true; return new QWidget; }, &exitCode, folder(), key), nullptr);
     EXPECT_FALSE(created);
     EXPECT_NE(exitCode, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -559,7 +559,7 @@ TEST_F(Startup, SecondStartOnTheSameFolderIsRefusedAndTouchesNothing) {
     // The lock lasts as long as the first copy's main window.
     delete first;
     EXPECT_FALSE(QFileInfo::exists(folder() + "Tallyreel.lock"));
-    QWidget *third = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+    QWidget *third = startMainWindow([] { return new QWidget; }, &exitCode, folder(), key);
     EXPECT_NE(third, nullptr);
     delete third;
 }
@@ -593,7 +593,7 @@ TEST_F(Startup, LockFileThatNoRunningCopyHoldsIsTakenOverWhateverItSays) {
         }
         tr::gui::ScriptedMessages boxes;
         int exitCode = 1;
-        QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+        QWidget *main = startMainWindow([] { return new QWidget; }, &exitCode, folder(), key);
         EXPECT_NE(main, nullptr);
         EXPECT_TRUE(boxes.shown().empty()) << boxes.last()->text.toStdString();
         // The file now says who holds it.
@@ -608,7 +608,7 @@ TEST_F(Startup, LockFileThatNoRunningCopyHoldsIsTakenOverWhateverItSays) {
     const QStringList before = folderState(folder());
     tr::gui::ScriptedMessages boxes;
     int exitCode = 0;
-    EXPECT_EQ(Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_EQ(startMainWindow([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
     EXPECT_NE(exitCode, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("Tallyreel is already running with the data folder "))
@@ -643,7 +643,7 @@ TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
 
         tr::gui::ScriptedMessages boxes;
         int exitCode = 1;
-        QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, dir, key);
+        QWidget *main = startMainWindow([] { return new QWidget; }, &exitCode, dir, key);
         tr::installFailureLog(QString(), {});
         ASSERT_NE(main, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
         EXPECT_EQ(exitCode, 0);
@@ -713,7 +713,7 @@ TEST_F(Startup, EveryFailureShownAtTheStartIsLoggedAsShown) {
 
         tr::gui::ScriptedMessages boxes;
         int exitCode = 1;
-        QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, dir, key);
+        QWidget *main = startMainWindow([] { return new QWidget; }, &exitCode, dir, key);
         tr::installFailureLog(QString(), {});
         EXPECT_EQ(main != nullptr, c.starts);
         delete main;
@@ -805,7 +805,7 @@ TEST_F(Startup, FullDiskStartsWithoutANewBackupAndKeepsTheOldOne) {
     QWidget *main = nullptr;
     {
         FullDisk full("TallyreelTemp.mdb");
-        main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+        main = startMainWindow([] { return new QWidget; }, &exitCode, folder(), key);
     }
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(exitCode, 0);
@@ -861,7 +861,7 @@ TEST_F(Startup, AFolderOrLockFileThatCantBeWrittenIsNamedAsTheCause) {
         if (!root) {
             ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
         }
-        main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key);
+        main = startMainWindow([] { return new QWidget; }, &exitCode, folder(), key);
         if (root) {
             ASSERT_EQ(seteuid(0), 0);
         }
@@ -923,7 +923,7 @@ TEST_F(Startup, DamagedDatabaseIsNamedAndLeftAsItIsAndTheStartStops) {
         tr::gui::ScriptedMessages boxes;
         int exitCode = 0;
         bool created = false;
-        EXPECT_EQ(Start_Main_Window([&] { created = true; return new QWidget; }, &exitCode, folder(), key), nullptr);
+        EXPECT_EQ(startMainWindow([&] { created = true; return new QWidget; }, &exitCode, folder(), key), nullptr);
         EXPECT_FALSE(created);
         EXPECT_NE(exitCode, 0);
         ASSERT_EQ(boxes.shown().size(), 1u);
@@ -956,7 +956,7 @@ TEST_F(Startup, LockFileThatIsALinkIsRefusedAndWhatItPointsAtIsUntouched) {
 
     tr::gui::ScriptedMessages boxes;
     int exitCode = 0;
-    EXPECT_EQ(Start_Main_Window([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
+    EXPECT_EQ(startMainWindow([] { return new QWidget; }, &exitCode, folder(), key), nullptr);
     EXPECT_NE(exitCode, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text.toStdString(),
@@ -981,7 +981,7 @@ TEST_F(Startup, EmptyPasswordSettingIsNamedAsTheCause) {
     }
     tr::gui::ScriptedMessages boxes;
     int exitCode = 0;
-    QWidget *main = Start_Main_Window([] { return new QWidget; }, &exitCode, folder());
+    QWidget *main = startMainWindow([] { return new QWidget; }, &exitCode, folder());
     QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).remove("Database/Password");
     EXPECT_EQ(main, nullptr);
     delete main;

@@ -52,7 +52,7 @@ Answer show(Message m, QWidget *parent) {
     m.title = shownTitle(m.title);
     if (hook())
         return hook()(m);
-    const std::unique_ptr<QMessageBox> box = Make_Box(m, parent);
+    const std::unique_ptr<QMessageBox> box = makeBox(m, parent);
     if (m.autoCloseMs > 0) {
         QPointer<QMessageBox> p(box.get());
         QTimer::singleShot(pauseMs(m.autoCloseMs), box.get(), [p] {
@@ -72,7 +72,7 @@ Answer show(Message m, QWidget *parent) {
 
 } // namespace
 
-void Scroll_Long_Text(QMessageBox &box, QGridLayout &grid, const QRect &area) {
+void scrollLongText(QMessageBox &box, QGridLayout &grid, const QRect &area) {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     if (!label || area.isEmpty())
         return;
@@ -108,7 +108,7 @@ void Scroll_Long_Text(QMessageBox &box, QGridLayout &grid, const QRect &area) {
     grid.addWidget(scroll, row, column, rows, columns);
 }
 
-int Title_Width(const QString &title, const QFont &font) {
+int titleWidth(const QString &title, const QFont &font) {
     // Title bars write in a bold face, often a size up, beside an icon and
     // up to three buttons.
     QFont bold = font;
@@ -119,7 +119,7 @@ int Title_Width(const QString &title, const QFont &font) {
     return QFontMetrics(bold).horizontalAdvance(title) + kBarRoom;
 }
 
-std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent) {
+std::unique_ptr<QMessageBox> makeBox(const Message &m, QWidget *parent) {
     auto box = std::make_unique<QMessageBox>(toQt(m.icon), shownTitle(m.title), m.text, toQt(m.buttons),
                                              parent ? parent : QApplication::activeWindow());
     if (m.buttons == Buttons::YesNo)
@@ -128,10 +128,10 @@ std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent) {
         box->setDefaultButton(QMessageBox::No);
     // The box sizes itself to its text; a longer title would be cut.
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
-        grid->addItem(new QSpacerItem(Title_Width(box->windowTitle(), box->font()), 0, QSizePolicy::Fixed,
+        grid->addItem(new QSpacerItem(titleWidth(box->windowTitle(), box->font()), 0, QSizePolicy::Fixed,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
-        Scroll_Long_Text(*box, *grid, availableAreaFor(box->parentWidget() ? box->parentWidget() : box.get()));
+        scrollLongText(*box, *grid, availableAreaFor(box->parentWidget() ? box->parentWidget() : box.get()));
     }
     return box;
 }

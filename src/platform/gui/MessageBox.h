@@ -50,12 +50,12 @@ inline bool askYesNo(const QString &text, const QString &title, QWidget *parent 
 Answer askDefaultNo(const QString &text, const QString &title, Icon icon = Icon::Question, QWidget *parent = nullptr);
 
 // The box `message` shows, not yet shown: at least as wide as its title
-// needs (Title_Width), so a title bar never cuts it.
-std::unique_ptr<QMessageBox> Make_Box(const Message &m, QWidget *parent = nullptr);
-int Title_Width(const QString &title, const QFont &font);
+// needs (titleWidth), so a title bar never cuts it.
+std::unique_ptr<QMessageBox> makeBox(const Message &m, QWidget *parent = nullptr);
+int titleWidth(const QString &title, const QFont &font);
 // A text too tall for the screen's available `area` goes into a box of its
 // own that scrolls, so the message box and its buttons stay on the screen.
-void Scroll_Long_Text(QMessageBox &box, QGridLayout &grid, const QRect &area);
+void scrollLongText(QMessageBox &box, QGridLayout &grid, const QRect &area);
 
 // A box titled "Confirmation", with the information icon, that closes itself after `ms` milliseconds
 // (immediately when pauses are off).

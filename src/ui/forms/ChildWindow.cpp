@@ -104,19 +104,20 @@ FailureContext ChildWindow::where(const QString &operation, const QString &event
     return {operation, working_.id, event};
 }
 
-bool ChildWindow::attempt(const QString &operation, const FailureMessage &message, const std::function<void()> &step) {
+bool ChildWindow::attempt(const FailureContext &place, const FailureMessage &message,
+                          const std::function<void()> &step) {
     try {
         step();
         return true;
     } catch (const std::exception &e) {
-        tellFailure(operation, e, message);
+        tellFailure(place, e, message);
         return false;
     }
 }
 
-void ChildWindow::tellFailure(const QString &operation, const std::exception &e, const FailureMessage &message) {
+void ChildWindow::tellFailure(const FailureContext &place, const std::exception &e, const FailureMessage &message) {
     const QString text = message.text.isEmpty() ? QString::fromUtf8(e.what()) : message.text;
-    gui::reportFailure(this, where(operation), e, text, message.title, message.icon);
+    gui::reportFailure(this, place, e, text, message.title, message.icon);
 }
 
 FailureContext ChildWindow::where(int id, const QString &operation) const { return {operation, id, QString()}; }

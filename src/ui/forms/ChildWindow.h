@@ -55,10 +55,18 @@ public:
     // full or the folder can't be written. False when the step failed.
     // Every exception is caught here: the program's own failures and the
     // library's (a bad allocation, a range error) alike.
-    bool attempt(const QString &operation, const FailureMessage &message, const std::function<void()> &step);
+    bool attempt(const QString &operation, const FailureMessage &message, const std::function<void()> &step) {
+        return attempt(where(operation), message, step);
+    }
+    // The same at another place: a competition the window acts on without
+    // working on it (where(id, operation)).
+    bool attempt(const FailureContext &place, const FailureMessage &message, const std::function<void()> &step);
     // The telling half of attempt, for a handler that caught a failure
     // itself to tell one kind apart from the rest.
-    void tellFailure(const QString &operation, const std::exception &e, const FailureMessage &message);
+    void tellFailure(const QString &operation, const std::exception &e, const FailureMessage &message) {
+        tellFailure(where(operation), e, message);
+    }
+    void tellFailure(const FailureContext &place, const std::exception &e, const FailureMessage &message);
 
     // How the host places the window once it is loaded.
     enum class Placement { AsSized, Maximised, Centred };
