@@ -13,6 +13,7 @@ qint16 Current_Dance_Id = 0;
 QString Data_Folder;
 QString Db_Password;
 QString Compare_Base_Folder;
+QString Html_Base_Folder;
 
 bool Setting_Judges_Points = false;
 bool Setting_Show_Address = false;
@@ -46,6 +47,7 @@ void Reset_State() {
     Setting_Check_Dir.clear();
     Setting_Locale = 0;
     Last_Compare_Folder.clear();
+    Html_Base_Folder.clear();
 }
 
 } // namespace tr::app

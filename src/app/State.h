@@ -24,6 +24,7 @@ void Make_Competition_Current(int id, const QString &name, const QString &date);
 extern QString Data_Folder;             // ends in "/"
 extern QString Db_Password;
 extern QString Compare_Base_Folder;     // parent of the "Compare" folder
+extern QString Html_Base_Folder;        // where results pages go; empty = Data_Folder, kept for the run
 
 extern bool Setting_Judges_Points;
 extern bool Setting_Show_Address;

@@ -118,7 +118,7 @@ std::map<QString, tr::ui::WindowFactory> windowFactories(MainWindow *main) {
         {QStringLiteral("Teachers_Trophy_Report"),
          [main]() -> QWidget * {
              // A report, shown by itself, of the competition current now.
-             tr::publishing::Teachers_Trophy_Report(main, {tr::app::Current_Competition_Id,
+             tr::publishing::teachersTrophyReport(main, {tr::app::Current_Competition_Id,
                                                            tr::app::Current_Competition_Name,
                                                            tr::app::Current_Competition_Date});
              return nullptr;

@@ -58,7 +58,7 @@ const QByteArray kFile = "1\t7\t1\t1\r\n";
 
 TEST_F(CrossCheckFileDialogTest, WritesAtOnceIntoAnExistingFolderAndRemembersIt) {
     txtfile->setText(folder() + "Mine");
-    CrossCheckFileDialog::Show(&caller, comp, QStringLiteral("U12"));
+    CrossCheckFileDialog::createFileFor(&caller, comp, QStringLiteral("U12"));
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
     EXPECT_EQ(app::Last_Compare_Folder, folder() + "Mine");
@@ -68,7 +68,7 @@ TEST_F(CrossCheckFileDialogTest, RefusesAMissingFolderAndWritesIntoTheOneChosen)
     txtfile->setText(folder() + "Nowhere");
     CrossCheckFileDialog window(&caller, comp, QStringLiteral("U12"));
     EXPECT_EQ(window.eventText(), QStringLiteral("Under 12"));
-    EXPECT_FALSE(window.Create_File());
+    EXPECT_FALSE(window.createFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last()->text, QStringLiteral("Please select a valid directory!"));
     EXPECT_FALSE(QFile::exists(folder() + "Nowhere/Under 12.cmp"));
@@ -101,7 +101,7 @@ TEST_F(CrossCheckFileDialogTest, StaysOpenModallyUntilClosedAndAWriteFailureIsRe
         modal->findChild<QPushButton *>("cmdCreate")->click();
         modal->findChild<QPushButton *>("cmdClose")->click();
     });
-    CrossCheckFileDialog::Show(&caller, comp, QStringLiteral("U12"));
+    CrossCheckFileDialog::createFileFor(&caller, comp, QStringLiteral("U12"));
     EXPECT_TRUE(wasModal);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a valid directory!"));
@@ -117,7 +117,7 @@ TEST_F(CrossCheckFileDialogTest, AnEventNameTooLongForAFileNameIsToldWhy) {
     caller.findChild<QListWidget *>("LstGroup")->currentItem()->setText(QString(10000, QLatin1Char('E')));
     txtfile->setText(folder() + "Mine");
     CrossCheckFileDialog window(&caller, comp, QStringLiteral("U12"));
-    EXPECT_FALSE(window.Create_File());
+    EXPECT_FALSE(window.createFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     const QString text = boxes.last()->text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
@@ -131,7 +131,7 @@ TEST_F(CrossCheckFileDialogTest, AnEventNameTooLongForAFileNameIsToldWhy) {
 
 TEST_F(CrossCheckFileDialogTest, WritesTheFileTheCheckThenReads) {
     txtfile->setText(folder() + "Mine");
-    CrossCheckFileDialog::Show(&caller, comp, QStringLiteral("U12"));
+    CrossCheckFileDialog::createFileFor(&caller, comp, QStringLiteral("U12"));
     EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
     app::Setting_Check_Dir = folder() + "Mine"; // an absolute folder
     EXPECT_EQ(Check_Results({comp, QString(), QStringLiteral("U12"), QStringLiteral("Under 12")}, QStringLiteral("Comp"), &caller).outcome, CheckOutcome::Match);

@@ -27,10 +27,10 @@ class ExportWindows : public pubtest::Competition {
 protected:
     void SetUp() override {
         Competition::SetUp();
-        ResultsPagesWindow::Html_Base_Folder.clear();
+        tr::app::Html_Base_Folder.clear();
     }
     void TearDown() override {
-        ResultsPagesWindow::Html_Base_Folder.clear();
+        tr::app::Html_Base_Folder.clear();
         Competition::TearDown();
     }
     template <class W> std::unique_ptr<W> open() {
@@ -48,13 +48,13 @@ protected:
     static QStringList captions(const tr::publishing::EventCheckList &w) {
         QStringList out;
         for (int i = 1; i <= w.eventCount(); ++i)
-            out << w.arrayText(i)->text();
+            out << w.eventBox(i)->text();
         return out;
     }
     static void tick(const tr::publishing::EventCheckList &w, const QString &caption) {
         for (int i = 1; i <= w.eventCount(); ++i)
-            if (w.arrayText(i)->text() == caption) {
-                w.arrayText(i)->click();
+            if (w.eventBox(i)->text() == caption) {
+                w.eventBox(i)->click();
                 return;
             }
         ADD_FAILURE() << "no event " << caption.toStdString();
@@ -69,25 +69,25 @@ TEST_F(ExportWindows, HtmlWindowListsEveryEventUntickedInLabelOrder) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Generate HTML Reports"));
     EXPECT_EQ(captions(*w), QStringList({" Under 12", " Under 8", "Premier Open", "Scottish Adult"}));
     for (int i = 1; i <= w->eventCount(); ++i) {
-        EXPECT_FALSE(w->arrayText(i)->isChecked());
-        EXPECT_EQ(w->arrayText(i)->objectName(), QStringLiteral("arrayText"));
+        EXPECT_FALSE(w->eventBox(i)->isChecked());
+        EXPECT_EQ(w->eventBox(i)->objectName(), QStringLiteral("arrayText"));
     }
-    EXPECT_FALSE(w->arrayText(0)->isVisible()) << "element 0 is the template";
+    EXPECT_FALSE(w->eventBox(0)->isVisible()) << "element 0 is the template";
     EXPECT_FALSE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
     EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Select All"));
-    EXPECT_TRUE(w->Selected_Codes().isEmpty());
+    EXPECT_TRUE(w->selectedCodes().isEmpty());
 }
 
 TEST_F(ExportWindows, SelectAllTicksEverythingAndTheCaptionAloneHoldsItsState) {
     auto w = open<ResultsPagesWindow>();
     button(w.get(), "CmdSel")->click();
     EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Unselect All"));
-    EXPECT_EQ(w->Selected_Codes(), QStringList({"G2", "G1", "P1", "C1"}));
-    w->arrayText(2)->click(); // unticking one leaves the caption alone
-    EXPECT_EQ(w->Selected_Codes(), QStringList({"G2", "P1", "C1"}));
+    EXPECT_EQ(w->selectedCodes(), QStringList({"G2", "G1", "P1", "C1"}));
+    w->eventBox(2)->click(); // unticking one leaves the caption alone
+    EXPECT_EQ(w->selectedCodes(), QStringList({"G2", "P1", "C1"}));
     EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Unselect All"));
     button(w.get(), "CmdSel")->click();
-    EXPECT_TRUE(w->Selected_Codes().isEmpty());
+    EXPECT_TRUE(w->selectedCodes().isEmpty());
     EXPECT_EQ(button(w.get(), "CmdSel")->text(), QStringLiteral("Select All"));
 }
 
@@ -139,7 +139,7 @@ TEST_F(ExportWindows, TheChosenLocationIsKeptForLaterOpeningsUntilCancelled) {
     answer.clear();
     button(again.get(), "CmdBrowse")->click();
     EXPECT_EQ(starts, QStringList({QString(), chosen}));
-    EXPECT_TRUE(ResultsPagesWindow::Html_Base_Folder.isEmpty());
+    EXPECT_TRUE(tr::app::Html_Base_Folder.isEmpty());
     button(again.get(), "CmdRun")->click();
     EXPECT_EQ(files(siteFolder()), QStringList({"index.htm", "main.css"}));
 }
@@ -175,7 +175,7 @@ TEST_F(ExportWindows, FailedPagesAreToldInOneBoxAndTheWindowStaysForAnotherGo) {
                         .arg(folder(), isFolder));
     EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Tallyreel"));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->Selected_Codes(), QStringList({"G2", "G1", "P1", "C1"}));
+    EXPECT_EQ(w->selectedCodes(), QStringList({"G2", "G1", "P1", "C1"}));
     EXPECT_FALSE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
     // The log keeps each file with its place.
     QFile log(tr::failureLogPath());

@@ -260,6 +260,97 @@ TEST_F(PublishingWindowsTest, AddWithoutAChoiceMovesNothingWhenTheTrophyHoldsThe
               (QStringList{"Club A"}));
 }
 
+TEST_F(PublishingWindowsTest, EachPageResetsOnlyItsOwnRowsAndPreviousStoresItBeforeGoingBack) {
+    for (const char *code : {"A", "B"})
+        pubtest::addEvent(db(), comp_, QLatin1String(code), QStringLiteral("Event ") + QLatin1String(code),
+                          QStringLiteral("H"));
+    pubtest::addCategory(db(), comp_, QStringLiteral("H"), {1, 2});
+    pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A", "Club B"}});
+    const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1}, {"Club A"});
+    const auto stored = [&](const char *column, const char *table) {
+        return rows(db(), QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(column), QLatin1String(table)),
+                    {trophy});
+    };
+    const auto allStored = [&] {
+        return stored("group_id", "custom_reports_groups") + stored("dance_id", "custom_reports_dances") +
+               stored("fvalue", "custom_reports_fields");
+    };
+    const QStringList before{"A", "1", "Club A"};
+    ASSERT_EQ(allStored(), before);
+
+    const struct {
+        std::vector<const char *> reach; // from the age groups page
+        const char *reset, *previous, *add, *next; // next: null where it never waits for an entry
+        const char *available, *included, *question, *column, *table;
+        QStringList all;
+        const char *heading, *previousHeading, *previousIncluded;
+        QStringList previousHeld;
+    } pages[] = {
+        {{}, "CmdReset", "cmdprev0", "CmdAdd1", "CmdNext1", "lstgroups", "lstincgroups",
+         "Do you wish remove all selected age groups from this trophy?", "group_id", "custom_reports_groups",
+         {"Event A ", "Event B "}, "Age Groups", "Trophies", nullptr, {}},
+        {{"CmdNext1"}, "cmdreset2", "cmdprev", "cmdadd2", "cmdnext2", "lstdances", "lstincdances",
+         "Do you wish remove all selected dances from this trophy?", "dance_id", "custom_reports_dances",
+         {"Highland Fling", "Sword Dance"}, "Dances", "Age Groups", "lstincgroups", {"Event A "}},
+        {{"CmdNext1", "cmdnext2"}, "cmdreset3", "cmdprev3", "cmdadd3", nullptr, "lstcustom", "lstinccustom",
+         "Do you wish remove all selected custom values from this trophy?", "fvalue", "custom_reports_fields",
+         {"Club A", "Club B"}, "Custom Values", "Dances", "lstincdances", {"Highland Fling"}},
+    };
+    for (size_t k = 0; k < std::size(pages); ++k) {
+        const auto &p = pages[k];
+        SCOPED_TRACE(p.heading);
+        openWizard();
+        control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
+        wizard_->lstselect_Click();
+        click("cmdnext0");
+        for (const char *b : p.reach)
+            click(b);
+        ASSERT_EQ(heading(), QLatin1String(p.heading));
+        const QStringList held = texts(list(p.included));
+
+        // Answered No: nothing changes.
+        messages_.clear();
+        messages_.answer(Answer::No);
+        click(p.reset);
+        ASSERT_EQ(messages_.shown().size(), 1u);
+        EXPECT_EQ(messages_.last()->text, QLatin1String(p.question));
+        EXPECT_EQ(messages_.last()->title, QStringLiteral("Deletion Confirmation"));
+        EXPECT_EQ(texts(list(p.included)), held);
+        EXPECT_EQ(allStored(), before);
+
+        // Yes: only this page's rows go, at once; the page shows every entry available.
+        messages_.answer(Answer::Yes);
+        click(p.reset);
+        EXPECT_TRUE(stored(p.column, p.table).isEmpty());
+        QStringList others = before;
+        others.removeAt(qsizetype(k));
+        EXPECT_EQ(allStored(), others);
+        EXPECT_TRUE(texts(list(p.included)).isEmpty());
+        EXPECT_EQ(texts(list(p.available)), p.all);
+        EXPECT_EQ(heading(), QLatin1String(p.heading));
+        if (p.next) {
+            EXPECT_FALSE(control(*wizard_, p.next)->isEnabled());
+        }
+
+        // The first entry is chosen again: Add and Previous store it back
+        // and show the page before, read afresh.
+        click(p.add);
+        if (p.next) {
+            EXPECT_TRUE(control(*wizard_, p.next)->isEnabled());
+        }
+        messages_.clear();
+        click(p.previous);
+        EXPECT_TRUE(messages_.shown().empty());
+        EXPECT_EQ(allStored(), before);
+        EXPECT_EQ(heading(), QLatin1String(p.previousHeading));
+        if (p.previousIncluded) {
+            EXPECT_EQ(texts(list(p.previousIncluded)), p.previousHeld);
+        } else {
+            EXPECT_TRUE(control<QGroupBox>(*wizard_, "frmnew")->isVisibleTo(wizard_.get()));
+        }
+    }
+}
+
 TEST_F(PublishingWindowsTest, DeletingAfterCreateNewDeletesNothing) {
     pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1});
     openWizard();
@@ -296,7 +387,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     auto *list1 = control<QListWidget>(trophies, "List1");
     ASSERT_EQ(texts(list1), (QStringList{"Cup"}));
     list1->setCurrentRow(0);
-    trophies.List1_Click();
+    trophies.trophyChosen();
     EXPECT_EQ(trophies.report().caption(QStringLiteral("Label1")), QStringLiteral("Cup"));
     EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_overall")), QStringLiteral("7 Amy Aird\r\n"));
     EXPECT_EQ(trophies.report().caption(QStringLiteral("cname")), QStringLiteral("Cowal Gathering"));
@@ -313,7 +404,7 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(sheets.report().rows()[0].at("name"), QStringLiteral("Amy Aird"));
     EXPECT_EQ(previews(), (QStringList{"Line up sheet", "Overall Trophy"}));
 
-    ASSERT_TRUE(Teachers_Trophy_Report(nullptr, sheetCompetition()));
+    ASSERT_TRUE(teachersTrophyReport(nullptr, sheetCompetition()));
     const tr::report::ReportPreview *teachers = preview(QStringLiteral("Teachers Trophy"));
     ASSERT_NE(teachers, nullptr);
     EXPECT_EQ(teachers->report().caption(QStringLiteral("lbl1")), QStringLiteral("Mrs Reid - 137\r\n"));
@@ -325,9 +416,9 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     tr::installFailureLog(folder(), {});
     db().exec(QStringLiteral("ALTER TABLE overall_dance_results RENAME TO odr_away"));
     db().exec(QStringLiteral("ALTER TABLE competitor_groups RENAME TO cg_away"));
-    trophies.List1_Click();
-    sheets.LstGroup_Click();
-    EXPECT_FALSE(Teachers_Trophy_Report(nullptr, sheetCompetition()));
+    trophies.trophyChosen();
+    sheets.eventChosen();
+    EXPECT_FALSE(teachersTrophyReport(nullptr, sheetCompetition()));
     ASSERT_EQ(messages_.shown().size(), 3u);
     for (const auto &m : messages_.shown()) {
         EXPECT_EQ(m.text, errorText());
@@ -347,8 +438,8 @@ TEST_F(PublishingWindowsTest, TrophyAndLineUpWindowsFillTheirReportsAndSurviveAF
     EXPECT_EQ(log.count(QStringLiteral("no such table")), 3) << log.toStdString();
     db().exec(QStringLiteral("ALTER TABLE odr_away RENAME TO overall_dance_results"));
     db().exec(QStringLiteral("ALTER TABLE cg_away RENAME TO competitor_groups"));
-    trophies.List1_Click();
-    sheets.LstGroup_Click();
+    trophies.trophyChosen();
+    sheets.eventChosen();
     EXPECT_EQ(trophies.report().caption(QStringLiteral("lbl_points")), QStringLiteral("137\r\n"));
     EXPECT_EQ(sheets.report().rows().size(), 1u);
     EXPECT_EQ(messages_.shown().size(), 3u);

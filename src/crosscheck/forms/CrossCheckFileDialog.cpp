@@ -63,25 +63,25 @@ void CrossCheckFileDialog::build(const QString &folder) {
 
     auto *caption = new QLabel(QString::fromLatin1(kSelectTitle), this);
     caption->setObjectName(QStringLiteral("Label1"));
-    txtDir_ = new QLineEdit(folder, this);
-    txtDir_->setObjectName(QStringLiteral("txtDir"));
-    caption->setBuddy(txtDir_);
-    cmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
-    cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse_->setToolTip(QStringLiteral("Select a directory"));
-    cmdCreate_ = new QPushButton(QStringLiteral("Create File"), this);
-    cmdCreate_->setObjectName(QStringLiteral("cmdCreate"));
-    cmdCreate_->setDefault(true);
-    cmdClose_ = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    folderEdit_ = new QLineEdit(folder, this);
+    folderEdit_->setObjectName(QStringLiteral("txtDir"));
+    caption->setBuddy(folderEdit_);
+    browseButton_ = new QPushButton(QStringLiteral("..."), this);
+    browseButton_->setObjectName(QStringLiteral("cmdBrowse"));
+    browseButton_->setToolTip(QStringLiteral("Select a directory"));
+    createButton_ = new QPushButton(QStringLiteral("Create File"), this);
+    createButton_->setObjectName(QStringLiteral("cmdCreate"));
+    createButton_->setDefault(true);
+    closeButton_ = new QPushButton(QStringLiteral("Close"), this);
+    closeButton_->setObjectName(QStringLiteral("cmdClose"));
 
     auto *row = new QHBoxLayout;
-    row->addWidget(txtDir_, 1);
-    row->addWidget(cmdBrowse_);
+    row->addWidget(folderEdit_, 1);
+    row->addWidget(browseButton_);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdCreate_);
-    buttons->addWidget(cmdClose_);
+    buttons->addWidget(createButton_);
+    buttons->addWidget(closeButton_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addLayout(row);
@@ -90,20 +90,20 @@ void CrossCheckFileDialog::build(const QString &folder) {
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    connect(cmdBrowse_, &QPushButton::clicked, this, &CrossCheckFileDialog::cmdBrowse_Click);
-    connect(cmdCreate_, &QPushButton::clicked, this, &CrossCheckFileDialog::cmdCreate_Click);
-    connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(browseButton_, &QPushButton::clicked, this, &CrossCheckFileDialog::browseClicked);
+    connect(createButton_, &QPushButton::clicked, this, &CrossCheckFileDialog::createClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString CrossCheckFileDialog::folder() const { return txtDir_->text(); }
+QString CrossCheckFileDialog::folder() const { return folderEdit_->text(); }
 
-void CrossCheckFileDialog::Show(QWidget *caller, int competitionId, const QString &eventCode) {
+void CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode) {
     CrossCheckFileDialog window(caller, competitionId, eventCode);
-    if (!window.Create_File())
+    if (!window.createFile())
         window.exec();
 }
 
-bool CrossCheckFileDialog::Create_File() {
+bool CrossCheckFileDialog::createFile() {
     const QString dir = folder();
     if (!tr::app::Folder_Exists(dir)) {
         tr::gui::message(QStringLiteral("Please select a valid directory!"), {}, tr::gui::Icon::None,
@@ -131,9 +131,9 @@ bool CrossCheckFileDialog::Create_File() {
     return true;
 }
 
-void CrossCheckFileDialog::cmdBrowse_Click() { txtDir_->setText(picker_(folder(), this, QString::fromLatin1(kSelectTitle))); }
+void CrossCheckFileDialog::browseClicked() { folderEdit_->setText(picker_(folder(), this, QString::fromLatin1(kSelectTitle))); }
 
-void CrossCheckFileDialog::cmdCreate_Click() { Create_File(); }
+void CrossCheckFileDialog::createClicked() { createFile(); }
 
 void CrossCheckFileDialog::done(int result) {
     // The next "Create File" offers this folder again.

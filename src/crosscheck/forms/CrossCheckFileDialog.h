@@ -27,10 +27,10 @@ public:
 
     // What the "Create File" button of the graded window runs: writes at once,
     // else shows the window modally until the user writes the file or closes it.
-    static void Show(QWidget *caller, int competitionId, const QString &eventCode);
+    static void createFileFor(QWidget *caller, int competitionId, const QString &eventCode);
 
     // Writes the file into the folder; true when written (the window then closes).
-    bool Create_File();
+    bool createFile();
 
     QString folder() const;
     QString eventText() const { return eventText_; }
@@ -40,8 +40,8 @@ public:
     using FolderPicker = std::function<QString(const QString &, QWidget *, const QString &)>;
     void setFolderPicker(FolderPicker picker) { picker_ = std::move(picker); }
 
-    void cmdBrowse_Click();
-    void cmdCreate_Click();
+    void browseClicked();
+    void createClicked();
 
     void done(int result) override;
 
@@ -52,10 +52,10 @@ private:
     int competitionId_ = 0;
     QString eventCode_;
     FolderPicker picker_;
-    QLineEdit *txtDir_ = nullptr;
-    QPushButton *cmdBrowse_ = nullptr;
-    QPushButton *cmdCreate_ = nullptr;
-    QPushButton *cmdClose_ = nullptr;
+    QLineEdit *folderEdit_ = nullptr;
+    QPushButton *browseButton_ = nullptr;
+    QPushButton *createButton_ = nullptr;
+    QPushButton *closeButton_ = nullptr;
 };
 
 } // namespace tr::crosscheck

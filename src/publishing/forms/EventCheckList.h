@@ -22,18 +22,18 @@ class EventCheckList : public tr::ui::ChildWindow {
     Q_OBJECT
 public:
     // Element i of the check-box array (1 to n); element 0 is the template.
-    QCheckBox *arrayText(int i) const;
-    int eventCount() const { return int(allGroups_.size()) - 1; }
+    QCheckBox *eventBox(int i) const;
+    int eventCount() const { return int(events_.size()) - 1; }
     // The codes of the ticked events, in list order.
-    QStringList Selected_Codes() const;
+    QStringList selectedCodes() const;
 
     // The hidden letters of the pages; tests fix them.
     void setLetterSource(LetterSource letters) { letters_ = std::move(letters); }
 
-    void arrayText_Click(int index);
-    void CmdSel_Click();
-    void CmdRun_Click();
-    void Scroll_Group_List();
+    void eventBoxClicked(int index);
+    void selectAllClicked();
+    void goClicked();
+    void scrollEventList();
 
 protected:
     EventCheckList(const char *name, const QString &caption, EventLabel label, QWidget *parent);
@@ -43,29 +43,29 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     // Writes the site for the ticked events; false when nothing could be written (the user has been told).
-    virtual bool Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) = 0;
+    virtual bool writeSite(const QStringList &codes, const Progress &progress, ExportReport &report) = 0;
 
     // The competition the window was opened on: its events, pages and headings.
     tr::publishing::Competition ownCompetition() const;
     const LetterSource &letters() const { return letters_; }
 
-    QGroupBox *Frame1_ = nullptr;
-    QLabel *Label1_ = nullptr;
-    QPushButton *CmdSel_ = nullptr;
-    QAbstractButton *CmdRun_ = nullptr;
-    QProgressBar *ProgressBar1_ = nullptr;
-    QScrollBar *VScroll_ = nullptr;
-    QWidget *PicBox_ = nullptr;
-    QLabel *lblFiller_ = nullptr;
+    QGroupBox *toolFrame_ = nullptr;
+    QLabel *instructionLabel_ = nullptr;
+    QPushButton *selectAllButton_ = nullptr;
+    QAbstractButton *goButton_ = nullptr;
+    QProgressBar *progressBar_ = nullptr;
+    QScrollBar *scrollBar_ = nullptr;
+    QWidget *eventPanel_ = nullptr;
+    QLabel *fillerLabel_ = nullptr;
 
 private:
-    void Load_Group_Checkboxes();
+    void loadEventBoxes();
 
     EventLabel labelKind_;
     LetterSource letters_ = Random_Letter;
     std::vector<QCheckBox *> boxes_;        // element 0 is the template
-    std::vector<EventChoice> allGroups_;    // row 0 holds nothing
-    std::vector<EventChoice> selectedGroups_;
+    std::vector<EventChoice> events_;    // row 0 holds nothing
+    std::vector<EventChoice> tickedEvents_;
 };
 
 } // namespace tr::publishing

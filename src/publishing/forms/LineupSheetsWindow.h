@@ -21,20 +21,20 @@ public:
     explicit LineupSheetsWindow(QWidget *parent = nullptr);
 
     // Shows the chosen event's sheet and hands the event on as the current one.
-    void LstGroup_Click();
-    void Show_Lineup_Sheet();
-    // The sheet as last filled (DataReport5).
-    const report::Report &report() const { return DataReport5; }
+    void eventChosen();
+    void showLineupSheet();
+    // The sheet as last filled.
+    const report::Report &report() const { return sheet_; }
 
 protected:
     void onLoad() override;
 
 private:
-    void Load_Groups();
+    void loadEvents();
 
-    tr::ui::ChoiceList *LstGroup = nullptr;
-    std::vector<LineupEvent> Group_Codes;
-    report::Report DataReport5;
+    tr::ui::ChoiceList *eventList_ = nullptr;
+    std::vector<LineupEvent> events_;
+    report::Report sheet_;
 };
 
 } // namespace tr::publishing

@@ -1,7 +1,6 @@
 #include "publishing/forms/ResultsPagesWindow.h"
 
 #include "app/State.h"
-#include "platform/gui/ReportFailure.h"
 #include "publishing/HtmlResults.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/WindowServices.h"
@@ -10,8 +9,6 @@
 #include <QPushButton>
 
 namespace tr::publishing {
-
-QString ResultsPagesWindow::Html_Base_Folder;
 
 ResultsPagesWindow::ResultsPagesWindow(QWidget *parent)
     : EventCheckList("FrmHTML2", QStringLiteral("Generate HTML Reports"), EventLabel::TitleAndName, parent) {
@@ -22,24 +19,24 @@ ResultsPagesWindow::ResultsPagesWindow(QWidget *parent)
         const QString picked = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
         return chosen ? picked : QString();
     };
-    CmdBrowse_ = tr::ui::textButton(Frame1_, "CmdBrowse", QStringLiteral("Browse"), QString(),
+    browseButton_ = tr::ui::textButton(toolFrame_, "CmdBrowse", QStringLiteral("Browse"), QString(),
                                     QRect(px(6405), px(120), px(1215), px(375)));
-    PicBox_->setToolTip(QStringLiteral("Browse to change HTML directory"));
-    connect(CmdBrowse_, &QAbstractButton::clicked, this, &ResultsPagesWindow::CmdBrowse_Click);
+    eventPanel_->setToolTip(QStringLiteral("Browse to change HTML directory"));
+    connect(browseButton_, &QAbstractButton::clicked, this, &ResultsPagesWindow::browseClicked);
 }
 
-void ResultsPagesWindow::CmdBrowse_Click() {
-    Html_Base_Folder = picker_(Html_Base_Folder, this, QStringLiteral("&Select a location:"));
+void ResultsPagesWindow::browseClicked() {
+    tr::app::Html_Base_Folder = picker_(tr::app::Html_Base_Folder, this, QStringLiteral("&Select a location:"));
 }
 
-bool ResultsPagesWindow::Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) {
-    const QString base = Html_Base_Folder.isEmpty() ? tr::app::Data_Folder : Html_Base_Folder;
+bool ResultsPagesWindow::writeSite(const QStringList &codes, const Progress &progress, ExportReport &report) {
+    const QString base = tr::app::Html_Base_Folder.isEmpty() ? tr::app::Data_Folder : tr::app::Html_Base_Folder;
     try {
         report = Write_Html_Results(db(), ownCompetition(), codes, base, letters(), progress);
         return true;
     } catch (const PublishError &e) {
         // Nothing was written; the window stays open for another location.
-        tr::gui::reportFailure(this, where("Write results pages"), e, e.message(), QString(), tr::gui::Icon::Exclamation);
+        tellFailure(QStringLiteral("Write results pages"), e, {e.message(), QString(), tr::gui::Icon::Exclamation});
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The HTML results pages window: tick events, optionally choose where the
-// pages go, and Go writes them.
+// pages go (tr::app::Html_Base_Folder, kept for the whole run, whichever
+// opening of the window chose it), and Go writes them.
 // Window form "FrmHTML2": its objectName, by which the tests find it.
 
 #include "publishing/forms/EventCheckList.h"
@@ -14,23 +15,19 @@ class ResultsPagesWindow : public EventCheckList {
 public:
     explicit ResultsPagesWindow(QWidget *parent = nullptr);
 
-    // The location chosen with Browse; empty means the data folder. Kept for
-    // the whole run, whichever opening of the window chose it.
-    static QString Html_Base_Folder;
-
     // The folder picker (start folder, owner, title) -> chosen folder, or an
     // empty text when cancelled. Tests replace it.
     using FolderPicker = std::function<QString(const QString &, QWidget *, const QString &)>;
     void setFolderPicker(FolderPicker picker) { picker_ = std::move(picker); }
 
-    void CmdBrowse_Click();
+    void browseClicked();
 
 protected:
-    bool Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) override;
+    bool writeSite(const QStringList &codes, const Progress &progress, ExportReport &report) override;
 
 private:
     FolderPicker picker_;
-    QPushButton *CmdBrowse_ = nullptr;
+    QPushButton *browseButton_ = nullptr;
 };
 
 } // namespace tr::publishing

@@ -13,7 +13,7 @@ public:
     explicit ResultsSiteWindow(QWidget *parent = nullptr);
 
 protected:
-    bool Write_Site(const QStringList &codes, const Progress &progress, ExportReport &report) override;
+    bool writeSite(const QStringList &codes, const Progress &progress, ExportReport &report) override;
 };
 
 } // namespace tr::publishing

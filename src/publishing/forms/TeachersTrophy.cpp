@@ -7,7 +7,7 @@
 
 namespace tr::publishing {
 
-bool Teachers_Trophy_Report(QWidget *parent, const Competition &competition) {
+bool teachersTrophyReport(QWidget *parent, const Competition &competition) {
     report::Report sheet(teachersTrophyLayout());
     return showSheet(
         sheet,

@@ -12,6 +12,6 @@ namespace tr::publishing {
 // Fills the report (DataReport9) of `competition` afresh and shows it; its
 // preview holds the only copy. False when it could not be filled (the user
 // has been told).
-bool Teachers_Trophy_Report(QWidget *parent, const Competition &competition);
+bool teachersTrophyReport(QWidget *parent, const Competition &competition);
 
 } // namespace tr::publishing

@@ -1,6 +1,5 @@
 #include "publishing/forms/TrophyReportsWindow.h"
 
-#include "platform/gui/ReportFailure.h"
 #include "publishing/TrophyReports.h"
 #include "publishing/TrophyWizard.h"
 #include "publishing/forms/PublishingWindows.h"
@@ -11,41 +10,38 @@
 
 namespace tr::publishing {
 
-TrophyReportsWindow::TrophyReportsWindow(QWidget *parent) : tr::ui::ChildWindow(parent), DataReport8(overallTrophyLayout()) {
+TrophyReportsWindow::TrophyReportsWindow(QWidget *parent) : tr::ui::ChildWindow(parent), sheet_(overallTrophyLayout()) {
     setObjectName(QStringLiteral("frmtrophies"));
     setWindowTitle(QStringLiteral("Overall Trophies"));
     resize(640, 480);
     tr::ui::label(this, "Label1", QStringLiteral("Select the required overall trophy to run report"),
                   QRect(12, 8, 600, 24));
-    reportList = tr::ui::placed<tr::ui::ChoiceList>(this, "List1", QString(), QRect(12, 36, 600, 420));
-    connect(reportList, &tr::ui::ChoiceList::chosen, this, [this] { List1_Click(); });
+    trophyList_ = tr::ui::placed<tr::ui::ChoiceList>(this, "List1", QString(), QRect(12, 36, 600, 420));
+    connect(trophyList_, &tr::ui::ChoiceList::chosen, this, [this] { trophyChosen(); });
 }
 
 void TrophyReportsWindow::onLoad() {
     if (!openDatabase())
         return;
-    try {
+    // The window opens with what was read.
+    attempt(QStringLiteral("Load trophies"), {errorText(), QString()}, [this] {
         for (const Trophy &t : loadTrophies(db(), competitionId())) {
-            Trophy_Ids.push_back(t.id);
-            reportList->addItem(t.name);
+            trophyIds_.push_back(t.id);
+            trophyList_->addItem(t.name);
         }
-    } catch (const std::exception &e) {
-        // The window opens with what was read.
-        gui::reportFailure(this, where("Load trophies"), e,
-                           errorText());
-    }
+    });
     storeControlLayout();
     maximise();
 }
 
-void TrophyReportsWindow::List1_Click() {
-    const int k = reportList->currentRow();
-    if (k < 0 || size_t(k) >= Trophy_Ids.size())
+void TrophyReportsWindow::trophyChosen() {
+    const int k = trophyList_->currentRow();
+    if (k < 0 || size_t(k) >= trophyIds_.size())
         return;
-    const int trophyId = Trophy_Ids[size_t(k)];
-    const QString name = reportList->item(k)->text();
+    const int trophyId = trophyIds_[size_t(k)];
+    const QString name = trophyList_->item(k)->text();
     showSheet(
-        DataReport8,
+        sheet_,
         [&](report::Report &r) {
             fillOverallTrophy(r, db(), competitionId(), trophyId, name,
                               SheetHeading{competitionName(), competitionDate()});

@@ -19,18 +19,18 @@ class TrophyReportsWindow : public tr::ui::ChildWindow {
 public:
     explicit TrophyReportsWindow(QWidget *parent = nullptr);
 
-    // Fills and shows the report of the chosen entry of reportList.
-    void List1_Click();
-    // The report as last filled (DataReport8).
-    const report::Report &report() const { return DataReport8; }
+    // Fills and shows the report of the trophy chosen in the list.
+    void trophyChosen();
+    // The report as last filled.
+    const report::Report &report() const { return sheet_; }
 
 protected:
     void onLoad() override;
 
 private:
-    tr::ui::ChoiceList *reportList = nullptr;
-    std::vector<int> Trophy_Ids;
-    report::Report DataReport8;
+    tr::ui::ChoiceList *trophyList_ = nullptr;
+    std::vector<int> trophyIds_;
+    report::Report sheet_;
 };
 
 } // namespace tr::publishing

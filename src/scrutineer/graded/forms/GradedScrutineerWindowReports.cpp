@@ -52,7 +52,7 @@ void GradedScrutineerWindow::createCompareFile() {
         compareFolder_->setText(tr::app::Last_Compare_Folder);
     else if (compareFolder_->text().isEmpty())
         compareFolder_->setText(compare);
-    tr::crosscheck::CrossCheckFileDialog::Show(this, competitionId(), eventCode());
+    tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode());
 }
 
 } // namespace tr::scrut::graded
