@@ -187,7 +187,7 @@ TEST_F(PublishingWindowsTest, AFailedPageSaveShowsTheMessageAndKeepsTheRowsAndTh
     const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"U10"}, {});
     openWizard();
     control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
-    wizard_->lstselect_Click();
+    wizard_->trophyChosen();
     click("cmdnext0");
     EXPECT_EQ(texts(list("lstgroups")), (QStringList{"Long "}));
     EXPECT_EQ(texts(list("lstincgroups")), (QStringList{"Under 10 "}));
@@ -233,7 +233,7 @@ TEST_F(PublishingWindowsTest, AddWithoutAChoiceMovesNothingWhenTheTrophyHoldsThe
     const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1}, {"Club A"});
     openWizard();
     control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
-    wizard_->lstselect_Click();
+    wizard_->trophyChosen();
     click("cmdnext0");
     // On each page the first entry is included: the one now first in the
     // available list is not chosen, so Add moves nothing.
@@ -301,7 +301,7 @@ TEST_F(PublishingWindowsTest, EachPageResetsOnlyItsOwnRowsAndPreviousStoresItBef
         SCOPED_TRACE(p.heading);
         openWizard();
         control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
-        wizard_->lstselect_Click();
+        wizard_->trophyChosen();
         click("cmdnext0");
         for (const char *b : p.reach)
             click(b);
@@ -355,7 +355,7 @@ TEST_F(PublishingWindowsTest, DeletingAfterCreateNewDeletesNothing) {
     pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1});
     openWizard();
     control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
-    wizard_->lstselect_Click();
+    wizard_->trophyChosen();
     click("cmdcreate");
     messages_.answer(Answer::Yes);
     click("cmddelete0");
@@ -365,7 +365,7 @@ TEST_F(PublishingWindowsTest, DeletingAfterCreateNewDeletesNothing) {
     EXPECT_FALSE(control<QLineEdit>(*wizard_, "TxtName")->isEnabled());
 
     control<QComboBox>(*wizard_, "lstselect")->setCurrentIndex(0);
-    wizard_->lstselect_Click();
+    wizard_->trophyChosen();
     messages_.answer(Answer::Yes);
     click("cmddelete0");
     EXPECT_TRUE(rows(db(), QStringLiteral("SELECT * FROM custom_reports")).isEmpty());

@@ -1,7 +1,6 @@
 #include "publishing/forms/TrophyWizardWindow.h"
 
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "publishing/forms/PublishingWindows.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/WindowServices.h"
@@ -18,11 +17,78 @@ namespace tr::publishing {
 
 namespace {
 
-const char *kTrophiesInfo = "Select the trophy you wish to manage";
-const char *kGroupsInfo = "Select the age groups you wish to include in this trophy";
-const char *kDancesInfo = "Select the dances you wish to include in this trophy";
-const char *kValuesInfo = "Select the custom values you wish to include in this trophy";
+using Page = TrophyWizardWindow::Page;
+
 const char *kDeletion = "Deletion Confirmation";
+
+// Every failure of the wizard tells the one error text.
+tr::ui::ChildWindow::FailureMessage errorMessage() { return {errorText(), QString()}; }
+
+// Each page's heading and instruction, in Page order.
+const struct {
+    const char *heading;
+    const char *info;
+} kTitles[] = {
+    {"Trophies", "Select the trophy you wish to manage"},
+    {"Age Groups", "Select the age groups you wish to include in this trophy"},
+    {"Dances", "Select the dances you wish to include in this trophy"},
+    {"Custom Values", "Select the custom values you wish to include in this trophy"},
+};
+
+// What sets the list pages apart.
+struct PageRules {
+    struct List {
+        const char *label, *caption, *name;
+    };
+    struct Button {
+        const char *name, *caption, *tip;
+    };
+    const char *frame;
+    List available;
+    const char *availableTip;
+    List included;
+    Button add, remove;
+    const char *reset, *previous;
+    Button next;
+    bool nextWaitsForEntry;
+    const char *resetQuestion;
+    // The operations a failure is logged under.
+    const char *loadOperation, *resetOperation;
+    PageLists (*read)(Database &db, int competitionId, int trophyId);
+    void (*store)(Database &db, int trophyId, const QStringList &keys);
+    void (*resetRows)(Database &db, int trophyId);
+};
+
+void storeDances(Database &db, int trophyId, const QStringList &keys) {
+    std::vector<int> ids;
+    for (const QString &k : keys)
+        ids.push_back(k.toInt());
+    saveTrophyDances(db, trophyId, ids);
+}
+
+// The age groups, dances and custom values pages, in Page order.
+const PageRules kListPages[] = {
+    {"frmgroups", {"Label1", "Available Age Groups", "lstgroups"},
+     "Select the groups to be included in the overall trophy", {"Label2", "Included Age Groups", "lstincgroups"},
+     {"CmdAdd1", "Add Group >", "Add an age group"}, {"CmdDel1", "< Remove Group", "Remove an age group"},
+     "CmdReset", "cmdprev0", {"CmdNext1", "Next", "Save changes and create age groups"}, true,
+     "Do you wish remove all selected age groups from this trophy?", "Load trophy events", "Reset trophy events",
+     trophyGroups, saveTrophyGroups, resetTrophyGroups},
+    {"frmdances", {"Label3", "Available Dances", "lstdances"}, "Select the dances to be included in the overall trophy",
+     {"Label4", "Included Dances", "lstincdances"}, {"cmdadd2", "Add Dance >", "Add a dance"},
+     {"cmddel2", "< Remove Dance", "remove a dance"}, "cmdreset2", "cmdprev", {"cmdnext2", "Next", "Save changes"},
+     true, "Do you wish remove all selected dances from this trophy?", "Load trophy dances", "Reset trophy dances",
+     trophyDances, storeDances, resetTrophyDances},
+    {"frmcustom", {"Label6", "Available Custom Values", "lstcustom"},
+     "Select the custom values to be included in the overall trophy",
+     {"Label5", "Included Custom Values", "lstinccustom"}, {"cmdadd3", "Add Value >", "Add a custom value"},
+     {"cmddel3", "< Remove Value ", "Remove a custom value"}, "cmdreset3", "cmdprev3",
+     {"cmdnext3", "Finish", "Save changes"}, false, "Do you wish remove all selected custom values from this trophy?",
+     "Load trophy custom values", "Reset trophy custom values", trophyValues, saveTrophyValues, resetTrophyValues},
+};
+
+// A list page's rules.
+const PageRules &rulesOf(Page page) { return kListPages[size_t(page) - 1]; }
 
 void fill(QListWidget *list, const EntryList &entries) {
     list->clear();
@@ -65,280 +131,199 @@ TrophyWizardWindow::TrophyWizardWindow(QWidget *parent) : tr::ui::ChildWindow(pa
     buildControls();
 }
 
-QGroupBox *TrophyWizardWindow::buildListPage(const char *frame, const char *availLabel, const char *availCaption,
-                                            const char *avail, const char *availTip, const char *incLabel,
-                                            const char *incCaption, const char *inc, QListWidget **availList,
-                                            QListWidget **incList) {
-    auto *box = new QGroupBox(this);
-    box->setObjectName(QLatin1String(frame));
-    box->setGeometry(12, 84, 596, 384);
-    tr::ui::label(box, availLabel, QLatin1String(availCaption), QRect(16, 20, 210, 20));
-    tr::ui::label(box, incLabel, QLatin1String(incCaption), QRect(366, 20, 214, 20));
-    *availList = tr::ui::placed<QListWidget>(box, avail, QLatin1String(availTip), QRect(16, 42, 210, 282));
-    *incList = tr::ui::placed<QListWidget>(box, inc, QString(), QRect(366, 42, 214, 282));
-    for (QListWidget *l : {*availList, *incList})
+void TrophyWizardWindow::buildListPage(Page page) {
+    using tr::ui::textButton;
+    const PageRules &r = rulesOf(page);
+    PageControls &c = pageControls(page);
+    c.box = new QGroupBox(this);
+    c.box->setObjectName(QLatin1String(r.frame));
+    c.box->setGeometry(12, 84, 596, 384);
+    tr::ui::label(c.box, r.available.label, QLatin1String(r.available.caption), QRect(16, 20, 210, 20));
+    tr::ui::label(c.box, r.included.label, QLatin1String(r.included.caption), QRect(366, 20, 214, 20));
+    c.available = tr::ui::placed<QListWidget>(c.box, r.available.name, QLatin1String(r.availableTip),
+                                              QRect(16, 42, 210, 282));
+    c.included = tr::ui::placed<QListWidget>(c.box, r.included.name, QString(), QRect(366, 42, 214, 282));
+    for (QListWidget *l : {c.available, c.included})
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    box->setVisible(false);
-    return box;
+    c.box->setVisible(false);
+
+    const auto button = [&](const PageRules::Button &b, const QRect &at) {
+        return textButton(c.box, b.name, QLatin1String(b.caption), QLatin1String(b.tip), at);
+    };
+    auto *add = button(r.add, QRect(236, 80, 120, 30));
+    auto *remove = button(r.remove, QRect(236, 120, 120, 30));
+    auto *reset = textButton(c.box, r.reset, QStringLiteral("< Reset >"), QStringLiteral("Reset all selections"),
+                             QRect(236, 170, 120, 30));
+    auto *previous = textButton(c.box, r.previous, QStringLiteral("Previous"), QStringLiteral("Previous page"),
+                                QRect(370, 336, 100, 30));
+    auto *next = button(r.next, QRect(480, 336, 100, 30));
+    if (r.nextWaitsForEntry) {
+        next->setEnabled(false);
+        c.next = next;
+    }
+    const auto on = [this, page](QPushButton *b, void (TrophyWizardWindow::*handler)(Page)) {
+        connect(b, &QPushButton::clicked, this, [this, handler, page] { (this->*handler)(page); });
+    };
+    on(add, &TrophyWizardWindow::addClicked);
+    on(remove, &TrophyWizardWindow::removeClicked);
+    on(reset, &TrophyWizardWindow::resetClicked);
+    on(previous, &TrophyWizardWindow::previousClicked);
+    on(next, &TrophyWizardWindow::nextClicked);
 }
 
 void TrophyWizardWindow::buildControls() {
     using tr::ui::textButton;
-    LblMain = tr::ui::label(this, "LblMain", QStringLiteral("Overall Trophies"), QRect(16, 8, 420, 28));
-    QFont big = LblMain->font();
+    headingLabel_ = tr::ui::label(this, "LblMain", QStringLiteral("Overall Trophies"), QRect(16, 8, 420, 28));
+    QFont big = headingLabel_->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
-    LblMain->setFont(big);
-    LblInfo = tr::ui::label(this, "LblInfo",
-                            QStringLiteral("Select the overall trophy or click Create New to create one."),
-                            QRect(16, 40, 420, 36));
-    LblInfo->setWordWrap(true);
+    headingLabel_->setFont(big);
+    infoLabel_ = tr::ui::label(this, "LblInfo",
+                               QStringLiteral("Select the overall trophy or click Create New to create one."),
+                               QRect(16, 40, 420, 36));
+    infoLabel_->setWordWrap(true);
     auto *frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(448, 4, 160, 74);
     tr::ui::label(frame1, "Picture1", QString(), QRect(6, 6, 148, 62));
 
     // Trophies page.
-    frmnew = new QGroupBox(this);
-    frmnew->setObjectName(QStringLiteral("frmnew"));
-    frmnew->setGeometry(12, 84, 596, 384);
-    tr::ui::label(frmnew, "Label7", QStringLiteral("Select Trophy"), QRect(16, 30, 150, 24));
-    lstselect = tr::ui::placed<QComboBox>(frmnew, "lstselect", QStringLiteral("Select trophy"),
-                                          QRect(170, 30, 400, 24));
-    tr::ui::label(frmnew, "lblname", QStringLiteral("Name"), QRect(16, 70, 150, 24));
-    TxtName = tr::ui::placed<QLineEdit>(frmnew, "TxtName", QStringLiteral("Enter Trophy Name"),
-                                        QRect(170, 70, 400, 24));
-    TxtName->setEnabled(false);
-    cmdcreate = textButton(frmnew, "cmdcreate", QStringLiteral("Create New"), QStringLiteral("CReate new trophy"),
-                           QRect(170, 114, 110, 30));
-    cmddelete0 = textButton(frmnew, "cmddelete0", QStringLiteral("Delete"), QStringLiteral("Delete Trophy"),
-                            QRect(290, 114, 110, 30));
-    cmddelete0->setEnabled(false);
-    cmdnext0 = textButton(frmnew, "cmdnext0", QStringLiteral("Next"),
-                          QStringLiteral("Save changes and select age groups"), QRect(480, 336, 100, 30));
-    cmdnext0->setEnabled(false);
+    auto *trophies = new QGroupBox(this);
+    trophies->setObjectName(QStringLiteral("frmnew"));
+    trophies->setGeometry(12, 84, 596, 384);
+    pageControls(Page::Trophies).box = trophies;
+    tr::ui::label(trophies, "Label7", QStringLiteral("Select Trophy"), QRect(16, 30, 150, 24));
+    trophyList_ = tr::ui::placed<QComboBox>(trophies, "lstselect", QStringLiteral("Select trophy"),
+                                            QRect(170, 30, 400, 24));
+    tr::ui::label(trophies, "lblname", QStringLiteral("Name"), QRect(16, 70, 150, 24));
+    nameEdit_ = tr::ui::placed<QLineEdit>(trophies, "TxtName", QStringLiteral("Enter Trophy Name"),
+                                          QRect(170, 70, 400, 24));
+    nameEdit_->setEnabled(false);
+    auto *create = textButton(trophies, "cmdcreate", QStringLiteral("Create New"), QStringLiteral("CReate new trophy"),
+                              QRect(170, 114, 110, 30));
+    deleteButton_ = textButton(trophies, "cmddelete0", QStringLiteral("Delete"), QStringLiteral("Delete Trophy"),
+                               QRect(290, 114, 110, 30));
+    deleteButton_->setEnabled(false);
+    openButton_ = textButton(trophies, "cmdnext0", QStringLiteral("Next"),
+                             QStringLiteral("Save changes and select age groups"), QRect(480, 336, 100, 30));
+    openButton_->setEnabled(false);
 
-    const QRect addAt(236, 80, 120, 30), delAt(236, 120, 120, 30), resetAt(236, 170, 120, 30);
-    const QRect prevAt(370, 336, 100, 30), nextAt(480, 336, 100, 30);
-    const QString prev = QStringLiteral("Previous"), prevTip = QStringLiteral("Previous page");
-    const QString reset = QStringLiteral("< Reset >"), resetTip = QStringLiteral("Reset all selections");
-
-    eventsPage = buildListPage("frmgroups", "Label1", "Available Age Groups", "lstgroups",
-                              "Select the groups to be included in the overall trophy", "Label2",
-                              "Included Age Groups", "lstincgroups", &lstgroups, &lstincgroups);
-    auto *CmdAdd1 = textButton(eventsPage, "CmdAdd1", QStringLiteral("Add Group >"), QStringLiteral("Add an age group"),
-                               addAt);
-    auto *CmdDel1 = textButton(eventsPage, "CmdDel1", QStringLiteral("< Remove Group"),
-                               QStringLiteral("Remove an age group"), delAt);
-    auto *CmdReset = textButton(eventsPage, "CmdReset", reset, resetTip, resetAt);
-    auto *cmdprev0 = textButton(eventsPage, "cmdprev0", prev, prevTip, prevAt);
-    CmdNext1 = textButton(eventsPage, "CmdNext1", QStringLiteral("Next"),
-                          QStringLiteral("Save changes and create age groups"), nextAt);
-    CmdNext1->setEnabled(false);
-
-    dancesPage = buildListPage("frmdances", "Label3", "Available Dances", "lstdances",
-                              "Select the dances to be included in the overall trophy", "Label4", "Included Dances",
-                              "lstincdances", &lstdances, &lstincdances);
-    auto *cmdadd2 = textButton(dancesPage, "cmdadd2", QStringLiteral("Add Dance >"), QStringLiteral("Add a dance"), addAt);
-    auto *cmddel2 = textButton(dancesPage, "cmddel2", QStringLiteral("< Remove Dance"), QStringLiteral("remove a dance"),
-                               delAt);
-    auto *cmdreset2 = textButton(dancesPage, "cmdreset2", reset, resetTip, resetAt);
-    auto *cmdprev = textButton(dancesPage, "cmdprev", prev, prevTip, prevAt);
-    cmdnext2 = textButton(dancesPage, "cmdnext2", QStringLiteral("Next"), QStringLiteral("Save changes"), nextAt);
-    cmdnext2->setEnabled(false);
-
-    frmcustom = buildListPage("frmcustom", "Label6", "Available Custom Values", "lstcustom",
-                              "Select the custom values to be included in the overall trophy", "Label5",
-                              "Included Custom Values", "lstinccustom", &lstcustom, &lstinccustom);
-    auto *cmdadd3 = textButton(frmcustom, "cmdadd3", QStringLiteral("Add Value >"),
-                               QStringLiteral("Add a custom value"), addAt);
-    auto *cmddel3 = textButton(frmcustom, "cmddel3", QStringLiteral("< Remove Value "),
-                               QStringLiteral("Remove a custom value"), delAt);
-    auto *cmdreset3 = textButton(frmcustom, "cmdreset3", reset, resetTip, resetAt);
-    auto *cmdprev3 = textButton(frmcustom, "cmdprev3", prev, prevTip, prevAt);
-    auto *cmdnext3 = textButton(frmcustom, "cmdnext3", QStringLiteral("Finish"), QStringLiteral("Save changes"),
-                                nextAt);
+    for (Page page : {Page::Groups, Page::Dances, Page::Values})
+        buildListPage(page);
 
     setFixedSize(620, 480);
 
-    connect(lstselect, &QComboBox::activated, this, [this] { lstselect_Click(); });
-    const auto on = [this](QPushButton *b, void (TrophyWizardWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    on(cmdcreate, &TrophyWizardWindow::cmdcreate_Click);
-    on(cmddelete0, &TrophyWizardWindow::cmddelete0_Click);
-    on(cmdnext0, &TrophyWizardWindow::cmdnext0_Click);
-    on(CmdAdd1, &TrophyWizardWindow::CmdAdd1_Click);
-    on(CmdDel1, &TrophyWizardWindow::CmdDel1_Click);
-    on(CmdReset, &TrophyWizardWindow::CmdReset_Click);
-    on(cmdprev0, &TrophyWizardWindow::cmdprev0_Click);
-    on(CmdNext1, &TrophyWizardWindow::CmdNext1_Click);
-    on(cmdadd2, &TrophyWizardWindow::cmdadd2_Click);
-    on(cmddel2, &TrophyWizardWindow::cmddel2_Click);
-    on(cmdreset2, &TrophyWizardWindow::cmdreset2_Click);
-    on(cmdprev, &TrophyWizardWindow::cmdprev_Click);
-    on(cmdnext2, &TrophyWizardWindow::cmdnext2_Click);
-    on(cmdadd3, &TrophyWizardWindow::cmdadd3_Click);
-    on(cmddel3, &TrophyWizardWindow::cmddel3_Click);
-    on(cmdreset3, &TrophyWizardWindow::cmdreset3_Click);
-    on(cmdprev3, &TrophyWizardWindow::cmdprev3_Click);
-    on(cmdnext3, &TrophyWizardWindow::cmdnext3_Click);
+    connect(trophyList_, &QComboBox::activated, this, [this] { trophyChosen(); });
+    connect(create, &QPushButton::clicked, this, [this] { createClicked(); });
+    connect(deleteButton_, &QPushButton::clicked, this, [this] { deleteClicked(); });
+    connect(openButton_, &QPushButton::clicked, this, [this] { nextClicked(Page::Trophies); });
 }
 
 void TrophyWizardWindow::onLoad() {
     centre();
     if (!openDatabase())
         return;
-    Load_Trophies();
+    fillTrophyList();
 }
 
-bool TrophyWizardWindow::guarded(const char *operation, const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, where(operation), e, errorText());
-        return false;
-    }
-}
-
-void TrophyWizardWindow::Load_Trophies() {
-    const QSignalBlocker block(lstselect);
-    lstselect->clear();
-    Trophy_Ids.clear();
-    guarded("Load trophies", [this] {
+void TrophyWizardWindow::fillTrophyList() {
+    const QSignalBlocker block(trophyList_);
+    trophyList_->clear();
+    trophyIds_.clear();
+    attempt(QStringLiteral("Load trophies"), errorMessage(), [this] {
         for (const Trophy &t : loadTrophies(db(), competitionId())) {
-            Trophy_Ids.push_back(t.id);
-            lstselect->addItem(t.name);
+            trophyIds_.push_back(t.id);
+            trophyList_->addItem(t.name);
         }
     });
-    lstselect->setCurrentIndex(-1);
+    trophyList_->setCurrentIndex(-1);
 }
 
-void TrophyWizardWindow::lstselect_Click() {
-    const int k = lstselect->currentIndex();
-    if (k < 0 || size_t(k) >= Trophy_Ids.size() || lstselect->currentText().isEmpty())
+void TrophyWizardWindow::trophyChosen() {
+    const int k = trophyList_->currentIndex();
+    if (k < 0 || size_t(k) >= trophyIds_.size() || trophyList_->currentText().isEmpty())
         return;
-    cmddelete0->setEnabled(true);
-    cmdnext0->setEnabled(true);
-    TxtName->setEnabled(true);
-    TxtName->setText(lstselect->currentText());
-    Trophy_Id = Trophy_Ids[size_t(k)];
+    deleteButton_->setEnabled(true);
+    openButton_->setEnabled(true);
+    nameEdit_->setEnabled(true);
+    nameEdit_->setText(trophyList_->currentText());
+    trophyId_ = trophyIds_[size_t(k)];
 }
 
-void TrophyWizardWindow::cmdcreate_Click() {
-    TxtName->clear();
-    TxtName->setEnabled(true);
-    cmdnext0->setEnabled(true);
-    TxtName->setFocus();
-    Trophy_Id = -1;
+void TrophyWizardWindow::createClicked() {
+    nameEdit_->clear();
+    nameEdit_->setEnabled(true);
+    openButton_->setEnabled(true);
+    nameEdit_->setFocus();
+    trophyId_ = -1;
 }
 
-void TrophyWizardWindow::cmddelete0_Click() {
+void TrophyWizardWindow::deleteClicked() {
     if (!gui::askYesNo(QStringLiteral("Do you wish to delete this trophy?"), QLatin1String(kDeletion), this))
         return;
     // A new trophy not stored yet has nothing to delete.
-    if (Trophy_Id != -1 && !guarded("Delete trophy", [this] { deleteTrophy(db(), Trophy_Id); }))
+    if (trophyId_ != -1 &&
+        !attempt(QStringLiteral("Delete trophy"), errorMessage(), [this] { deleteTrophy(db(), trophyId_); }))
         return;
-    TxtName->clear();
-    cmddelete0->setEnabled(false);
-    cmdnext0->setEnabled(false);
-    TxtName->setEnabled(false);
-    Load_Trophies();
+    nameEdit_->clear();
+    deleteButton_->setEnabled(false);
+    openButton_->setEnabled(false);
+    nameEdit_->setEnabled(false);
+    fillTrophyList();
 }
 
-void TrophyWizardWindow::cmdnext0_Click() {
-    const QString name = TxtName->text();
+bool TrophyWizardWindow::openTrophy() {
+    const QString name = nameEdit_->text();
     if (name.isEmpty()) {
         gui::message(QLatin1String(kTrophyNameRequired), QString(), gui::Icon::None, gui::Buttons::Ok, this);
-        TxtName->setFocus();
-        return;
+        nameEdit_->setFocus();
+        return false;
     }
-    if (Trophy_Id == -1) {
+    if (trophyId_ == -1) {
         // A name edited for an existing trophy is not stored: only new ones are.
-        if (!guarded("Create trophy", [&] { Trophy_Id = createTrophy(db(), competitionId(), name); }))
-            return;
-        Load_Trophies();
-        for (size_t k = 0; k < Trophy_Ids.size(); ++k)
-            if (Trophy_Ids[k] == Trophy_Id) {
-                lstselect->setCurrentIndex(int(k));
-                lstselect_Click();
+        if (!attempt(QStringLiteral("Create trophy"), errorMessage(),
+                     [&] { trophyId_ = createTrophy(db(), competitionId(), name); }))
+            return false;
+        fillTrophyList();
+        for (size_t k = 0; k < trophyIds_.size(); ++k)
+            if (trophyIds_[k] == trophyId_) {
+                trophyList_->setCurrentIndex(int(k));
+                trophyChosen();
                 break;
             }
     }
-    for (QListWidget *l : {lstgroups, lstincgroups, lstdances, lstincdances, lstcustom, lstinccustom})
-        l->clear();
-    showPage(Page::Groups);
-    Load_Trophy_Groups();
+    for (Page page : {Page::Groups, Page::Dances, Page::Values}) {
+        pageControls(page).available->clear();
+        pageControls(page).included->clear();
+    }
+    return true;
 }
 
 void TrophyWizardWindow::showPage(Page page) {
-    frmnew->setVisible(page == Page::Trophies);
-    eventsPage->setVisible(page == Page::Groups);
-    dancesPage->setVisible(page == Page::Dances);
-    frmcustom->setVisible(page == Page::Values);
-    switch (page) {
-    case Page::Trophies:
-        LblMain->setText(QStringLiteral("Trophies"));
-        LblInfo->setText(QLatin1String(kTrophiesInfo));
-        break;
-    case Page::Groups:
-        LblMain->setText(QStringLiteral("Age Groups"));
-        LblInfo->setText(QLatin1String(kGroupsInfo));
-        break;
-    case Page::Dances:
-        LblMain->setText(QStringLiteral("Dances"));
-        LblInfo->setText(QLatin1String(kDancesInfo));
-        break;
-    case Page::Values:
-        LblMain->setText(QStringLiteral("Custom Values"));
-        LblInfo->setText(QLatin1String(kValuesInfo));
-        break;
-    }
+    for (Page p : {Page::Trophies, Page::Groups, Page::Dances, Page::Values})
+        pageControls(p).box->setVisible(p == page);
+    headingLabel_->setText(QLatin1String(kTitles[size_t(page)].heading));
+    infoLabel_->setText(QLatin1String(kTitles[size_t(page)].info));
 }
 
-void TrophyWizardWindow::Load_Trophy_Groups() {
-    lstgroups->clear();
-    lstincgroups->clear();
-    CmdNext1->setEnabled(false);
-    guarded("Load trophy events", [this] {
-        const PageLists page = trophyGroups(db(), competitionId(), Trophy_Id);
-        fill(lstgroups, page.available);
-        fill(lstincgroups, page.included);
-        if (page.firstAvailable)
-            selectFirst(lstgroups);
-        selectFirst(lstincgroups);
-        // Next only once the trophy has an event: an earlier trophy's page
+void TrophyWizardWindow::loadPage(Page page) {
+    const PageRules &r = rulesOf(page);
+    const PageControls &c = pageControls(page);
+    c.available->clear();
+    c.included->clear();
+    if (c.next)
+        c.next->setEnabled(false);
+    attempt(QLatin1String(r.loadOperation), errorMessage(), [&] {
+        const PageLists lists = r.read(db(), competitionId(), trophyId_);
+        fill(c.available, lists.available);
+        fill(c.included, lists.included);
+        if (lists.firstAvailable)
+            selectFirst(c.available);
+        selectFirst(c.included);
+        // Next only once the trophy has an entry: an earlier trophy's page
         // must not leave it on.
-        CmdNext1->setEnabled(!page.included.empty());
-    });
-}
-
-void TrophyWizardWindow::Load_Trophy_Dances() {
-    lstdances->clear();
-    lstincdances->clear();
-    cmdnext2->setEnabled(false);
-    guarded("Load trophy dances", [this] {
-        const PageLists page = trophyDances(db(), competitionId(), Trophy_Id);
-        fill(lstdances, page.available);
-        fill(lstincdances, page.included);
-        if (page.firstAvailable)
-            selectFirst(lstdances);
-        selectFirst(lstincdances);
-        cmdnext2->setEnabled(!page.included.empty());
-    });
-}
-
-void TrophyWizardWindow::Load_Custom_Values() {
-    lstcustom->clear();
-    lstinccustom->clear();
-    guarded("Load trophy custom values", [this] {
-        const PageLists page = trophyValues(db(), competitionId(), Trophy_Id);
-        fill(lstcustom, page.available);
-        fill(lstinccustom, page.included);
-        if (page.firstAvailable)
-            selectFirst(lstcustom);
-        selectFirst(lstinccustom);
+        if (c.next)
+            c.next->setEnabled(!lists.included.empty());
     });
 }
 
@@ -357,128 +342,61 @@ bool TrophyWizardWindow::move(QListWidget *source, QListWidget *target) {
     return true;
 }
 
-void TrophyWizardWindow::CmdAdd1_Click() {
-    if (move(lstgroups, lstincgroups))
-        CmdNext1->setEnabled(true);
+void TrophyWizardWindow::addClicked(Page page) {
+    const PageControls &c = pageControls(page);
+    if (move(c.available, c.included) && c.next)
+        c.next->setEnabled(true);
 }
 
-void TrophyWizardWindow::CmdDel1_Click() {
-    if (move(lstincgroups, lstgroups))
-        CmdNext1->setEnabled(lstincgroups->count() > 0);
+void TrophyWizardWindow::removeClicked(Page page) {
+    const PageControls &c = pageControls(page);
+    if (move(c.included, c.available) && c.next)
+        c.next->setEnabled(c.included->count() > 0);
 }
-
-void TrophyWizardWindow::cmdadd2_Click() {
-    if (move(lstdances, lstincdances))
-        cmdnext2->setEnabled(true);
-}
-
-void TrophyWizardWindow::cmddel2_Click() {
-    if (move(lstincdances, lstdances))
-        cmdnext2->setEnabled(lstincdances->count() > 0);
-}
-
-void TrophyWizardWindow::cmdadd3_Click() { move(lstcustom, lstinccustom); }
-void TrophyWizardWindow::cmddel3_Click() { move(lstinccustom, lstcustom); }
 
 bool TrophyWizardWindow::savePage(Page page) {
-    return guarded("Save trophy page", [&] {
-        switch (page) {
-        case Page::Groups:
-            saveTrophyGroups(db(), Trophy_Id, keysOf(lstincgroups));
-            break;
-        case Page::Dances: {
-            std::vector<int> ids;
-            for (const QString &k : keysOf(lstincdances))
-                ids.push_back(k.toInt());
-            saveTrophyDances(db(), Trophy_Id, ids);
-            break;
-        }
-        case Page::Values:
-            saveTrophyValues(db(), Trophy_Id, keysOf(lstinccustom));
-            break;
-        case Page::Trophies:
-            break;
-        }
-    });
+    return attempt(QStringLiteral("Save trophy page"), errorMessage(),
+                   [&] { rulesOf(page).store(db(), trophyId_, keysOf(pageControls(page).included)); });
 }
 
-void TrophyWizardWindow::CmdNext1_Click() {
-    if (!savePage(Page::Groups))
+void TrophyWizardWindow::nextClicked(Page page) {
+    if (!(page == Page::Trophies ? openTrophy() : savePage(page)))
         return;
-    showPage(Page::Dances);
-    Load_Trophy_Dances();
-}
-
-void TrophyWizardWindow::cmdprev0_Click() {
-    if (savePage(Page::Groups))
+    if (page == Page::Values) {
+        showChangesSaved();
         showPage(Page::Trophies);
+        return;
+    }
+    const Page next = Page(int(page) + 1);
+    showPage(next);
+    loadPage(next);
 }
 
-void TrophyWizardWindow::cmdnext2_Click() {
-    if (!savePage(Page::Dances))
+void TrophyWizardWindow::previousClicked(Page page) {
+    if (!savePage(page))
         return;
-    showPage(Page::Values);
-    Load_Custom_Values();
-}
-
-void TrophyWizardWindow::cmdprev_Click() {
-    if (!savePage(Page::Dances))
-        return;
-    showPage(Page::Groups);
-    Load_Trophy_Groups();
-}
-
-void TrophyWizardWindow::cmdnext3_Click() {
-    if (!savePage(Page::Values))
-        return;
-    showChangesSaved();
-    showPage(Page::Trophies);
-}
-
-void TrophyWizardWindow::cmdprev3_Click() {
-    if (!savePage(Page::Values))
-        return;
-    showPage(Page::Dances);
-    Load_Trophy_Dances();
+    const Page previous = Page(int(page) - 1);
+    showPage(previous);
+    if (previous != Page::Trophies)
+        loadPage(previous);
 }
 
 void TrophyWizardWindow::showChangesSaved() {
     tr::ui::Show_Confirmation(QStringLiteral("Changes Saved!"), tr::ui::kChangesSavedMs, this);
 }
 
-void TrophyWizardWindow::CmdReset_Click() {
-    if (!gui::askYesNo(QStringLiteral("Do you wish remove all selected age groups from this trophy?"),
-                       QLatin1String(kDeletion), this))
+void TrophyWizardWindow::resetClicked(Page page) {
+    const PageRules &r = rulesOf(page);
+    if (!gui::askYesNo(QLatin1String(r.resetQuestion), QLatin1String(kDeletion), this))
         return;
-    lstgroups->clear();
-    lstincgroups->clear();
-    if (!guarded("Reset trophy events", [this] { resetTrophyGroups(db(), Trophy_Id); }))
+    const PageControls &c = pageControls(page);
+    c.available->clear();
+    c.included->clear();
+    if (!attempt(QLatin1String(r.resetOperation), errorMessage(), [&] { r.resetRows(db(), trophyId_); }))
         return;
-    Load_Trophy_Groups();
-    CmdNext1->setEnabled(false);
-}
-
-void TrophyWizardWindow::cmdreset2_Click() {
-    if (!gui::askYesNo(QStringLiteral("Do you wish remove all selected dances from this trophy?"),
-                       QLatin1String(kDeletion), this))
-        return;
-    lstdances->clear();
-    lstincdances->clear();
-    if (!guarded("Reset trophy dances", [this] { resetTrophyDances(db(), Trophy_Id); }))
-        return;
-    Load_Trophy_Dances();
-    cmdnext2->setEnabled(false);
-}
-
-void TrophyWizardWindow::cmdreset3_Click() {
-    if (!gui::askYesNo(QStringLiteral("Do you wish remove all selected custom values from this trophy?"),
-                       QLatin1String(kDeletion), this))
-        return;
-    lstcustom->clear();
-    lstinccustom->clear();
-    if (!guarded("Reset trophy custom values", [this] { resetTrophyValues(db(), Trophy_Id); }))
-        return;
-    Load_Custom_Values();
+    loadPage(page);
+    if (c.next)
+        c.next->setEnabled(false);
 }
 
 } // namespace tr::publishing

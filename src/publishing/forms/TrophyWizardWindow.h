@@ -7,7 +7,7 @@
 #include "publishing/TrophyWizard.h"
 #include "ui/forms/ChildWindow.h"
 
-#include <functional>
+#include <array>
 #include <vector>
 
 class QComboBox;
@@ -22,80 +22,65 @@ namespace tr::publishing {
 class TrophyWizardWindow : public tr::ui::ChildWindow {
     Q_OBJECT
 public:
+    // The pages in the order Next walks them.
+    enum class Page { Trophies, Groups, Dances, Values };
+
     explicit TrophyWizardWindow(QWidget *parent = nullptr);
 
     // The trophy being edited: -1 for a new one not yet stored.
-    int trophyId() const { return Trophy_Id; }
+    int trophyId() const { return trophyId_; }
 
-    void lstselect_Click();
-    void cmdcreate_Click();
-    void cmddelete0_Click();
-    void cmdnext0_Click();
-    void CmdAdd1_Click();
-    void CmdDel1_Click();
-    void CmdReset_Click();
-    void cmdprev0_Click();
-    void CmdNext1_Click();
-    void cmdadd2_Click();
-    void cmddel2_Click();
-    void cmdreset2_Click();
-    void cmdprev_Click();
-    void cmdnext2_Click();
-    void cmdadd3_Click();
-    void cmddel3_Click();
-    void cmdreset3_Click();
-    void cmdprev3_Click();
-    void cmdnext3_Click();
+    void trophyChosen();
+    void createClicked();
+    void deleteClicked();
+    // The pages' buttons, each acting on the page it is on. Next on the
+    // trophies page opens the trophy (creating a new one); on the last page
+    // it is Finish.
+    void addClicked(Page page);
+    void removeClicked(Page page);
+    void resetClicked(Page page);
+    void previousClicked(Page page);
+    void nextClicked(Page page);
 
 protected:
     void onLoad() override;
 
 private:
-    enum class Page { Trophies, Groups, Dances, Values };
+    // A page's controls. A list page's Next waits for an included entry
+    // unless `next` is null (Finish never waits).
+    struct PageControls {
+        QGroupBox *box = nullptr;
+        QListWidget *available = nullptr;
+        QListWidget *included = nullptr;
+        QPushButton *next = nullptr;
+    };
 
     void buildControls();
-    QGroupBox *buildListPage(const char *frame, const char *availLabel, const char *availCaption,
-                             const char *avail, const char *availTip, const char *incLabel, const char *incCaption,
-                             const char *inc, QListWidget **availList, QListWidget **incList);
-    void Load_Trophies();
-    void Load_Trophy_Groups();
-    void Load_Trophy_Dances();
-    void Load_Custom_Values();
+    void buildListPage(Page page);
+    PageControls &pageControls(Page page) { return pages_[size_t(page)]; }
+    void fillTrophyList();
+    // The trophies page's Next: a new trophy is stored first. False when
+    // there is no name or the trophy could not be stored.
+    bool openTrophy();
     void showPage(Page page);
-    // Runs `step`; on a failure logs it under `operation`, shows the error
-    // message and returns false.
-    bool guarded(const char *operation, const std::function<void()> &step);
+    void loadPage(Page page);
     // Moves the selected entries; false when the source list was empty.
     bool move(QListWidget *source, QListWidget *target);
     bool savePage(Page page);
     void showChangesSaved();
 
-    QLabel *LblMain = nullptr;
-    QLabel *LblInfo = nullptr;
+    QLabel *headingLabel_ = nullptr;
+    QLabel *infoLabel_ = nullptr;
 
-    QGroupBox *frmnew = nullptr;
-    QComboBox *lstselect = nullptr;
-    QLineEdit *TxtName = nullptr;
-    QPushButton *cmdcreate = nullptr;
-    QPushButton *cmddelete0 = nullptr;
-    QPushButton *cmdnext0 = nullptr;
+    QComboBox *trophyList_ = nullptr;
+    QLineEdit *nameEdit_ = nullptr;
+    QPushButton *deleteButton_ = nullptr;
+    QPushButton *openButton_ = nullptr;
 
-    QGroupBox *eventsPage = nullptr;
-    QListWidget *lstgroups = nullptr;
-    QListWidget *lstincgroups = nullptr;
-    QPushButton *CmdNext1 = nullptr;
+    std::array<PageControls, 4> pages_;
 
-    QGroupBox *dancesPage = nullptr;
-    QListWidget *lstdances = nullptr;
-    QListWidget *lstincdances = nullptr;
-    QPushButton *cmdnext2 = nullptr;
-
-    QGroupBox *frmcustom = nullptr;
-    QListWidget *lstcustom = nullptr;
-    QListWidget *lstinccustom = nullptr;
-
-    int Trophy_Id = 0;
-    std::vector<int> Trophy_Ids;
+    int trophyId_ = 0;
+    std::vector<int> trophyIds_;
 };
 
 } // namespace tr::publishing
