@@ -268,8 +268,8 @@ TEST_F(PublishingWindowsTest, EachPageResetsOnlyItsOwnRowsAndPreviousStoresItBef
     pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A", "Club B"}});
     const int trophy = pubtest::addTrophy(db(), comp_, QStringLiteral("Cup"), {"A"}, {1}, {"Club A"});
     const auto stored = [&](const char *column, const char *table) {
-        return rows(db(), QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(QLatin1String(column), QLatin1String(table)),
-                    {trophy});
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE id = ?");
+        return rows(db(), sql.arg(QLatin1String(column), QLatin1String(table)), {trophy});
     };
     const auto allStored = [&] {
         return stored("group_id", "custom_reports_groups") + stored("dance_id", "custom_reports_dances") +

@@ -131,7 +131,9 @@ bool CrossCheckFileDialog::createFile() {
     return true;
 }
 
-void CrossCheckFileDialog::browseClicked() { folderEdit_->setText(picker_(folder(), this, QString::fromLatin1(kSelectTitle))); }
+void CrossCheckFileDialog::browseClicked() {
+    folderEdit_->setText(picker_(folder(), this, QString::fromLatin1(kSelectTitle)));
+}
 
 void CrossCheckFileDialog::createClicked() { createFile(); }
 

@@ -32,11 +32,14 @@ EventCheckList::EventCheckList(const char *name, const QString &caption, EventLa
     toolFrame_ = new QGroupBox(this);
     toolFrame_->setObjectName(QStringLiteral("Frame1"));
     toolFrame_->setGeometry(0, 0, px(9855), px(615));
-    instructionLabel_ = tr::ui::label(toolFrame_, "Label1", QStringLiteral("Select your required events and click \"Go\""),
-                            QRect(px(120), px(120), px(3855), px(375)));
-    selectAllButton_ = tr::ui::textButton(toolFrame_, "CmdSel", QStringLiteral("Select All"), QStringLiteral("Select/ Deselect events"),
-                                 QRect(px(4080), px(120), px(1215), px(375)));
-    QToolButton *go = tr::ui::pictureButton(toolFrame_, "CmdRun", QStringLiteral("\"Go\" Create Html Files"), QStyle::SP_MediaPlay);
+    instructionLabel_ =
+        tr::ui::label(toolFrame_, "Label1", QStringLiteral("Select your required events and click \"Go\""),
+                      QRect(px(120), px(120), px(3855), px(375)));
+    selectAllButton_ =
+        tr::ui::textButton(toolFrame_, "CmdSel", QStringLiteral("Select All"),
+                           QStringLiteral("Select/ Deselect events"), QRect(px(4080), px(120), px(1215), px(375)));
+    QToolButton *go =
+        tr::ui::pictureButton(toolFrame_, "CmdRun", QStringLiteral("\"Go\" Create Html Files"), QStyle::SP_MediaPlay);
     // The word the instruction names, beside its picture.
     go->setText(QStringLiteral("Go"));
     go->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -44,7 +47,7 @@ EventCheckList::EventCheckList(const char *name, const QString &caption, EventLa
     go->setGeometry(px(5400), px(120), px(900), px(375));
     goButton_ = go;
     progressBar_ = tr::ui::placed<QProgressBar>(toolFrame_, "ProgressBar1", QString(),
-                                                 QRect(px(7725), px(120), px(2130), px(375)));
+                                                QRect(px(7725), px(120), px(2130), px(375)));
     progressBar_->hide();
 
     eventPanel_ = tr::ui::placed<QWidget>(this, "PicBox", QString(), QRect(px(30), px(675), px(10635), px(30000)));
@@ -166,7 +169,7 @@ void EventCheckList::scrollEventList() {
     // The panel and its bar start below the tool band, never under it.
     const int top = toolFrame_->geometry().bottom() + 1 + px(60);
     scrollBar_->setGeometry(width() - scrollBar_->width(), top, scrollBar_->width(),
-                          std::max(0, height() - fillerLabel_->height() - top));
+                            std::max(0, height() - fillerLabel_->height() - top));
     eventPanel_->setGeometry(0, top - scrollBar_->value(), width() - scrollBar_->width(), eventPanel_->height());
     fillerLabel_->move(fillerLabel_->x(), scrollBar_->value() + scrollBar_->height() - px(30));
 }

@@ -64,7 +64,7 @@ private:
     EventLabel labelKind_;
     LetterSource letters_ = Random_Letter;
     std::vector<QCheckBox *> boxes_;        // element 0 is the template
-    std::vector<EventChoice> events_;    // row 0 holds nothing
+    std::vector<EventChoice> events_;       // row 0 holds nothing
     std::vector<EventChoice> tickedEvents_;
 };
 

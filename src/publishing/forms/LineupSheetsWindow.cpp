@@ -17,7 +17,8 @@ LineupSheetsWindow::LineupSheetsWindow(QWidget *parent) : tr::ui::ChildWindow(pa
     auto *frame2 = new QGroupBox(QStringLiteral("Events"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     frame2->setGeometry(0, 0, tr::ui::px(8775), tr::ui::px(7575));
-    eventList_ = tr::ui::placed<tr::ui::ChoiceList>(frame2, "LstGroup", QStringLiteral("Select event"),
+    eventList_ =
+        tr::ui::placed<tr::ui::ChoiceList>(frame2, "LstGroup", QStringLiteral("Select event"),
                                            QRect(tr::ui::px(120), tr::ui::px(240), tr::ui::px(8535), tr::ui::px(7260)));
     tr::ui::label(this, "Picture1", QString(), QRect(tr::ui::px(8880), tr::ui::px(120), 60, 60));
     // Chosen by mouse or keyboard alike, never by the list taking the focus:

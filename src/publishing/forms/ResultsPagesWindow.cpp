@@ -20,7 +20,7 @@ ResultsPagesWindow::ResultsPagesWindow(QWidget *parent)
         return chosen ? picked : QString();
     };
     browseButton_ = tr::ui::textButton(toolFrame_, "CmdBrowse", QStringLiteral("Browse"), QString(),
-                                    QRect(px(6405), px(120), px(1215), px(375)));
+                                       QRect(px(6405), px(120), px(1215), px(375)));
     eventPanel_->setToolTip(QStringLiteral("Browse to change HTML directory"));
     connect(browseButton_, &QAbstractButton::clicked, this, &ResultsPagesWindow::browseClicked);
 }
