@@ -109,7 +109,7 @@ void EventsWindow::buildCategoryList() {
     frmCat_->setGeometry(440, 40, 260, 300);
     LstCatLookup_ = tr::ui::placed<QListWidget>(frmCat_, "LstCatLookup", QStringLiteral("Click on dance category to select"), QRect(8, 20, 244, 272));
     frmCat_->hide();
-    tr::ui::Make_Overlay(frmCat_);
+    tr::ui::makeOverlay(frmCat_);
     LstCatLookup_->hide();
 
     connect(LstCatLookup_, &QListWidget::itemClicked, this,
