@@ -60,7 +60,7 @@ void showIndex(QComboBox *box, int index) {
 SystemSettingsWindow::FolderPicker &SystemSettingsWindow::folderPicker() {
     static FolderPicker picker = [](const QString &start, QWidget *owner, const QString &title) {
         bool chosen = false;
-        const QString folder = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        const QString folder = tr::ui::browseForFolder(start, owner, title, &chosen);
         return chosen ? folder : QString();
     };
     return picker;

@@ -215,7 +215,7 @@ void CheckInWindow::Set_Default_Button(QPushButton *b) {
 }
 
 void CheckInWindow::Show_Confirmation(const QString &text) {
-    tr::ui::Show_Confirmation(text, tr::ui::kCheckInConfirmationMs, this);
+    tr::ui::showConfirmation(text, tr::ui::kCheckInConfirmationMs, this);
 }
 
 void CheckInWindow::Show_Search_Results() {

@@ -109,7 +109,7 @@ void CompetitorsWindow::buildControls() {
     FrameAG_->setObjectName(QStringLiteral("FrameAG"));
     // From the window's left edge: the buttons below keep their left as it grows.
     FrameAG_->setGeometry(0, 4, 760, 530);
-    tr::ui::Make_Overlay(FrameAG_);
+    tr::ui::makeOverlay(FrameAG_);
     Label1_ = label(FrameAG_, "Label1", QStringLiteral("Select the required event by clicking on the list"),
                     QRect(12, 22, 500, 20));
     LstAG_ = tr::ui::placed<QListWidget>(FrameAG_, "LstAG", QStringLiteral("Select the required event by clicking on list"), QRect(12, 48, 420, 420));
@@ -137,7 +137,7 @@ void CompetitorsWindow::buildSearchPanel() {
     FrameSearch_->setObjectName(QStringLiteral("FrameSearch"));
     // From the window's left edge: the buttons below keep their left as it grows.
     FrameSearch_->setGeometry(0, 4, 760, 530);
-    tr::ui::Make_Overlay(FrameSearch_);
+    tr::ui::makeOverlay(FrameSearch_);
     QWidget *f = FrameSearch_;
     label(f, "LabelSearch", QStringLiteral("Enter your Search Criteria and then \"Search\" to continue."),
           QRect(12, 22, 600, 20));

@@ -43,7 +43,7 @@ BackupWindow::BackupWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     // A cancelled picker gives empty text here: the backup then asks for a folder.
     picker_ = [](const QString &start, QWidget *owner, const QString &title) {
         bool chosen = false;
-        const QString picked = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        const QString picked = tr::ui::browseForFolder(start, owner, title, &chosen);
         return chosen ? picked : QString();
     };
     buildControls();

@@ -44,7 +44,7 @@ RestoreWindow::RestoreWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     buildControls();
     chooser_ = [](QWidget *owner, const QString &start, const QString &title) {
         bool chosen = false;
-        const QString picked = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        const QString picked = tr::ui::browseForFolder(start, owner, title, &chosen);
         return chosen ? picked : QString();
     };
 }

@@ -92,7 +92,7 @@ void EventCheckList::Load_Group_Checkboxes() {
     }
     const QCheckBox *templ = boxes_[0];
     for (int i = 1; i < int(allGroups_.size()); ++i) {
-        auto *box = new QCheckBox(tr::ui::Caption_Text(allGroups_[i].label), PicBox_);
+        auto *box = new QCheckBox(tr::ui::captionText(allGroups_[i].label), PicBox_);
         box->setObjectName(QStringLiteral("arrayText"));
         box->setProperty("Index", i);
         box->setGeometry(templ->x(), px(i * 300), px(7500), px(285));

@@ -443,7 +443,7 @@ void TrophyWizardWindow::cmdprev3_Click() {
 }
 
 void TrophyWizardWindow::showChangesSaved() {
-    tr::ui::Show_Confirmation(QStringLiteral("Changes Saved!"), tr::ui::kChangesSavedMs, this);
+    tr::ui::showConfirmation(QStringLiteral("Changes Saved!"), tr::ui::kChangesSavedMs, this);
 }
 
 void TrophyWizardWindow::CmdReset_Click() {

@@ -418,11 +418,11 @@ void GradedScrutineerWindow::loadDances(const std::vector<EventDance> &dances) {
             setBold(b, false);
             if (k == 1) {
                 first = d.danceId;
-                marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
+                marksFrame_->setTitle(tr::ui::captionText(b->text()));
             }
             if (d.danceId == remembered && !found) {
                 found = k;
-                marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
+                marksFrame_->setTitle(tr::ui::captionText(b->text()));
                 setBold(b, true);
             }
         }
@@ -469,8 +469,8 @@ void GradedScrutineerWindow::showChosenDance(int k) {
     QPushButton *b = danceButton_[size_t(k - 1)];
     loadDancePrizes();
     loadDanceTrophyChoice();
-    marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
-    danceResultFrame_->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
+    marksFrame_->setTitle(tr::ui::captionText(b->text()));
+    danceResultFrame_->setTitle(tr::ui::captionText(b->text() + QStringLiteral(" Result")));
     showDance();
 }
 

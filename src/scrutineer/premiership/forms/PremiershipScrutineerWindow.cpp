@@ -97,7 +97,7 @@ void PremiershipScrutineerWindow::buildControls() {
     }
     editButtons("cmd_edit_default", "cmd_edit_save", "edit_cmd_cancel", 196);
     frm_edit_dances->hide();
-    tr::ui::Make_Overlay(frm_edit_dances);
+    tr::ui::makeOverlay(frm_edit_dances);
     finishControls();
 }
 
@@ -137,7 +137,7 @@ std::vector<int> PremiershipScrutineerWindow::showEventDances(int previousDance)
                                       [previousDance](const EventDance &d) { return d.id == previousDance; });
     setDanceId(current != dances.end() ? previousDance : Dance_Ids[1]);
     // The result frame names the dance its rows are of.
-    danceResultFrame_->setTitle(tr::ui::Caption_Text((current != dances.end() ? current->name : dances.front().name) +
+    danceResultFrame_->setTitle(tr::ui::captionText((current != dances.end() ? current->name : dances.front().name) +
                                           QStringLiteral(" Result")));
     std::vector<int> ids;
     for (const EventDance &d : dances)
@@ -166,7 +166,7 @@ void PremiershipScrutineerWindow::Load_Dances(const std::vector<EventDance> &dan
         b->setVisible(true);
         setBold(b, dances[i].id == previousDance);
         if (k == 1 || dances[i].id == previousDance)
-            marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
+            marksFrame_->setTitle(tr::ui::captionText(b->text()));
     }
 }
 

@@ -91,7 +91,7 @@ ThreeJudgeMarksEditor::ThreeJudgeMarksEditor(QWidget *gridParent, QWidget *windo
     txt_enter_no_->setToolTip(QStringLiteral("Enter the number to search on"));
     lay->addWidget(txt_enter_no_);
     frm_no_->hide();
-    tr::ui::Make_Overlay(frm_no_);
+    tr::ui::makeOverlay(frm_no_);
     txt_enter_no_->installEventFilter(this);
     grid()->installEventFilter(this);
 

@@ -222,8 +222,8 @@ ReportEvent ThreeJudgeWindow::reportEvent() const {
 }
 
 void ThreeJudgeWindow::captionFrames(const QString &dance) {
-    marksFrame_->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + dance));
-    danceResultFrame_->setTitle(tr::ui::Caption_Text(dance + QStringLiteral(" Result")));
+    marksFrame_->setTitle(tr::ui::captionText(QStringLiteral("Judges Results - ") + dance));
+    danceResultFrame_->setTitle(tr::ui::captionText(dance + QStringLiteral(" Result")));
 }
 
 // ---- opening and closing
