@@ -24,7 +24,7 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
 }
 
 void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                      const QList<int> &widths) {
+                    const QList<int> &widths) {
     grid->clearContents();
     grid->setRowCount(0);
     for (int c = 0; c < grid->columnCount(); ++c)

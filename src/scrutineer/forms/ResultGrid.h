@@ -20,6 +20,6 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at =
 // The headings, one row per result and the column widths (twips); no rows
 // leaves the grid empty, headings included.
 void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                      const QList<int> &widths);
+                    const QList<int> &widths);
 
 } // namespace tr::scrut

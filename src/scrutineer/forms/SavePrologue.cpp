@@ -30,7 +30,7 @@ void writeFile(const PrologueContext &c) {
 } // namespace
 
 PrologueContext makePrologueContext(bool changed, int compareMode, const QString &eventText,
-                                 std::function<bool()> save, QWidget *parent) {
+                                    std::function<bool()> save, QWidget *parent) {
     PrologueContext c;
     c.changed = changed;
     c.autoSave = tr::app::Setting_Auto_Save;

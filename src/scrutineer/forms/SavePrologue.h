@@ -53,7 +53,7 @@ struct PrologueContext {
 
 // The same with the settings taken from the module-wide state.
 PrologueContext makePrologueContext(bool changed, int compareMode, const QString &eventText,
-                                 std::function<bool()> save, QWidget *parent);
+                                    std::function<bool()> save, QWidget *parent);
 
 enum class PrologueOutcome {
     Unchanged,  // nothing to save

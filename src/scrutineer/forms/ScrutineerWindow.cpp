@@ -189,7 +189,7 @@ void ScrutineerWindow::writeCompareFile(int mode, const QString &name) const {
 
 PrologueContext ScrutineerWindow::prologueContext() {
     PrologueContext c = makePrologueContext(changed(), kind_.compareMode, loadedEventText(),
-                                         [this] { return saveAndScrutineer(); }, this);
+                                            [this] { return saveAndScrutineer(); }, this);
     c.competitionId = competitionId();
     c.eventCode = eventCode_;
     c.writeCompare = [this](int mode, const QString &name) { writeCompareFile(mode, name); };

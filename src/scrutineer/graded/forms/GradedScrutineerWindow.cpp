@@ -593,7 +593,7 @@ void GradedScrutineerWindow::fillResults(QTableWidget *grid, const std::vector<R
     for (const ResultRow &r : rows)
         cells.push_back({r.num, r.place, r.name});
     fillResultGrid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")},
-                     {500, 600, 2500});
+                   {500, 600, 2500});
 }
 
 void GradedScrutineerWindow::showResults() {

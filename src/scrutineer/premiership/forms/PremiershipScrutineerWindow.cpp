@@ -58,7 +58,7 @@ void PremiershipScrutineerWindow::buildControls() {
     buildJudgeFrame({510, 5, 262, 130});
     buildScrutineerButton({5, 477, 120, 34});
     randomDrawButton_ = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
-                         QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
+                                   QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
     connect(randomDrawButton_, &QPushButton::clicked, this, [this] { randomDrawClicked(); });
     buildMarks({255, 140, 260, 455}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
     buildJudgeLists(22, 34, 242);
@@ -71,7 +71,7 @@ void PremiershipScrutineerWindow::buildControls() {
                  {8, 150, 165, 72, 25, 23});
     buildChecker({5, 392, 245, 80});
     createFileButton_ = textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create File"),
-                            QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
+                                   QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
     // The file is written whatever the cross-check setting says.
     addReportButton(createFileButton_, kPrologueAlwaysAsks, [this] { createCompareFile(); }, true);
     buildCheckButton({125, 22, 112, 30});
@@ -226,7 +226,8 @@ void PremiershipScrutineerWindow::saveDanceNames() {
 void PremiershipScrutineerWindow::defaultDanceNames() {
     if (!eventChosenOrSay())
         return;
-    if (!attempt(QStringLiteral("Default dance names"), {QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None},
+    const FailureMessage failed{QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None};
+    if (!attempt(QStringLiteral("Default dance names"), failed,
                  [this] { Default_Dance_Names(db(), competitionId(), eventCode()); }))
         return;
     for (int n = 0; n < 4; ++n) {

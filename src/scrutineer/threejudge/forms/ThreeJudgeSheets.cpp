@@ -10,7 +10,7 @@ namespace tr::scrut::threejudge {
 using namespace tr::scrut::premiership;
 
 ReportEvent threeJudgeReportEvent(int competitionId, const QString &competitionName, const QString &eventCode,
-                                     const QString &eventText, int overallPrizes) {
+                                  const QString &eventText, int overallPrizes) {
     using namespace tr::app;
     ReportEvent e;
     e.competitionId = competitionId;
@@ -26,14 +26,14 @@ ReportEvent threeJudgeReportEvent(int competitionId, const QString &competitionN
 }
 
 bool showOrPrintSheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
-                   bool print, QWidget *parent, const tr::FailureContext &where) {
+                      bool print, QWidget *parent, const tr::FailureContext &where) {
     tr::report::Report report(layout);
     const auto outcome = tr::report::showOrPrint(report, fill, print, parent, {where});
     return outcome == tr::report::ReportOutcome::Shown || outcome == tr::report::ReportOutcome::Printed;
 }
 
 bool showOrPrintCallbackSheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent,
-                            const tr::FailureContext &where) {
+                              const tr::FailureContext &where) {
     graded::CallbackInputs in;
     in.competitionId = event.competitionId;
     in.groupId = event.eventCode;

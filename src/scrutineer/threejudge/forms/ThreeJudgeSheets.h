@@ -21,19 +21,19 @@ namespace tr::scrut::threejudge {
 
 // The sheets' event: the window's competition and event under `eventText`,
 // with the settings they print by; the window adds its dances and their names.
-premiership::ReportEvent threeJudgeReportEvent(int competitionId, const QString &competitionName, const QString &eventCode,
-                                     const QString &eventText, int overallPrizes);
+premiership::ReportEvent threeJudgeReportEvent(int competitionId, const QString &competitionName,
+                                               const QString &eventCode, const QString &eventText, int overallPrizes);
 
 // Fills a report of `layout` with `fill`, then shows or prints it; a failure
 // is logged at `where` (the window's competition and event).
 // False when the fill or the output failed, or the print was cancelled.
 bool showOrPrintSheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
-                   bool print, QWidget *parent, const tr::FailureContext &where);
+                      bool print, QWidget *parent, const tr::FailureContext &where);
 
 // The call-back sheet of a three-judge event: the dancers placed first to
 // sixth in at least one dance.
 bool showOrPrintCallbackSheet(tr::Database &db, const premiership::ReportEvent &event, bool print, QWidget *parent,
-                            const tr::FailureContext &where);
+                              const tr::FailureContext &where);
 
 // Compares the event's stored placings with the other computer's file named
 // by its text (judges' and dances' placings); the outcome is shown

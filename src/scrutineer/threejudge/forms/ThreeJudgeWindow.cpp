@@ -60,8 +60,8 @@ const ReportButtons &reportButtons(int sheet) {
 } // namespace
 
 ThreeJudgeWindow::ThreeJudgeWindow(const Rules &rules, QWidget *parent)
-    : ScrutineerWindow({rules.title, tr::crosscheck::kCompareModeThreeJudge, rules.failure, updateError(), rules.failure},
-                       parent),
+    : ScrutineerWindow(
+          {rules.title, tr::crosscheck::kCompareModeThreeJudge, rules.failure, updateError(), rules.failure}, parent),
       rules_(rules) {
     resize(px(11655), px(9000));
 }
@@ -301,7 +301,7 @@ void ThreeJudgeWindow::showDance() {
 
 void ThreeJudgeWindow::loadMarks() {
     loadMarksGrid(db(), here(), marks_, judges_, filterList_->currentIndex() == 1,
-                    [this](bool on) { on ? enableButtons() : disableButtons(); });
+                  [this](bool on) { on ? enableButtons() : disableButtons(); });
     // Only for an event chosen here, counting every row of the dance whatever
     // the filter shows: one left current by another window (a graded event,
     // say) is shown, never written to.

@@ -31,10 +31,10 @@ const char *const kScrutineerError = "There was an error when scrutineering! Ple
 
 void showThreeJudgeResults(tr::Database &db, const WindowDance &at, QTableWidget *overall, QTableWidget *dance) {
     fillResultGrid(overall, Overall_Result_Rows(db, at.competitionId, at.eventCode),
-                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
-                     {600, 500, 500, 2500});
+                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
+                   {600, 500, 500, 2500});
     fillResultGrid(dance, Dance_Result_Rows(db, at.competitionId, at.eventCode, at.danceId),
-                     {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
+                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
 }
 
 bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
@@ -58,8 +58,8 @@ bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeM
 }
 
 std::vector<MarksRow> loadMarksGrid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
-                                      ThreeJudgeLists *judges, bool registeredOnly,
-                                      const std::function<void(bool)> &enable) {
+                                    ThreeJudgeLists *judges, bool registeredOnly,
+                                    const std::function<void(bool)> &enable) {
     auto rows = Load_Marks_Rows(db, at.competitionId, at.eventCode, at.danceId, registeredOnly);
     if (!marks->load(rows)) {
         enable(false);

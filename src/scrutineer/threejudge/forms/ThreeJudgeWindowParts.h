@@ -57,8 +57,8 @@ bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeM
 // registered dancers') in the grid; `enable` turns the window's buttons on
 // when rows came, off when none, before the judges are named. Returns the rows.
 std::vector<MarksRow> loadMarksGrid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
-                                      ThreeJudgeLists *judges,
-                                      bool registeredOnly, const std::function<void(bool)> &enable);
+                                    ThreeJudgeLists *judges,
+                                    bool registeredOnly, const std::function<void(bool)> &enable);
 
 // Load_Dance_Names: the event's display names of dances 1 to 4 in `names`
 // and on `buttons`. The first error shows "an error occurred"; the names set
