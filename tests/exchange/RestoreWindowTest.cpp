@@ -258,7 +258,7 @@ TEST_F(RestoreWindowTest, RestoreWithNoFileChosenSaysSo) {
     ASSERT_TRUE(w.chosenFile().isEmpty());
     const QVariant before = count("SELECT count(*) FROM competitions");
     gui::ScriptedMessages boxes;
-    w.CmdRestore_Click();
+    w.restoreClicked();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a backup file to restore!"));
     EXPECT_EQ(count("SELECT count(*) FROM competitions"), before);
