@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "app/State.h"
+#include "platform/FailureLog.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
 #include "UserInput.h"
@@ -143,6 +144,46 @@ TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentWithoutAMessage) {
     EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("6 Sep"));
     EXPECT_EQ(count("SELECT count(*) FROM categories WHERE competition_id = ?", {id}).toInt(), 1);
     EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+}
+
+// The competition handed on to the next window is whole: id, name and date
+// of one row. A restored competition whose row can't be read afterwards (here
+// another program removes it as it is written) leaves the one before current,
+// whole, and the log says why; a good restore hands on all three.
+TEST_F(RestoreWindowTest, RestoreMakesACompetitionCurrentOnlyWhole) {
+    const int before = trtest::addCompetition(db(), QStringLiteral("Before"), QStringLiteral("1 Jan"));
+    app::Make_Competition_Current(before, QStringLiteral("Before"), QStringLiteral("1 Jan"));
+    db().exec(QStringLiteral("CREATE TRIGGER unreadable AFTER INSERT ON competitions "
+                             "WHEN NEW.competition_name = 'Braemar' "
+                             "BEGIN DELETE FROM competitions WHERE competition_id = NEW.competition_id; END"));
+    writeFile(backup_, "a.dmp", {QStringLiteral("1\t4\tBraemar\t6 Sep"), QStringLiteral("2\tH\tHighland")});
+    writeFile(backup_, "b.dmp",
+              {QStringLiteral("1\t4\t\u00d3 S\u00failleabh\u00e1in Games\t28 Aug"), QStringLiteral("2\tH\tHighland")});
+    tr::installFailureLog(folder(), {});
+    openWindow();
+    gui::ScriptedMessages boxes;
+
+    choose(QStringLiteral("a"));
+    control<QAbstractButton>("CmdRestore")->click();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM categories").toInt(), 1); // restored all the same
+    EXPECT_EQ(app::Current_Competition_Id, before);
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Before"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("1 Jan"));
+    QFile log(tr::failureLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    tr::installFailureLog(QString(), {});
+    EXPECT_TRUE(logged.contains(QStringLiteral("Make restored competition current"))) << logged.toStdString();
+
+    choose(QStringLiteral("b"));
+    control<QAbstractButton>("CmdRestore")->click();
+    EXPECT_TRUE(boxes.shown().empty());
+    const QVariant id = count("SELECT competition_id FROM competitions WHERE competition_date = '28 Aug'");
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(app::Current_Competition_Id, id.toInt());
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("\u00d3 S\u00failleabh\u00e1in Games"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("28 Aug"));
 }
 
 TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
