@@ -50,7 +50,9 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent, c
 }
 
 // Every failure at the desk is told in the one message.
-tr::ui::ChildWindow::FailureMessage checkInFailure() { return {checkInErrorMessage(), QString(), tr::gui::Icon::None}; }
+tr::ui::ChildWindow::FailureMessage checkInFailure() {
+    return {checkInErrorMessage(), QString(), tr::gui::Icon::None};
+}
 
 } // namespace
 
@@ -268,7 +270,8 @@ void CheckInWindow::runSearch(const SearchNumber &number) {
 
     const int competitionId = this->competitionId();
     const std::vector<CheckInHit> hits =
-        searchCompetitors(db(), competitionId, CheckInSearch{number, searchFirstnameEdit_->text(), searchLastnameEdit_->text()});
+        searchCompetitors(db(), competitionId,
+                          CheckInSearch{number, searchFirstnameEdit_->text(), searchLastnameEdit_->text()});
     if (hits.size() == 1) {
         foundBySearch_ = showCompetitor(competitionId, hits.front().number);
     } else if (hits.size() > 1) {
@@ -351,8 +354,9 @@ void CheckInWindow::changeRegistration(Registration r, const QString &done) {
             return;
     }
     bool written = false;
-    if (!attempt(QStringLiteral("Register competitor"), checkInFailure(),
-                 [&] { written = shownInOwnCompetition() && setRegistration(db(), shownCompetition_, shownNumber_, r); }))
+    if (!attempt(QStringLiteral("Register competitor"), checkInFailure(), [&] {
+            written = shownInOwnCompetition() && setRegistration(db(), shownCompetition_, shownNumber_, r);
+        }))
         return;
     if (!written) {
         tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);

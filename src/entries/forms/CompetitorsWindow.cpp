@@ -122,8 +122,10 @@ void CompetitorsWindow::buildControls() {
     connect(saveButton_, &QAbstractButton::clicked, this, [this] { saveClicked(); });
     connect(deleteButton_, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
     connect(viewSearchButton_, &QAbstractButton::clicked, this, [this] { viewSearchClicked(); });
-    connect(eventList_, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
-    connect(eventList_, &QListWidget::itemActivated, this, [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
+    connect(eventList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
+    connect(eventList_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
     connect(eventCancelButton_, &QAbstractButton::clicked, this, [this] { eventCancelClicked(); });
 
     tr::ui::ScaleRules rules;
@@ -179,9 +181,11 @@ void CompetitorsWindow::buildSearchPanel() {
                                       "appears on SOBHD championship report"),
                        QRect(ix + 60, 340, 420, 40));
     l3->setWordWrap(true);
-    searchButton_ = pictureButton(f, "CmdSearch", QStringLiteral("Search for competitors"), QStyle::SP_DialogApplyButton);
+    searchButton_ =
+        pictureButton(f, "CmdSearch", QStringLiteral("Search for competitors"), QStyle::SP_DialogApplyButton);
     searchButton_->setGeometry(12, 400, 40, 40);
-    cancelSearchButton_ = pictureButton(f, "CmdCancelSearch", QStringLiteral("Cancel Search"), QStyle::SP_DialogCancelButton);
+    cancelSearchButton_ =
+        pictureButton(f, "CmdCancelSearch", QStringLiteral("Cancel Search"), QStyle::SP_DialogCancelButton);
     cancelSearchButton_->setGeometry(60, 400, 40, 40);
 
     connect(searchButton_, &QAbstractButton::clicked, this, [this] { searchClicked(); });
@@ -455,7 +459,8 @@ void CompetitorsWindow::loadSearchEventList() {
 void CompetitorsWindow::showSearchScreen() {
     registeredChoice_->setCurrentIndex(0);
     registeredFilterChosen(0);
-    for (QLineEdit *e : {searchNumberEdit_, searchForenameEdit_, searchSurnameEdit_, searchAgeFromEdit_, searchAgeToEdit_, searchTeacherEdit_})
+    for (QLineEdit *e : {searchNumberEdit_, searchForenameEdit_, searchSurnameEdit_, searchAgeFromEdit_,
+                         searchAgeToEdit_, searchTeacherEdit_})
         e->clear();
     winnersOnlyCheck_->setChecked(false);
     searchFrame_->show();

@@ -183,8 +183,8 @@ void ImportWindow::buildControls() {
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
     picture->setGeometry(517, 4, 40, 34);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{fileNameEdit_, browseButton_, delimiterChoice_, fileFields_, matchedFields_, importArrowButton_,
-                                                       importButton_})
+    for (QWidget *w : std::initializer_list<QWidget *>{fileNameEdit_, browseButton_, delimiterChoice_, fileFields_,
+                                                       matchedFields_, importArrowButton_, importButton_})
         w->setEnabled(false);
     delimiterEdit_->setVisible(false);
     progressBar_->setVisible(false);
@@ -225,8 +225,8 @@ void ImportWindow::loadCompetitions() {
 }
 
 void ImportWindow::enableImportControls() {
-    for (QWidget *w : std::initializer_list<QWidget *>{fileNameEdit_, fileFields_, matchedFields_, importArrowButton_, importButton_, browseButton_,
-                                                       delimiterChoice_, delimiterEdit_})
+    for (QWidget *w : std::initializer_list<QWidget *>{fileNameEdit_, fileFields_, matchedFields_, importArrowButton_,
+                                                       importButton_, browseButton_, delimiterChoice_, delimiterEdit_})
         w->setEnabled(true);
 }
 

@@ -345,12 +345,13 @@ void OnlineEntriesWindow::loadEntriesFile() {
                                         });
     const QString fromEarlier = QStringLiteral(" from an earlier download not yet loaded");
     if (earlierOnly_)
-        statusLabel_->setText((statusLabel_->text().isEmpty() ? QString() : statusLabel_->text() + QStringLiteral(". ")) +
-                              QString::number(earlier) + QStringLiteral(" registrations") + fromEarlier);
+        statusLabel_->setText(
+            (statusLabel_->text().isEmpty() ? QString() : statusLabel_->text() + QStringLiteral(". ")) +
+            QString::number(earlier) + QStringLiteral(" registrations") + fromEarlier);
     else
-        statusLabel_->setText(QString::number(qsizetype(shown_.size()) - earlier) +
-                              QStringLiteral(" new registrations found") +
-                              (earlier > 0 ? QStringLiteral(" and ") + QString::number(earlier) + fromEarlier : QString()));
+        statusLabel_->setText(
+            QString::number(qsizetype(shown_.size()) - earlier) + QStringLiteral(" new registrations found") +
+            (earlier > 0 ? QStringLiteral(" and ") + QString::number(earlier) + fromEarlier : QString()));
     if (!file->badLines.empty()) {
         QStringList lines;
         for (int n : file->badLines)
@@ -400,13 +401,15 @@ void OnlineEntriesWindow::loadClicked() {
         return;
     } catch (const LoadError &e) {
         tellFailure(place, e,
-                    {QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") + e.reason() +
-                     QStringLiteral("\r\nNothing was loaded."), QString(), gui::Icon::None});
+                    {QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") +
+                         e.reason() + QStringLiteral("\r\nNothing was loaded."),
+                     QString(), gui::Icon::None});
         return;
     } catch (const DbError &e) {
         tellFailure(place, e,
                     {QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.message() +
-                     QStringLiteral("\r\nNothing was loaded."), QString(), gui::Icon::None});
+                         QStringLiteral("\r\nNothing was loaded."),
+                     QString(), gui::Icon::None});
         return;
     }
     // Which numbers they took, so the dancers' numbers can be handed out.

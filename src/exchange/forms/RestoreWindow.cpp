@@ -206,8 +206,8 @@ void RestoreWindow::makeCurrent(int id) {
     try {
         details = tr::setup::findCompetition(db(), id);
     } catch (const tr::DbError &e) {
-        // Logged, not told: what was restored stays restored, and the
-        // current competition is left as it was rather than half changed.
+        // Logged, not told: the restore goes on, or is done, all the same;
+        // only the current competition stays whole as it was.
         logFailure(place, e);
         return;
     }
