@@ -41,6 +41,9 @@ QString Damaged_Database_Message(const QString &dataFolder, const QString &key, 
             Database copy = Database::open(backup, key);
             goodBackup = db::Find_Damage(copy).isEmpty();
         } catch (const std::exception &) {
+            // Only whether the backup is whole matters here: one that won't
+            // open is not offered, and the message already says why the
+            // database itself is not used.
         }
     }
     QString text = QStringLiteral("The database %1 is damaged (%2).\n")

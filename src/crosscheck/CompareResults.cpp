@@ -135,8 +135,8 @@ QString valueLine(const QString &value) { return value.isEmpty() ? QString() : v
 
 } // namespace
 
-int Compare_Mode(const QString &kind) {
-    return kind == QLatin1String("Champ") ? tr::crosscheck::kCompareModeThreeJudge : tr::crosscheck::kCompareModeGraded;
+int Compare_Mode(CheckKind kind) {
+    return kind == CheckKind::ThreeJudge ? tr::crosscheck::kCompareModeThreeJudge : tr::crosscheck::kCompareModeGraded;
 }
 
 QStringList Split_Compare_Text(const QString &text) {
@@ -198,7 +198,7 @@ QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, co
 }
 
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
-                              const QString &kind) {
+                              CheckKind kind) {
     CompareResult result;
     result.peerFile = peerFile;
     if (!QFileInfo(peerFile).isFile()) {

@@ -14,9 +14,13 @@
 
 namespace tr::crosscheck {
 
-// "Champ" compares the three-judge lines (judges' placings, then dance
-// results); any other kind (the graded window passes "Comp") the graded lines.
-int Compare_Mode(const QString &kind);
+// Which window's placings a check compares: the graded lines, or the
+// three-judge lines (judges' placings, then dance results) of premierships
+// and championships.
+enum class CheckKind { Graded, ThreeJudge };
+
+// The cross-check file mode whose lines a check of `kind` compares.
+int Compare_Mode(CheckKind kind);
 
 // The other computer's lines: the file's text split at each line end (CR LF,
 // or LF alone). A file ending in a line end gives an empty last piece; the
@@ -73,7 +77,7 @@ QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, co
 // a judge's placing here and a dance placing there) throws with its cause;
 // nothing is written.
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
-                              const QString &kind);
+                              CheckKind kind);
 
 // The differences report ------------------------------------------------
 

@@ -207,6 +207,8 @@ void exportCopy(const Files &f, const QString &key, Snapshot *source) {
         db.execScript(QStringLiteral("PRAGMA compacted.user_version = %1; COMMIT").arg(source->userVersion));
         db.execScript(QStringLiteral("DETACH DATABASE compacted"));
     } catch (...) {
+        // Tidying after the failure that is rethrown below: a tidy step that
+        // fails too (no transaction left, nothing attached) adds nothing to it.
         try {
             db.execScript(QStringLiteral("ROLLBACK"));
         } catch (...) {
@@ -313,6 +315,7 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
             try {
                 syncPath(f.folder, true);
             } catch (...) {
+                // The rename stands; the failure rethrown below is the one to tell.
             }
         }
         throw;

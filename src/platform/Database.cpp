@@ -17,6 +17,9 @@ namespace tr {
 DbError::DbError(const QString &message, int code)
     : Failure(message, code ? QStringLiteral("engine code %1").arg(code) : QString()), code_(code) {}
 
+DbError::DbError(const QString &message, int code, const QString &detail)
+    : Failure(message, code ? QStringLiteral("%1, engine code %2").arg(detail).arg(code) : detail), code_(code) {}
+
 bool DbError::diskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 
 bool DbError::damaged() const { return (code_ & 0xff) == SQLITE_CORRUPT; }
@@ -41,8 +44,9 @@ WriteStop engineWriteStop(sqlite3 *db, int rc) {
     }
 }
 
-DbError engineError(const QString &message, int rc, WriteStop stop, const QString &path) {
-    DbError e(message, rc);
+DbError engineError(const QString &message, int rc, WriteStop stop, const QString &path,
+                    const QString &detail = QString()) {
+    DbError e = detail.isEmpty() ? DbError(message, rc) : DbError(message, rc, detail);
     e.setWriteStop(stop, path);
     return e;
 }
@@ -241,13 +245,13 @@ static sqlite3 *openKeyed(const QString &path, const QString &key, int flags) {
     if (rc != SQLITE_OK) {
         const QString err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("%1: %2").arg(path, err));
+        throw DbError(err, 0, path);
     }
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK) {
         const QString err = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("%1: %2").arg(path, err));
+        throw DbError(err, 0, path);
     }
     sqlite3_busy_timeout(db, 5000);
     return db;
@@ -255,25 +259,25 @@ static sqlite3 *openKeyed(const QString &path, const QString &key, int flags) {
 
 Database Database::open(const QString &path, const QString &key) {
     if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("%1: no such database file").arg(path));
+        throw DbError(QStringLiteral("no such database file"), 0, path);
     Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE), path);
     // The key is only checked when a page is read: prove it now.
     try {
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError &e) {
-        throw engineError(QStringLiteral("%1: %2").arg(path, e.message()), e.code(), e.writeStop(), e.stoppedFile());
+        throw engineError(e.message(), e.code(), e.writeStop(), e.stoppedFile(), path);
     }
     return db;
 }
 
 Database Database::create(const QString &path, const QString &key) {
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("%1 already exists").arg(path));
+        throw DbError(QStringLiteral("the database file already exists"), 0, path);
     // Made here first, the user's alone: the engine would make it readable
     // by everyone, and its journals take its modes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw DbError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        throw DbError(QString::fromLocal8Bit(std::strerror(errno)), 0, path);
     ::close(fd);
     try {
         Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE), path);

@@ -23,6 +23,9 @@ class DbError : public Failure {
 public:
     // `code`: the engine's result code, when it gave one.
     explicit DbError(const QString &message, int code = 0);
+    // `detail` (the file's path, say) goes to the log with the code, never
+    // into the text a window shows.
+    DbError(const QString &message, int code, const QString &detail);
     QString message() const { return QString::fromStdString(what()); }
     // The engine could not write for want of room on the disk.
     bool diskFull() const;

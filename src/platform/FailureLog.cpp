@@ -151,6 +151,8 @@ void installFailureLog(const QString &folder, const QStringList &secrets) noexce
         std::sort(s.secrets.begin(), s.secrets.end(),
                   [](const QString &a, const QString &b) { return a.size() > b.size(); });
     } catch (...) {
+        // Setting up the log must never stop the program; entries then go
+        // to the logging category alone.
     }
 }
 
@@ -167,6 +169,7 @@ void logFailure(const FailureContext &where, const std::exception &e) noexcept {
             cause += QStringLiteral(" (") + f->cause() + QLatin1Char(')');
         write(where, cause);
     } catch (...) {
+        // The log must never cost the user anything: the entry is left out.
     }
 }
 
@@ -174,6 +177,7 @@ void logFailure(const FailureContext &where, const QString &cause) noexcept {
     try {
         write(where, cause);
     } catch (...) {
+        // The log must never cost the user anything: the entry is left out.
     }
 }
 

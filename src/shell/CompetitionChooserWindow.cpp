@@ -54,16 +54,13 @@ void CompetitionChooserWindow::chooseRow(int row) {
         return;
     const int id = item->data(Qt::UserRole).toInt();
     std::optional<tr::app::CompetitionInfo> info;
-    try {
-        info = tr::app::Read_Competition(db(), id);
-        if (!info) {
-            // Deleted since the list was filled: show what is there now.
-            loadCompetitions();
-            return;
-        }
-    } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, where(id, QStringLiteral("Choose competition")), e, e.message(),
-                               QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
+    if (!attempt(where(id, QStringLiteral("Choose competition")),
+                 {QString(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation},
+                 [&] { info = tr::app::Read_Competition(db(), id); }))
+        return;
+    if (!info) {
+        // Deleted since the list was filled: show what is there now.
+        loadCompetitions();
         return;
     }
     // Windows already open keep their own competition; the ones opened next start on this one.

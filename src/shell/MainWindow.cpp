@@ -168,9 +168,9 @@ const std::vector<MainWindow::MenuEntry> &MainWindow::menuTable() {
     const auto shift = Qt::ShiftModifier;
     const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     static const std::vector<MenuEntry> table = {
-        {"mnuFile", "mnuFilePageSetup", "Page Set&up...", {}, nullptr, false, false},
-        {"mnuFile", "mnuFilePrint", "&Print...", {}, nullptr, false, false},
-        {"mnuFile", "mnuFileExit", "E&xit", {}, nullptr, false, false},
+        {"mnuFile", "mnuFilePageSetup", "Page Set&up...", {}, nullptr, false, false, &MainWindow::pageSetup},
+        {"mnuFile", "mnuFilePrint", "&Print...", {}, nullptr, false, false, &MainWindow::print},
+        {"mnuFile", "mnuFileExit", "E&xit", {}, nullptr, false, false, &MainWindow::exitProgram},
 
         {"mnuMain", "mnuCompetition", "&Competition", key(ctrl | Q::Key_F1), "FrmScrutComp", true, true},
         {"mnuMain", "mnuScrutineer", "&Championship", key(ctrl | Q::Key_F2), "FrmScrutChamp", true, true},
@@ -210,7 +210,7 @@ const std::vector<MainWindow::MenuEntry> &MainWindow::menuTable() {
         {"mnureg", "mnuregistration", "&Register Competitors", {}, "frmRegistration", true, true},
         {"mnureg", "mnuonlinereg", "&Check Online Registrations", {}, "frmonlinereg", true, true},
 
-        {"mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On...", {}, nullptr, false, false},
+        {"mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On...", {}, nullptr, false, false, &MainWindow::showHelp},
         {"mnuHelp", nullptr, nullptr, {}, nullptr, false, false},
         {"mnuHelp", "mnuHelpAbout", "&About ", {}, "frmAbout", false, false},
     };
@@ -299,21 +299,8 @@ QWidget *MainWindow::openWindow(const QString &name) const {
 }
 
 void MainWindow::runCommand(const MenuEntry &e) {
-    const QString item = QString::fromLatin1(e.item);
-    if (item == QLatin1String("mnuFileExit")) {
-        close();
-        return;
-    }
-    if (item == QLatin1String("mnuFilePageSetup")) {
-        pageSetup();
-        return;
-    }
-    if (item == QLatin1String("mnuFilePrint")) {
-        print();
-        return;
-    }
-    if (item == QLatin1String("mnuHelpSearchForHelpOn")) {
-        showHelp();
+    if (e.command) {
+        (this->*e.command)();
         return;
     }
     if (!e.window)
@@ -567,6 +554,8 @@ void MainWindow::storePosition() {
     }
     s.setValue(QString::fromLatin1(kMaximisedKey), maximised ? QStringLiteral("1") : QStringLiteral("0"));
 }
+
+void MainWindow::exitProgram() { close(); }
 
 void MainWindow::compactAndBackup() {
     QString text;

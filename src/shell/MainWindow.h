@@ -34,6 +34,8 @@ public:
         const char *window;  // nullptr for the main window's own commands
         bool gate;           // needs a current competition
         bool stamp;          // stamps last_update once the window is shown
+        // The main window's own command, for an item that opens no window.
+        void (MainWindow::*command)() = nullptr;
     };
     static const std::vector<MenuEntry> &menuTable();
 
@@ -86,6 +88,7 @@ private:
     // After a move or resize: the normal place noted, the frame kept on screen.
     void placeChanged();
     void compactAndBackup();
+    void exitProgram();
     void showHelp();
     void pageSetup();
     void print();

@@ -15,6 +15,10 @@
 
 namespace {
 
+// A setting that could not be written: the database's own words.
+const tr::ui::ChildWindow::FailureMessage kSaveFailure{QString(), QStringLiteral("Data Error"),
+                                                       tr::gui::Icon::Exclamation};
+
 QLabel *heading(const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     QFont f = l->font();
@@ -56,7 +60,7 @@ void showIndex(QComboBox *box, int index) {
 SystemSettingsWindow::FolderPicker &SystemSettingsWindow::folderPicker() {
     static FolderPicker picker = [](const QString &start, QWidget *owner, const QString &title) {
         bool chosen = false;
-        const QString folder = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        const QString folder = tr::ui::browseForFolder(start, owner, title, &chosen);
         return chosen ? folder : QString();
     };
     return picker;
@@ -160,14 +164,12 @@ void SystemSettingsWindow::onLoad() {
 
 void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting) {
     const bool on = box->isChecked();
-    try {
-        tr::app::Write_Setting_Flag(db(), flag, on);
-        setting = on;
-    } catch (const tr::DbError &e) {
+    if (!attempt(QStringLiteral("Save setting ") + box->objectName(), kSaveFailure, [&] {
+            tr::app::Write_Setting_Flag(db(), flag, on);
+            setting = on;
+        })) {
         const QSignalBlocker block(box);
         box->setChecked(setting);
-        tr::gui::reportFailure(this, where(QStringLiteral("Save setting ") + box->objectName()), e,
-                               e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
     }
 }
 
@@ -175,28 +177,21 @@ void SystemSettingsWindow::listChosen(QComboBox *box, void (*write)(tr::Database
     const int index = box->currentIndex();
     if (index < 0)
         return;
-    try {
-        write(db(), index);
-        setting = qint16(index);
-    } catch (const tr::DbError &e) {
+    if (!attempt(QStringLiteral("Save setting ") + box->objectName(), kSaveFailure, [&] {
+            write(db(), index);
+            setting = qint16(index);
+        }))
         showIndex(box, setting);
-        tr::gui::reportFailure(this, where(QStringLiteral("Save setting ") + box->objectName()), e,
-                               e.message(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
-    }
 }
 
 void SystemSettingsWindow::browseClicked() {
     const QString folder =
         folderPicker()(compareFolderEdit_->text(), this, QStringLiteral("&Select a directory to locate file:"));
-    if (!folder.isEmpty()) {
-        try {
+    if (!folder.isEmpty())
+        attempt(QStringLiteral("Save check folder"), kSaveFailure, [&] {
             tr::app::Write_Check_Dir(db(), folder);
             tr::app::Setting_Check_Dir = folder;
-        } catch (const tr::DbError &e) {
-            tr::gui::reportFailure(this, where("Save check folder"), e, e.message(),
-                                   QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
-        }
-    }
+        });
     // A cancelled picker or a failed write leaves the folder that was set.
     compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
 }

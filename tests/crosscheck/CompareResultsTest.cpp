@@ -150,7 +150,7 @@ const QString kError = QStringLiteral("There was an error during the result chec
 
 TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12"));
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Match);
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last()->text, kMatch);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Confirmation"));
@@ -160,7 +160,7 @@ TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     // The other computer placed #7 third in the Fling.
     boxes.clear();
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Differ);
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
     EXPECT_TRUE(boxes.shown().empty());
     const auto *preview = openPreview();
     ASSERT_NE(preview, nullptr);
@@ -181,7 +181,7 @@ TEST_F(CheckResultsTest, ASheetThatFailsToFillIsToldAndLogged) {
     tr::installFailureLog(folder(), {});
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
     db().exec("ALTER TABLE competitions RENAME TO competitions_gone");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Failed);
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Failed);
     db().exec("ALTER TABLE competitions_gone RENAME TO competitions");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last()->text.toStdString(), (kError + "\r\nno such table: competitions").toStdString());
@@ -196,14 +196,14 @@ TEST_F(CheckResultsTest, ASheetThatFailsToFillIsToldAndLogged) {
 
 TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
     peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12") + "1\t9\t2\t2\r\n");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Differ);
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> remoteOnly = {
         {"lbldance2", "Sword Dance\r\n"}, {"lblnumber2", "9\r\n"}, {"lblplace2", "2\r\n"}};
     EXPECT_EQ(filledRow(takePreview()), remoteOnly);
 
     // The last line lacks its line end: it counts as missing over there.
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t2");
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Differ);
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> localOnly = {
         {"lbldance1", "Sword Dance\r\n"}, {"lblnumber1", "7\r\n"}, {"lblplace1", "1\r\n"}};
     EXPECT_EQ(filledRow(takePreview()), localOnly);
@@ -211,7 +211,7 @@ TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
 
 // A check that compared nothing hands back no difference to show.
 TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) {
-    const CheckFound none = Check_Results(current("Prem"), "Champ", nullptr);
+    const CheckFound none = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
     EXPECT_EQ(none.outcome, CheckOutcome::NoPeerFile);
     EXPECT_TRUE(none.localText.isEmpty());
     EXPECT_TRUE(none.remoteText.isEmpty());
@@ -222,21 +222,22 @@ TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) 
     QDir().mkpath(folder() + "Compare");
     const struct {
         const char *what;
-        const char *group, *kind;
+        const char *group;
+        CheckKind kind;
         QByteArray bytes;
         QString cause;
     } cases[] = {
-        {"a dance unknown here", "P1", "Champ", "2\t3\t1\t99\t1\r\n",
+        {"a dance unknown here", "P1", CheckKind::ThreeJudge, "2\t3\t1\t99\t1\r\n",
          "Line 1 of " + file + " names dance \"99\", which this computer does not have."},
-        {"an unknown dance after the first difference", "U12", "Comp", "1\t3\t2\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t18\r\n",
+        {"an unknown dance after the first difference", "U12", CheckKind::Graded, "1\t3\t2\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t18\r\n",
          "Line 3 of " + file + " names dance \"18\", which this computer does not have."},
-        {"a dance placing where this computer has a judge's", "P1", "Champ", "1\t3\t1 \t1\r\n",
+        {"a dance placing where this computer has a judge's", "P1", CheckKind::ThreeJudge, "1\t3\t1 \t1\r\n",
          "Line 1 of " + file + " has 4 field(s) where a judge's placing has 5."},
-        {"a short line", "U12", "Comp", "1\t3\t1\t1\r\n1\t7\r\n",
+        {"a short line", "U12", CheckKind::Graded, "1\t3\t1\t1\r\n1\t7\r\n",
          "Line 2 of " + file + " has 2 field(s) where a dance placing has 4."},
-        {"an unknown line kind", "U12", "Comp", "1\t3\t1\t1\r\n7 of them\t1\r\n",
+        {"an unknown line kind", "U12", CheckKind::Graded, "1\t3\t1\t1\r\n7 of them\t1\r\n",
          "Line 2 of " + file + " begins with \"7 of them\" where 1 (a dance placing) or 2 (a judge's placing) was expected."},
-        {"a binary file", "U12", "Comp", QByteArray("PK\x03\x04\x14\x00\x00\x00\r\n\xff\xfe", 12),
+        {"a binary file", "U12", CheckKind::Graded, QByteArray("PK\x03\x04\x14\x00\x00\x00\r\n\xff\xfe", 12),
          "Line 1 of " + file + " holds the control character 0x03, so the file is not a cross-check file."},
     };
     for (const auto &c : cases) {
@@ -247,7 +248,7 @@ TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) 
         f.write(c.bytes);
         f.close();
         boxes.clear();
-        const CheckFound failed = Check_Results(current("Bad"), QLatin1String(c.kind), nullptr);
+        const CheckFound failed = checkResults(current("Bad"), c.kind, nullptr);
         EXPECT_EQ(failed.outcome, CheckOutcome::Failed);
         EXPECT_TRUE(failed.localText.isEmpty());
         EXPECT_TRUE(failed.remoteText.isEmpty());
@@ -264,7 +265,7 @@ TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
     const QString file = folder() + "Compare/Under 12.cmp";
     QFile f(file);
     ASSERT_TRUE(f.resize(50 * 1000 * 1000)); // sparse: nothing written
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Failed);
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Failed);
     EXPECT_EQ(boxes.last()->text.toStdString(),
               (kError + "\r\n" + file + " is 50000000 bytes, more than the 4194304 bytes a cross-check file can be.")
                   .toStdString());
@@ -274,7 +275,7 @@ TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("\r\n");
     f.close();
-    EXPECT_EQ(Check_Results(current("Under 12"), "Comp", nullptr).outcome, CheckOutcome::Failed);
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Failed);
     EXPECT_TRUE(boxes.last()->text.contains(QStringLiteral("control character 0x00"))) << boxes.last()->text.toStdString();
 }
 
@@ -283,7 +284,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     QString text = own(tr::crosscheck::kCompareModeThreeJudge, "P1");
     ASSERT_TRUE(text.startsWith("2\t3\t1\t1\t1\r\n"));
     peer("Prem", text);
-    const CheckFound match = Check_Results(current("Prem"), "Champ", nullptr);
+    const CheckFound match = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
     EXPECT_EQ(match.outcome, CheckOutcome::Match);
     EXPECT_EQ(boxes.last()->text, kMatch);
     EXPECT_TRUE(match.localText.isEmpty());
@@ -292,7 +293,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     // Judge 2 placed #7 first on the other computer.
     text.replace("2\t7\t2\t1\t2\r\n", "2\t7\t1\t1\t2\r\n");
     peer("Prem", text);
-    const CheckFound differ = Check_Results(current("Prem"), "Champ", nullptr);
+    const CheckFound differ = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
     EXPECT_EQ(differ.outcome, CheckOutcome::Differ);
     EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! NO MATCH !!!"));
     EXPECT_EQ(boxes.last()->title, QStringLiteral("ERROR"));
@@ -307,7 +308,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     const CompareResult result =
         Compare_Results(db(), comp, QStringLiteral("P1"),
                         Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, QStringLiteral("Prem")),
-                        QStringLiteral("Champ"));
+                        CheckKind::ThreeJudge);
     tr::report::Report sheet(Differences_Report_Layout());
     Fill_Differences_Report(db(), sheet, result, {comp, QStringLiteral("Spring Games"), QStringLiteral("Prem"), {}});
     EXPECT_EQ(sheet.caption("lbljudge4"), QStringLiteral("2\r\n"));
@@ -331,8 +332,8 @@ TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
         SCOPED_TRACE(c.event.toStdString());
         EXPECT_EQ(tr::crosscheck::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
         peer(c.file, own(tr::crosscheck::kCompareModeGraded, "U12"));
-        EXPECT_EQ(Check_Results(current(c.event), "Comp", nullptr).outcome, CheckOutcome::Match);
+        EXPECT_EQ(checkResults(current(c.event), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
     }
     // A name that can't be a file name is an error, not a file outside the folder.
-    EXPECT_EQ(Check_Results(current(".."), "Comp", nullptr).outcome, CheckOutcome::Failed);
+    EXPECT_EQ(checkResults(current(".."), CheckKind::Graded, nullptr).outcome, CheckOutcome::Failed);
 }

@@ -261,7 +261,7 @@ TEST_F(CheckInWindowTest, SaveChangesWritesTheAgeAsANumberOrNullAndRefusesText) 
     open();
     search(QStringLiteral("12"));
     box("update_age")->setText(QStringLiteral("ten"));
-    EXPECT_FALSE(w->cmd_save_Click());
+    EXPECT_FALSE(w->saveClicked());
     EXPECT_EQ(msgs.last()->text, kAgeRefused);
     EXPECT_EQ(column(comp, 12, "age").toLongLong(), 10);
     EXPECT_TRUE(visible("frm_reg")) << "a failed save keeps the competitor shown";

@@ -226,7 +226,7 @@ TEST_F(CompetitorsWindowTest, F2OpensTheEventListInEventColumnsOnly) {
 
     // Choosing puts the code in and reopens the editor on it, all selected.
     keyTo(grid, Qt::Key_F2);
-    w.LstAG_Click(2);
+    w.eventChosen(2);
     EXPECT_FALSE(control<QGroupBox>("FrameAG")->isVisible());
     EXPECT_EQ(g->text(1, ColGroup1 + 2), QStringLiteral("C1"));
     ASSERT_TRUE(g->isEditing());
@@ -455,7 +455,7 @@ TEST_F(CompetitorsWindowTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
     add(3, "Cara", "Brown", 12, {QStringLiteral("U12")});
     auto &w = openWindow();
 
-    w.CmdViewSearch_Click();
+    w.viewSearchClicked();
     EXPECT_TRUE(control<QGroupBox>("FrameSearch")->isVisible());
     QComboBox *events = control<QComboBox>("Combo1");
     ASSERT_EQ(events->count(), 3);
@@ -477,7 +477,7 @@ TEST_F(CompetitorsWindowTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
     EXPECT_EQ(shownNumbers(), (QList<int>{1, 2}));
 
     // Cancel leaves the grid as it was, whatever was typed.
-    w.CmdViewSearch_Click();
+    w.viewSearchClicked();
     EXPECT_EQ(control<QLineEdit>("SearchSurname")->text(), QString());
     control<QLineEdit>("SearchNo")->setText(QStringLiteral("3"));
     control("CmdCancelSearch")->click();
@@ -485,7 +485,7 @@ TEST_F(CompetitorsWindowTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
 
     // An event with a number outside it finds nothing: blank rows remain, and
     // saving stores none of them.
-    w.CmdViewSearch_Click();
+    w.viewSearchClicked();
     events->setCurrentIndex(0); // U12
     control<QLineEdit>("SearchNo")->setText(QStringLiteral("2"));
     control("CmdSearch")->click();
@@ -497,7 +497,7 @@ TEST_F(CompetitorsWindowTest, TheSearchPanelNarrowsTheGridUntilTheNextSearch) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE competition_id = ?"), {comp}).toInt(),
               3);
 
-    w.CmdViewSearch_Click();
+    w.viewSearchClicked();
     events->setCurrentIndex(0);
     control<QLineEdit>("SearchAgeFrom")->setText(QStringLiteral("12"));
     control("CmdSearch")->click();
@@ -519,7 +519,7 @@ TEST_F(CompetitorsWindowTest, ASearchAsksAboutUnsavedEditsFirst) {
         ASSERT_TRUE(w.changed());
         msgs.clear();
         msgs.answer(c.answer);
-        w.CmdViewSearch_Click();
+        w.viewSearchClicked();
         control<QLineEdit>("SearchSurname")->setText(QStringLiteral("Smith"));
         control("CmdSearch")->click();
         ASSERT_FALSE(msgs.shown().empty());

@@ -71,9 +71,9 @@ protected:
     // Moves entries of List1 to List2 the way a drag does, first entry first.
     void map(std::initializer_list<int> rowsOfList1) {
         for (int row : rowsOfList1) {
-            window_->List_MouseDown(list("List1"), row);
-            window_->List_MouseMove(list("List2"), Qt::LeftButton);
-            window_->List_MouseUp(list("List2"));
+            window_->listMousePressed(list("List1"), row);
+            window_->listMouseMoved(list("List2"), Qt::LeftButton);
+            window_->listMouseReleased(list("List2"));
         }
     }
     QStringList texts(const char *name) {
@@ -257,7 +257,7 @@ TEST_F(ImportWindowTest, ChoosingTabReloadsTheFileListButKeepsTheMapping) {
     map({0});
     auto *delim = control<QComboBox>("LstDelim");
     delim->setCurrentIndex(1);
-    w.LstDelim_Click();
+    w.delimiterChosen();
     EXPECT_EQ(w.delimiter(), QStringLiteral("\t"));
     EXPECT_EQ(texts("List1").mid(0, 4), (QStringList{"<Field 1> 1", "<Field 2> Ann,Lee", "<Field 3> x", "<Blank>"}));
     EXPECT_EQ(texts("List2"), (QStringList{"<Field 1> 1\tAnn"}));
@@ -268,7 +268,7 @@ TEST_F(ImportWindowTest, AnOtherDelimiterIsTakenAtTheNextLoad) {
     auto *delim = control<QComboBox>("LstDelim");
     delim->setCurrentIndex(2);
     chooseAndLoad("1;Ann;Lee\r\n");
-    w.LstDelim_Click();
+    w.delimiterChosen();
     EXPECT_TRUE(control<QWidget>("TxtDelim")->isVisibleTo(&w));
     control("CmdBrowse")->click();
     EXPECT_TRUE(messages_.sawText(QStringLiteral("You must enter a delimiter!")));
@@ -347,7 +347,7 @@ TEST_F(ImportWindowTest, TwentySevenMappingEntriesMakeTheImportFail) {
     for (int i = 0; i < 24; ++i)
         map({0});
     control<QComboBox>("LstDelim")->setCurrentIndex(1);
-    w.LstDelim_Click(); // List1 is filled again; List2 keeps its 24 entries
+    w.delimiterChosen(); // List1 is filled again; List2 keeps its 24 entries
     map({0, 0, 0});
     ASSERT_EQ(list("List2")->count(), 27);
     control("CmdImport")->click();

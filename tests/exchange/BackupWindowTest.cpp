@@ -214,10 +214,10 @@ TEST(BackupFolderExists, TellsFoldersFromFilesAndNothing) {
     QFile file(dir.filePath(QStringLiteral("f")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_TRUE(BackupWindow::DirExists(dir.path()));
-    EXPECT_FALSE(BackupWindow::DirExists(file.fileName()));
-    EXPECT_FALSE(BackupWindow::DirExists(dir.filePath(QStringLiteral("missing"))));
-    EXPECT_FALSE(BackupWindow::DirExists(QString()));
+    EXPECT_TRUE(BackupWindow::folderExists(dir.path()));
+    EXPECT_FALSE(BackupWindow::folderExists(file.fileName()));
+    EXPECT_FALSE(BackupWindow::folderExists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(BackupWindow::folderExists(QString()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "app/State.h"
+#include "platform/FailureLog.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
 #include "UserInput.h"
@@ -145,6 +146,46 @@ TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentWithoutAMessage) {
     EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
 }
 
+// The competition handed on to the next window is whole: id, name and date
+// of one row. A restored competition whose row can't be read afterwards (here
+// another program removes it as it is written) leaves the one before current,
+// whole, and the log says why; a good restore hands on all three.
+TEST_F(RestoreWindowTest, RestoreMakesACompetitionCurrentOnlyWhole) {
+    const int before = trtest::addCompetition(db(), QStringLiteral("Before"), QStringLiteral("1 Jan"));
+    app::Make_Competition_Current(before, QStringLiteral("Before"), QStringLiteral("1 Jan"));
+    db().exec(QStringLiteral("CREATE TRIGGER unreadable AFTER INSERT ON competitions "
+                             "WHEN NEW.competition_name = 'Braemar' "
+                             "BEGIN DELETE FROM competitions WHERE competition_id = NEW.competition_id; END"));
+    writeFile(backup_, "a.dmp", {QStringLiteral("1\t4\tBraemar\t6 Sep"), QStringLiteral("2\tH\tHighland")});
+    writeFile(backup_, "b.dmp",
+              {QStringLiteral("1\t4\t\u00d3 S\u00failleabh\u00e1in Games\t28 Aug"), QStringLiteral("2\tH\tHighland")});
+    tr::installFailureLog(folder(), {});
+    openWindow();
+    gui::ScriptedMessages boxes;
+
+    choose(QStringLiteral("a"));
+    control<QAbstractButton>("CmdRestore")->click();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM categories").toInt(), 1); // restored all the same
+    EXPECT_EQ(app::Current_Competition_Id, before);
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Before"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("1 Jan"));
+    QFile log(tr::failureLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    tr::installFailureLog(QString(), {});
+    EXPECT_TRUE(logged.contains(QStringLiteral("Make restored competition current"))) << logged.toStdString();
+
+    choose(QStringLiteral("b"));
+    control<QAbstractButton>("CmdRestore")->click();
+    EXPECT_TRUE(boxes.shown().empty());
+    const QVariant id = count("SELECT competition_id FROM competitions WHERE competition_date = '28 Aug'");
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(app::Current_Competition_Id, id.toInt());
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("\u00d3 S\u00failleabh\u00e1in Games"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("28 Aug"));
+}
+
 TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     const int id = trtest::addCompetition(db(), QStringLiteral("Cowal's"), QStringLiteral("28 Aug"));
     db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'X', 'Old')"), {id});
@@ -258,7 +299,7 @@ TEST_F(RestoreWindowTest, RestoreWithNoFileChosenSaysSo) {
     ASSERT_TRUE(w.chosenFile().isEmpty());
     const QVariant before = count("SELECT count(*) FROM competitions");
     gui::ScriptedMessages boxes;
-    w.CmdRestore_Click();
+    w.restoreClicked();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a backup file to restore!"));
     EXPECT_EQ(count("SELECT count(*) FROM competitions"), before);

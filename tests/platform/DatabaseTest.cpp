@@ -18,8 +18,11 @@ TEST_F(DatabaseWrapper, OpensOnlyWithTheRightKey) {
         Database::open(dbPath(), "not-the-key");
         FAIL() << "a wrong key opened the database";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(dbPath())) << e.what();
+        // The path is the log's: the text a window may show leaves it out.
+        EXPECT_TRUE(e.cause().contains(dbPath())) << e.cause().toStdString();
+        EXPECT_FALSE(e.message().contains(dbPath())) << e.what();
         EXPECT_FALSE(e.message().contains("not-the-key"));
+        EXPECT_FALSE(e.cause().contains("not-the-key"));
     }
 }
 

@@ -64,7 +64,7 @@ TEST(SavePrologue, EveryVariant) {
             return c.saveWorks;
         };
         ctx.writeCompare = [&](int mode, const QString &name) { files << QStringLiteral("%1:%2").arg(mode).arg(name); };
-        EXPECT_EQ(Save_Prologue(c.variant, ctx), c.outcome);
+        EXPECT_EQ(savePrologue(c.variant, ctx), c.outcome);
         EXPECT_EQ(saved, c.expectSave);
         EXPECT_EQ(files, c.expectFile ? QStringList{QStringLiteral("2:Under 12")} : QStringList{});
         if (c.answer) {
@@ -76,7 +76,7 @@ TEST(SavePrologue, EveryVariant) {
         } else {
             EXPECT_TRUE(messages.shown().empty());
         }
-        EXPECT_EQ(Prologue_Proceeds(c.outcome), c.outcome != O::SaveFailed);
+        EXPECT_EQ(prologueProceeds(c.outcome), c.outcome != O::SaveFailed);
     }
 }
 
@@ -88,5 +88,5 @@ TEST(SavePrologue, AFailingCrossCheckWriteReachesTheHandler) {
     ctx.checkMode = 1;
     ctx.save = [] { return true; };
     ctx.writeCompare = [](int, const QString &) { throw std::runtime_error("disk full"); };
-    EXPECT_THROW(Save_Prologue(kPrologueWithWrite, ctx), std::runtime_error);
+    EXPECT_THROW(savePrologue(kPrologueWithWrite, ctx), std::runtime_error);
 }

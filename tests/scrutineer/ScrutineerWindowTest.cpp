@@ -21,11 +21,14 @@
 #include "UserInput.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -85,6 +88,12 @@ struct Graded {
     static constexpr const char *showSheet = "CmdRpt";
     static constexpr const char *printSheet = "CmdPRRpt";
     static constexpr const char *sheetTitle = "Competition Report";
+    // What the Scrutineer button tells when it fails past the save, and
+    // whether the window tells a step's failure in the failure's own words.
+    static QString scrutineerFailed() {
+        return QStringLiteral("Err1: There has been an error udating this result. Please retry!");
+    }
+    static constexpr bool failureInOwnWords = false;
 };
 
 QString threeJudgePlacingFailed() {
@@ -107,6 +116,8 @@ struct Premiership {
     static constexpr const char *showSheet = "CmdHR";
     static constexpr const char *printSheet = "CmdPRHR";
     static constexpr const char *sheetTitle = "Championship Report";
+    static QString scrutineerFailed() { return QString::fromLatin1(tr::gui::kUpdateErrorText); }
+    static constexpr bool failureInOwnWords = true;
 };
 
 struct Championship {
@@ -125,6 +136,8 @@ struct Championship {
     static constexpr const char *showSheet = "CmdHR";
     static constexpr const char *printSheet = "CmdPRHR";
     static constexpr const char *sheetTitle = "Championship Report";
+    static QString scrutineerFailed() { return QString::fromLatin1(tr::gui::kUpdateErrorText); }
+    static constexpr bool failureInOwnWords = false;
 };
 
 template <class K> class ScrutineerWindows : public trtest::WindowFixture<typename K::Window> {
@@ -292,6 +305,69 @@ TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheFlagAndTheJu
     EXPECT_NE(this->messages_.shown()[1].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
     EXPECT_TRUE(w.changed());
     EXPECT_EQ(judges->currentIndex(), 0);
+}
+
+// Each failing step tells the window's own message and logs the step on the
+// window's event: a dance shown as the window tells any step (the
+// premiership in the failure's own words, as a data error), the save passage
+// before it always as the update error, and the Scrutineer button's failure
+// past the save in the window's own text.
+TYPED_TEST(ScrutineerWindows, AFailedStepTellsTheWindowsOwnMessageAndLogsTheStep) {
+    tr::installFailureLog(this->folder(), {});
+    auto &w = this->openWindow();
+    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+    // The event's cross-check file can't be written: a file has its folder's name.
+    app::Setting_Check_Mode = 1;
+    app::Setting_Auto_Save = true;
+    QDir(this->folder()).rmdir(QStringLiteral("Compare"));
+    QFile blocker(this->folder() + QStringLiteral("Compare"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString updateError = QString::fromLatin1(tr::gui::kUpdateErrorText);
+    const QString validation = QStringLiteral("Validation Error");
+    const QString notWritten = QStringLiteral("Unable to create the folder");
+    const QString noTable = QStringLiteral("no such table");
+    const bool ownWords = TypeParam::failureInOwnWords;
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        QString operation, text, title, cause; // no text: the cause's own words
+    } cases[] = {
+        {"a dance chosen over marks saved on their own",
+         [&] {
+             w.setDataChanged(true);
+             this->control(TypeParam::secondDance)->click();
+         },
+         QStringLiteral("Choose dance"), updateError, validation, notWritten},
+        {"the Scrutineer button", [&] { this->control(TypeParam::scrutineer)->click(); },
+         QStringLiteral("Scrutineer dance"), TypeParam::scrutineerFailed(), validation, notWritten},
+        {"a dance shown without its trophy choice",
+         [&] {
+             w.setDataChanged(false);
+             this->db().exec("ALTER TABLE dance_no_dancers RENAME TO dance_no_dancers_gone");
+             this->control(TypeParam::secondDance)->click();
+         },
+         QStringLiteral("Show dance"), ownWords ? QString() : updateError,
+         ownWords ? QStringLiteral("Data Error") : validation, noTable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(tr::failureLogPath());
+        this->messages_.clear();
+        c.act();
+        ASSERT_EQ(this->messages_.shown().size(), 1u);
+        const auto &box = this->messages_.shown()[0];
+        if (c.text.isEmpty())
+            EXPECT_TRUE(box.text.contains(c.cause)) << box.text.toStdString();
+        else
+            EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_EQ(box.icon, tr::gui::Icon::Exclamation);
+        const QString log = this->logText();
+        EXPECT_TRUE(log.contains(c.operation + QStringLiteral(" | competition %1 | event first").arg(this->comp)))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(c.cause)) << log.toStdString();
+    }
 }
 
 // A sheet whose fill fails, shown or printed, tells the window's update

@@ -129,7 +129,7 @@ TEST_F(CategoriesWindowTest, DoubleClicksMoveDancesBetweenTheLists) {
 
     for (const QString &name : {QStringLiteral("Reel"), QStringLiteral("Blue Bonnets")}) {
         select(l1, name);
-        w.List1_DblClick();
+        w.availableDanceDoubleClicked();
     }
     EXPECT_EQ(stored(QStringLiteral("PS")), (std::vector<std::pair<qint64, double>>{{3, 0}, {4, 1}, {10, 2}}));
     EXPECT_TRUE(l1->findItems(QStringLiteral("Reel"), Qt::MatchExactly).isEmpty());
@@ -137,11 +137,11 @@ TEST_F(CategoriesWindowTest, DoubleClicksMoveDancesBetweenTheLists) {
     // Taken out, a dance goes to the top of the available list until the
     // category is chosen again.
     select(l2, QStringLiteral("Seann Truibhas"));
-    w.List2_DblClick();
+    w.selectedDanceDoubleClicked();
     EXPECT_EQ(l1->item(0)->text(), QStringLiteral("Seann Truibhas"));
     EXPECT_EQ(l1->item(1)->text(), QStringLiteral("Highland Fling"));
     select(l1, QStringLiteral("Sailor's Hornpipe"));
-    w.List1_DblClick();
+    w.availableDanceDoubleClicked();
     EXPECT_EQ(stored(QStringLiteral("PS")), (std::vector<std::pair<qint64, double>>{{4, 0}, {10, 1}, {12, 2}}));
 
     choose(QStringLiteral("Primary Dances"));
@@ -153,7 +153,7 @@ TEST_F(CategoriesWindowTest, DoubleClicksMoveDancesBetweenTheLists) {
     // With nothing selected a double-click does nothing.
     l2->clearSelection();
     l2->setCurrentItem(nullptr);
-    w.List2_DblClick();
+    w.selectedDanceDoubleClicked();
     EXPECT_EQ(l2->count(), 3);
     EXPECT_TRUE(messages_.shown().empty());
 }
@@ -202,7 +202,7 @@ TEST_F(CategoriesWindowTest, SavingANewCategoryChecksItsCode) {
     for (const Case &c : refused) {
         SCOPED_TRACE(c.id);
         messages_.clear();
-        editAndSave(&CategoriesWindow::CmdNew_Click, QLatin1String(c.id), QLatin1String(c.name));
+        editAndSave(&CategoriesWindow::newClicked, QLatin1String(c.id), QLatin1String(c.name));
         ASSERT_EQ(messages_.shown().size(), 1u);
         EXPECT_EQ(messages_.last()->text, used);
         EXPECT_EQ(messages_.last()->title, QStringLiteral("Tallyreel"));
@@ -212,11 +212,11 @@ TEST_F(CategoriesWindowTest, SavingANewCategoryChecksItsCode) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM categories WHERE competition_id = ?"), {comp}).toInt(), 4);
 
     // A refused save still looks up the typed name: "High" finds Highland.
-    editAndSave(&CategoriesWindow::CmdNew_Click, QStringLiteral("C"), QStringLiteral("high"));
+    editAndSave(&CategoriesWindow::newClicked, QStringLiteral("C"), QStringLiteral("high"));
     EXPECT_EQ(sections()->currentText(), QStringLiteral("Highland"));
 
     messages_.clear();
-    editAndSave(&CategoriesWindow::CmdNew_Click, QStringLiteral("pnd"), QStringLiteral("Dancers' Choice"));
+    editAndSave(&CategoriesWindow::newClicked, QStringLiteral("pnd"), QStringLiteral("Dancers' Choice"));
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT category FROM categories WHERE competition_id = ? AND "
                                          "category_id = 'PND'"),
@@ -234,7 +234,7 @@ TEST_F(CategoriesWindowTest, SavingANewCategoryChecksItsCode) {
 TEST_F(CategoriesWindowTest, EditingKeepsOrRenamesTheCodeWithItsDances) {
     auto &w = openWindow();
     choose(QStringLiteral("Primary Dances"));
-    w.CmdEdit_Click();
+    w.editClicked();
     EXPECT_EQ(control<QLineEdit>("TxtID")->text(), QStringLiteral("PRI"));
     EXPECT_EQ(control<QLineEdit>("TxtSection")->text(), QStringLiteral("Primary Dances"));
     EXPECT_TRUE(control<QLineEdit>("TxtID")->isEnabled());
@@ -243,14 +243,14 @@ TEST_F(CategoriesWindowTest, EditingKeepsOrRenamesTheCodeWithItsDances) {
     EXPECT_TRUE(messages_.shown().empty()) << "keeping its own code is accepted";
     EXPECT_EQ(sections()->currentText(), QStringLiteral("Primary"));
 
-    editAndSave(&CategoriesWindow::CmdEdit_Click, QStringLiteral("prm"), QStringLiteral("Primary"));
+    editAndSave(&CategoriesWindow::editClicked, QStringLiteral("prm"), QStringLiteral("Primary"));
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(w.currentCategory(), QStringLiteral("PRM"));
     EXPECT_EQ(list("List2")->count(), 4) << "the dances follow the new code";
     EXPECT_EQ(w.editMode(), 2);
 
     // Cancel writes nothing and hides the panel.
-    w.CmdEdit_Click();
+    w.editClicked();
     control<QLineEdit>("TxtID")->setText(QStringLiteral("ZZZ"));
     control("CmdCancel")->click();
     EXPECT_FALSE(control<QGroupBox>("FrmEdit")->isVisibleTo(&w));
@@ -260,7 +260,7 @@ TEST_F(CategoriesWindowTest, EditingKeepsOrRenamesTheCodeWithItsDances) {
 TEST_F(CategoriesWindowTest, EnterSavesWhileThePanelIsShown) {
     auto &w = openWindow();
     w.show();
-    w.CmdNew_Click();
+    w.newClicked();
     control<QLineEdit>("TxtID")->setText(QStringLiteral("sd"));
     auto *name = control<QLineEdit>("TxtSection");
     name->setText(QStringLiteral("Solo Dances"));
@@ -305,7 +305,7 @@ TEST_F(CategoriesWindowTest, FailedStatementsAreReported) {
     EXPECT_EQ(list("List2")->item(1)->text(), QStringLiteral("Pas de Basque and High Cuts")) << "list unchanged";
 
     db().exec(QStringLiteral("DROP TABLE categories"));
-    editAndSave(&CategoriesWindow::CmdNew_Click, QStringLiteral("NEW"), QStringLiteral("New"));
+    editAndSave(&CategoriesWindow::newClicked, QStringLiteral("NEW"), QStringLiteral("New"));
     EXPECT_EQ(messages_.last()->text,
               QStringLiteral("There was an error updating Category \r\n"
                              "Please ensure that the 'Categoy Code' is unique!'\r\n"
@@ -333,22 +333,22 @@ TEST_F(CategoriesWindowTest, FindStringAndSelectItemData) {
         {"high", 3, false, 0},  {"prem", -1, false, 2}, {"Prem", -1, true, -1}, {"x", -1, false, -1},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(CategoriesWindow::ListBoxFindString(&combo, QLatin1String(c.search), c.start, c.exact), c.expected)
+        EXPECT_EQ(CategoriesWindow::findEntry(&combo, QLatin1String(c.search), c.start, c.exact), c.expected)
             << c.search << " " << c.start;
-        EXPECT_EQ(CategoriesWindow::ListBoxFindString(&lw, QLatin1String(c.search), c.start, c.exact), c.expected)
+        EXPECT_EQ(CategoriesWindow::findEntry(&lw, QLatin1String(c.search), c.start, c.exact), c.expected)
             << c.search << " " << c.start;
     }
     QLineEdit other;
-    EXPECT_EQ(CategoriesWindow::ListBoxFindString(&other, QStringLiteral("x"), -1, false), 0);
+    EXPECT_EQ(CategoriesWindow::findEntry(&other, QStringLiteral("x"), -1, false), 0);
 
     for (int i = 0; i < lw.count(); ++i)
         lw.item(i)->setData(Qt::UserRole, 10 + i);
     combo.setItemData(2, 7);
-    CategoriesWindow::SelectItemData(&lw, 12);
+    CategoriesWindow::selectItemData(&lw, 12);
     EXPECT_EQ(lw.currentRow(), 2);
-    CategoriesWindow::SelectItemData(&lw, 99);
+    CategoriesWindow::selectItemData(&lw, 99);
     EXPECT_EQ(lw.currentRow(), 2) << "no match leaves the selection";
-    CategoriesWindow::SelectItemData(&combo, 7);
+    CategoriesWindow::selectItemData(&combo, 7);
     EXPECT_EQ(combo.currentIndex(), 2);
 }
 
@@ -360,7 +360,7 @@ TEST_F(CategoriesWindowTest, RenamingPremiershipsCodeWithEventsIsRefusedWithTheR
               {comp});
     auto &w = openWindow();
     choose(QStringLiteral("Premiership"));
-    editAndSave(&CategoriesWindow::CmdEdit_Click, QStringLiteral("PX"), QStringLiteral("Premiership"));
+    editAndSave(&CategoriesWindow::editClicked, QStringLiteral("PX"), QStringLiteral("Premiership"));
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::setup::kPremiershipCodeMessage));
     EXPECT_EQ(messages_.shown()[0].icon, tr::gui::Icon::Exclamation);

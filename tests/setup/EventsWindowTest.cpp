@@ -387,7 +387,7 @@ TEST_F(EventsWindowTest, F2OnTheCategoryOpensTheListAndAChoiceGoesIntoTheCell) {
     EXPECT_EQ(w.rememberedCol(), G::Category);
     EXPECT_TRUE(list->hasFocus());
 
-    w.LstCatLookup_Click(1); // Highland
+    w.categoryChosen(1); // Highland
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(grid().text(2, G::Category), QStringLiteral("H"));
     ASSERT_TRUE(grid().isEditing());

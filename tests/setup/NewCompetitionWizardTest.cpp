@@ -231,10 +231,10 @@ TEST_F(NewCompetitionWizardTest, AnOtherEventGetsADanceSetOfItsOwn) {
         for (int i = 0; i < list1->count(); ++i)
             if (list1->item(i)->data(Qt::UserRole).toInt() == dance)
                 list1->setCurrentRow(i);
-        w.List1_DblClick();
+        w.availableDanceDoubleClicked();
     }
     list2->setCurrentRow(1);
-    w.List2_DblClick();
+    w.selectedDanceDoubleClicked();
     EXPECT_EQ(entries("List2"), (QStringList{"Pas de Basque", "Sword Dance"}));
     EXPECT_EQ(list1->item(0)->text(), QStringLiteral("Highland Fling"));
     EXPECT_EQ(list1->count(), 15);

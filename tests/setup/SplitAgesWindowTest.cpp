@@ -2,6 +2,9 @@
 #include "setup/forms/SplitAgesWindow.h"
 
 #include "SetupFixtures.h"
+#include "TestDb.h"
+
+#include "platform/FailureLog.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -146,9 +149,17 @@ TEST_F(SplitAgesWindowTest, AFailedSaveIsReportedAndLeavesNothingBehind) {
     control("CmdAdd")->click();
     db().exec(QStringLiteral("DROP TABLE competitor_groups"));
     messages_.answer(Answer::Yes);
+    tr::installFailureLog(folder(), {});
     control("CmdCreate")->click();
+    const QStringList log = trtest::failureLogEntries(tr::failureLogPath());
+    tr::installFailureLog(QString(), {});
     ASSERT_EQ(messages_.shown().size(), 2u);
     EXPECT_TRUE(messages_.last()->text.startsWith(QStringLiteral("There was an error in splitting this group.")));
+    // The log names the event being split, with the cause the message leaves out.
+    ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Split event | competition %1 | event U12 | ").arg(comp)))
+        << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("competitor_groups"))) << log[0].toStdString();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM age_groups")).toInt(), 2);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE group_id2 IS NOT NULL")).toInt(), 0);
     EXPECT_EQ(ranges()->count(), 1) << "the range stays for another try";

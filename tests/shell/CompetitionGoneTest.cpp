@@ -121,13 +121,13 @@ protected:
         trigger("mnurestore");
         auto *w = qobject_cast<tr::exchange::RestoreWindow *>(main->openWindow("FrmRestore"));
         ASSERT_TRUE(w);
-        w->List_Backup_Files();
+        w->listBackupFiles();
         auto *files = w->findChild<QListWidget *>("lstFiles");
         const auto found = files->findItems(QFileInfo(path).completeBaseName(), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         trtest::clickRow(files, files->row(found.first()));
         ASSERT_EQ(w->chosenFile(), path);
-        w->CmdRestore_Click();
+        w->restoreClicked();
         QApplication::processEvents();
     }
     QString backupOf(int id) {

@@ -404,7 +404,7 @@ TEST(SplashAndAbout, ShowTheRunningVersion) {
 
 TEST(SplashAndAbout, ConfirmationClosesItself) {
     tr::gui::ScriptedMessages boxes;
-    tr::ui::Show_Confirmation("Changes Saved!", tr::ui::kChangesSavedMs);
+    tr::ui::showConfirmation("Changes Saved!", tr::ui::kChangesSavedMs);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Confirmation");
     EXPECT_EQ(boxes.shown()[0].autoCloseMs, 1000);
@@ -442,7 +442,7 @@ protected:
 
 TEST(SplashAndAbout, OnlyTheConfirmationBoxClosesByItself) {
     BoxWatch watch;
-    tr::ui::Show_Confirmation("Changes Saved!", tr::ui::kChangesSavedMs);
+    tr::ui::showConfirmation("Changes Saved!", tr::ui::kChangesSavedMs);
     EXPECT_TRUE(watch.stillOpen.isEmpty()) << watch.stillOpen.join(',').toStdString();
     tr::gui::message("Changes Saved!", "Other");
     EXPECT_EQ(watch.stillOpen, QStringList{"Other"});

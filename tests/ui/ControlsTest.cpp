@@ -12,21 +12,21 @@
 
 #include <gtest/gtest.h>
 
-using tr::ui::Caption_Text;
+using tr::ui::captionText;
 using tr::ui::NameButton;
 
 TEST(Controls, StoredTextAsACaptionKeepsItsAmpersandAndTakesNoAccessKey) {
     const char *names[] = {"16 Years & Over", "Fling & Fancy", "A && B", "&Reel", "Reel&", "Plain"};
     for (const char *n : names) {
         const QString name = QString::fromUtf8(n);
-        const QString caption = Caption_Text(name);
+        const QString caption = captionText(name);
         EXPECT_TRUE(QKeySequence::mnemonic(caption).isEmpty()) << n;
         // The toolkit shows "&&" as "&": every character comes back.
         QString shown = caption;
         shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
         EXPECT_EQ(shown, name) << n;
     }
-    QCheckBox box(Caption_Text(QStringLiteral("16 Years & Over")));
+    QCheckBox box(captionText(QStringLiteral("16 Years & Over")));
     EXPECT_TRUE(box.shortcut().isEmpty()) << "no Alt+O taken from an event's name";
 }
 
@@ -100,7 +100,7 @@ TEST(Controls, AnOverlayFramePaintsItsBackgroundAndComesToTheTopWhenShown) {
     auto *editor = new QGroupBox(QStringLiteral("Edit Dance Names"), &window);
     editor->setGeometry(5, 5, 200, 150);
     editor->hide();
-    tr::ui::Make_Overlay(editor);
+    tr::ui::makeOverlay(editor);
     // Made after it: above it in the stacking order until it is shown.
     auto *grid = new QGroupBox(QStringLiteral("Dances"), &window);
     grid->setGeometry(0, 0, 250, 180);
@@ -126,7 +126,7 @@ TEST(Controls, PrintButtonsShowAPrinterNotTheSavePicture) {
     ASSERT_FALSE(b->icon().isNull());
     EXPECT_LE(b->iconSize().height(), 23);
     const auto image = [](const QIcon &i) { return i.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32); };
-    EXPECT_EQ(image(b->icon()), image(tr::ui::Printer_Icon()));
+    EXPECT_EQ(image(b->icon()), image(tr::ui::printerIcon()));
     for (QStyle::StandardPixmap other : {QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon})
         EXPECT_NE(image(b->icon()), image(parent.style()->standardIcon(other)));
 }

@@ -22,10 +22,10 @@ FailureContext failedAt(const CheckedEvent &event) {
 
 } // namespace
 
-CheckFound Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent) {
+CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *parent) {
     namespace app = tr::app;
     const QString &eventText = event.eventText;
-    const bool threeJudge = kind == QLatin1String("Champ");
+    const bool threeJudge = kind == CheckKind::ThreeJudge;
     try {
         Database db = Database::open(app::Database_Path(), app::Db_Password);
         const QString peer = Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, eventText);

@@ -1,9 +1,12 @@
 #pragma once
 // What the check buttons of the scrutineering windows run: compares the
 // window's event with the other computer's cross-check file and shows the
-// outcome. "Comp" (graded) shows the first difference in the differences
-// report; "Champ" (premierships and championships) says "!!! NO MATCH !!!"
-// and hands the difference back to the window that asked, which alone shows it.
+// outcome. A graded check shows the first difference in the differences
+// report; a three-judge check (premierships and championships) says
+// "!!! NO MATCH !!!" and hands the difference back to the window that asked,
+// which alone shows it.
+
+#include "crosscheck/CompareResults.h"
 
 #include <QString>
 
@@ -34,6 +37,6 @@ struct CheckedEvent {
 // Reads the file from Setting_Check_Dir (relative to Compare_Base_Folder)
 // and this computer's placings of the event through a connection of its own.
 // Nothing is kept between checks: each caller gets its own result.
-CheckFound Check_Results(const CheckedEvent &event, const QString &kind, QWidget *parent);
+CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *parent);
 
 } // namespace tr::crosscheck

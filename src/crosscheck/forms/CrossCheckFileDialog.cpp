@@ -58,7 +58,7 @@ void CrossCheckFileDialog::build(const QString &folder) {
     setWindowTitle(QStringLiteral("Create File"));
     setModal(true);
     picker_ = [](const QString &start, QWidget *owner, const QString &title) {
-        return tr::ui::Browse_For_Folder(start, owner, title);
+        return tr::ui::browseForFolder(start, owner, title);
     };
 
     auto *caption = new QLabel(QString::fromLatin1(kSelectTitle), this);

@@ -2,7 +2,6 @@
 
 #include "ui/forms/WindowServices.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -14,7 +13,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <exception>
 
 namespace tr::entries {
 
@@ -51,6 +49,11 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent, c
     return b;
 }
 
+// Every failure at the desk is told in the one message.
+tr::ui::ChildWindow::FailureMessage checkInFailure() {
+    return {checkInErrorMessage(), QString(), tr::gui::Icon::None};
+}
+
 } // namespace
 
 CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
@@ -71,102 +74,102 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
 
     // Search area.
     label(QStringLiteral("Number"), this, QRect(12, 52, 76, 22));
-    search_num = textBox("search_num", this, QRect(90, 50, 200, 24));
+    searchNumberEdit_ = textBox("search_num", this, QRect(90, 50, 200, 24));
     label(QStringLiteral("Firstname"), this, QRect(12, 82, 76, 22));
-    search_firstname = textBox("search_firstname", this, QRect(90, 80, 200, 24));
+    searchFirstnameEdit_ = textBox("search_firstname", this, QRect(90, 80, 200, 24));
     label(QStringLiteral("Lastname"), this, QRect(12, 112, 76, 22));
-    search_lastname = textBox("search_lastname", this, QRect(90, 110, 200, 24));
-    cmd_search = button("cmd_search", QStringLiteral("Search"), this, QRect(12, 146, 88, 28));
-    cmd_cancel = button("cmd_cancel", QStringLiteral("Cancel"), this, QRect(106, 146, 88, 28));
-    cmd_reg_all = button("cmd_reg_all", QStringLiteral("Register All"), this, QRect(200, 146, 90, 28));
-    cmd_reg_all->setToolTip(QStringLiteral("Register all dancers with judges points"));
-    lbl_search = label(QStringLiteral("Search Results"), this, QRect(12, 186, 278, 20));
-    lbl_search->setObjectName(QStringLiteral("lbl_search"));
-    lst_results = new QListWidget(this);
-    lst_results->setObjectName(QStringLiteral("lst_results"));
-    lst_results->setGeometry(12, 208, 278, 300);
+    searchLastnameEdit_ = textBox("search_lastname", this, QRect(90, 110, 200, 24));
+    searchButton_ = button("cmd_search", QStringLiteral("Search"), this, QRect(12, 146, 88, 28));
+    cancelButton_ = button("cmd_cancel", QStringLiteral("Cancel"), this, QRect(106, 146, 88, 28));
+    registerAllButton_ = button("cmd_reg_all", QStringLiteral("Register All"), this, QRect(200, 146, 90, 28));
+    registerAllButton_->setToolTip(QStringLiteral("Register all dancers with judges points"));
+    hitsLabel_ = label(QStringLiteral("Search Results"), this, QRect(12, 186, 278, 20));
+    hitsLabel_->setObjectName(QStringLiteral("lbl_search"));
+    hitList_ = new QListWidget(this);
+    hitList_->setObjectName(QStringLiteral("lst_results"));
+    hitList_->setGeometry(12, 208, 278, 300);
 
     // Detail frame.
-    frm_reg = new QGroupBox(this);
-    frm_reg->setObjectName(QStringLiteral("frm_reg"));
-    frm_reg->setGeometry(304, 44, 324, 464);
+    detailFrame_ = new QGroupBox(this);
+    detailFrame_->setObjectName(QStringLiteral("frm_reg"));
+    detailFrame_->setGeometry(304, 44, 324, 464);
     const struct {
         const char *name;
         const char *caption;
         QLineEdit **box;
-    } details[] = {{"update_num", "Number", &update_num},
-                   {"update_firstname", "Firstname", &update_firstname},
-                   {"update_lastname", "Lastname", &update_lastname},
-                   {"update_address1", "Address1", &update_address1},
-                   {"update_address2", "Address2", &update_address2},
-                   {"update_town", "Town", &update_town},
-                   {"update_age", "Age", &update_age},
-                   {"update_teacher", "Teacher", &update_teacher},
-                   {"update_notes", "Notes", &update_notes}};
+    } details[] = {{"update_num", "Number", &numberEdit_},
+                   {"update_firstname", "Firstname", &firstnameEdit_},
+                   {"update_lastname", "Lastname", &lastnameEdit_},
+                   {"update_address1", "Address1", &address1Edit_},
+                   {"update_address2", "Address2", &address2Edit_},
+                   {"update_town", "Town", &townEdit_},
+                   {"update_age", "Age", &ageEdit_},
+                   {"update_teacher", "Teacher", &teacherEdit_},
+                   {"update_notes", "Notes", &notesEdit_}};
     int y = 20;
     for (const auto &d : details) {
-        label(QString::fromLatin1(d.caption), frm_reg, QRect(12, y + 2, 76, 22));
-        *d.box = textBox(d.name, frm_reg, QRect(90, y, 220, 24));
+        label(QString::fromLatin1(d.caption), detailFrame_, QRect(12, y + 2, 76, 22));
+        *d.box = textBox(d.name, detailFrame_, QRect(90, y, 220, 24));
         y += 30;
     }
-    update_num->setEnabled(false); // it only shows the number
+    numberEdit_->setEnabled(false); // it only shows the number
 
-    label(QStringLiteral("Reg. Status"), frm_reg, QRect(12, 304, 76, 22));
-    lbl_no_card = label(QString(), frm_reg, QRect(90, 304, 150, 22));
-    lbl_no_card->setObjectName(QStringLiteral("lbl_no_card"));
+    label(QStringLiteral("Reg. Status"), detailFrame_, QRect(12, 304, 76, 22));
+    statusLabel_ = label(QString(), detailFrame_, QRect(90, 304, 150, 22));
+    statusLabel_->setObjectName(QStringLiteral("lbl_no_card"));
     const struct {
         const char *name;
         QColor colour;
         QLabel **image;
-    } images[] = {{"img_reg_yes", QColor(0, 170, 0), &img_reg_yes},
-                  {"img_amber", QColor(255, 176, 0), &img_amber},
-                  {"img_reg_no", QColor(210, 0, 0), &img_reg_no}};
+    } images[] = {{"img_reg_yes", QColor(0, 170, 0), &registeredLight_},
+                  {"img_amber", QColor(255, 176, 0), &noCardLight_},
+                  {"img_reg_no", QColor(210, 0, 0), &unregisteredLight_}};
     for (const auto &i : images) {
-        *i.image = new QLabel(frm_reg);
+        *i.image = new QLabel(detailFrame_);
         (*i.image)->setObjectName(QLatin1String(i.name));
         (*i.image)->setPixmap(statusLight(i.colour));
         (*i.image)->setGeometry(250, 300, 30, 30);
         (*i.image)->hide(); // no light until a dancer is shown
     }
 
-    cmd_register = button("cmd_register", QStringLiteral("Register"), frm_reg, QRect(12, 350, 145, 30));
-    cmd_no_card = button("cmd_no_card", QStringLiteral("No Card Shown"), frm_reg, QRect(165, 350, 145, 30));
-    cmd_unreg = button("cmd_unreg", QStringLiteral("Unregister"), frm_reg, QRect(12, 388, 145, 30));
-    cmd_save = button("cmd_save", QStringLiteral("Save Changes"), frm_reg, QRect(165, 388, 145, 30));
+    registerButton_ = button("cmd_register", QStringLiteral("Register"), detailFrame_, QRect(12, 350, 145, 30));
+    noCardButton_ = button("cmd_no_card", QStringLiteral("No Card Shown"), detailFrame_, QRect(165, 350, 145, 30));
+    unregisterButton_ = button("cmd_unreg", QStringLiteral("Unregister"), detailFrame_, QRect(12, 388, 145, 30));
+    saveButton_ = button("cmd_save", QStringLiteral("Save Changes"), detailFrame_, QRect(165, 388, 145, 30));
 
-    frm_reg->hide();
-    lst_results->hide();
-    lbl_search->hide();
-    Set_Default_Button(cmd_search);
+    detailFrame_->hide();
+    hitList_->hide();
+    hitsLabel_->hide();
+    setDefaultButton(searchButton_);
 
-    connect(cmd_search, &QPushButton::clicked, this, [this] { cmd_search_Click(); });
-    connect(cmd_cancel, &QPushButton::clicked, this, [this] { cmd_cancel_Click(); });
-    connect(cmd_reg_all, &QPushButton::clicked, this, [this] { cmd_reg_all_Click(); });
-    connect(cmd_register, &QPushButton::clicked, this, [this] { cmd_register_Click(); });
-    connect(cmd_no_card, &QPushButton::clicked, this, [this] { cmd_no_card_Click(); });
-    connect(cmd_unreg, &QPushButton::clicked, this, [this] { cmd_unreg_Click(); });
-    connect(cmd_save, &QPushButton::clicked, this, [this] { cmd_save_Click(); });
+    connect(searchButton_, &QPushButton::clicked, this, [this] { searchClicked(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    connect(registerAllButton_, &QPushButton::clicked, this, [this] { registerAllClicked(); });
+    connect(registerButton_, &QPushButton::clicked, this, [this] { registerClicked(); });
+    connect(noCardButton_, &QPushButton::clicked, this, [this] { noCardClicked(); });
+    connect(unregisterButton_, &QPushButton::clicked, this, [this] { unregisterClicked(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { saveClicked(); });
     // A selection by mouse or arrow keys chooses the hit; the focus alone does not.
-    connect(lst_results, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(hitList_, &QListWidget::itemSelectionChanged, this, [this] {
         if (filling_)
             return;
-        const auto selected = lst_results->selectedItems();
+        const auto selected = hitList_->selectedItems();
         if (!selected.isEmpty())
-            lst_results_Click(lst_results->row(selected.first()));
+            hitChosen(hitList_->row(selected.first()));
     });
     // Any edit by the user counts, whether typed, deleted or pasted; filling
     // the boxes from the database does not.
-    for (QLineEdit *box : {update_firstname, update_lastname, update_address1, update_address2, update_town, update_age,
-                           update_teacher, update_notes})
+    for (QLineEdit *box : {firstnameEdit_, lastnameEdit_, address1Edit_, address2Edit_, townEdit_, ageEdit_,
+                           teacherEdit_, notesEdit_})
         connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     // An edit counts even when it puts back what was there; any change of
     // text, however made, redraws the default.
-    for (QLineEdit *box : {search_num, search_firstname, search_lastname}) {
+    for (QLineEdit *box : {searchNumberEdit_, searchFirstnameEdit_, searchLastnameEdit_}) {
         connect(box, &QLineEdit::textEdited, this, [this] {
             foundBySearch_ = false;
             hitsFromBoxes_ = false;
         });
-        connect(box, &QLineEdit::textChanged, this, [this] { Update_Default_Button(); });
+        connect(box, &QLineEdit::textChanged, this, [this] { updateDefaultButton(); });
     }
 }
 
@@ -174,7 +177,7 @@ void CheckInWindow::onLoad() {
     centre();
     openDatabase();
     // A number typed as soon as the desk opens goes into the number box.
-    search_num->setFocus();
+    searchNumberEdit_->setFocus();
 }
 
 void CheckInWindow::keyPressEvent(QKeyEvent *event) {
@@ -192,96 +195,93 @@ void CheckInWindow::keyPressEvent(QKeyEvent *event) {
     // default: Register while the search boxes still hold what found the
     // dancer shown ("Жан, Enter, Enter"), Search once a box has been edited,
     // so a dancer the user has not just looked at is never registered.
-    Update_Default_Button();
+    updateDefaultButton();
     if (default_ && default_->isVisibleTo(this) && default_->isEnabled())
         default_->click();
 }
 
 QStringList CheckInWindow::searchTexts() const {
-    return {search_num->text(), search_firstname->text(), search_lastname->text()};
+    return {searchNumberEdit_->text(), searchFirstnameEdit_->text(), searchLastnameEdit_->text()};
 }
 
-bool CheckInWindow::Enter_Registers() const {
-    return foundBySearch_ && searchTexts() == searchedTexts_ && frm_reg->isVisibleTo(this) &&
-           Shown_In_Current_Competition();
+bool CheckInWindow::enterRegisters() const {
+    return foundBySearch_ && searchTexts() == searchedTexts_ && detailFrame_->isVisibleTo(this) &&
+           shownInOwnCompetition();
 }
 
-void CheckInWindow::Update_Default_Button() { Set_Default_Button(Enter_Registers() ? cmd_register : cmd_search); }
+void CheckInWindow::updateDefaultButton() { setDefaultButton(enterRegisters() ? registerButton_ : searchButton_); }
 
-void CheckInWindow::Set_Default_Button(QPushButton *b) {
-    for (QPushButton *other : {cmd_search, cmd_register})
+void CheckInWindow::setDefaultButton(QPushButton *b) {
+    for (QPushButton *other : {searchButton_, registerButton_})
         other->setDefault(other == b);
     default_ = b;
 }
 
-void CheckInWindow::Show_Confirmation(const QString &text) {
-    tr::ui::Show_Confirmation(text, tr::ui::kCheckInConfirmationMs, this);
+void CheckInWindow::showConfirmation(const QString &text) {
+    tr::ui::showConfirmation(text, tr::ui::kCheckInConfirmationMs, this);
 }
 
-void CheckInWindow::Show_Search_Results() {
-    lst_results->show();
-    lbl_search->show();
+void CheckInWindow::showSearchResults() {
+    hitList_->show();
+    hitsLabel_->show();
 }
 
-void CheckInWindow::Hide_Search_Results() {
-    lst_results->hide();
-    lbl_search->hide();
+void CheckInWindow::hideSearchResults() {
+    hitList_->hide();
+    hitsLabel_->hide();
 }
 
-void CheckInWindow::Clear_Registration_Form() {
-    frm_reg->hide();
-    search_num->clear();
-    search_firstname->clear();
-    search_lastname->clear();
+void CheckInWindow::clearRegistrationForm() {
+    detailFrame_->hide();
+    searchNumberEdit_->clear();
+    searchFirstnameEdit_->clear();
+    searchLastnameEdit_->clear();
     filling_ = true;
-    lst_results->clear();
+    hitList_->clear();
     filling_ = false;
     hits_.clear();
     foundBySearch_ = false;
     hitsFromBoxes_ = false;
-    Hide_Search_Results();
-    search_num->setFocus();
-    Set_Default_Button(cmd_search);
+    hideSearchResults();
+    searchNumberEdit_->setFocus();
+    setDefaultButton(searchButton_);
 }
 
-void CheckInWindow::cmd_search_Click() {
-    const std::optional<SearchNumber> number = parseSearchNumber(search_num->text());
+void CheckInWindow::searchClicked() {
+    const std::optional<SearchNumber> number = parseSearchNumber(searchNumberEdit_->text());
     if (!number) {
         tr::gui::message(QStringLiteral("You must enter a valid competitor number!"), QString(), tr::gui::Icon::None,
                          tr::gui::Buttons::Ok, this);
-        search_num->setFocus();
+        searchNumberEdit_->setFocus();
         return;
     }
-    try {
-        Search_Competitors(*number);
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, where("Search competitors"), e, checkInErrorMessage());
-    }
+    attempt(QStringLiteral("Search competitors"), checkInFailure(), [&] { runSearch(*number); });
 }
 
-void CheckInWindow::Search_Competitors(const SearchNumber &number) {
+void CheckInWindow::runSearch(const SearchNumber &number) {
     changed_ = false;
     foundBySearch_ = false;
     hitsFromBoxes_ = false;
     searchedTexts_ = searchTexts();
     filling_ = true;
-    lst_results->clear();
+    hitList_->clear();
     filling_ = false;
     hits_.clear();
 
     const int competitionId = this->competitionId();
     const std::vector<CheckInHit> hits =
-        searchCompetitors(db(), competitionId, CheckInSearch{number, search_firstname->text(), search_lastname->text()});
+        searchCompetitors(db(), competitionId,
+                          CheckInSearch{number, searchFirstnameEdit_->text(), searchLastnameEdit_->text()});
     if (hits.size() == 1) {
-        foundBySearch_ = Show_Competitor(competitionId, hits.front().number);
+        foundBySearch_ = showCompetitor(competitionId, hits.front().number);
     } else if (hits.size() > 1) {
-        Show_Search_Results();
+        showSearchResults();
         hitsCompetition_ = competitionId;
         hitsFromBoxes_ = true;
         filling_ = true;
         for (const CheckInHit &h : hits) {
             hits_.push_back(h.number);
-            lst_results->addItem(h.entry);
+            hitList_->addItem(h.entry);
         }
         filling_ = false;
     } else {
@@ -289,154 +289,148 @@ void CheckInWindow::Search_Competitors(const SearchNumber &number) {
                          this);
         // The dancer shown before stays in view, but is not the one asked
         // for: Enter searches until that dancer is found again.
-        search_num->setFocus();
-        search_num->clear();
+        searchNumberEdit_->setFocus();
+        searchNumberEdit_->clear();
     }
-    Update_Default_Button();
+    updateDefaultButton();
 }
 
-void CheckInWindow::lst_results_Click(int index) {
+void CheckInWindow::hitChosen(int index) {
     if (index < 0 || index >= int(hits_.size()))
         return;
     foundBySearch_ = false;
-    try {
+    attempt(QStringLiteral("Show competitor"), checkInFailure(), [&] {
         // Chosen from what the boxes still ask for: found by them.
         foundBySearch_ =
-            Show_Competitor(hitsCompetition_, hits_[size_t(index)]) && hitsFromBoxes_ && searchTexts() == searchedTexts_;
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, where("Show competitor"), e, checkInErrorMessage());
-    }
-    Update_Default_Button();
+            showCompetitor(hitsCompetition_, hits_[size_t(index)]) && hitsFromBoxes_ && searchTexts() == searchedTexts_;
+    });
+    updateDefaultButton();
 }
 
-bool CheckInWindow::Show_Competitor(int competitionId, qint64 number) {
+bool CheckInWindow::showCompetitor(int competitionId, qint64 number) {
     const std::optional<CheckInDetails> d = loadCompetitor(db(), competitionId, number);
     if (!d) {
         // Gone since the search (deleted or renumbered elsewhere).
         tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return false;
     }
-    update_num->setText(QString::number(d->number));
-    update_firstname->setText(d->forename);
-    update_lastname->setText(d->surname);
-    update_address1->setText(d->address1);
-    update_address2->setText(d->address2);
-    update_town->setText(d->town);
-    update_age->setText(d->age);
-    update_teacher->setText(d->teacher);
-    update_notes->setText(d->notes);
-    Set_Status(d->registration);
+    numberEdit_->setText(QString::number(d->number));
+    firstnameEdit_->setText(d->forename);
+    lastnameEdit_->setText(d->surname);
+    address1Edit_->setText(d->address1);
+    address2Edit_->setText(d->address2);
+    townEdit_->setText(d->town);
+    ageEdit_->setText(d->age);
+    teacherEdit_->setText(d->teacher);
+    notesEdit_->setText(d->notes);
+    showStatus(d->registration);
     shownCompetition_ = competitionId;
     shownNumber_ = d->number;
-    frm_reg->show();
+    detailFrame_->show();
     return true;
 }
 
-void CheckInWindow::Set_Status(Registration r) {
-    lbl_no_card->setText(registrationText(r));
-    img_reg_yes->setVisible(r == Registration::Complete);
-    img_amber->setVisible(r == Registration::NoCard);
-    img_reg_no->setVisible(r == Registration::Incomplete);
+void CheckInWindow::showStatus(Registration r) {
+    statusLabel_->setText(registrationText(r));
+    registeredLight_->setVisible(r == Registration::Complete);
+    noCardLight_->setVisible(r == Registration::NoCard);
+    unregisteredLight_->setVisible(r == Registration::Incomplete);
 }
 
-bool CheckInWindow::Shown_In_Current_Competition() const {
+bool CheckInWindow::shownInOwnCompetition() const {
     // Only a dancer of this window's own competition is written: the same
     // number in another competition is another dancer.
     return shownCompetition_ != 0 && shownCompetition_ == competitionId();
 }
 
-void CheckInWindow::Set_Registration(Registration r, const QString &done) {
+void CheckInWindow::changeRegistration(Registration r, const QString &done) {
     if (changed_) {
         const tr::gui::Answer a = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
                                                    QStringLiteral("Save Changes Confirmation"), tr::gui::Icon::None,
                                                    tr::gui::Buttons::YesNo, this);
         // A failed save has told the user and the registration still goes
         // ahead; a refused box stops it, so what was typed can be put right.
-        if (a == tr::gui::Answer::Yes && Save_Details() == SaveOutcome::Refused)
+        if (a == tr::gui::Answer::Yes && saveDetails() == SaveOutcome::Refused)
             return;
     }
-    try {
-        if (!Shown_In_Current_Competition() || !setRegistration(db(), shownCompetition_, shownNumber_, r)) {
-            tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
-            return;
-        }
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, where("Register competitor"), e, checkInErrorMessage());
+    bool written = false;
+    if (!attempt(QStringLiteral("Register competitor"), checkInFailure(), [&] {
+            written = shownInOwnCompetition() && setRegistration(db(), shownCompetition_, shownNumber_, r);
+        }))
+        return;
+    if (!written) {
+        tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return;
     }
-    Show_Confirmation(done);
-    Clear_Registration_Form();
+    showConfirmation(done);
+    clearRegistrationForm();
 }
 
-void CheckInWindow::cmd_register_Click() {
-    Set_Registration(Registration::Complete, QStringLiteral("Registration Complete!"));
+void CheckInWindow::registerClicked() {
+    changeRegistration(Registration::Complete, QStringLiteral("Registration Complete!"));
 }
 
-void CheckInWindow::cmd_no_card_Click() {
-    Set_Registration(Registration::NoCard, QStringLiteral("Registration Complete!"));
+void CheckInWindow::noCardClicked() {
+    changeRegistration(Registration::NoCard, QStringLiteral("Registration Complete!"));
 }
 
-void CheckInWindow::cmd_unreg_Click() {
-    Set_Registration(Registration::Incomplete, QStringLiteral("Unregister Complete!"));
+void CheckInWindow::unregisterClicked() {
+    changeRegistration(Registration::Incomplete, QStringLiteral("Unregister Complete!"));
 }
 
-bool CheckInWindow::cmd_save_Click() { return Save_Details() == SaveOutcome::Saved; }
+bool CheckInWindow::saveClicked() { return saveDetails() == SaveOutcome::Saved; }
 
-CheckInWindow::SaveOutcome CheckInWindow::Save_Details() {
+CheckInWindow::SaveOutcome CheckInWindow::saveDetails() {
     // A typing slip is the user's to put right, not a fault to report.
-    if (!ageValue(update_age->text())) {
+    if (!ageValue(ageEdit_->text())) {
         tr::gui::message(ageRefusal(), QStringLiteral("Invalid Data"), tr::gui::Icon::Exclamation,
                          tr::gui::Buttons::Ok, this);
-        update_age->setFocus();
-        update_age->selectAll();
+        ageEdit_->setFocus();
+        ageEdit_->selectAll();
         return SaveOutcome::Refused;
     }
-    try {
-        CheckInDetails d;
-        d.number = shownNumber_;
-        d.forename = update_firstname->text();
-        d.surname = update_lastname->text();
-        d.address1 = update_address1->text();
-        d.address2 = update_address2->text();
-        d.town = update_town->text();
-        d.age = update_age->text();
-        d.teacher = update_teacher->text();
-        d.notes = update_notes->text();
-        if (!Shown_In_Current_Competition() ||
-            saveCompetitorDetails(db(), shownCompetition_, d) != DetailsSave::Saved) {
-            tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
-            return SaveOutcome::Failed;
-        }
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, where("Save competitor details"), e, checkInErrorMessage());
+    CheckInDetails d;
+    d.number = shownNumber_;
+    d.forename = firstnameEdit_->text();
+    d.surname = lastnameEdit_->text();
+    d.address1 = address1Edit_->text();
+    d.address2 = address2Edit_->text();
+    d.town = townEdit_->text();
+    d.age = ageEdit_->text();
+    d.teacher = teacherEdit_->text();
+    d.notes = notesEdit_->text();
+    bool saved = false;
+    if (!attempt(QStringLiteral("Save competitor details"), checkInFailure(), [&] {
+            saved = shownInOwnCompetition() && saveCompetitorDetails(db(), shownCompetition_, d) == DetailsSave::Saved;
+        }))
+        return SaveOutcome::Failed;
+    if (!saved) {
+        tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return SaveOutcome::Failed;
     }
-    Show_Confirmation(QStringLiteral("Save Complete!"));
-    Clear_Registration_Form();
+    showConfirmation(QStringLiteral("Save Complete!"));
+    clearRegistrationForm();
     return SaveOutcome::Saved;
 }
 
-void CheckInWindow::cmd_reg_all_Click() {
+void CheckInWindow::registerAllClicked() {
     const tr::gui::Answer a = tr::gui::message(
         QStringLiteral("This will register all dancers who have judges points. Do you want to proceed? "),
         QStringLiteral("Registration Confirmation"), tr::gui::Icon::None, tr::gui::Buttons::YesNo, this);
     if (a != tr::gui::Answer::Yes)
         return;
-    try {
-        registerAllWithMarks(db(), competitionId());
-    } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, where("Register all with marks"), e, checkInErrorMessage());
-    }
+    attempt(QStringLiteral("Register all with marks"), checkInFailure(),
+            [&] { registerAllWithMarks(db(), competitionId()); });
 }
 
-void CheckInWindow::cmd_cancel_Click() {
-    search_num->clear();
-    search_firstname->clear();
-    search_lastname->clear();
-    Hide_Search_Results();
+void CheckInWindow::cancelClicked() {
+    searchNumberEdit_->clear();
+    searchFirstnameEdit_->clear();
+    searchLastnameEdit_->clear();
+    hideSearchResults();
     foundBySearch_ = false;
     hitsFromBoxes_ = false;
-    Update_Default_Button();
+    updateDefaultButton();
 }
 
 } // namespace tr::entries

@@ -29,68 +29,68 @@ public:
     // The button Enter presses outside the search boxes.
     QPushButton *defaultButton() const { return default_; }
 
-    void cmd_search_Click();
-    void cmd_cancel_Click();
-    void cmd_reg_all_Click();
-    void cmd_register_Click();
-    void cmd_no_card_Click();
-    void cmd_unreg_Click();
+    void searchClicked();
+    void cancelClicked();
+    void registerAllClicked();
+    void registerClicked();
+    void noCardClicked();
+    void unregisterClicked();
     // False when nothing was saved (the user has been told).
-    bool cmd_save_Click();
-    void lst_results_Click(int index);
+    bool saveClicked();
+    void hitChosen(int index);
 
 protected:
     void onLoad() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void Clear_Registration_Form();
-    void Search_Competitors(const SearchNumber &number);
-    void Show_Search_Results();
-    void Hide_Search_Results();
-    bool Show_Competitor(int competitionId, qint64 number);
-    void Show_Confirmation(const QString &text);
-    void Set_Registration(Registration r, const QString &done);
-    void Set_Status(Registration r);
-    void Set_Default_Button(QPushButton *button);
-    bool Shown_In_Current_Competition() const;
+    void clearRegistrationForm();
+    void runSearch(const SearchNumber &number);
+    void showSearchResults();
+    void hideSearchResults();
+    bool showCompetitor(int competitionId, qint64 number);
+    void showConfirmation(const QString &text);
+    void changeRegistration(Registration r, const QString &done);
+    void showStatus(Registration r);
+    void setDefaultButton(QPushButton *button);
+    bool shownInOwnCompetition() const;
     enum class SaveOutcome { Saved, Refused, Failed };
     // Refused: a box holds what its field can't take; the user is told which
     // and the form stays as typed.
-    SaveOutcome Save_Details();
+    SaveOutcome saveDetails();
     // Whether Enter registers the dancer shown: only while the search boxes
     // hold, unedited, what found that dancer.
-    bool Enter_Registers() const;
+    bool enterRegisters() const;
     // Draws as the default the button Enter presses now.
-    void Update_Default_Button();
+    void updateDefaultButton();
 
-    QLineEdit *search_num;
-    QLineEdit *search_firstname;
-    QLineEdit *search_lastname;
-    QPushButton *cmd_search;
-    QPushButton *cmd_cancel;
-    QPushButton *cmd_reg_all;
-    QLabel *lbl_search;
-    QListWidget *lst_results;
+    QLineEdit *searchNumberEdit_;
+    QLineEdit *searchFirstnameEdit_;
+    QLineEdit *searchLastnameEdit_;
+    QPushButton *searchButton_;
+    QPushButton *cancelButton_;
+    QPushButton *registerAllButton_;
+    QLabel *hitsLabel_;
+    QListWidget *hitList_;
 
-    QGroupBox *frm_reg;
-    QLineEdit *update_num;
-    QLineEdit *update_firstname;
-    QLineEdit *update_lastname;
-    QLineEdit *update_address1;
-    QLineEdit *update_address2;
-    QLineEdit *update_town;
-    QLineEdit *update_age;
-    QLineEdit *update_teacher;
-    QLineEdit *update_notes;
-    QLabel *lbl_no_card;
-    QLabel *img_reg_yes;
-    QLabel *img_amber;
-    QLabel *img_reg_no;
-    QPushButton *cmd_register;
-    QPushButton *cmd_no_card;
-    QPushButton *cmd_unreg;
-    QPushButton *cmd_save;
+    QGroupBox *detailFrame_;
+    QLineEdit *numberEdit_;
+    QLineEdit *firstnameEdit_;
+    QLineEdit *lastnameEdit_;
+    QLineEdit *address1Edit_;
+    QLineEdit *address2Edit_;
+    QLineEdit *townEdit_;
+    QLineEdit *ageEdit_;
+    QLineEdit *teacherEdit_;
+    QLineEdit *notesEdit_;
+    QLabel *statusLabel_;
+    QLabel *registeredLight_;
+    QLabel *noCardLight_;
+    QLabel *unregisteredLight_;
+    QPushButton *registerButton_;
+    QPushButton *noCardButton_;
+    QPushButton *unregisterButton_;
+    QPushButton *saveButton_;
 
     QPushButton *default_ = nullptr;
     bool changed_ = false;

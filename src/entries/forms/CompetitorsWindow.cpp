@@ -71,10 +71,10 @@ CompetitorsWindow::CompetitorsWindow(QWidget *parent) : tr::ui::ChildWindow(pare
     setupGrid();
     // Installed after the grid editor's filters, so asked before them.
     keys_ = new KeyFilter(this);
-    Grid_->grid()->installEventFilter(keys_);
-    Grid_->editor()->installEventFilter(keys_);
-    FrameAG_->hide();
-    FrameSearch_->hide();
+    grid_->grid()->installEventFilter(keys_);
+    grid_->editor()->installEventFilter(keys_);
+    eventFrame_->hide();
+    searchFrame_->hide();
 }
 
 // The key filter goes first: closing the widgets below still sends them
@@ -84,47 +84,49 @@ CompetitorsWindow::~CompetitorsWindow() { delete keys_; }
 void CompetitorsWindow::buildControls() {
     resize(px(11520), px(8325));
 
-    Frame2_ = new QGroupBox(QStringLiteral("Competitors"), this);
-    Frame2_->setObjectName(QStringLiteral("Frame2"));
-    Frame2_->setGeometry(8, 4, 752, 472);
-    Grid_ = new tr::ui::GridEditor(Frame2_);
-    Grid_->setGeometry(8, 20, 736, 444);
-    Grid_->grid()->setToolTip(QStringLiteral("Use the arrow keys to navigate"));
-    Grid_->setCols(GridColumnCount);
-    Grid_->setRows(2);
+    gridFrame_ = new QGroupBox(QStringLiteral("Competitors"), this);
+    gridFrame_->setObjectName(QStringLiteral("Frame2"));
+    gridFrame_->setGeometry(8, 4, 752, 472);
+    grid_ = new tr::ui::GridEditor(gridFrame_);
+    grid_->setGeometry(8, 20, 736, 444);
+    grid_->grid()->setToolTip(QStringLiteral("Use the arrow keys to navigate"));
+    grid_->setCols(GridColumnCount);
+    grid_->setRows(2);
 
-    CmdAdd_ = pictureButton(this, "CmdAdd", QStringLiteral("Add new competitor"), QStyle::SP_FileDialogNewFolder);
-    CmdSave_ = pictureButton(this, "CmdSave", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
-    cmdDel_ = pictureButton(this, "cmdDel", QStringLiteral("Delete competitor"), QStyle::SP_TrashIcon);
-    CmdViewSearch_ =
+    addButton_ = pictureButton(this, "CmdAdd", QStringLiteral("Add new competitor"), QStyle::SP_FileDialogNewFolder);
+    saveButton_ = pictureButton(this, "CmdSave", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
+    deleteButton_ = pictureButton(this, "cmdDel", QStringLiteral("Delete competitor"), QStyle::SP_TrashIcon);
+    viewSearchButton_ =
         pictureButton(this, "CmdViewSearch", QStringLiteral("Display search screen"), QStyle::SP_FileDialogContentsView);
     int x = 8;
-    for (QAbstractButton *b : {CmdAdd_, CmdSave_, cmdDel_, CmdViewSearch_}) {
+    for (QAbstractButton *b : {addButton_, saveButton_, deleteButton_, viewSearchButton_}) {
         b->setGeometry(x, 486, 40, 40);
         x += 48;
     }
-    CmdViewSearch_->setEnabled(false);
+    viewSearchButton_->setEnabled(false);
 
-    FrameAG_ = new QGroupBox(QStringLiteral("Select Event"), this);
-    FrameAG_->setObjectName(QStringLiteral("FrameAG"));
+    eventFrame_ = new QGroupBox(QStringLiteral("Select Event"), this);
+    eventFrame_->setObjectName(QStringLiteral("FrameAG"));
     // From the window's left edge: the buttons below keep their left as it grows.
-    FrameAG_->setGeometry(0, 4, 760, 530);
-    tr::ui::Make_Overlay(FrameAG_);
-    Label1_ = label(FrameAG_, "Label1", QStringLiteral("Select the required event by clicking on the list"),
+    eventFrame_->setGeometry(0, 4, 760, 530);
+    tr::ui::makeOverlay(eventFrame_);
+    eventHint_ = label(eventFrame_, "Label1", QStringLiteral("Select the required event by clicking on the list"),
                     QRect(12, 22, 500, 20));
-    LstAG_ = tr::ui::placed<QListWidget>(FrameAG_, "LstAG", QStringLiteral("Select the required event by clicking on list"), QRect(12, 48, 420, 420));
-    CmdGroupCancel_ =
-        pictureButton(FrameAG_, "CmdGroupCancel", QStringLiteral("Cancel selection"), QStyle::SP_DialogCancelButton);
-    CmdGroupCancel_->setGeometry(12, 478, 40, 40);
+    eventList_ = tr::ui::placed<QListWidget>(eventFrame_, "LstAG", QStringLiteral("Select the required event by clicking on list"), QRect(12, 48, 420, 420));
+    eventCancelButton_ =
+        pictureButton(eventFrame_, "CmdGroupCancel", QStringLiteral("Cancel selection"), QStyle::SP_DialogCancelButton);
+    eventCancelButton_->setGeometry(12, 478, 40, 40);
 
-    connect(Grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
-    connect(CmdAdd_, &QAbstractButton::clicked, this, [this] { addClicked(); });
-    connect(CmdSave_, &QAbstractButton::clicked, this, [this] { saveClicked(); });
-    connect(cmdDel_, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
-    connect(CmdViewSearch_, &QAbstractButton::clicked, this, [this] { CmdViewSearch_Click(); });
-    connect(LstAG_, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { LstAG_Click(LstAG_->row(it)); });
-    connect(LstAG_, &QListWidget::itemActivated, this, [this](QListWidgetItem *it) { LstAG_Click(LstAG_->row(it)); });
-    connect(CmdGroupCancel_, &QAbstractButton::clicked, this, [this] { CmdGroupCancel_Click(); });
+    connect(grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
+    connect(addButton_, &QAbstractButton::clicked, this, [this] { addClicked(); });
+    connect(saveButton_, &QAbstractButton::clicked, this, [this] { saveClicked(); });
+    connect(deleteButton_, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
+    connect(viewSearchButton_, &QAbstractButton::clicked, this, [this] { viewSearchClicked(); });
+    connect(eventList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
+    connect(eventList_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
+    connect(eventCancelButton_, &QAbstractButton::clicked, this, [this] { eventCancelClicked(); });
 
     tr::ui::ScaleRules rules;
     rules.commandButtons = tr::ui::KeepLeftAndSize;
@@ -133,62 +135,64 @@ void CompetitorsWindow::buildControls() {
 }
 
 void CompetitorsWindow::buildSearchPanel() {
-    FrameSearch_ = new QGroupBox(QStringLiteral("Search Records"), this);
-    FrameSearch_->setObjectName(QStringLiteral("FrameSearch"));
+    searchFrame_ = new QGroupBox(QStringLiteral("Search Records"), this);
+    searchFrame_->setObjectName(QStringLiteral("FrameSearch"));
     // From the window's left edge: the buttons below keep their left as it grows.
-    FrameSearch_->setGeometry(0, 4, 760, 530);
-    tr::ui::Make_Overlay(FrameSearch_);
-    QWidget *f = FrameSearch_;
+    searchFrame_->setGeometry(0, 4, 760, 530);
+    tr::ui::makeOverlay(searchFrame_);
+    QWidget *f = searchFrame_;
     label(f, "LabelSearch", QStringLiteral("Enter your Search Criteria and then \"Search\" to continue."),
           QRect(12, 22, 600, 20));
     const int lx = 12, lw = 110, ix = 130, h = 22;
     label(f, "LabelNo", QStringLiteral("No"), QRect(lx, 56, lw, h));
-    SearchNo_ = textBox(f, "SearchNo", QStringLiteral("Search on number"), QRect(ix, 56, 80, h));
+    searchNumberEdit_ = textBox(f, "SearchNo", QStringLiteral("Search on number"), QRect(ix, 56, 80, h));
     label(f, "LabelForename", QStringLiteral("Forename"), QRect(lx, 88, lw, h));
-    SearchForename_ = textBox(f, "SearchForename", QStringLiteral("Search on forename"), QRect(ix, 88, 220, h));
+    searchForenameEdit_ = textBox(f, "SearchForename", QStringLiteral("Search on forename"), QRect(ix, 88, 220, h));
     label(f, "LabelSurname", QStringLiteral("Surname"), QRect(lx, 120, lw, h));
-    SearchSurname_ = textBox(f, "SearchSurname", QStringLiteral("Search on surname"), QRect(ix, 120, 220, h));
+    searchSurnameEdit_ = textBox(f, "SearchSurname", QStringLiteral("Search on surname"), QRect(ix, 120, 220, h));
     label(f, "LabelGroup", QStringLiteral("Event ID"), QRect(lx, 152, lw, h));
-    eventChoice_ = tr::ui::placed<QComboBox>(f, "Combo1", QStringLiteral("Select age group to search on"), QRect(ix, 152, 320, h));
+    searchEventChoice_ = tr::ui::placed<QComboBox>(f, "Combo1", QStringLiteral("Select age group to search on"), QRect(ix, 152, 320, h));
     label(f, "LabelAge", QStringLiteral("Age"), QRect(lx, 184, lw, h));
     label(f, "LabelAgeFrom", QStringLiteral("From"), QRect(ix, 184, 40, h));
-    SearchAgeFrom_ = textBox(f, "SearchAgeFrom", QStringLiteral("Search on age"), QRect(ix + 42, 184, 50, h));
+    searchAgeFromEdit_ = textBox(f, "SearchAgeFrom", QStringLiteral("Search on age"), QRect(ix + 42, 184, 50, h));
     label(f, "LabelAgeTo", QStringLiteral("To"), QRect(ix + 104, 184, 30, h));
-    SearchAgeTo_ = textBox(f, "SearchAgeTo", QStringLiteral("Search up to this age"), QRect(ix + 136, 184, 50, h));
+    searchAgeToEdit_ = textBox(f, "SearchAgeTo", QStringLiteral("Search up to this age"), QRect(ix + 136, 184, 50, h));
     label(f, "Labelteacher", QStringLiteral("Teacher"), QRect(lx, 216, lw, h));
-    SearchTeacher_ = textBox(f, "SearchTeacher", QStringLiteral("Enter teacher name"), QRect(ix, 216, 220, h));
+    searchTeacherEdit_ = textBox(f, "SearchTeacher", QStringLiteral("Enter teacher name"), QRect(ix, 216, 220, h));
     label(f, "Label4", QStringLiteral("Registered"), QRect(lx, 248, lw, h));
-    Search_Registered_ = tr::ui::placed<QComboBox>(f, "Search_Registered", QStringLiteral("Select registered dancers"), QRect(ix, 248, 160, h));
-    Search_Registered_->addItem(QStringLiteral("All"), 3);
-    Search_Registered_->addItem(QStringLiteral("Registered"), 1);
-    Search_Registered_->addItem(QStringLiteral("Not Registered"), 2);
-    Search_Registered_->addItem(QStringLiteral("No Card"), 0);
+    registeredChoice_ = tr::ui::placed<QComboBox>(f, "Search_Registered", QStringLiteral("Select registered dancers"), QRect(ix, 248, 160, h));
+    registeredChoice_->addItem(QStringLiteral("All"), 3);
+    registeredChoice_->addItem(QStringLiteral("Registered"), 1);
+    registeredChoice_->addItem(QStringLiteral("Not Registered"), 2);
+    registeredChoice_->addItem(QStringLiteral("No Card"), 0);
     label(f, "LabelOrder", QStringLiteral("Order By"), QRect(lx, 280, lw, h));
-    SearchOrder_ = tr::ui::placed<QComboBox>(f, "SearchOrder", QStringLiteral("Select the display order"), QRect(ix, 280, 180, h));
-    SearchOrder_->addItem(QStringLiteral("Competitor No Desc"), 2);
-    SearchOrder_->addItem(QStringLiteral("Competitor No Asc"), 3);
-    SearchOrder_->addItem(QStringLiteral("Group"), 11);
-    SearchOrder_->addItem(QStringLiteral("Age"), 5);
-    SearchOrder_->addItem(QStringLiteral("Surname"), 4);
+    orderChoice_ = tr::ui::placed<QComboBox>(f, "SearchOrder", QStringLiteral("Select the display order"), QRect(ix, 280, 180, h));
+    orderChoice_->addItem(QStringLiteral("Competitor No Desc"), 2);
+    orderChoice_->addItem(QStringLiteral("Competitor No Asc"), 3);
+    orderChoice_->addItem(QStringLiteral("Group"), 11);
+    orderChoice_->addItem(QStringLiteral("Age"), 5);
+    orderChoice_->addItem(QStringLiteral("Surname"), 4);
     label(f, "Label2", QStringLiteral("Show Champ Winners Only"), QRect(lx, 312, lw + 60, h));
-    chk_winners_ = new QCheckBox(QStringLiteral("Show top 6 in championship only"), f);
-    chk_winners_->setObjectName(QStringLiteral("chk_winners"));
-    chk_winners_->setGeometry(ix + 60, 312, 300, h);
+    winnersOnlyCheck_ = new QCheckBox(QStringLiteral("Show top 6 in championship only"), f);
+    winnersOnlyCheck_->setObjectName(QStringLiteral("chk_winners"));
+    winnersOnlyCheck_->setGeometry(ix + 60, 312, 300, h);
     QLabel *l3 = label(f, "Label3",
                        QStringLiteral("Can be used to find top 6 in championship to enable input of address data that "
                                       "appears on SOBHD championship report"),
                        QRect(ix + 60, 340, 420, 40));
     l3->setWordWrap(true);
-    CmdSearch_ = pictureButton(f, "CmdSearch", QStringLiteral("Search for competitors"), QStyle::SP_DialogApplyButton);
-    CmdSearch_->setGeometry(12, 400, 40, 40);
-    CmdCancelSearch_ = pictureButton(f, "CmdCancelSearch", QStringLiteral("Cancel Search"), QStyle::SP_DialogCancelButton);
-    CmdCancelSearch_->setGeometry(60, 400, 40, 40);
+    searchButton_ =
+        pictureButton(f, "CmdSearch", QStringLiteral("Search for competitors"), QStyle::SP_DialogApplyButton);
+    searchButton_->setGeometry(12, 400, 40, 40);
+    cancelSearchButton_ =
+        pictureButton(f, "CmdCancelSearch", QStringLiteral("Cancel Search"), QStyle::SP_DialogCancelButton);
+    cancelSearchButton_->setGeometry(60, 400, 40, 40);
 
-    connect(CmdSearch_, &QAbstractButton::clicked, this, [this] { CmdSearch_Click(); });
-    connect(CmdCancelSearch_, &QAbstractButton::clicked, this, [this] { CmdCancelSearch_Click(); });
-    connect(eventChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { Combo1_Click(i); });
-    connect(Search_Registered_, &QComboBox::currentIndexChanged, this, [this](int i) { Search_Registered_Click(i); });
-    connect(SearchOrder_, &QComboBox::currentIndexChanged, this, [this](int i) { SearchOrder_Click(i); });
+    connect(searchButton_, &QAbstractButton::clicked, this, [this] { searchClicked(); });
+    connect(cancelSearchButton_, &QAbstractButton::clicked, this, [this] { cancelSearchClicked(); });
+    connect(searchEventChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { searchEventChosen(i); });
+    connect(registeredChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { registeredFilterChosen(i); });
+    connect(orderChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { searchOrderChosen(i); });
 }
 
 void CompetitorsWindow::setupGrid() {
@@ -198,30 +202,30 @@ void CompetitorsWindow::setupGrid() {
     h.readHeadingsSet = true;
     h.readHeadings = kHeadings;
     h.clearBeforeRead = true;
-    h.onEmpty = [this](tr::ui::GridEditor &) { Set_Grid_Headings(); };
+    h.onEmpty = [this](tr::ui::GridEditor &) { setGridHeadings(); };
     h.openMarksChanged = true;
     h.cellRule = [this](int col, const QString &text) -> std::optional<tr::ui::GridMessage> {
         if (const auto p = checkCompetitorCell(col, text, eventCodes_))
             return tr::ui::GridMessage{p->text, p->title, gui::Icon::Exclamation};
         const QString accepted = acceptedCellText(col, text);
         if (accepted != text)
-            Grid_->editor()->setText(accepted); // the postcode goes in upper-cased
+            grid_->editor()->setText(accepted); // the postcode goes in upper-cased
         return std::nullopt;
     };
     h.rowHasEmptyCell = [this](int row) { return rowHasEmptyCell(row); };
-    h.newRowDefaults = [this](int row) { Grid_->setText(row, ColCompetition, QString::number(competitionId())); };
+    h.newRowDefaults = [this](int row) { grid_->setText(row, ColCompetition, QString::number(competitionId())); };
     h.commitBeforeSave = true;
     h.saveError = [this](int row) {
         return tr::ui::saveErrorText(QStringLiteral("There was an error updating Competitor Number: "),
-                                     Grid_->text(row, ColNumber),
+                                     grid_->text(row, ColNumber),
                                      QStringLiteral("\r\nPlease ensure that the Number, Forename and Surname are "
                                                     "entered and that 'Number Field' is unique!'\r\n"));
     };
     h.saveErrorTitle = QString();
     h.deleteQuestion =
         QStringLiteral("Are you sure you want to delete entry? \r\nIt will also delete entry from any results.");
-    h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome) { Set_Grid_Headings(); };
-    Grid_->setHooks(h);
+    h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome) { setGridHeadings(); };
+    grid_->setHooks(h);
 }
 
 tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
@@ -233,7 +237,7 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
         saveCompetitor(db, competitionId(), recordFromNewRow(cells), SaveMode::Insert);
     };
     t.update = [this](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
-        const tr::ui::GridRecords &recs = Grid_->records();
+        const tr::ui::GridRecords &recs = grid_->records();
         int index = -1;
         for (int i = 0; i < recs.count(); ++i)
             if (&recs.record(i) == &loaded) {
@@ -241,7 +245,7 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
                 break;
             }
         // Only rows edited since they were read are written back.
-        if (index >= 0 && !rowMarked(index + 1) && !storedRowChanged(index, cells))
+        if (index >= 0 && !rowMarked(grid_->toGridRow(index)) && !storedRowChanged(index, cells))
             return;
         updateCompetitor(db, competitionId(), loaded[ColNumber].toInt(), recordFromStoredRow(cells));
     };
@@ -257,54 +261,54 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
 
 void CompetitorsWindow::onLoad() {
     setWindowTitle(competitionName() + QStringLiteral(" - Competitors"));
-    Grid_->setChanged(false);
+    grid_->setChanged(false);
     if (!openDatabase())
         return;
-    Grid_->setDatabase(&db());
+    grid_->setDatabase(&db());
     for (int c = 0; c < kWidths.size(); ++c)
-        Grid_->setColWidth(c, kWidths[c]);
-    Set_Grid_Headings();
-    Hide_Search_Screen();
+        grid_->setColWidth(c, kWidths[c]);
+    setGridHeadings();
+    hideSearchScreen();
     storeControlLayout();
     maximise();
     competitorSql_ = competitorListQuery(competitionId());
     refreshGrid();
-    Load_Event_Lookup();
-    Hide_Event_Lookup();
-    Grid_->setChanged(false);
-    Grid_->setCurrent(1, ColNumber);
+    loadEventLookup();
+    hideEventLookup();
+    grid_->setChanged(false);
+    grid_->setCurrent(grid_->toGridRow(0), ColNumber);
 }
 
 bool CompetitorsWindow::onUnload() {
     if (!ChildWindow::onUnload())
         return false;
-    Grid_->setDatabase(nullptr);
+    grid_->setDatabase(nullptr);
     return true;
 }
 
-void CompetitorsWindow::Set_Grid_Headings() {
+void CompetitorsWindow::setGridHeadings() {
     for (int c = 0; c < kHeadings.size(); ++c)
-        Grid_->setText(0, c, kHeadings[c]);
+        grid_->setText(0, c, kHeadings[c]);
 }
 
 void CompetitorsWindow::refreshGrid() {
-    Grid_->setTable(makeTable(competitorSql_));
-    Grid_->refreshGrid();
+    grid_->setTable(makeTable(competitorSql_));
+    grid_->refreshGrid();
     afterLoad();
 }
 
 // The rows now shown are the records as read: no row is pending a write-back.
 void CompetitorsWindow::afterLoad() {
     clearMarkers();
-    if (Grid_->records().count() > 0) {
-        CmdViewSearch_->setEnabled(true);
-        Grid_->grid()->setEnabled(true);
+    if (grid_->records().count() > 0) {
+        viewSearchButton_->setEnabled(true);
+        grid_->grid()->setEnabled(true);
     }
 }
 
 bool CompetitorsWindow::rowHasEmptyCell(int row) const {
     for (int c = ColNumber; c <= ColSurname; ++c)
-        if (Grid_->text(row, c).isEmpty())
+        if (grid_->text(row, c).isEmpty())
             return true;
     return false;
 }
@@ -312,32 +316,33 @@ bool CompetitorsWindow::rowHasEmptyCell(int row) const {
 // ---- row change markers
 
 bool CompetitorsWindow::rowMarked(int row) const {
-    const QTableWidgetItem *it = Grid_->grid()->item(row - 1, ColCompetition);
+    const QTableWidgetItem *it = grid_->grid()->item(grid_->toDataRow(row), ColCompetition);
     return it && it->data(kMarkerRole).toBool();
 }
 
 void CompetitorsWindow::markRow(int row) {
-    QTableWidget *g = Grid_->grid();
-    if (row < 1 || row - 1 >= g->rowCount())
+    QTableWidget *g = grid_->grid();
+    const int dataRow = grid_->toDataRow(row);
+    if (dataRow < 0 || dataRow >= g->rowCount())
         return;
-    QTableWidgetItem *it = g->item(row - 1, ColCompetition);
+    QTableWidgetItem *it = g->item(dataRow, ColCompetition);
     if (!it) {
         it = new QTableWidgetItem;
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        g->setItem(row - 1, ColCompetition, it);
+        g->setItem(dataRow, ColCompetition, it);
     }
     it->setData(kMarkerRole, true);
 }
 
 void CompetitorsWindow::clearMarkers() {
-    QTableWidget *g = Grid_->grid();
+    QTableWidget *g = grid_->grid();
     for (int r = 0; r < g->rowCount(); ++r)
         if (QTableWidgetItem *it = g->item(r, ColCompetition))
             it->setData(kMarkerRole, QVariant());
 }
 
 bool CompetitorsWindow::storedRowChanged(int index, const QStringList &cells) const {
-    const QStringList read = Grid_->records().texts(index);
+    const QStringList read = grid_->records().texts(index);
     for (int c = ColNumber; c < GridColumnCount; ++c)
         if (cells.value(c) != read.value(c))
             return true;
@@ -346,10 +351,10 @@ bool CompetitorsWindow::storedRowChanged(int index, const QStringList &cells) co
 
 // ---- buttons
 
-void CompetitorsWindow::addClicked() { Grid_->addClicked(); }
+void CompetitorsWindow::addClicked() { grid_->addClicked(); }
 
 bool CompetitorsWindow::saveChanges() {
-    const bool ok = Grid_->saveChanges();
+    const bool ok = grid_->saveChanges();
     if (ok)
         afterLoad();
     return ok;
@@ -357,80 +362,80 @@ bool CompetitorsWindow::saveChanges() {
 
 bool CompetitorsWindow::saveClicked() { return saveChanges(); }
 
-void CompetitorsWindow::deleteClicked() { Grid_->deleteClicked(); }
+void CompetitorsWindow::deleteClicked() { grid_->deleteClicked(); }
 
 // ---- the event list
 
-void CompetitorsWindow::Load_Event_Lookup() {
-    LstAG_->clear();
+void CompetitorsWindow::loadEventLookup() {
+    eventList_->clear();
     eventCodes_.clear();
     if (!isDatabaseOpen())
         return;
     const std::vector<EventChoice> events = eventLookup(db(), competitionId());
     for (int i = 0; i < int(events.size()); ++i) {
         eventCodes_ << events[size_t(i)].code;
-        auto *item = new QListWidgetItem(events[size_t(i)].label, LstAG_);
+        auto *item = new QListWidgetItem(events[size_t(i)].label, eventList_);
         item->setData(Qt::UserRole, i);
     }
 }
 
-bool CompetitorsWindow::Is_Valid_Event(const QString &text) const {
+bool CompetitorsWindow::isValidEvent(const QString &text) const {
     return !checkCompetitorCell(ColGroup1, text, eventCodes_).has_value();
 }
 
-void CompetitorsWindow::Show_Event_Lookup() {
-    FrameAG_->show();
-    LstAG_->show();
-    LstAG_->setFocus();
+void CompetitorsWindow::showEventLookup() {
+    eventFrame_->show();
+    eventList_->show();
+    eventList_->setFocus();
 }
 
-void CompetitorsWindow::Hide_Event_Lookup() {
-    LstAG_->hide();
-    FrameAG_->hide();
+void CompetitorsWindow::hideEventLookup() {
+    eventList_->hide();
+    eventFrame_->hide();
     closeEditorWithoutCommit();
 }
 
 // Hides the editor; what was typed into it is dropped.
 void CompetitorsWindow::closeEditorWithoutCommit() {
-    if (!Grid_->isEditing())
+    if (!grid_->isEditing())
         return;
-    Grid_->editor()->setText(Grid_->text(Grid_->row(), Grid_->col()));
-    Grid_->commitEdit();
+    grid_->editor()->setText(grid_->text(grid_->row(), grid_->col()));
+    grid_->commitEdit();
 }
 
-void CompetitorsWindow::LstAG_Click(int index) {
-    const QListWidgetItem *item = LstAG_->item(index);
+void CompetitorsWindow::eventChosen(int index) {
+    const QListWidgetItem *item = eventList_->item(index);
     if (!item)
         return;
     const QString code = eventCodes_.value(item->data(Qt::UserRole).toInt());
-    const int r = Grid_->row(), c = Grid_->col();
-    Grid_->setText(r, c, code);
-    Grid_->grid()->setFocus();
-    Hide_Event_Lookup();
+    const int r = grid_->row(), c = grid_->col();
+    grid_->setText(r, c, code);
+    grid_->grid()->setFocus();
+    hideEventLookup();
     // At once: a key typed right after the choice goes to the editor opened here.
-    Grid_->startEdit(QString());
+    grid_->startEdit(QString());
 }
 
-void CompetitorsWindow::CmdGroupCancel_Click() {
-    Hide_Event_Lookup();
-    Grid_->grid()->setFocus();
+void CompetitorsWindow::eventCancelClicked() {
+    hideEventLookup();
+    grid_->grid()->setFocus();
 }
 
 bool CompetitorsWindow::handleKey(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F2)
         return false;
-    const int r = Grid_->row(), c = Grid_->col();
-    if (!isEventColumn(c) || r < 1)
+    const int r = grid_->row(), c = grid_->col();
+    if (!isEventColumn(c) || grid_->toDataRow(r) < 0)
         return false;
-    if (watched == Grid_->grid()) {
+    if (watched == grid_->grid()) {
         markRow(r);
-        Show_Event_Lookup();
+        showEventLookup();
         return true;
     }
-    if (watched == Grid_->editor() && Grid_->isEditing()) {
+    if (watched == grid_->editor() && grid_->isEditing()) {
         markRow(r);
         closeEditorWithoutCommit();
-        Show_Event_Lookup();
+        showEventLookup();
         return true;
     }
     return false;
@@ -438,45 +443,46 @@ bool CompetitorsWindow::handleKey(QObject *watched, QEvent *event) {
 
 // ---- the search panel
 
-void CompetitorsWindow::Load_Group_Search_List() {
+void CompetitorsWindow::loadSearchEventList() {
     search_.eventCode.clear();
     searchEventCodes_.clear();
-    QSignalBlocker block(eventChoice_);
-    eventChoice_->clear();
+    QSignalBlocker block(searchEventChoice_);
+    searchEventChoice_->clear();
     if (isDatabaseOpen())
         for (const EventChoice &e : searchEventList(db(), competitionId())) {
             searchEventCodes_ << e.code;
-            eventChoice_->addItem(e.label);
+            searchEventChoice_->addItem(e.label);
         }
-    eventChoice_->setCurrentIndex(-1);
+    searchEventChoice_->setCurrentIndex(-1);
 }
 
-void CompetitorsWindow::Show_Search_Screen() {
-    Search_Registered_->setCurrentIndex(0);
-    Search_Registered_Click(0);
-    for (QLineEdit *e : {SearchNo_, SearchForename_, SearchSurname_, SearchAgeFrom_, SearchAgeTo_, SearchTeacher_})
+void CompetitorsWindow::showSearchScreen() {
+    registeredChoice_->setCurrentIndex(0);
+    registeredFilterChosen(0);
+    for (QLineEdit *e : {searchNumberEdit_, searchForenameEdit_, searchSurnameEdit_, searchAgeFromEdit_,
+                         searchAgeToEdit_, searchTeacherEdit_})
         e->clear();
-    chk_winners_->setChecked(false);
-    FrameSearch_->show();
-    SearchOrder_->setCurrentIndex(0);
-    SearchOrder_Click(0);
+    winnersOnlyCheck_->setChecked(false);
+    searchFrame_->show();
+    orderChoice_->setCurrentIndex(0);
+    searchOrderChosen(0);
 }
 
-void CompetitorsWindow::Hide_Search_Screen() { FrameSearch_->hide(); }
+void CompetitorsWindow::hideSearchScreen() { searchFrame_->hide(); }
 
-void CompetitorsWindow::CmdViewSearch_Click() {
-    Load_Group_Search_List();
-    Show_Search_Screen();
-    SearchNo_->setFocus();
+void CompetitorsWindow::viewSearchClicked() {
+    loadSearchEventList();
+    showSearchScreen();
+    searchNumberEdit_->setFocus();
 }
 
-void CompetitorsWindow::Combo1_Click(int index) {
+void CompetitorsWindow::searchEventChosen(int index) {
     if (index >= 0 && index < searchEventCodes_.size())
         search_.eventCode = searchEventCodes_[index];
 }
 
-void CompetitorsWindow::Search_Registered_Click(int index) {
-    switch (Search_Registered_->itemData(index).toInt()) {
+void CompetitorsWindow::registeredFilterChosen(int index) {
+    switch (registeredChoice_->itemData(index).toInt()) {
     case 1:
         search_.registered = RegisteredFilter::Registered;
         break;
@@ -491,8 +497,8 @@ void CompetitorsWindow::Search_Registered_Click(int index) {
     }
 }
 
-void CompetitorsWindow::SearchOrder_Click(int index) {
-    switch (SearchOrder_->itemData(index).toInt()) {
+void CompetitorsWindow::searchOrderChosen(int index) {
+    switch (orderChoice_->itemData(index).toInt()) {
     case 3:
         search_.order = SearchOrder::NumberAsc;
         break;
@@ -510,26 +516,26 @@ void CompetitorsWindow::SearchOrder_Click(int index) {
     }
 }
 
-void CompetitorsWindow::CmdSearch_Click() {
+void CompetitorsWindow::searchClicked() {
     // The search reloads the grid: unsaved edits are asked about first.
     if (!askSaveChanges())
         return;
-    search_.number = SearchNo_->text();
-    search_.forename = SearchForename_->text();
-    search_.surname = SearchSurname_->text();
-    search_.teacher = SearchTeacher_->text();
-    search_.ageFrom = SearchAgeFrom_->text();
-    search_.ageTo = SearchAgeTo_->text();
-    search_.topSixOnly = chk_winners_->isChecked();
+    search_.number = searchNumberEdit_->text();
+    search_.forename = searchForenameEdit_->text();
+    search_.surname = searchSurnameEdit_->text();
+    search_.teacher = searchTeacherEdit_->text();
+    search_.ageFrom = searchAgeFromEdit_->text();
+    search_.ageTo = searchAgeToEdit_->text();
+    search_.topSixOnly = winnersOnlyCheck_->isChecked();
     competitorSql_ = competitorSearchQuery(competitionId(), search_);
-    Hide_Search_Screen();
+    hideSearchScreen();
     refreshGrid();
-    Grid_->setChanged(false); // what is shown is what is stored
+    grid_->setChanged(false); // what is shown is what is stored
 }
 
-void CompetitorsWindow::CmdCancelSearch_Click() {
-    Hide_Search_Screen();
-    Grid_->grid()->setFocus();
+void CompetitorsWindow::cancelSearchClicked() {
+    hideSearchScreen();
+    grid_->grid()->setFocus();
 }
 
 } // namespace tr::entries

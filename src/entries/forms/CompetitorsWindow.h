@@ -29,14 +29,14 @@ public:
     explicit CompetitorsWindow(QWidget *parent = nullptr);
     ~CompetitorsWindow() override;
 
-    tr::ui::GridEditor *grid() const { return Grid_; }
+    tr::ui::GridEditor *grid() const { return grid_; }
 
     void refreshGrid();
-    void Set_Grid_Headings();
-    void Load_Event_Lookup();
-    void Show_Event_Lookup();
-    void Hide_Event_Lookup();
-    bool Is_Valid_Event(const QString &text) const;
+    void setGridHeadings();
+    void loadEventLookup();
+    void showEventLookup();
+    void hideEventLookup();
+    bool isValidEvent(const QString &text) const;
     bool rowHasEmptyCell(int row) const;
     // Row change markers: a marked stored row is written back by the next save.
     bool rowMarked(int row) const;
@@ -44,19 +44,19 @@ public:
     void addClicked();
     bool saveClicked();
     void deleteClicked();
-    void LstAG_Click(int index);
-    void CmdGroupCancel_Click();
+    void eventChosen(int index);
+    void eventCancelClicked();
 
     // The search panel.
-    void CmdViewSearch_Click();
-    void CmdSearch_Click();
-    void CmdCancelSearch_Click();
-    void Combo1_Click(int index);
-    void Search_Registered_Click(int index);
-    void SearchOrder_Click(int index);
-    void Load_Group_Search_List();
-    void Show_Search_Screen();
-    void Hide_Search_Screen();
+    void viewSearchClicked();
+    void searchClicked();
+    void cancelSearchClicked();
+    void searchEventChosen(int index);
+    void registeredFilterChosen(int index);
+    void searchOrderChosen(int index);
+    void loadSearchEventList();
+    void showSearchScreen();
+    void hideSearchScreen();
 
 protected:
     void onLoad() override;
@@ -83,31 +83,31 @@ private:
     QStringList eventCodes_;       // the F2 list's codes, by item data
     QStringList searchEventCodes_; // Combo1's codes, by position
 
-    QGroupBox *Frame2_ = nullptr;
-    tr::ui::GridEditor *Grid_ = nullptr;
-    QAbstractButton *CmdAdd_ = nullptr;
-    QAbstractButton *CmdSave_ = nullptr;
-    QAbstractButton *cmdDel_ = nullptr;
-    QAbstractButton *CmdViewSearch_ = nullptr;
+    QGroupBox *gridFrame_ = nullptr;
+    tr::ui::GridEditor *grid_ = nullptr;
+    QAbstractButton *addButton_ = nullptr;
+    QAbstractButton *saveButton_ = nullptr;
+    QAbstractButton *deleteButton_ = nullptr;
+    QAbstractButton *viewSearchButton_ = nullptr;
 
-    QGroupBox *FrameAG_ = nullptr;
-    QListWidget *LstAG_ = nullptr;
-    QLabel *Label1_ = nullptr;
-    QAbstractButton *CmdGroupCancel_ = nullptr;
+    QGroupBox *eventFrame_ = nullptr;
+    QListWidget *eventList_ = nullptr;
+    QLabel *eventHint_ = nullptr;
+    QAbstractButton *eventCancelButton_ = nullptr;
 
-    QGroupBox *FrameSearch_ = nullptr;
-    QLineEdit *SearchNo_ = nullptr;
-    QLineEdit *SearchForename_ = nullptr;
-    QLineEdit *SearchSurname_ = nullptr;
-    QComboBox *eventChoice_ = nullptr;
-    QLineEdit *SearchAgeFrom_ = nullptr;
-    QLineEdit *SearchAgeTo_ = nullptr;
-    QLineEdit *SearchTeacher_ = nullptr;
-    QComboBox *Search_Registered_ = nullptr;
-    QComboBox *SearchOrder_ = nullptr;
-    QCheckBox *chk_winners_ = nullptr;
-    QAbstractButton *CmdSearch_ = nullptr;
-    QAbstractButton *CmdCancelSearch_ = nullptr;
+    QGroupBox *searchFrame_ = nullptr;
+    QLineEdit *searchNumberEdit_ = nullptr;
+    QLineEdit *searchForenameEdit_ = nullptr;
+    QLineEdit *searchSurnameEdit_ = nullptr;
+    QComboBox *searchEventChoice_ = nullptr;
+    QLineEdit *searchAgeFromEdit_ = nullptr;
+    QLineEdit *searchAgeToEdit_ = nullptr;
+    QLineEdit *searchTeacherEdit_ = nullptr;
+    QComboBox *registeredChoice_ = nullptr;
+    QComboBox *orderChoice_ = nullptr;
+    QCheckBox *winnersOnlyCheck_ = nullptr;
+    QAbstractButton *searchButton_ = nullptr;
+    QAbstractButton *cancelSearchButton_ = nullptr;
 };
 
 } // namespace tr::entries

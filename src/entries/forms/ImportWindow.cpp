@@ -6,7 +6,6 @@
 #include "app/State.h"
 #include "entries/Import.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 
 #include <QApplication>
@@ -107,76 +106,76 @@ ImportWindow::~ImportWindow() {
 }
 
 void ImportWindow::buildControls() {
-    lblHeading_ = label(this, "lblHeading", QStringLiteral("Import Data"), QRect(12, 6, 300, 30));
-    QFont big = lblHeading_->font();
+    headingLabel_ = label(this, "lblHeading", QStringLiteral("Import Data"), QRect(12, 6, 300, 30));
+    QFont big = headingLabel_->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
-    lblHeading_->setFont(big);
+    headingLabel_->setFont(big);
 
-    Frame1_ = new QGroupBox(QStringLiteral("Select Competition"), this);
-    Frame1_->setObjectName(QStringLiteral("Frame1"));
-    Frame1_->setGeometry(8, 40, 549, 112);
-    LstComp_ = list<tr::ui::ChoiceList>(Frame1_, "LstComp", QRect(10, 20, 529, 82));
-    LstComp_->setToolTip(QStringLiteral("Select competition"));
+    competitionFrame_ = new QGroupBox(QStringLiteral("Select Competition"), this);
+    competitionFrame_->setObjectName(QStringLiteral("Frame1"));
+    competitionFrame_->setGeometry(8, 40, 549, 112);
+    competitionList_ = list<tr::ui::ChoiceList>(competitionFrame_, "LstComp", QRect(10, 20, 529, 82));
+    competitionList_->setToolTip(QStringLiteral("Select competition"));
 
-    Frame2_ = new QGroupBox(QStringLiteral("Select File"), this);
-    Frame2_->setObjectName(QStringLiteral("Frame2"));
-    Frame2_->setGeometry(8, 158, 549, 112);
-    label(Frame2_, "lblFilename", QStringLiteral("Filename"), QRect(10, 24, 60, 22));
-    txtfile_ = tr::ui::placed<QLineEdit>(Frame2_, "txtfile", QStringLiteral("Enter filename"), QRect(74, 24, 420, 22));
-    auto *browse = new QPushButton(QStringLiteral("..."), Frame2_);
+    fileFrame_ = new QGroupBox(QStringLiteral("Select File"), this);
+    fileFrame_->setObjectName(QStringLiteral("Frame2"));
+    fileFrame_->setGeometry(8, 158, 549, 112);
+    label(fileFrame_, "lblFilename", QStringLiteral("Filename"), QRect(10, 24, 60, 22));
+    fileNameEdit_ = tr::ui::placed<QLineEdit>(fileFrame_, "txtfile", QStringLiteral("Enter filename"), QRect(74, 24, 420, 22));
+    auto *browse = new QPushButton(QStringLiteral("..."), fileFrame_);
     browse->setObjectName(QStringLiteral("CmdBrowse"));
     browse->setToolTip(QStringLiteral("Browse for file"));
     browse->setGeometry(500, 23, 39, 24);
-    CmdBrowse_ = browse;
-    label(Frame2_, "lblDelimiter", QStringLiteral("Delimiter"), QRect(10, 56, 60, 22));
-    LstDelim_ = new QComboBox(Frame2_);
-    LstDelim_->setObjectName(QStringLiteral("LstDelim"));
-    LstDelim_->setToolTip(QStringLiteral("Select Delimiter"));
-    LstDelim_->addItems({QStringLiteral("Comma"), QStringLiteral("Tab"), QStringLiteral("Other")});
-    LstDelim_->setGeometry(74, 56, 90, 22);
-    TxtDelim_ = tr::ui::placed<QLineEdit>(Frame2_, "TxtDelim", QStringLiteral("Insert Delimiter"), QRect(170, 56, 40, 22));
-    chk_header_ = new QCheckBox(QStringLiteral("First row contains headings"), Frame2_);
-    chk_header_->setObjectName(QStringLiteral("chk_header"));
-    chk_header_->setToolTip(QStringLiteral("The first row of data contains field headings"));
+    browseButton_ = browse;
+    label(fileFrame_, "lblDelimiter", QStringLiteral("Delimiter"), QRect(10, 56, 60, 22));
+    delimiterChoice_ = new QComboBox(fileFrame_);
+    delimiterChoice_->setObjectName(QStringLiteral("LstDelim"));
+    delimiterChoice_->setToolTip(QStringLiteral("Select Delimiter"));
+    delimiterChoice_->addItems({QStringLiteral("Comma"), QStringLiteral("Tab"), QStringLiteral("Other")});
+    delimiterChoice_->setGeometry(74, 56, 90, 22);
+    delimiterEdit_ = tr::ui::placed<QLineEdit>(fileFrame_, "TxtDelim", QStringLiteral("Insert Delimiter"), QRect(170, 56, 40, 22));
+    headingsCheck_ = new QCheckBox(QStringLiteral("First row contains headings"), fileFrame_);
+    headingsCheck_->setObjectName(QStringLiteral("chk_header"));
+    headingsCheck_->setToolTip(QStringLiteral("The first row of data contains field headings"));
     // Each takes the width its caption needs; matching on headings needs a
     // heading row, so it stands under that choice.
-    chk_header_->setGeometry(214, 56, std::max(194, chk_header_->sizeHint().width()), 22);
-    matchOnHeadings_ = new QCheckBox(QStringLiteral("Match on Headings"), Frame2_);
+    headingsCheck_->setGeometry(214, 56, std::max(194, headingsCheck_->sizeHint().width()), 22);
+    matchOnHeadings_ = new QCheckBox(QStringLiteral("Match on Headings"), fileFrame_);
     matchOnHeadings_->setObjectName(QStringLiteral("Check1"));
     matchOnHeadings_->setToolTip(QStringLiteral("Match data using the field headings"));
     matchOnHeadings_->setGeometry(214, 82, std::max(132, matchOnHeadings_->sizeHint().width()), 22);
 
-    Frame3_ = new QGroupBox(QStringLiteral("Match Fields"), this);
-    Frame3_->setObjectName(QStringLiteral("Frame3"));
-    Frame3_->setGeometry(8, 276, 549, 270);
-    fileFields_ = list(Frame3_, "List1", QRect(10, 40, 170, 176));
-    matchedFields_ = list(Frame3_, "List2", QRect(189, 40, 170, 176));
+    fieldsFrame_ = new QGroupBox(QStringLiteral("Match Fields"), this);
+    fieldsFrame_->setObjectName(QStringLiteral("Frame3"));
+    fieldsFrame_->setGeometry(8, 276, 549, 270);
+    fileFields_ = list(fieldsFrame_, "List1", QRect(10, 40, 170, 176));
+    matchedFields_ = list(fieldsFrame_, "List2", QRect(189, 40, 170, 176));
     fileFields_->setToolTip(QLatin1String(kDragTip));
     matchedFields_->setToolTip(QLatin1String(kDragTip));
-    label(Frame3_, "lblFields", QStringLiteral("Database fields to match"), QRect(369, 20, 170, 18));
-    databaseFields_ = list(Frame3_, "List3", QRect(369, 40, 170, 176));
+    label(fieldsFrame_, "lblFields", QStringLiteral("Database fields to match"), QRect(369, 20, 170, 18));
+    databaseFields_ = list(fieldsFrame_, "List3", QRect(369, 40, 170, 176));
     databaseFields_->addItems(importFieldLabels());
-    QLabel *hint = label(Frame3_, "lblHint",
+    QLabel *hint = label(fieldsFrame_, "lblHint",
                          QStringLiteral("Drag fields from your import file and match up with the associated fied in "
                                         "the database. Where your field does not exist use blank fields. Make sure "
                                         "the order is the same as in your import file."),
                          QRect(10, 220, 529, 44));
     hint->setWordWrap(true);
 
-    ProgressBar1_ = new QProgressBar(this);
-    ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1_->setGeometry(8, 556, 380, 22);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setGeometry(8, 556, 380, 22);
     auto *import = new QToolButton(this);
     import->setObjectName(QStringLiteral("CmdImport"));
     import->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     import->setIconSize(QSize(24, 24));
     import->setGeometry(397, 552, 40, 34);
-    CmdImport_ = import;
-    Command1_ = new QPushButton(QStringLiteral("&Import"), this);
-    Command1_->setObjectName(QStringLiteral("Command1"));
-    Command1_->setGeometry(445, 552, 112, 34);
-    for (QAbstractButton *b : {CmdImport_, Command1_})
+    importArrowButton_ = import;
+    importButton_ = new QPushButton(QStringLiteral("&Import"), this);
+    importButton_->setObjectName(QStringLiteral("Command1"));
+    importButton_->setGeometry(445, 552, 112, 34);
+    for (QAbstractButton *b : {importArrowButton_, importButton_})
         b->setToolTip(QStringLiteral("Click to start import"));
 
     auto *picture = new QLabel(this); // decorative
@@ -184,11 +183,11 @@ void ImportWindow::buildControls() {
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
     picture->setGeometry(517, 4, 40, 34);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{txtfile_, CmdBrowse_, LstDelim_, fileFields_, matchedFields_, CmdImport_,
-                                                       Command1_})
+    for (QWidget *w : std::initializer_list<QWidget *>{fileNameEdit_, browseButton_, delimiterChoice_, fileFields_,
+                                                       matchedFields_, importArrowButton_, importButton_})
         w->setEnabled(false);
-    TxtDelim_->setVisible(false);
-    ProgressBar1_->setVisible(false);
+    delimiterEdit_->setVisible(false);
+    progressBar_->setVisible(false);
 
     listMouse_ = new ListMouse(this);
     for (QListWidget *l : {fileFields_, matchedFields_}) {
@@ -198,11 +197,11 @@ void ImportWindow::buildControls() {
 
     // Only the user's choice makes a competition current, never the list
     // taking the focus.
-    connect(LstComp_, &tr::ui::ChoiceList::chosen, this, [this] { LstComp_Click(); });
-    connect(LstDelim_, &QComboBox::activated, this, [this] { LstDelim_Click(); });
-    connect(CmdBrowse_, &QAbstractButton::clicked, this, &ImportWindow::CmdBrowse_Click);
-    connect(CmdImport_, &QAbstractButton::clicked, this, &ImportWindow::CmdImport_Click);
-    connect(Command1_, &QAbstractButton::clicked, this, &ImportWindow::Command1_Click);
+    connect(competitionList_, &tr::ui::ChoiceList::chosen, this, [this] { competitionChosen(); });
+    connect(delimiterChoice_, &QComboBox::activated, this, [this] { delimiterChosen(); });
+    connect(browseButton_, &QAbstractButton::clicked, this, &ImportWindow::browseClicked);
+    connect(importArrowButton_, &QAbstractButton::clicked, this, &ImportWindow::importClicked);
+    connect(importButton_, &QAbstractButton::clicked, this, &ImportWindow::importClicked);
 }
 
 void ImportWindow::onLoad() {
@@ -211,7 +210,7 @@ void ImportWindow::onLoad() {
     resize(px(8475), px(8925));
     if (!openDatabase())
         return;
-    Load_Competitions();
+    loadCompetitions();
     pickedUpIndex_ = -1;
     pickedUpList_.clear();
     delimiter_ = QStringLiteral(",");
@@ -219,20 +218,20 @@ void ImportWindow::onLoad() {
     maximise();
 }
 
-void ImportWindow::Load_Competitions() {
-    LstComp_->clear();
+void ImportWindow::loadCompetitions() {
+    competitionList_->clear();
     for (const CompetitionChoice &c : importCompetitions(db()))
-        addEntry(LstComp_, c.name, c.id);
+        addEntry(competitionList_, c.name, c.id);
 }
 
-void ImportWindow::Enable_Import_Controls() {
-    for (QWidget *w : std::initializer_list<QWidget *>{txtfile_, fileFields_, matchedFields_, CmdImport_, Command1_, CmdBrowse_,
-                                                       LstDelim_, TxtDelim_})
+void ImportWindow::enableImportControls() {
+    for (QWidget *w : std::initializer_list<QWidget *>{fileNameEdit_, fileFields_, matchedFields_, importArrowButton_,
+                                                       importButton_, browseButton_, delimiterChoice_, delimiterEdit_})
         w->setEnabled(true);
 }
 
-void ImportWindow::LstComp_Click() {
-    const QList<QListWidgetItem *> selected = LstComp_->selectedItems();
+void ImportWindow::competitionChosen() {
+    const QList<QListWidgetItem *> selected = competitionList_->selectedItems();
     if (selected.isEmpty())
         return;
     const QListWidgetItem *item = selected.first();
@@ -242,45 +241,47 @@ void ImportWindow::LstComp_Click() {
         if (const auto details = setup::findCompetition(db(), id))
             date = details->date;
     } catch (const DbError &e) {
-        logFailure(where(id, QStringLiteral("Read competition date")), e); // shown without a date
+        // Only logged: the import can go ahead into the competition chosen,
+        // which is then shown without a date.
+        logFailure(where(id, QStringLiteral("Read competition date")), e);
     }
     // The import goes into this competition, whatever is made current later;
     // it becomes current too, for the windows opened next.
     workOnCompetition({id, item->text(), date});
     app::Make_Competition_Current(id, item->text(), date);
-    Enable_Import_Controls();
+    enableImportControls();
 }
 
-void ImportWindow::LstDelim_Click() {
-    const QString choice = LstDelim_->currentText();
+void ImportWindow::delimiterChosen() {
+    const QString choice = delimiterChoice_->currentText();
     if (choice == QLatin1String("Other")) {
-        TxtDelim_->setVisible(true);
+        delimiterEdit_->setVisible(true);
         return;
     }
-    TxtDelim_->setVisible(false);
+    delimiterEdit_->setVisible(false);
     delimiter_ = choice == QLatin1String("Tab") ? QStringLiteral("\t") : QStringLiteral(",");
-    if (!txtfile_->text().isEmpty()) {
+    if (!fileNameEdit_->text().isEmpty()) {
         fileFields_->clear();
-        Load_Import_File();
+        loadImportFile();
     }
 }
 
-void ImportWindow::CmdBrowse_Click() {
-    const QString current = txtfile_->text();
+void ImportWindow::browseClicked() {
+    const QString current = fileNameEdit_->text();
     const QString start = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
     const std::optional<QString> chosen = chooser_ ? chooser_(this, start) : std::nullopt;
     if (!chosen)
         return; // cancelled: the lists and the file loaded stay as they were
     fileFields_->clear();
     matchedFields_->clear();
-    txtfile_->setText(*chosen);
-    Load_Import_File();
+    fileNameEdit_->setText(*chosen);
+    loadImportFile();
 }
 
-void ImportWindow::Load_Import_File() {
-    if (LstDelim_->currentText() == QLatin1String("Other")) {
-        if (!TxtDelim_->text().isEmpty()) {
-            delimiter_ = TxtDelim_->text();
+void ImportWindow::loadImportFile() {
+    if (delimiterChoice_->currentText() == QLatin1String("Other")) {
+        if (!delimiterEdit_->text().isEmpty()) {
+            delimiter_ = delimiterEdit_->text();
         } else {
             gui::message(QStringLiteral("You must enter a delimiter!"), QString(), gui::Icon::None, gui::Buttons::Ok,
                          this);
@@ -292,7 +293,7 @@ void ImportWindow::Load_Import_File() {
 
     QStringList lines;
     QString why;
-    if (!readImportFile(txtfile_->text(), lines, &why)) {
+    if (!readImportFile(fileNameEdit_->text(), lines, &why)) {
         // An import must never run on the lines of a file other than the one named.
         fileLines_.clear();
         fileLoaded_ = false;
@@ -305,7 +306,7 @@ void ImportWindow::Load_Import_File() {
     fileLines_ = lines;
     fileLoaded_ = true;
 
-    if (chk_header_->isChecked() && matchOnHeadings_->isChecked()) {
+    if (headingsCheck_->isChecked() && matchOnHeadings_->isChecked()) {
         matchedFields_->clear();
         for (const FieldEntry &e : headingMapping(fileLines_, delimiter_))
             addEntry(matchedFields_, e.text, e.column);
@@ -315,21 +316,21 @@ void ImportWindow::Load_Import_File() {
         addEntry(fileFields_, e.text, e.column);
 }
 
-void ImportWindow::CmdImport_Click() {
+void ImportWindow::importClicked() {
     const int entries = matchedFields_->count();
     if (entries < kMinFieldsPerLine) {
         gui::message(QStringLiteral("Required fields are Number, Forename and Surname"), QString(), gui::Icon::None,
                      gui::Buttons::Ok, this);
-        ProgressBar1_->setVisible(false);
+        progressBar_->setVisible(false);
         return;
     }
     // `e`: the exception behind the failure, for the log; none when the window found it itself.
     auto fail = [this](const QString &why, const std::exception *e = nullptr) {
-        ProgressBar1_->setVisible(false);
+        progressBar_->setVisible(false);
         const QString text =
             QLatin1String(kImportError) + QStringLiteral("\r\n") + why + QStringLiteral("\r\nNothing was imported.");
         if (e)
-            gui::reportFailure(this, where("Import competitors"), *e, text);
+            tellFailure(QStringLiteral("Import competitors"), *e, {text, QString(), gui::Icon::None});
         else
             gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
     };
@@ -344,17 +345,17 @@ void ImportWindow::CmdImport_Click() {
 
     ImportOptions options;
     options.delimiter = delimiter_;
-    options.firstRowHeadings = chk_header_->isChecked();
+    options.firstRowHeadings = headingsCheck_->isChecked();
     for (int k = 0; k < entries; ++k)
         options.mapping.push_back(matchedFields_->item(k)->data(Qt::UserRole).toInt());
 
-    ProgressBar1_->setRange(0, int(fileLines_.size()));
-    ProgressBar1_->setValue(0);
-    ProgressBar1_->setVisible(true);
+    progressBar_->setRange(0, int(fileLines_.size()));
+    progressBar_->setValue(0);
+    progressBar_->setVisible(true);
     ImportResult result;
     try {
         result = importCompetitors(db(), competitionId(), fileLines_, options,
-                                   [this](int done) { ProgressBar1_->setValue(done); });
+                                   [this](int done) { progressBar_->setValue(done); });
     } catch (const ImportError &e) {
         fail(e.line() > 0 ? QStringLiteral("Line ") + QString::number(e.line()) + QStringLiteral(": ") + e.reason()
                           : e.reason(),
@@ -364,7 +365,7 @@ void ImportWindow::CmdImport_Click() {
         fail(e.message(), &e);
         return;
     }
-    ProgressBar1_->setValue(ProgressBar1_->maximum());
+    progressBar_->setValue(progressBar_->maximum());
     QString text = QString::number(result.loaded) + QStringLiteral(" rows were successfully loaded. ");
     if (!result.skippedLines.isEmpty()) {
         QStringList numbers;
@@ -373,7 +374,7 @@ void ImportWindow::CmdImport_Click() {
         text += QStringLiteral("\r\nLines skipped (fewer than three fields, or none with a value): ") + numbers.join(QStringLiteral(", "));
     }
     gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
-    ProgressBar1_->setVisible(false);
+    progressBar_->setVisible(false);
 }
 
 // Drag and drop ------------------------------------------------------------
@@ -410,12 +411,12 @@ void ImportWindow::setPointer(int shape) {
     }
 }
 
-void ImportWindow::List_MouseDown(QListWidget *list, int index) {
+void ImportWindow::listMousePressed(QListWidget *list, int index) {
     pickedUpIndex_ = index;
     pickedUpList_ = list ? list->objectName() : QString();
 }
 
-void ImportWindow::List_MouseMove(QListWidget *over, Qt::MouseButtons buttons) {
+void ImportWindow::listMouseMoved(QListWidget *over, Qt::MouseButtons buttons) {
     Q_UNUSED(over);
     if (pickedUpList_.isEmpty() || pickedUpIndex_ < 0)
         return;
@@ -425,7 +426,7 @@ void ImportWindow::List_MouseMove(QListWidget *over, Qt::MouseButtons buttons) {
 
 // The entry moves when it is dropped on the other list; a drop anywhere
 // else, or a plain click, leaves both lists as they are.
-void ImportWindow::List_MouseUp(QListWidget *over) {
+void ImportWindow::listMouseReleased(QListWidget *over) {
     QListWidget *from = listNamed(pickedUpList_);
     const int index = pickedUpIndex_;
     pickedUpIndex_ = -1;
@@ -440,14 +441,14 @@ void ImportWindow::List_MouseUp(QListWidget *over) {
     over->clearSelection();
 }
 
-void ImportWindow::Form_MouseMove(Qt::MouseButtons buttons) {
+void ImportWindow::windowMouseMoved(Qt::MouseButtons buttons) {
     if (pickedUpList_.isEmpty() || pickedUpIndex_ < 0)
         return;
     if (buttons & Qt::LeftButton)
         setPointer(12);
 }
 
-void ImportWindow::Form_MouseUp() {
+void ImportWindow::windowMouseReleased() {
     pickedUpIndex_ = -1;
     pickedUpList_.clear();
     setPointer(0);
@@ -457,25 +458,25 @@ bool ImportWindow::listMouseEvent(QListWidget *list, QEvent *event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);
-        List_MouseDown(list, list->row(list->itemAt(e->position().toPoint())));
+        listMousePressed(list, list->row(list->itemAt(e->position().toPoint())));
         return false; // the list selects the entry as usual
     }
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
         const bool dragging = !pickedUpList_.isEmpty() && pickedUpIndex_ >= 0 && (e->buttons() & Qt::LeftButton);
         if (QListWidget *over = listAt(e->globalPosition()))
-            List_MouseMove(over, e->buttons());
+            listMouseMoved(over, e->buttons());
         else
-            Form_MouseMove(e->buttons());
+            windowMouseMoved(e->buttons());
         // While dragging, the list the entry came from keeps its selection and scroll position.
         return dragging;
     }
     case QEvent::MouseButtonRelease: {
         auto *e = static_cast<QMouseEvent *>(event);
         if (QListWidget *over = listAt(e->globalPosition()))
-            List_MouseUp(over);
+            listMouseReleased(over);
         else
-            Form_MouseUp();
+            windowMouseReleased();
         return false;
     }
     default:
@@ -484,12 +485,12 @@ bool ImportWindow::listMouseEvent(QListWidget *list, QEvent *event) {
 }
 
 void ImportWindow::mouseMoveEvent(QMouseEvent *event) {
-    Form_MouseMove(event->buttons());
+    windowMouseMoved(event->buttons());
     QWidget::mouseMoveEvent(event);
 }
 
 void ImportWindow::mouseReleaseEvent(QMouseEvent *event) {
-    Form_MouseUp();
+    windowMouseReleased();
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -37,23 +37,22 @@ public:
     using FileChooser = std::function<std::optional<QString>(QWidget *owner, const QString &startFolder)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
-    void Load_Competitions();
-    void Enable_Import_Controls();
-    void Load_Import_File();
+    void loadCompetitions();
+    void enableImportControls();
+    void loadImportFile();
 
-    void LstComp_Click();
-    void LstDelim_Click();
-    void CmdBrowse_Click();
-    void CmdImport_Click();
-    void Command1_Click() { CmdImport_Click(); }
+    void competitionChosen();
+    void delimiterChosen();
+    void browseClicked();
+    void importClicked();
 
     // Drag and drop between List1 and List2. The mouse drives these through
     // the lists; `index` is the row pressed (-1: none).
-    void List_MouseDown(QListWidget *list, int index);
-    void List_MouseMove(QListWidget *over, Qt::MouseButtons buttons);
-    void List_MouseUp(QListWidget *over);
-    void Form_MouseMove(Qt::MouseButtons buttons);
-    void Form_MouseUp();
+    void listMousePressed(QListWidget *list, int index);
+    void listMouseMoved(QListWidget *over, Qt::MouseButtons buttons);
+    void listMouseReleased(QListWidget *over);
+    void windowMouseMoved(Qt::MouseButtons buttons);
+    void windowMouseReleased();
 
     // Mouse pointers by their numbers: 0 default, 3 I-beam, 12 no drop.
     int pointer() const { return pointer_; }
@@ -75,23 +74,23 @@ private:
     QListWidget *listNamed(const QString &name) const;
     bool listMouseEvent(QListWidget *list, QEvent *event);
 
-    QLabel *lblHeading_ = nullptr;
-    QGroupBox *Frame1_ = nullptr;
-    QGroupBox *Frame2_ = nullptr;
-    QGroupBox *Frame3_ = nullptr;
-    tr::ui::ChoiceList *LstComp_ = nullptr;
-    QLineEdit *txtfile_ = nullptr;
-    QAbstractButton *CmdBrowse_ = nullptr;
-    QComboBox *LstDelim_ = nullptr;
-    QLineEdit *TxtDelim_ = nullptr;
-    QCheckBox *chk_header_ = nullptr;
+    QLabel *headingLabel_ = nullptr;
+    QGroupBox *competitionFrame_ = nullptr;
+    QGroupBox *fileFrame_ = nullptr;
+    QGroupBox *fieldsFrame_ = nullptr;
+    tr::ui::ChoiceList *competitionList_ = nullptr;
+    QLineEdit *fileNameEdit_ = nullptr;
+    QAbstractButton *browseButton_ = nullptr;
+    QComboBox *delimiterChoice_ = nullptr;
+    QLineEdit *delimiterEdit_ = nullptr;
+    QCheckBox *headingsCheck_ = nullptr;
     QCheckBox *matchOnHeadings_ = nullptr;
     QListWidget *fileFields_ = nullptr;
     QListWidget *matchedFields_ = nullptr;
     QListWidget *databaseFields_ = nullptr;
-    QAbstractButton *CmdImport_ = nullptr;
-    QAbstractButton *Command1_ = nullptr;
-    QProgressBar *ProgressBar1_ = nullptr;
+    QAbstractButton *importArrowButton_ = nullptr;
+    QAbstractButton *importButton_ = nullptr;
+    QProgressBar *progressBar_ = nullptr;
     ListMouse *listMouse_ = nullptr;
 
     FileChooser chooser_;

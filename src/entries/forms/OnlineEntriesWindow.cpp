@@ -4,7 +4,6 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 
 #include <QApplication>
 #include <QDate>
@@ -63,67 +62,67 @@ OnlineEntriesWindow::OnlineEntriesWindow(QWidget *parent) : tr::ui::ChildWindow(
     setWindowTitle(QStringLiteral("Online Registration"));
     resize(px(8508), px(9000));
 
-    stepOneLabel = new QLabel(QStringLiteral("Step 1. Click to check for registrations"), this);
-    stepOneLabel->setObjectName(QStringLiteral("Label1"));
-    stepOneLabel->setGeometry(16, 18, 300, 22);
-    cmd_check = button("cmd_check", QStringLiteral("Check"), QStringLiteral("Click to check for new registrations"),
+    stepOneLabel_ = new QLabel(QStringLiteral("Step 1. Click to check for registrations"), this);
+    stepOneLabel_->setObjectName(QStringLiteral("Label1"));
+    stepOneLabel_->setGeometry(16, 18, 300, 22);
+    checkButton_ = button("cmd_check", QStringLiteral("Check"), QStringLiteral("Click to check for new registrations"),
                        this);
-    cmd_check->setGeometry(320, 14, 90, 28);
+    checkButton_->setGeometry(320, 14, 90, 28);
 
-    lbl_check = new QLabel(this);
-    lbl_check->setObjectName(QStringLiteral("lbl_check"));
-    lbl_check->setGeometry(16, 50, 420, 22);
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName(QStringLiteral("lbl_check"));
+    statusLabel_->setGeometry(16, 50, 420, 22);
 
     // The number box sits in the gap of spaces inside the step 2 label.
     const QString start = QLatin1String(kStepTwoStart);
     const QString gap(kGapSpaces, QLatin1Char(' '));
-    stepTwoLabel = new QLabel(start + gap + QLatin1String(kStepTwoEnd), this);
-    stepTwoLabel->setObjectName(QStringLiteral("Label3"));
-    const QFontMetrics fm(stepTwoLabel->font());
-    const int labelWidth = fm.horizontalAdvance(stepTwoLabel->text()) + 4;
-    stepTwoLabel->setGeometry(16, 86, labelWidth, 22);
-    comp_no = tr::ui::placed<QLineEdit>(this, "comp_no", QStringLiteral("Enter competitor number"), QRect(16 + fm.horizontalAdvance(start) + 4, 84, qMax(40, fm.horizontalAdvance(gap) - 8), 24));
-    cmd_load = button("cmd_load", QStringLiteral("Load"), QStringLiteral("Click to load new registrations"), this);
-    cmd_load->setGeometry(16 + labelWidth + 8, 82, 90, 28);
+    stepTwoLabel_ = new QLabel(start + gap + QLatin1String(kStepTwoEnd), this);
+    stepTwoLabel_->setObjectName(QStringLiteral("Label3"));
+    const QFontMetrics fm(stepTwoLabel_->font());
+    const int labelWidth = fm.horizontalAdvance(stepTwoLabel_->text()) + 4;
+    stepTwoLabel_->setGeometry(16, 86, labelWidth, 22);
+    firstNumberEdit_ = tr::ui::placed<QLineEdit>(this, "comp_no", QStringLiteral("Enter competitor number"), QRect(16 + fm.horizontalAdvance(start) + 4, 84, qMax(40, fm.horizontalAdvance(gap) - 8), 24));
+    loadButton_ = button("cmd_load", QStringLiteral("Load"), QStringLiteral("Click to load new registrations"), this);
+    loadButton_->setGeometry(16 + labelWidth + 8, 82, 90, 28);
 
     // Shown while a check runs (the transfer runs off the window's thread),
     // under the progress bar where step 2 and the preview are hidden then: a
     // button keeps its size as the window shrinks, so beside Check it would
     // cover Check or the picture in a small window.
-    cmd_cancel = button("cmd_cancel", QStringLiteral("Cancel"), QStringLiteral("Stop checking for registrations"),
+    cancelButton_ = button("cmd_cancel", QStringLiteral("Cancel"), QStringLiteral("Stop checking for registrations"),
                         this);
-    cmd_cancel->setGeometry(16, 148, 80, 28);
-    cmd_cancel->hide();
+    cancelButton_->setGeometry(16, 148, 80, 28);
+    cancelButton_->hide();
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(16, 120, 535, 20);
-    ProgressBar1->setTextVisible(false);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setGeometry(16, 120, 535, 20);
+    progressBar_->setTextVisible(false);
 
     auto *picture = new QLabel(this); // decorative
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(40, 40));
     picture->setGeometry(505, 8, 46, 46);
 
-    frm_preview = new QGroupBox(QStringLiteral("Data Preview"), this);
-    frm_preview->setObjectName(QStringLiteral("frm_preview"));
-    frm_preview->setGeometry(8, 148, 551, 444);
-    MSFlexGrid1 = new QTableWidget(frm_preview);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setGeometry(8, 20, 535, 416);
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->verticalHeader()->setVisible(false);
+    previewFrame_ = new QGroupBox(QStringLiteral("Data Preview"), this);
+    previewFrame_->setObjectName(QStringLiteral("frm_preview"));
+    previewFrame_->setGeometry(8, 148, 551, 444);
+    previewGrid_ = new QTableWidget(previewFrame_);
+    previewGrid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    previewGrid_->setGeometry(8, 20, 535, 416);
+    previewGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewGrid_->verticalHeader()->setVisible(false);
 
-    Hide_Step_Two();
-    ProgressBar1->hide();
+    hideStepTwo();
+    progressBar_->hide();
 
     poll_ = new QTimer(this);
     poll_->setInterval(20);
     connect(poll_, &QTimer::timeout, this, &OnlineEntriesWindow::pollFetch);
 
-    connect(cmd_check, &QPushButton::clicked, this, &OnlineEntriesWindow::cmd_check_Click);
-    connect(cmd_load, &QPushButton::clicked, this, &OnlineEntriesWindow::cmd_load_Click);
-    connect(cmd_cancel, &QPushButton::clicked, this, &OnlineEntriesWindow::cmd_cancel_Click);
+    connect(checkButton_, &QPushButton::clicked, this, &OnlineEntriesWindow::checkClicked);
+    connect(loadButton_, &QPushButton::clicked, this, &OnlineEntriesWindow::loadClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &OnlineEntriesWindow::cancelClicked);
 }
 
 OnlineEntriesWindow::~OnlineEntriesWindow() {
@@ -134,7 +133,7 @@ OnlineEntriesWindow::~OnlineEntriesWindow() {
 }
 
 void OnlineEntriesWindow::onLoad() {
-    mFTP = makeFtp();
+    ftp_ = makeFtp();
     if (!openDatabase())
         return;
     resize(px(8508), px(9000));
@@ -146,92 +145,91 @@ void OnlineEntriesWindow::onLoad() {
 // A transfer under way lets the window repaint; it must not close under it.
 bool OnlineEntriesWindow::onUnload() { return !busy_ && ChildWindow::onUnload(); }
 
-void OnlineEntriesWindow::Hide_Step_Two() {
-    comp_no->setEnabled(false);
-    comp_no->hide();
-    cmd_load->setEnabled(false);
-    cmd_load->hide();
-    stepTwoLabel->hide();
-    frm_preview->hide();
-    MSFlexGrid1->hide();
+void OnlineEntriesWindow::hideStepTwo() {
+    firstNumberEdit_->setEnabled(false);
+    firstNumberEdit_->hide();
+    loadButton_->setEnabled(false);
+    loadButton_->hide();
+    stepTwoLabel_->hide();
+    previewFrame_->hide();
+    previewGrid_->hide();
 }
 
-void OnlineEntriesWindow::Show_Step_Two() {
-    MSFlexGrid1->show();
-    comp_no->setEnabled(true);
-    comp_no->show();
-    cmd_load->setEnabled(true);
-    cmd_load->show();
-    stepTwoLabel->show();
-    frm_preview->show();
+void OnlineEntriesWindow::showStepTwo() {
+    previewGrid_->show();
+    firstNumberEdit_->setEnabled(true);
+    firstNumberEdit_->show();
+    loadButton_->setEnabled(true);
+    loadButton_->show();
+    stepTwoLabel_->show();
+    previewFrame_->show();
 }
 
 // The click only starts the check: the window goes on taking the user's
 // keys and clicks one at a time while the transfer runs, and pollFetch ends
 // the check when it is done.
-void OnlineEntriesWindow::cmd_check_Click() {
+void OnlineEntriesWindow::checkClicked() {
     if (busy_)
         return;
-    Hide_Step_Two();
-    lbl_check->clear(); // the outcome of an earlier check is not this one's
-    cmd_check->setEnabled(false);
+    hideStepTwo();
+    statusLabel_->clear(); // the outcome of an earlier check is not this one's
+    checkButton_->setEnabled(false);
     busy_ = true;
     bool started = false;
-    try {
-        started = Fetch_Online_Entries();
-    } catch (const DbError &e) {
-        checkFailed(e);
-    }
+    checkStep([&] { started = fetchOnlineEntries(); });
     if (!started)
         checkDone();
 }
 
-void OnlineEntriesWindow::checkFailed(const DbError &e) {
-    ProgressBar1->hide();
-    gui::reportFailure(this, where("Check online entries"), e, e.message(), QStringLiteral("Data Error"),
-                       gui::Icon::Exclamation);
+void OnlineEntriesWindow::checkStep(const std::function<void()> &step) {
+    try {
+        step();
+    } catch (const std::exception &e) {
+        // Hidden first: the message never shows over a check that seems to run on.
+        progressBar_->hide();
+        tellFailure(QStringLiteral("Check online entries"), e,
+                    {QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation});
+    }
 }
 
 void OnlineEntriesWindow::checkDone() {
     busy_ = false;
-    cmd_check->setEnabled(true);
+    checkButton_->setEnabled(true);
 }
 
 void OnlineEntriesWindow::pollFetch() {
     if (step_ > 0)
-        ProgressBar1->setValue(step_);
+        progressBar_->setValue(step_);
     if (received_ >= 0)
-        lbl_check->setText(QStringLiteral("Received %1 of %2 bytes").arg(received_.load()).arg(total_.load()));
+        statusLabel_->setText(QStringLiteral("Received %1 of %2 bytes").arg(received_.load()).arg(total_.load()));
     if (!running_.valid() || running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     poll_->stop();
-    cmd_cancel->hide();
+    cancelButton_->hide();
     const FetchResult result = running_.get();
     if (step_ > 0)
-        ProgressBar1->setValue(step_);
-    try {
+        progressBar_->setValue(step_);
+    checkStep([&] {
         if (fetchEnded(result))
-            Load_Entries_File();
-    } catch (const DbError &e) {
-        checkFailed(e);
-    }
+            loadEntriesFile();
+    });
     checkDone();
 }
 
-void OnlineEntriesWindow::cmd_cancel_Click() { cancel_ = true; }
+void OnlineEntriesWindow::cancelClicked() { cancel_ = true; }
 
-bool OnlineEntriesWindow::Fetch_Online_Entries() {
-    ProgressBar1->setRange(0, 10);
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
+bool OnlineEntriesWindow::fetchOnlineEntries() {
+    progressBar_->setRange(0, 10);
+    progressBar_->setValue(0);
+    progressBar_->show();
     if (!isDatabaseOpen()) {
         gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
                      gui::Buttons::Ok, this);
-        ProgressBar1->hide();
+        progressBar_->hide();
         return false;
     }
-    if (!mFTP)
-        mFTP = makeFtp();
+    if (!ftp_)
+        ftp_ = makeFtp();
     entriesPath_.clear();
     shown_.clear();
 
@@ -255,12 +253,12 @@ bool OnlineEntriesWindow::Fetch_Online_Entries() {
     };
     callbacks.cancel = &cancel_;
     const QString dataFolder = app::Data_Folder;
-    Ftp *ftp = mFTP.get();
+    Ftp *ftp = ftp_.get();
     running_ = std::async(std::launch::async, [settings, local, dataFolder, service, ftp, callbacks] {
         return fetchEntriesFile(settings, local, dataFolder, service, *ftp, callbacks);
     });
-    cmd_cancel->setEnabled(true);
-    cmd_cancel->show();
+    cancelButton_->setEnabled(true);
+    cancelButton_->show();
     poll_->start();
     return true;
 }
@@ -269,21 +267,21 @@ bool OnlineEntriesWindow::fetchEnded(const FetchResult &result) {
     switch (result.status) {
     case FetchStatus::ServiceNotSetUp:
         gui::message(serviceNotSetUpMessage(), QString(), gui::Icon::None, gui::Buttons::Ok, this);
-        ProgressBar1->hide();
+        progressBar_->hide();
         return false;
     case FetchStatus::NotSetUp:
         gui::message(QLatin1String(kNotSetUp), QString(), gui::Icon::None, gui::Buttons::Ok, this);
-        ProgressBar1->hide();
+        progressBar_->hide();
         return false;
     case FetchStatus::RequestFailed:
         logFailure(where("Request online entries"), result.requestError);
         gui::message(withWhatToCheck(QLatin1String(kRequestFailed) + result.requestError), QString(),
                      gui::Icon::None, gui::Buttons::Ok, this);
-        ProgressBar1->hide();
+        progressBar_->hide();
         return false;
     case FetchStatus::Cancelled:
-        lbl_check->setText(QLatin1String(kCancelled));
-        ProgressBar1->hide();
+        statusLabel_->setText(QLatin1String(kCancelled));
+        progressBar_->hide();
         return false;
     case FetchStatus::Done:
         break;
@@ -293,16 +291,16 @@ bool OnlineEntriesWindow::fetchEnded(const FetchResult &result) {
     // offered, as such: never as new ones.
     if (!result.downloaded) {
         if (result.ftpError.isEmpty()) {
-            lbl_check->clear();
+            statusLabel_->clear();
             gui::message(QLatin1String(kNoRegistrations), QString(), gui::Icon::None, gui::Buttons::Ok, this);
         } else {
             logFailure(where("Download online entries"), result.ftpError);
             gui::message(result.localFailure ? result.ftpError : withWhatToCheck(result.ftpError), QString(),
                          gui::Icon::None, gui::Buttons::Ok, this);
-            lbl_check->setText(QLatin1String(kCheckFailed));
+            statusLabel_->setText(QLatin1String(kCheckFailed));
         }
         if (entriesNotLoaded(db(), competitionId(), result.entriesPath).empty()) {
-            ProgressBar1->hide();
+            progressBar_->hide();
             return false;
         }
         earlierOnly_ = true;
@@ -312,17 +310,17 @@ bool OnlineEntriesWindow::fetchEnded(const FetchResult &result) {
     return true;
 }
 
-void OnlineEntriesWindow::Load_Entries_File() {
+void OnlineEntriesWindow::loadEntriesFile() {
     const QStringList headings = previewHeadings();
     const std::vector<int> widths = previewWidths();
-    MSFlexGrid1->clear();
-    MSFlexGrid1->setRowCount(0);
-    MSFlexGrid1->setColumnCount(int(headings.size()));
-    MSFlexGrid1->setHorizontalHeaderLabels(headings);
+    previewGrid_->clear();
+    previewGrid_->setRowCount(0);
+    previewGrid_->setColumnCount(int(headings.size()));
+    previewGrid_->setHorizontalHeaderLabels(headings);
     for (int c = 0; c < int(widths.size()); ++c) {
-        MSFlexGrid1->setColumnHidden(c, widths[size_t(c)] == 0);
+        previewGrid_->setColumnHidden(c, widths[size_t(c)] == 0);
         if (widths[size_t(c)] > 0)
-            MSFlexGrid1->setColumnWidth(c, px(widths[size_t(c)]));
+            previewGrid_->setColumnWidth(c, px(widths[size_t(c)]));
     }
 
     const std::optional<EntriesFile> file =
@@ -333,13 +331,13 @@ void OnlineEntriesWindow::Load_Entries_File() {
     }
     shown_ = newEntries(db(), competitionId(), file->entries);
     // One row per entry in the file and a spare one, as the file's line count gives them.
-    MSFlexGrid1->setRowCount(int(file->entries.size()) + 1);
+    previewGrid_->setRowCount(int(file->entries.size()) + 1);
     for (int r = 0; r < int(shown_.size()); ++r) {
         const QStringList cells = shown_[size_t(r)].cells();
         for (int c = 0; c < int(cells.size()); ++c)
-            MSFlexGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+            previewGrid_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
-    ProgressBar1->setValue(10);
+    progressBar_->setValue(10);
     // Entries of the file's earlier lines came with an earlier download.
     const auto earlier = earlierOnly_ ? qsizetype(shown_.size())
                                       : std::count_if(shown_.begin(), shown_.end(), [this](const OnlineEntry &e) {
@@ -347,12 +345,13 @@ void OnlineEntriesWindow::Load_Entries_File() {
                                         });
     const QString fromEarlier = QStringLiteral(" from an earlier download not yet loaded");
     if (earlierOnly_)
-        lbl_check->setText((lbl_check->text().isEmpty() ? QString() : lbl_check->text() + QStringLiteral(". ")) +
-                           QString::number(earlier) + QStringLiteral(" registrations") + fromEarlier);
+        statusLabel_->setText(
+            (statusLabel_->text().isEmpty() ? QString() : statusLabel_->text() + QStringLiteral(". ")) +
+            QString::number(earlier) + QStringLiteral(" registrations") + fromEarlier);
     else
-        lbl_check->setText(QString::number(qsizetype(shown_.size()) - earlier) +
-                           QStringLiteral(" new registrations found") +
-                           (earlier > 0 ? QStringLiteral(" and ") + QString::number(earlier) + fromEarlier : QString()));
+        statusLabel_->setText(
+            QString::number(qsizetype(shown_.size()) - earlier) + QStringLiteral(" new registrations found") +
+            (earlier > 0 ? QStringLiteral(" and ") + QString::number(earlier) + fromEarlier : QString()));
     if (!file->badLines.empty()) {
         QStringList lines;
         for (int n : file->badLines)
@@ -363,15 +362,15 @@ void OnlineEntriesWindow::Load_Entries_File() {
                      QString(), gui::Icon::None, gui::Buttons::Ok, this);
     }
     if (!shown_.empty()) {
-        Show_Step_Two();
+        showStepTwo();
         const auto count = std::count_if(shown_.begin(), shown_.end(),
                                          [](const OnlineEntry &e) { return !e.firstname.isEmpty(); });
-        comp_no->setText(QString::number(proposedNumber(db(), competitionId(), int(count))));
+        firstNumberEdit_->setText(QString::number(proposedNumber(db(), competitionId(), int(count))));
     }
-    ProgressBar1->hide();
+    progressBar_->hide();
 }
 
-void OnlineEntriesWindow::cmd_load_Click() {
+void OnlineEntriesWindow::loadClicked() {
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     std::vector<int> given;
     const FailureContext place = where("Load online entries");
@@ -392,30 +391,32 @@ void OnlineEntriesWindow::cmd_load_Click() {
                 return;
             unknownCodes = UnknownEventCodes::LeaveOut;
         }
-        given = loadEntries(db(), competitionId(), shown_, comp_no->text(), today, unknownCodes);
+        given = loadEntries(db(), competitionId(), shown_, firstNumberEdit_->text(), today, unknownCodes);
     } catch (const NumbersRefused &e) {
         // A number the user typed, not a fault: said plainly, nothing logged.
         gui::message(e.reason() + QStringLiteral("\r\nNothing was loaded."), QStringLiteral("Competitor Numbers"),
                      gui::Icon::Exclamation, gui::Buttons::Ok, this);
-        comp_no->setFocus();
-        comp_no->selectAll();
+        firstNumberEdit_->setFocus();
+        firstNumberEdit_->selectAll();
         return;
     } catch (const LoadError &e) {
-        gui::reportFailure(this, place, e,
-                           QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") +
-                               e.reason() + QStringLiteral("\r\nNothing was loaded."));
+        tellFailure(place, e,
+                    {QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.entry() + QStringLiteral(": ") +
+                         e.reason() + QStringLiteral("\r\nNothing was loaded."),
+                     QString(), gui::Icon::None});
         return;
     } catch (const DbError &e) {
-        gui::reportFailure(this, place, e,
-                           QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.message() +
-                               QStringLiteral("\r\nNothing was loaded."));
+        tellFailure(place, e,
+                    {QLatin1String(kLoadError) + QStringLiteral("\r\n") + e.message() +
+                         QStringLiteral("\r\nNothing was loaded."),
+                     QString(), gui::Icon::None});
         return;
     }
     // Which numbers they took, so the dancers' numbers can be handed out.
-    lbl_check->setText(QString::number(given.size()) + QStringLiteral(" Records Successfully Loaded") +
-                       (given.empty() ? QString() : QStringLiteral(" (") + numbersGiven(given) + QLatin1Char(')')));
+    statusLabel_->setText(QString::number(given.size()) + QStringLiteral(" Records Successfully Loaded") +
+                          (given.empty() ? QString() : QStringLiteral(" (") + numbersGiven(given) + QLatin1Char(')')));
     shown_.clear();
-    Hide_Step_Two();
+    hideStepTwo();
 }
 
 } // namespace tr::entries

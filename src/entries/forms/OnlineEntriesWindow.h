@@ -9,6 +9,7 @@
 #include "ui/forms/ChildWindow.h"
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -31,10 +32,10 @@ public:
 
     // Starts a check and returns at once: the request and the transfer run
     // off the window's thread, and the check ends by itself later (checking()).
-    void cmd_check_Click();
-    void cmd_load_Click();
+    void checkClicked();
+    void loadClicked();
     // Stops a check under way; the server's file and the local copy stay as they were.
-    void cmd_cancel_Click();
+    void cancelClicked();
 
     // A check is under way: Check is disabled and the window stays open.
     bool checking() const { return busy_; }
@@ -43,7 +44,7 @@ public:
     const std::vector<OnlineEntry> &previewEntries() const { return shown_; }
     // The entries file of the last check.
     const QString &entriesFilePath() const { return entriesPath_; }
-    Ftp *ftp() const { return mFTP.get(); }
+    Ftp *ftp() const { return ftp_.get(); }
 
 protected:
     void onLoad() override;
@@ -52,30 +53,31 @@ protected:
 private:
     // Starts the request and the transfer; false when the check ended at
     // once (the user has been told).
-    bool Fetch_Online_Entries();
+    bool fetchOnlineEntries();
     // Shows how far the transfer is, and ends the check once it is done.
     void pollFetch();
     // What the transfer ended with: true when there are entries to show.
     bool fetchEnded(const FetchResult &result);
-    // A database failure while the check starts or ends: told, the progress hidden.
-    void checkFailed(const tr::DbError &e);
+    // Runs the start or the end of a check; a failure there is told, the
+    // progress hidden.
+    void checkStep(const std::function<void()> &step);
     void checkDone();
-    void Load_Entries_File();
-    void Hide_Step_Two();
-    void Show_Step_Two();
+    void loadEntriesFile();
+    void hideStepTwo();
+    void showStepTwo();
 
-    QLabel *stepOneLabel;
-    QPushButton *cmd_check;
-    QLabel *lbl_check;
-    QLabel *stepTwoLabel;
-    QLineEdit *comp_no;
-    QPushButton *cmd_load;
-    QPushButton *cmd_cancel;
-    QProgressBar *ProgressBar1;
-    QGroupBox *frm_preview;
-    QTableWidget *MSFlexGrid1;
+    QLabel *stepOneLabel_;
+    QPushButton *checkButton_;
+    QLabel *statusLabel_;
+    QLabel *stepTwoLabel_;
+    QLineEdit *firstNumberEdit_;
+    QPushButton *loadButton_;
+    QPushButton *cancelButton_;
+    QProgressBar *progressBar_;
+    QGroupBox *previewFrame_;
+    QTableWidget *previewGrid_;
 
-    std::unique_ptr<Ftp> mFTP;
+    std::unique_ptr<Ftp> ftp_;
     QString entriesPath_;
     std::vector<OnlineEntry> shown_;
     // Lines of the entries file, after its heading, from an earlier download;

@@ -8,7 +8,6 @@
 #include "platform/Folders.h"
 #include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 
@@ -43,7 +42,7 @@ BackupWindow::BackupWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     // A cancelled picker gives empty text here: the backup then asks for a folder.
     picker_ = [](const QString &start, QWidget *owner, const QString &title) {
         bool chosen = false;
-        const QString picked = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        const QString picked = tr::ui::browseForFolder(start, owner, title, &chosen);
         return chosen ? picked : QString();
     };
     buildControls();
@@ -52,50 +51,50 @@ BackupWindow::BackupWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
 void BackupWindow::buildControls() {
     resize(px(9870), px(7980));
 
-    Frame1_ = new QGroupBox(QStringLiteral("Select Event"), this);
-    Frame1_->setObjectName(QStringLiteral("Frame1"));
-    Frame1_->setGeometry(8, 8, 640, 300);
-    LstComp_ = tr::ui::placed<tr::ui::ChoiceList>(Frame1_, "LstComp", QStringLiteral("Select competition to backup"), QRect(10, 22, 620, 268));
+    competitionFrame_ = new QGroupBox(QStringLiteral("Select Event"), this);
+    competitionFrame_->setObjectName(QStringLiteral("Frame1"));
+    competitionFrame_->setGeometry(8, 8, 640, 300);
+    competitionList_ = tr::ui::placed<tr::ui::ChoiceList>(competitionFrame_, "LstComp", QStringLiteral("Select competition to backup"), QRect(10, 22, 620, 268));
 
-    Label3_ = label(this, "Label3", QStringLiteral("File Name"), QRect(8, 320, 120, 22));
-    txt_filename_ = tr::ui::placed<QLineEdit>(this, "txt_filename", QStringLiteral("Enter file name to save"), QRect(136, 320, 440, 22));
+    fileNameLabel_ = label(this, "Label3", QStringLiteral("File Name"), QRect(8, 320, 120, 22));
+    fileNameEdit_ = tr::ui::placed<QLineEdit>(this, "txt_filename", QStringLiteral("Enter file name to save"), QRect(136, 320, 440, 22));
 
-    Label2_ = label(this, "Label2", QStringLiteral("Backup Directory"), QRect(8, 352, 120, 22));
-    TxtFile_ = new QLineEdit(this);
-    TxtFile_->setObjectName(QStringLiteral("TxtFile"));
-    TxtFile_->setEnabled(false);
-    TxtFile_->setGeometry(136, 352, 440, 22);
+    folderLabel_ = label(this, "Label2", QStringLiteral("Backup Directory"), QRect(8, 352, 120, 22));
+    folderEdit_ = new QLineEdit(this);
+    folderEdit_->setObjectName(QStringLiteral("TxtFile"));
+    folderEdit_->setEnabled(false);
+    folderEdit_->setGeometry(136, 352, 440, 22);
 
-    CmdBrowse_ = pictureButton(this, "CmdBrowse", QStringLiteral("Browse for Files"), QStyle::SP_DirOpenIcon);
-    CmdBrowse_->setGeometry(584, 344, 40, 40);
-    CmdBackup_ = pictureButton(this, "CmdBackup", QStringLiteral("Backup to file"), QStyle::SP_DialogSaveButton);
-    CmdBackup_->setGeometry(8, 392, 40, 40);
-    CmdBackup_->setEnabled(false);
+    browseButton_ = pictureButton(this, "CmdBrowse", QStringLiteral("Browse for Files"), QStyle::SP_DirOpenIcon);
+    browseButton_->setGeometry(584, 344, 40, 40);
+    backupButton_ = pictureButton(this, "CmdBackup", QStringLiteral("Backup to file"), QStyle::SP_DialogSaveButton);
+    backupButton_->setGeometry(8, 392, 40, 40);
+    backupButton_->setEnabled(false);
 
-    Label_Progress_ = label(this, "Label_Progress", QStringLiteral("Please Wait"), QRect(64, 392, 120, 22));
-    ProgressBar1_ = new QProgressBar(this);
-    ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1_->setGeometry(64, 416, 500, 18);
-    Label_Progress_->hide();
-    ProgressBar1_->hide();
+    progressLabel_ = label(this, "Label_Progress", QStringLiteral("Please Wait"), QRect(64, 392, 120, 22));
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setGeometry(64, 416, 500, 18);
+    progressLabel_->hide();
+    progressBar_->hide();
 
-    Label1_ = label(this, "Label1",
+    hintLabel_ = label(this, "Label1",
                     QStringLiteral("Select event from list and click \"Backup button\" to backup the data."),
                     QRect(8, 448, 560, 22));
-    Picture1_ = new QLabel(this);
-    Picture1_->setObjectName(QStringLiteral("Picture1"));
-    Picture1_->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
-    Picture1_->setAlignment(Qt::AlignCenter);
-    Picture1_->setGeometry(584, 392, 48, 48);
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setGeometry(584, 392, 48, 48);
 
     // A click or a move of the selection with the keys chooses the competition;
     // the list taking the focus as the window opens chooses none.
-    connect(LstComp_, &tr::ui::ChoiceList::chosen, this, [this] { LstComp_Click(); });
-    connect(CmdBrowse_, &QAbstractButton::clicked, this, &BackupWindow::CmdBrowse_Click);
-    connect(CmdBackup_, &QAbstractButton::clicked, this, &BackupWindow::CmdBackup_Click);
+    connect(competitionList_, &tr::ui::ChoiceList::chosen, this, [this] { competitionChosen(); });
+    connect(browseButton_, &QAbstractButton::clicked, this, &BackupWindow::browseClicked);
+    connect(backupButton_, &QAbstractButton::clicked, this, &BackupWindow::backupClicked);
 }
 
-bool BackupWindow::DirExists(const QString &path) {
+bool BackupWindow::folderExists(const QString &path) {
     if (path.isEmpty())
         return false;
     return QFileInfo(path).isDir();
@@ -106,96 +105,93 @@ void BackupWindow::onLoad() {
     // window isn't shown: it would have nothing to list.
     if (!openDatabase())
         return;
-    Open_Competition_List();
+    loadCompetitionList();
     storeControlLayout();
     maximise();
-    TxtFile_->setText(backupFolder());
+    folderEdit_->setText(backupFolder());
 }
 
-void BackupWindow::Open_Competition_List() {
-    const QSignalBlocker quiet(LstComp_);
-    LstComp_->clear();
+void BackupWindow::loadCompetitionList() {
+    const QSignalBlocker quiet(competitionList_);
+    competitionList_->clear();
     // The chooser's list, in the chooser's order.
     for (const tr::app::CompetitionItem &c : tr::app::Load_Competitions(db())) {
-        auto *item = new QListWidgetItem(c.text, LstComp_);
+        auto *item = new QListWidgetItem(c.text, competitionList_);
         item->setData(Qt::UserRole, c.id);
     }
-    LstComp_->setCurrentRow(-1);
+    competitionList_->setCurrentRow(-1);
 }
 
-void BackupWindow::LstComp_Click() {
-    QListWidgetItem *item = LstComp_->currentItem();
+void BackupWindow::competitionChosen() {
+    QListWidgetItem *item = competitionList_->currentItem();
     if (!item)
         return;
     const int id = item->data(Qt::UserRole).toInt();
     // The chosen competition becomes the current one, name and date too, as
     // the chooser, the wizard and restore make it.
     std::optional<tr::app::CompetitionInfo> info;
-    try {
-        info = tr::app::Read_Competition(db(), id);
-    } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, where(id, QStringLiteral("Choose competition to back up")), e, e.message(),
-                               QStringLiteral("Data Error"), tr::gui::Icon::Exclamation);
+    if (!attempt(where(id, QStringLiteral("Choose competition to back up")),
+                 {QString(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation},
+                 [&] { info = tr::app::Read_Competition(db(), id); }))
         return;
-    }
     if (!info) {
         // Deleted since the list was filled: show what is there now.
-        Open_Competition_List();
+        loadCompetitionList();
         return;
     }
     // The backup is of this competition, whatever is made current later.
     workOnCompetition({id, info->name, info->date});
     tr::app::Make_Competition_Current(id, info->name, info->date);
-    CmdBackup_->setEnabled(true);
-    txt_filename_->setText(item->text());
+    backupButton_->setEnabled(true);
+    fileNameEdit_->setText(item->text());
 }
 
-void BackupWindow::CmdBrowse_Click() {
-    TxtFile_->setText(picker_(TxtFile_->text(), this, QStringLiteral("&Select a backup directory:")));
+void BackupWindow::browseClicked() {
+    folderEdit_->setText(picker_(folderEdit_->text(), this, QStringLiteral("&Select a backup directory:")));
 }
 
-void BackupWindow::CmdBackup_Click() {
-    if (txt_filename_->text().isEmpty()) {
+void BackupWindow::backupClicked() {
+    if (fileNameEdit_->text().isEmpty()) {
         tr::gui::message(QStringLiteral("You must specify a backup filename"), QString(), tr::gui::Icon::None,
                          tr::gui::Buttons::Ok, this);
         return;
     }
-    Backup_Competition();
+    backUpCompetition();
 }
 
-void BackupWindow::Backup_Competition() {
+void BackupWindow::backUpCompetition() {
     // The data folder's "Backup" is made on every backup, whichever folder is chosen.
-    if (!DirExists(backupFolder()))
+    if (!folderExists(backupFolder()))
         tr::makePrivateFolder(backupFolder());
 
-    const QString folder = TxtFile_->text();
-    if (!DirExists(folder)) {
+    const QString folder = folderEdit_->text();
+    if (!folderExists(folder)) {
         tr::gui::message(QStringLiteral("Please select a valid directory!"), QString(), tr::gui::Icon::None,
                          tr::gui::Buttons::Ok, this);
         return;
     }
-    const QString path = backupFilePath(folder, txt_filename_->text());
+    const QString path = backupFilePath(folder, fileNameEdit_->text());
 
-    Label_Progress_->show();
-    ProgressBar1_->show();
-    ProgressBar1_->setRange(0, 13);
-    ProgressBar1_->setValue(1);
+    progressLabel_->show();
+    progressBar_->show();
+    progressBar_->setRange(0, 13);
+    progressBar_->setValue(1);
     const auto hideProgress = [this] {
-        ProgressBar1_->hide();
-        Label_Progress_->hide();
+        progressBar_->hide();
+        progressLabel_->hide();
     };
     // A failed backup leaves no file under the chosen name and says why.
     const auto failed = [&](const tr::Failure &e) {
         hideProgress();
-        tr::gui::reportFailure(this, where("Back up competition"),
-                               e, QStringLiteral("The backup was not written.\r\n") + e.text(),
-                               QStringLiteral("Backup"), tr::gui::Icon::Exclamation);
+        tellFailure(QStringLiteral("Back up competition"), e,
+                    {QStringLiteral("The backup was not written.\r\n") + e.text(), QStringLiteral("Backup"),
+                     tr::gui::Icon::Exclamation});
     };
     try {
         tr::exchange::Backup_Competition(db(), competitionId(), path, [this](int) {
             // The window takes no input while the backup runs.
             tr::pause(100, false);
-            ProgressBar1_->setValue(ProgressBar1_->value() + 1);
+            progressBar_->setValue(progressBar_->value() + 1);
         });
     } catch (const BackupError &e) {
         failed(e);

@@ -28,38 +28,38 @@ public:
 
     // True when `path` names an existing folder; false for a file, a missing
     // path or an empty one.
-    static bool DirExists(const QString &path);
+    static bool folderExists(const QString &path);
 
     // The folder picker (start folder, owner, title) -> chosen folder, or an
     // empty text when cancelled. Tests replace it.
     using FolderPicker = std::function<QString(const QString &, QWidget *, const QString &)>;
     void setFolderPicker(FolderPicker picker) { picker_ = std::move(picker); }
 
-    void LstComp_Click();
-    void CmdBrowse_Click();
-    void CmdBackup_Click();
+    void competitionChosen();
+    void browseClicked();
+    void backupClicked();
 
 protected:
     void onLoad() override;
 
 private:
     void buildControls();
-    void Open_Competition_List();
-    void Backup_Competition();
+    void loadCompetitionList();
+    void backUpCompetition();
 
     FolderPicker picker_;
-    QGroupBox *Frame1_ = nullptr;
-    tr::ui::ChoiceList *LstComp_ = nullptr;
-    QLabel *Label3_ = nullptr;
-    QLineEdit *txt_filename_ = nullptr;
-    QLabel *Label2_ = nullptr;
-    QLineEdit *TxtFile_ = nullptr;
-    QAbstractButton *CmdBrowse_ = nullptr;
-    QAbstractButton *CmdBackup_ = nullptr;
-    QLabel *Label_Progress_ = nullptr;
-    QProgressBar *ProgressBar1_ = nullptr;
-    QLabel *Label1_ = nullptr;
-    QLabel *Picture1_ = nullptr;
+    QGroupBox *competitionFrame_ = nullptr;
+    tr::ui::ChoiceList *competitionList_ = nullptr;
+    QLabel *fileNameLabel_ = nullptr;
+    QLineEdit *fileNameEdit_ = nullptr;
+    QLabel *folderLabel_ = nullptr;
+    QLineEdit *folderEdit_ = nullptr;
+    QAbstractButton *browseButton_ = nullptr;
+    QAbstractButton *backupButton_ = nullptr;
+    QLabel *progressLabel_ = nullptr;
+    QProgressBar *progressBar_ = nullptr;
+    QLabel *hintLabel_ = nullptr;
+    QLabel *picture_ = nullptr;
 };
 
 } // namespace tr::exchange

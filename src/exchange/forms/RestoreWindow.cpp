@@ -5,7 +5,6 @@
 #include "app/State.h"
 #include "exchange/Restore.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
@@ -23,15 +22,6 @@ namespace tr::exchange {
 
 namespace {
 
-// Hands competition `id` on to the next window opened, with its name and date
-// where its row can be read.
-void makeCurrent(tr::Database &db, int id) {
-    if (const auto details = tr::setup::findCompetition(db, id))
-        tr::app::Make_Competition_Current(id, details->name, details->date);
-    else
-        tr::app::Current_Competition_Id = qint16(id);
-}
-
 using tr::ui::label;
 
 using tr::ui::px;
@@ -44,7 +34,7 @@ RestoreWindow::RestoreWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     buildControls();
     chooser_ = [](QWidget *owner, const QString &start, const QString &title) {
         bool chosen = false;
-        const QString picked = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        const QString picked = tr::ui::browseForFolder(start, owner, title, &chosen);
         return chosen ? picked : QString();
     };
 }
@@ -63,50 +53,50 @@ void RestoreWindow::buildControls() {
 
     label(this, "Label2", QStringLiteral("Change"), QRect(16, 72, 70, 16));
     label(this, "Label3", QStringLiteral("Directory"), QRect(16, 88, 70, 16));
-    txtfile_ = new QLineEdit(this);
-    txtfile_->setObjectName(QStringLiteral("txtfile"));
-    txtfile_->setReadOnly(true); // the folder is changed through the picker
-    txtfile_->setGeometry(90, 76, 490, 24);
-    CmdBrowse_ = tr::ui::pictureButton(this, "CmdBrowse", QString(), QStyle::SP_DirOpenIcon);
-    CmdBrowse_->setGeometry(590, 72, 40, 34);
+    folderEdit_ = new QLineEdit(this);
+    folderEdit_->setObjectName(QStringLiteral("txtfile"));
+    folderEdit_->setReadOnly(true); // the folder is changed through the picker
+    folderEdit_->setGeometry(90, 76, 490, 24);
+    browseButton_ = tr::ui::pictureButton(this, "CmdBrowse", QString(), QStyle::SP_DirOpenIcon);
+    browseButton_->setGeometry(590, 72, 40, 34);
 
-    Frame1_ = new QGroupBox(QStringLiteral("Select Backup File To Restore"), this);
-    Frame1_->setObjectName(QStringLiteral("Frame1"));
-    Frame1_->setGeometry(16, 116, 614, 320);
-    lstFiles_ = new tr::ui::ChoiceList(Frame1_);
-    lstFiles_->setObjectName(QStringLiteral("lstFiles"));
-    lstFiles_->setToolTip(QStringLiteral("Select backup file to restore"));
-    lstFiles_->setGeometry(10, 22, 594, 288);
+    fileFrame_ = new QGroupBox(QStringLiteral("Select Backup File To Restore"), this);
+    fileFrame_->setObjectName(QStringLiteral("Frame1"));
+    fileFrame_->setGeometry(16, 116, 614, 320);
+    fileList_ = new tr::ui::ChoiceList(fileFrame_);
+    fileList_->setObjectName(QStringLiteral("lstFiles"));
+    fileList_->setToolTip(QStringLiteral("Select backup file to restore"));
+    fileList_->setGeometry(10, 22, 594, 288);
 
-    Label_progress_ = label(this, "Label_progress", QStringLiteral("Please Wait"), QRect(16, 448, 100, 20));
-    ProgressBar1_ = new QProgressBar(this);
-    ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1_->setGeometry(16, 470, 540, 22);
-    CmdRestore_ = tr::ui::pictureButton(this, "CmdRestore", QStringLiteral("Restore data into database"),
+    progressLabel_ = label(this, "Label_progress", QStringLiteral("Please Wait"), QRect(16, 448, 100, 20));
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setGeometry(16, 470, 540, 22);
+    restoreButton_ = tr::ui::pictureButton(this, "CmdRestore", QStringLiteral("Restore data into database"),
                                         QStyle::SP_DialogApplyButton);
-    CmdRestore_->setGeometry(580, 450, 50, 44);
+    restoreButton_->setGeometry(580, 450, 50, 44);
 
-    CmdRestore_->setEnabled(false);
-    Label_progress_->setVisible(false);
-    ProgressBar1_->setVisible(false);
+    restoreButton_->setEnabled(false);
+    progressLabel_->setVisible(false);
+    progressBar_->setVisible(false);
 
-    connect(CmdBrowse_, &QAbstractButton::clicked, this, &RestoreWindow::CmdBrowse_Click);
-    connect(CmdRestore_, &QAbstractButton::clicked, this, &RestoreWindow::CmdRestore_Click);
-    connect(lstFiles_, &tr::ui::ChoiceList::chosen, this, &RestoreWindow::lstFiles_Click);
+    connect(browseButton_, &QAbstractButton::clicked, this, &RestoreWindow::browseClicked);
+    connect(restoreButton_, &QAbstractButton::clicked, this, &RestoreWindow::restoreClicked);
+    connect(fileList_, &tr::ui::ChoiceList::chosen, this, &RestoreWindow::backupFileChosen);
 }
 
 void RestoreWindow::onLoad() {
     resize(px(9900), px(8010));
     if (!openDatabase())
         return;
-    txtfile_->setText(app::Data_Folder + QStringLiteral("Backup"));
-    List_Backup_Files();
+    folderEdit_->setText(app::Data_Folder + QStringLiteral("Backup"));
+    listBackupFiles();
     storeControlLayout();
     maximise();
 }
 
-void RestoreWindow::List_Backup_Files() {
-    const QString folder = txtfile_->text();
+void RestoreWindow::listBackupFiles() {
+    const QString folder = folderEdit_->text();
     if (!DirExists(folder)) {
         gui::message(QStringLiteral("Please select a valid directory!"), QString(), gui::Icon::None, gui::Buttons::Ok,
                      this);
@@ -114,46 +104,46 @@ void RestoreWindow::List_Backup_Files() {
     }
     // A file chosen in another folder is no longer on offer.
     chosenPath_.clear();
-    lstFiles_->clear();
+    fileList_->clear();
     for (const BackupFileEntry &f : tr::exchange::List_Backup_Files(folder)) {
-        auto *item = new QListWidgetItem(f.name, lstFiles_);
+        auto *item = new QListWidgetItem(f.name, fileList_);
         item->setData(Qt::UserRole, f.path);
     }
     // The window offers the first file itself; restoring it still takes a
     // click on Restore.
-    if (lstFiles_->count() > 0) {
-        lstFiles_->setCurrentRow(0);
-        lstFiles_Click();
+    if (fileList_->count() > 0) {
+        fileList_->setCurrentRow(0);
+        backupFileChosen();
     }
 }
 
-void RestoreWindow::CmdBrowse_Click() {
-    const QString kept = txtfile_->text();
+void RestoreWindow::browseClicked() {
+    const QString kept = folderEdit_->text();
     const QString picked = chooser_ ? chooser_(this, kept, QStringLiteral("&Select a restore directory:")) : QString();
     if (picked.isEmpty()) {
-        txtfile_->setText(kept);
+        folderEdit_->setText(kept);
         return;
     }
-    txtfile_->setText(picked);
-    List_Backup_Files();
+    folderEdit_->setText(picked);
+    listBackupFiles();
 }
 
-void RestoreWindow::lstFiles_Click() {
-    const QList<QListWidgetItem *> selected = lstFiles_->selectedItems();
+void RestoreWindow::backupFileChosen() {
+    const QList<QListWidgetItem *> selected = fileList_->selectedItems();
     if (selected.isEmpty())
         return;
     // The entry keeps its file's own path: several names can list alike.
     chosenPath_ = selected.first()->data(Qt::UserRole).toString();
-    CmdRestore_->setEnabled(true);
+    restoreButton_->setEnabled(true);
 }
 
-void RestoreWindow::CmdRestore_Click() {
-    Restore_Competition();
-    Label_progress_->setVisible(false);
-    ProgressBar1_->setVisible(false);
+void RestoreWindow::restoreClicked() {
+    restoreCompetition();
+    progressLabel_->setVisible(false);
+    progressBar_->setVisible(false);
 }
 
-void RestoreWindow::Restore_Competition() {
+void RestoreWindow::restoreCompetition() {
     if (!isDatabaseOpen())
         return;
     if (chosenPath_.isEmpty()) {
@@ -161,13 +151,16 @@ void RestoreWindow::Restore_Competition() {
                      gui::Buttons::Ok, this);
         return;
     }
-    const QString failed = QStringLiteral("The backup file could not be restored.\r\n");
-    const QString nothing = QStringLiteral("\r\nNothing was restored.");
+    const auto notRestored = [](const QString &why) -> FailureMessage {
+        return {QStringLiteral("The backup file could not be restored.\r\n") + why +
+                    QStringLiteral("\r\nNothing was restored."),
+                QString(), gui::Icon::None};
+    };
     std::vector<BackupRecord> records;
     try {
         records = readBackupFile(chosenPath_);
     } catch (const BackupError &e) {
-        gui::reportFailure(this, where("Read backup file"), e, failed + e.message() + nothing);
+        tellFailure(QStringLiteral("Read backup file"), e, notRestored(e.message()));
         return;
     }
 
@@ -178,7 +171,7 @@ void RestoreWindow::Restore_Competition() {
         const std::optional<int> matched = findMatchingCompetition(db(), records);
         if (matched) {
             place = where(*matched, QStringLiteral("Restore competition"));
-            makeCurrent(db(), *matched);
+            makeCurrent(*matched);
             const bool go = gui::askYesNo(continueQuestion(competition.field(2), competition.field(3),
                                                            fileContents(records), storedContents(db(), *matched)),
                                           QStringLiteral("Continue Confirmation"), this);
@@ -190,21 +183,40 @@ void RestoreWindow::Restore_Competition() {
                 return;
         }
 
-        Label_progress_->setVisible(true);
-        ProgressBar1_->setMinimum(0);
-        ProgressBar1_->setMaximum(std::max(1, int(records.size())));
-        ProgressBar1_->setValue(0);
-        ProgressBar1_->setVisible(true);
+        progressLabel_->setVisible(true);
+        progressBar_->setMinimum(0);
+        progressBar_->setMaximum(std::max(1, int(records.size())));
+        progressBar_->setValue(0);
+        progressBar_->setVisible(true);
         const int id = tr::exchange::Restore_Competition(db(), records, matched.value_or(0),
-                                                         [this](int done, int) { ProgressBar1_->setValue(done); });
+                                                         [this](int done, int) { progressBar_->setValue(done); });
         if (matched)
             competitionGone(*matched);
-        makeCurrent(db(), id);
+        makeCurrent(id);
     } catch (const RestoreError &e) {
-        gui::reportFailure(this, place, e, failed + e.message() + nothing);
+        tellFailure(place, e, notRestored(e.message()));
     } catch (const tr::DbError &e) {
-        gui::reportFailure(this, place, e, failed + e.message() + nothing);
+        tellFailure(place, e, notRestored(e.message()));
     }
+}
+
+void RestoreWindow::makeCurrent(int id) {
+    const FailureContext place = where(id, QStringLiteral("Make restored competition current"));
+    std::optional<tr::setup::CompetitionDetails> details;
+    try {
+        details = tr::setup::findCompetition(db(), id);
+    } catch (const tr::DbError &e) {
+        // Logged, not told: the restore goes on, or is done, all the same;
+        // only the current competition stays whole as it was.
+        logFailure(place, e);
+        return;
+    }
+    if (!details) {
+        logFailure(place, QStringLiteral("The competition's row could not be read; the current competition is "
+                                         "left as it was"));
+        return;
+    }
+    tr::app::Make_Competition_Current(id, details->name, details->date);
 }
 
 } // namespace tr::exchange

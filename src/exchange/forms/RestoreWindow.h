@@ -31,12 +31,12 @@ public:
     using FolderChooser = std::function<QString(QWidget *owner, const QString &startFolder, const QString &title)>;
     void setFolderChooser(FolderChooser chooser) { chooser_ = std::move(chooser); }
 
-    void List_Backup_Files();
-    void Restore_Competition();
+    void listBackupFiles();
+    void restoreCompetition();
 
-    void CmdBrowse_Click();
-    void lstFiles_Click();
-    void CmdRestore_Click();
+    void browseClicked();
+    void backupFileChosen();
+    void restoreClicked();
 
     // The file the next restore reads; empty when none is chosen.
     const QString &chosenFile() const { return chosenPath_; }
@@ -48,14 +48,18 @@ protected:
 
 private:
     void buildControls();
+    // Hands competition `id` on to the windows opened next: its id, name and
+    // date together from its row, or, when that row can't be read, nothing
+    // (the current competition stays whole as it was; why is logged).
+    void makeCurrent(int id);
 
-    QLineEdit *txtfile_ = nullptr;
-    QAbstractButton *CmdBrowse_ = nullptr;
-    QGroupBox *Frame1_ = nullptr;
-    tr::ui::ChoiceList *lstFiles_ = nullptr;
-    QAbstractButton *CmdRestore_ = nullptr;
-    QLabel *Label_progress_ = nullptr;
-    QProgressBar *ProgressBar1_ = nullptr;
+    QLineEdit *folderEdit_ = nullptr;
+    QAbstractButton *browseButton_ = nullptr;
+    QGroupBox *fileFrame_ = nullptr;
+    tr::ui::ChoiceList *fileList_ = nullptr;
+    QAbstractButton *restoreButton_ = nullptr;
+    QLabel *progressLabel_ = nullptr;
+    QProgressBar *progressBar_ = nullptr;
 
     FolderChooser chooser_;
     QString chosenPath_;

@@ -94,7 +94,7 @@ void EventCheckList::loadEventBoxes() {
     }
     const QCheckBox *templ = boxes_[0];
     for (int i = 1; i < int(events_.size()); ++i) {
-        auto *box = new QCheckBox(tr::ui::Caption_Text(events_[i].label), eventPanel_);
+        auto *box = new QCheckBox(tr::ui::captionText(events_[i].label), eventPanel_);
         box->setObjectName(QStringLiteral("arrayText"));
         box->setProperty("Index", i);
         box->setGeometry(templ->x(), px(i * 300), px(7500), px(285));

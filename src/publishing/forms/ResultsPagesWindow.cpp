@@ -16,7 +16,7 @@ ResultsPagesWindow::ResultsPagesWindow(QWidget *parent)
     // Cancelling the chooser gives the empty text: the pages go back to the data folder.
     picker_ = [](const QString &start, QWidget *owner, const QString &title) {
         bool chosen = false;
-        const QString picked = tr::ui::Browse_For_Folder(start, owner, title, &chosen);
+        const QString picked = tr::ui::browseForFolder(start, owner, title, &chosen);
         return chosen ? picked : QString();
     };
     browseButton_ = tr::ui::textButton(toolFrame_, "CmdBrowse", QStringLiteral("Browse"), QString(),

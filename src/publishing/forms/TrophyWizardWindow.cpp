@@ -382,7 +382,7 @@ void TrophyWizardWindow::previousClicked(Page page) {
 }
 
 void TrophyWizardWindow::showChangesSaved() {
-    tr::ui::Show_Confirmation(QStringLiteral("Changes Saved!"), tr::ui::kChangesSavedMs, this);
+    tr::ui::showConfirmation(QStringLiteral("Changes Saved!"), tr::ui::kChangesSavedMs, this);
 }
 
 void TrophyWizardWindow::resetClicked(Page page) {

@@ -8,7 +8,7 @@
 
 namespace tr::scrut {
 
-QTableWidget *Result_Grid(QWidget *frame, const char *name, const QRect &at) {
+QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) {
     auto *g = new QTableWidget(frame);
     g->setObjectName(QLatin1String(name));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -23,8 +23,8 @@ QTableWidget *Result_Grid(QWidget *frame, const char *name, const QRect &at) {
     return g;
 }
 
-void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                      const QList<int> &widths) {
+void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
+                    const QList<int> &widths) {
     grid->clearContents();
     grid->setRowCount(0);
     for (int c = 0; c < grid->columnCount(); ++c)

@@ -15,11 +15,11 @@ namespace tr::scrut {
 
 // A read-only result grid in `frame`: placed at `at`, or filling the frame
 // when `at` is empty.
-QTableWidget *Result_Grid(QWidget *frame, const char *name, const QRect &at = QRect());
+QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at = QRect());
 
 // The headings, one row per result and the column widths (twips); no rows
 // leaves the grid empty, headings included.
-void Fill_Result_Grid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                      const QList<int> &widths);
+void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
+                    const QList<int> &widths);
 
 } // namespace tr::scrut

@@ -29,8 +29,8 @@ void writeFile(const PrologueContext &c) {
 
 } // namespace
 
-PrologueContext Prologue_Context(bool changed, int compareMode, const QString &eventText,
-                                 std::function<bool()> save, QWidget *parent) {
+PrologueContext makePrologueContext(bool changed, int compareMode, const QString &eventText,
+                                    std::function<bool()> save, QWidget *parent) {
     PrologueContext c;
     c.changed = changed;
     c.autoSave = tr::app::Setting_Auto_Save;
@@ -42,7 +42,7 @@ PrologueContext Prologue_Context(bool changed, int compareMode, const QString &e
     return c;
 }
 
-PrologueOutcome Save_Prologue(const PrologueVariant &variant, const PrologueContext &c) {
+PrologueOutcome savePrologue(const PrologueVariant &variant, const PrologueContext &c) {
     const auto save = [&c] { return c.save ? c.save() : true; };
     if (variant.asking == Asking::AlwaysSaves) {
         const bool saved = save();

@@ -52,8 +52,8 @@ struct PrologueContext {
 };
 
 // The same with the settings taken from the module-wide state.
-PrologueContext Prologue_Context(bool changed, int compareMode, const QString &eventText,
-                                 std::function<bool()> save, QWidget *parent);
+PrologueContext makePrologueContext(bool changed, int compareMode, const QString &eventText,
+                                    std::function<bool()> save, QWidget *parent);
 
 enum class PrologueOutcome {
     Unchanged,  // nothing to save
@@ -62,10 +62,10 @@ enum class PrologueOutcome {
     SaveFailed, // the handler must stop; the changed flag stays set
 };
 
-inline bool Prologue_Proceeds(PrologueOutcome o) { return o != PrologueOutcome::SaveFailed; }
+inline bool prologueProceeds(PrologueOutcome o) { return o != PrologueOutcome::SaveFailed; }
 
-// Runs the prologue; the handler runs its action when Prologue_Proceeds.
+// Runs the prologue; the handler runs its action when prologueProceeds.
 // A failure of the cross-check write throws to the handler.
-PrologueOutcome Save_Prologue(const PrologueVariant &variant, const PrologueContext &context);
+PrologueOutcome savePrologue(const PrologueVariant &variant, const PrologueContext &context);
 
 } // namespace tr::scrut

@@ -8,7 +8,7 @@
 
 namespace tr::scrut {
 
-ScrutControlKind Scrut_Kind_Of(const QWidget *w) {
+ScrutControlKind scrutineerKindOf(const QWidget *w) {
     if (qobject_cast<const QComboBox *>(w))
         return ScrutControlKind::ComboBox;
     if (qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QCheckBox *>(w) &&
@@ -23,12 +23,12 @@ ScrutControlKind Scrut_Kind_Of(const QWidget *w) {
     return ScrutControlKind::Other;
 }
 
-unsigned Scrut_Keep_For(const QWidget *w, const ScrutLayoutRules &rules) {
+unsigned scrutineerKeepFor(const QWidget *w, const ScrutLayoutRules &rules) {
     // What a fixed frame holds stays where it is in it.
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (rules.fixedNames.contains(p->objectName()))
             return ui::KeepAll;
-    return Scrut_Keep(Scrut_Kind_Of(w), w->objectName(), rules);
+    return Scrut_Keep(scrutineerKindOf(w), w->objectName(), rules);
 }
 
 } // namespace tr::scrut

@@ -1,6 +1,6 @@
 #pragma once
 // The scrutineering windows' scaling rules applied to real controls. A window
-// overrides ChildWindow::keepFor with Scrut_Keep_For and records its layout
+// overrides ChildWindow::keepFor with scrutineerKeepFor and records its layout
 // with storeControlLayout at its designed size before it is maximised.
 
 #include "scrutineer/ScrutineerLayout.h"
@@ -14,9 +14,9 @@ namespace tr::scrut {
 inline const char *const kImageProperty = "image";
 inline const char *const kPictureBoxProperty = "pictureBox";
 
-ScrutControlKind Scrut_Kind_Of(const QWidget *w);
+ScrutControlKind scrutineerKindOf(const QWidget *w);
 
 // What `w` keeps by Scrut_Keep; everything inside a fixed frame keeps its place too.
-unsigned Scrut_Keep_For(const QWidget *w, const ScrutLayoutRules &rules);
+unsigned scrutineerKeepFor(const QWidget *w, const ScrutLayoutRules &rules);
 
 } // namespace tr::scrut

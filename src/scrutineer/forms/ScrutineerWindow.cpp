@@ -3,7 +3,6 @@
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/GridEditor.h"
 
@@ -163,8 +162,8 @@ void ScrutineerWindow::setDataChanged(bool on) {
     marksGrid()->setChanged(on);
 }
 
-tr::FailureContext ScrutineerWindow::failureContext(const QString &operation) const {
-    return where(operation, shownEvent());
+ScrutineerWindow::FailureMessage ScrutineerWindow::validationError(const char *text) {
+    return {QString::fromLatin1(text), QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation};
 }
 
 void ScrutineerWindow::makeCurrent() const {
@@ -181,54 +180,6 @@ bool ScrutineerWindow::eventChosenOrSay() {
     return false;
 }
 
-void ScrutineerWindow::showFailure(const tr::FailureContext &where, const std::exception &e) {
-    tr::gui::reportFailure(this, where, e, QString::fromLatin1(tr::gui::kUpdateErrorText),
-                           QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-}
-
-// Every handler's failure passes through these two (and the Scrutineer
-// button's own catch below), so how a failure is told and logged is changed
-// here once.
-bool ScrutineerWindow::guarded(const QString &operation, const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &e) {
-        showFailure(failureContext(operation), e);
-        return false;
-    }
-}
-
-bool ScrutineerWindow::updateGuarded(const QString &operation, const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &e) {
-        ScrutineerWindow::showFailure(failureContext(operation), e); // the update error, whatever the window tells
-        return false;
-    }
-}
-
-bool ScrutineerWindow::guarded(const QString &operation, const char *failureText,
-                               const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &e) {
-        tellFailure(operation, e, failureText);
-        return false;
-    }
-}
-
-void ScrutineerWindow::tellFailure(const QString &operation, const std::exception &e, const char *failureText) {
-    tr::gui::reportFailure(this, failureContext(operation), e, QString::fromLatin1(failureText),
-                           QString::fromLatin1(tr::gui::kValidationErrorTitle), tr::gui::Icon::Exclamation);
-}
-
-bool ScrutineerWindow::eventGuarded(const QString &operation, const std::function<void()> &step) {
-    return kind_.eventFailure ? guarded(operation, kind_.eventFailure, step) : guarded(operation, step);
-}
-
 void ScrutineerWindow::writeCompareFile(int mode, const QString &name) const {
     tr::crosscheck::Write_Compare_File(mode, name, tr::app::Compare_Base_Folder, tr::app::Db_Password,
                                        competitionId(), eventCode_);
@@ -237,8 +188,8 @@ void ScrutineerWindow::writeCompareFile(int mode, const QString &name) const {
 // ---- the save prologue
 
 PrologueContext ScrutineerWindow::prologueContext() {
-    PrologueContext c = Prologue_Context(changed(), kind_.compareMode, loadedEventText(),
-                                         [this] { return saveAndScrutineer(); }, this);
+    PrologueContext c = makePrologueContext(changed(), kind_.compareMode, loadedEventText(),
+                                            [this] { return saveAndScrutineer(); }, this);
     c.competitionId = competitionId();
     c.eventCode = eventCode_;
     c.writeCompare = [this](int mode, const QString &name) { writeCompareFile(mode, name); };
@@ -257,7 +208,7 @@ PrologueVariant withoutFile(PrologueVariant v, const QString &eventText) {
 } // namespace
 
 bool ScrutineerWindow::passPrologue(const PrologueVariant &variant) {
-    return editPasses() && Prologue_Proceeds(Save_Prologue(
+    return editPasses() && prologueProceeds(savePrologue(
                                withoutFile(variant, hasEvent() ? loadedEventText() : QString()), prologueContext()));
 }
 
@@ -285,7 +236,7 @@ void ScrutineerWindow::onLoad() {
     }
     filterReady_ = true;
     // Shows the event and dance left current by an earlier window, if any.
-    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
+    attempt(QStringLiteral("Show dance"), kind_.failure, [this] { showDance(); });
 }
 
 bool ScrutineerWindow::onUnload() {
@@ -319,7 +270,7 @@ void ScrutineerWindow::eventClicked(int row) {
     if (row < 0 || row >= eventList_->count())
         return;
     bool proceed = false;
-    updateGuarded(QStringLiteral("Choose event"), [&] { proceed = passPrologue(kPrologueAlwaysAsks); });
+    attempt(QStringLiteral("Choose event"), updateError(), [&] { proceed = passPrologue(kPrologueAlwaysAsks); });
     if (!proceed) {
         restoreEventRow();
         return;
@@ -337,18 +288,18 @@ void ScrutineerWindow::chooseEvent(int row) {
     disableButtons();
     const int previous = danceId_;
     bool opened = false;
-    eventGuarded(QStringLiteral("Choose event"), [&] { opened = openEvent(row); });
+    attempt(QStringLiteral("Choose event"), kind_.eventFailure, [&] { opened = openEvent(row); });
     if (!opened) {
         showNoEvent();
         return;
     }
     loadedRow_ = row;
-    eventGuarded(QStringLiteral("Show dances"), [&] { eventDances_ = showEventDances(previous); });
+    attempt(QStringLiteral("Show dances"), kind_.eventFailure, [&] { eventDances_ = showEventDances(previous); });
     disableButtons();
     // A placing that fails is told; the event's marks are still shown, to be corrected.
-    eventGuarded(QStringLiteral("Place event"), [this] { placeEvent(); });
+    attempt(QStringLiteral("Place event"), kind_.eventFailure, [this] { placeEvent(); });
     makeCurrent();
-    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
+    attempt(QStringLiteral("Show dance"), kind_.failure, [this] { showDance(); });
     eventShown();
     clearJudgeSelection();
     filterList_->setEnabled(true);
@@ -378,7 +329,7 @@ void ScrutineerWindow::syncEntries() {
     if (loadedRow_ < 0 || eventDances_.empty())
         return;
     // A failure is told, and the dance's marks are still shown as stored.
-    eventGuarded(QStringLiteral("Add late entries"), [this] {
+    attempt(QStringLiteral("Add late entries"), kind_.eventFailure, [this] {
         // A dancer taken out takes the places stored for them along.
         if (syncMarksRows())
             placeEvent();
@@ -391,14 +342,14 @@ void ScrutineerWindow::danceClicked(int k) {
     if (busy_ || k < 1 || k > int(danceButtons_.size()) || !danceButtons_[size_t(k - 1)]->isEnabled())
         return;
     bool proceed = false;
-    if (!updateGuarded(QStringLiteral("Choose dance"), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
+    if (!attempt(QStringLiteral("Choose dance"), updateError(), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
         !proceed)
         return;
     // One button, the current dance's, carries the bold caption.
     for (QPushButton *b : danceButtons_)
         setBold(b, false);
     setBold(danceButtons_[size_t(k - 1)], true);
-    if (!guarded(QStringLiteral("Show dance"), [this, k] { showChosenDance(k); }))
+    if (!attempt(QStringLiteral("Show dance"), kind_.failure, [this, k] { showChosenDance(k); }))
         return;
     setDataChanged(false);
     clearJudgeSelection();
@@ -410,17 +361,17 @@ void ScrutineerWindow::filterChosen() {
     if (busy_)
         return;
     bool proceed = false;
-    if (!updateGuarded(QStringLiteral("Filter marks"), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
+    if (!attempt(QStringLiteral("Filter marks"), updateError(), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
         !proceed)
         return;
     setDataChanged(false);
-    guarded(QStringLiteral("Show dance"), [this] { showDance(); });
+    attempt(QStringLiteral("Show dance"), kind_.failure, [this] { showDance(); });
 }
 
 void ScrutineerWindow::trophyChoiceChosen() {
     if (!trophyListReady_ || busy_)
         return;
-    guarded(QStringLiteral("Store trophy choice"), [this] { storeTrophyChoice(); });
+    attempt(QStringLiteral("Store trophy choice"), kind_.failure, [this] { storeTrophyChoice(); });
 }
 
 // ---- scrutineering, reports and checks
@@ -431,12 +382,10 @@ void ScrutineerWindow::scrutineerClicked() {
     // Saves whatever the flag says; the file is written even after a failed
     // save. A good save clears the flag; a failed one keeps it, so the marks
     // still on screen are not dropped unasked.
-    try {
-        Save_Prologue(withoutFile(kPrologueScrutineer, loadedEventText()), prologueContext());
+    attempt(QStringLiteral("Scrutineer dance"), kind_.scrutineerFailure, [this] {
+        savePrologue(withoutFile(kPrologueScrutineer, loadedEventText()), prologueContext());
         makeCurrent();
-    } catch (const std::exception &e) {
-        tellFailure(QStringLiteral("Scrutineer dance"), e, kind_.scrutineerFailure);
-    }
+    });
 }
 
 void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
@@ -445,7 +394,7 @@ void ScrutineerWindow::reportClick(const QString &operation, const PrologueVaria
         return;
     // The flag is left as the prologue left it: cleared by a save, still set
     // after No, as the unsaved marks are still on screen.
-    updateGuarded(operation, [&] {
+    attempt(operation, updateError(), [&] {
         if (hideSearch)
             this->hideSearch();
         if (!passPrologue(variant))

@@ -19,7 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,17 +72,26 @@ public:
     // event; false when it failed (the user has been told).
     virtual bool saveAndScrutineer() = 0;
 
+    // What the scrutineering windows tell when a step fails: `text` as a
+    // validation error, and the update error most handlers show.
+    static FailureMessage validationError(const char *text);
+    static FailureMessage updateError() { return validationError(tr::gui::kUpdateErrorText); }
+
 protected:
     // What a window fixes once.
     struct Kind {
-        QString title;                 // the caption after the competition's name
-        int compareMode;               // of its cross-check files
-        const char *scrutineerFailure; // told when the Scrutineer button fails past the save
-        // Told when choosing, placing or bringing the event up to date fails;
-        // none: the window's showFailure.
-        const char *eventFailure = nullptr;
+        QString title;   // the caption after the competition's name
+        int compareMode; // of its cross-check files
+        // Told when a step of a handler fails: showing a dance, storing a
+        // choice, loading the lists.
+        FailureMessage failure;
+        // Told when the Scrutineer button fails past the save.
+        FailureMessage scrutineerFailure;
+        // Told when choosing, placing or bringing the event up to date fails.
+        FailureMessage eventFailure;
     };
     ScrutineerWindow(const Kind &kind, QWidget *parent);
+    const Kind &kind() const { return kind_; }
 
     static void setBold(QAbstractButton *b, bool bold);
 
@@ -159,27 +167,14 @@ protected:
     void writeCompareFile(int mode, const QString &name) const;
     // A key in the window before its controls see it; a value is the answer.
     virtual std::optional<bool> watchKey(QObject *, QKeyEvent *) { return std::nullopt; }
-    // A failed step, logged and told to the user; by default the update error.
-    virtual void showFailure(const tr::FailureContext &where, const std::exception &e);
+    // A failure's place names the event shown, chosen here or left current.
+    QString failureEvent() const override { return shownEvent(); }
 
     // ---- what the windows call
     void loadEvents();
     void enableButtons();
     // Also empties the marks and result grids.
     void disableButtons();
-    // Where a failure happened: `operation` ("Choose event"), the window's
-    // competition and the event it shows.
-    tr::FailureContext failureContext(const QString &operation) const;
-    // Runs `step`; a failure goes to showFailure under `operation`. False on failure.
-    bool guarded(const QString &operation, const std::function<void()> &step);
-    // The same, the failure told with `failureText`.
-    bool guarded(const QString &operation, const char *failureText, const std::function<void()> &step);
-    // A failure caught where the window shows it: logged under `operation`
-    // and told with `failureText`.
-    void tellFailure(const QString &operation, const std::exception &e, const char *failureText);
-    // Runs `step`; a failure is logged under `operation` and shows the update
-    // error. False on failure.
-    bool updateGuarded(const QString &operation, const std::function<void()> &step);
     // The edit check, then the save prologue; true when the handler may go on.
     bool passPrologue(const PrologueVariant &variant);
     void setBusy(bool on) { busy_ = on; }
@@ -215,7 +210,6 @@ private:
     void chooseEvent(int row);
     // After a refused or failed choice nothing is loaded.
     void showNoEvent();
-    bool eventGuarded(const QString &operation, const std::function<void()> &step);
     // The list highlights the loaded event again, choosing nothing.
     void restoreEventRow();
     void danceClicked(int k);

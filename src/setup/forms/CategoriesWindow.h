@@ -21,22 +21,22 @@ class CategoriesWindow : public tr::ui::ChildWindow {
 public:
     explicit CategoriesWindow(QWidget *parent = nullptr);
 
-    // Selects the first entry of a list or combo box whose item data is `Id`.
-    static void SelectItemData(QWidget *ctl, qint64 Id);
+    // Selects the first entry of a list or combo box whose item data is `id`.
+    static void selectItemData(QWidget *control, qint64 id);
     // Index of the first entry after `startIndex` (wrapping round; -1 from the
-    // top) that begins with, or with `ExactMatch` equals, `search`, ignoring
+    // top) that begins with, or with `exactMatch` equals, `search`, ignoring
     // case; -1 when none does. 0 for any other kind of control.
-    static int ListBoxFindString(QWidget *ctrl, const QString &search, int startIndex, bool ExactMatch);
+    static int findEntry(QWidget *control, const QString &search, int startIndex, bool exactMatch);
 
     // The handlers, public so they can be driven as the user would.
-    void LstSections_Click();
-    void List1_DblClick();
-    void List2_DblClick();
-    void cmd_up_Click();
-    void cmd_down_Click();
-    void CmdNew_Click();
-    void CmdEdit_Click();
-    void CmdCancel_Click();
+    void categoryChosen();
+    void availableDanceDoubleClicked();
+    void selectedDanceDoubleClicked();
+    void moveUpClicked();
+    void moveDownClicked();
+    void newClicked();
+    void editClicked();
+    void cancelClicked();
     void saveClicked();
     void deleteClicked();
 
@@ -48,34 +48,34 @@ protected:
 
 private:
     void buildControls();
-    void Load_Categories();
-    void Load_Category_Dances();
-    QString Category_Id_Exists(const QString &code) const;
-    void Show_Edit_Panel();
-    void Hide_Edit_Panel();
+    void loadCategories();
+    void loadCategoryDances();
+    bool categoryIdExists(const QString &code) const;
+    void showEditPanel();
+    void hideEditPanel();
     void setCategoryControlsEnabled(bool on);
     void selectCategory(int index);
     void moveSelected(int step);
 
-    QGroupBox *Frame1_ = nullptr;
-    QGroupBox *Frame2_ = nullptr;
-    QGroupBox *Frame3_ = nullptr;
-    QGroupBox *FrameHint_ = nullptr;
-    QComboBox *LstSections = nullptr;
-    QListWidget *allDances = nullptr;
-    QListWidget *chosenDances = nullptr;
-    QPushButton *cmd_up = nullptr;
-    QPushButton *cmd_down = nullptr;
-    QPushButton *CmdNew = nullptr;
-    QPushButton *CmdEdit = nullptr;
-    QPushButton *cmdDel = nullptr;
-    QGroupBox *FrmEdit = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *TxtID = nullptr;
-    QLineEdit *TxtSection = nullptr;
-    QPushButton *CmdSave = nullptr;
-    QPushButton *CmdCancel = nullptr;
+    QGroupBox *categoryFrame_ = nullptr;
+    QGroupBox *availableFrame_ = nullptr;
+    QGroupBox *selectedFrame_ = nullptr;
+    QGroupBox *hintFrame_ = nullptr;
+    QComboBox *categoryList_ = nullptr;
+    QListWidget *availableDances_ = nullptr;
+    QListWidget *selectedDances_ = nullptr;
+    QPushButton *moveUpButton_ = nullptr;
+    QPushButton *moveDownButton_ = nullptr;
+    QPushButton *newButton_ = nullptr;
+    QPushButton *editButton_ = nullptr;
+    QPushButton *deleteButton_ = nullptr;
+    QGroupBox *editFrame_ = nullptr;
+    QLabel *nameLabel_ = nullptr;
+    QLabel *codeLabel_ = nullptr;
+    QLineEdit *codeEdit_ = nullptr;
+    QLineEdit *nameEdit_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
 
     std::vector<QString> codes_;
     QString currentCode_;

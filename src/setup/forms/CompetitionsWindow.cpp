@@ -5,7 +5,6 @@
 #include "app/State.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 #include "ui/forms/GridEditor.h"
 
@@ -91,47 +90,47 @@ CompetitionsWindow::CompetitionsWindow(QWidget *parent)
                          })) {
     buildCopyPanel();
     setupGrid();
-    Hide_Copy_Panel();
+    hideCopyPanel();
 }
 
 void CompetitionsWindow::buildCopyPanel() {
-    FrmCopy1_ = new QGroupBox(QStringLiteral("Copy Competition"), this);
-    FrmCopy1_->setObjectName(QStringLiteral("FrmCopy1"));
-    FrmCopy1_->setGeometry(8, 360, 586, 200);
-    lblCopyTxt1_ = label(FrmCopy1_, "lblCopyTxt1", QStringLiteral("Create new competition based on:"),
+    copyFrame_ = new QGroupBox(QStringLiteral("Copy Competition"), this);
+    copyFrame_->setObjectName(QStringLiteral("FrmCopy1"));
+    copyFrame_->setGeometry(8, 360, 586, 200);
+    copyFromLabel_ = label(copyFrame_, "lblCopyTxt1", QStringLiteral("Create new competition based on:"),
                          QRect(10, 22, 220, 20));
-    lblCopyTxt2_ = label(FrmCopy1_, "lblCopyTxt2", QString(), QRect(234, 22, 342, 20));
-    QFont bold = lblCopyTxt2_->font();
+    sourceNameLabel_ = label(copyFrame_, "lblCopyTxt2", QString(), QRect(234, 22, 342, 20));
+    QFont bold = sourceNameLabel_->font();
     bold.setBold(true);
-    lblCopyTxt2_->setFont(bold);
-    lblCompName_ = label(FrmCopy1_, "lblCompName", QStringLiteral("Name"), QRect(10, 52, 60, 22));
-    TxtCompname_ = tr::ui::placed<QLineEdit>(FrmCopy1_, "TxtCompname", QStringLiteral("Enter competition name"), QRect(80, 52, 220, 22));
-    lblCompDate_ = label(FrmCopy1_, "lblCompDate", QStringLiteral("Date"), QRect(10, 82, 60, 22));
-    TxtCompDate_ = tr::ui::placed<QLineEdit>(FrmCopy1_, "TxtCompDate", QStringLiteral("Enter competition date"), QRect(80, 82, 120, 22));
-    LblCopyComp_ = label(FrmCopy1_, "LblCopyComp", QStringLiteral("Copy Competitor Data?"), QRect(10, 112, 150, 22));
-    LstCopyComp_ = new QComboBox(FrmCopy1_);
-    LstCopyComp_->setObjectName(QStringLiteral("LstCopyComp"));
-    LstCopyComp_->setToolTip(QStringLiteral("Copy competitor data into new competition"));
-    LstCopyComp_->addItem(QStringLiteral("No"), 0);
-    LstCopyComp_->addItem(QStringLiteral("Yes!"), 1);
-    LstCopyComp_->setGeometry(164, 112, 80, 22);
-    cmdcreate_ = pictureButton(FrmCopy1_, "cmdcreate", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
-    cmdcreate_->setGeometry(10, 148, 40, 40);
-    CmdCancel_ = pictureButton(FrmCopy1_, "CmdCancel", QStringLiteral("Cancel copy"), QStyle::SP_DialogCancelButton);
-    CmdCancel_->setGeometry(58, 148, 40, 40);
-    FrmCopy2_ = new QGroupBox(QStringLiteral("Hint"), FrmCopy1_);
-    FrmCopy2_->setObjectName(QStringLiteral("FrmCopy2"));
-    FrmCopy2_->setGeometry(320, 48, 256, 140);
-    lblCopyTxt3_ = label(FrmCopy2_, "lblCopyTxt3",
+    sourceNameLabel_->setFont(bold);
+    nameLabel_ = label(copyFrame_, "lblCompName", QStringLiteral("Name"), QRect(10, 52, 60, 22));
+    nameEdit_ = tr::ui::placed<QLineEdit>(copyFrame_, "TxtCompname", QStringLiteral("Enter competition name"), QRect(80, 52, 220, 22));
+    dateLabel_ = label(copyFrame_, "lblCompDate", QStringLiteral("Date"), QRect(10, 82, 60, 22));
+    dateEdit_ = tr::ui::placed<QLineEdit>(copyFrame_, "TxtCompDate", QStringLiteral("Enter competition date"), QRect(80, 82, 120, 22));
+    copyCompetitorsLabel_ = label(copyFrame_, "LblCopyComp", QStringLiteral("Copy Competitor Data?"), QRect(10, 112, 150, 22));
+    copyCompetitorsBox_ = new QComboBox(copyFrame_);
+    copyCompetitorsBox_->setObjectName(QStringLiteral("LstCopyComp"));
+    copyCompetitorsBox_->setToolTip(QStringLiteral("Copy competitor data into new competition"));
+    copyCompetitorsBox_->addItem(QStringLiteral("No"), 0);
+    copyCompetitorsBox_->addItem(QStringLiteral("Yes!"), 1);
+    copyCompetitorsBox_->setGeometry(164, 112, 80, 22);
+    createButton_ = pictureButton(copyFrame_, "cmdcreate", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
+    createButton_->setGeometry(10, 148, 40, 40);
+    cancelButton_ = pictureButton(copyFrame_, "CmdCancel", QStringLiteral("Cancel copy"), QStyle::SP_DialogCancelButton);
+    cancelButton_->setGeometry(58, 148, 40, 40);
+    copyHintFrame_ = new QGroupBox(QStringLiteral("Hint"), copyFrame_);
+    copyHintFrame_->setObjectName(QStringLiteral("FrmCopy2"));
+    copyHintFrame_->setGeometry(320, 48, 256, 140);
+    copyHintLabel_ = label(copyHintFrame_, "lblCopyTxt3",
                          QStringLiteral("This screen allows creation of a new competition based on an existing one. "
                                         "It will copy across all age groups, and categeories."),
                          QRect(8, 20, 240, 112));
-    lblCopyTxt3_->setWordWrap(true);
-    lblCopyTxt3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    copyHintLabel_->setWordWrap(true);
+    copyHintLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    connect(button("CmdCopy"), &QAbstractButton::clicked, this, &CompetitionsWindow::CmdCopy_Click);
-    connect(CmdCancel_, &QAbstractButton::clicked, this, &CompetitionsWindow::CmdCancel_Click);
-    connect(cmdcreate_, &QAbstractButton::clicked, this, &CompetitionsWindow::cmdcreate_Click);
+    connect(button("CmdCopy"), &QAbstractButton::clicked, this, &CompetitionsWindow::copyClicked);
+    connect(cancelButton_, &QAbstractButton::clicked, this, &CompetitionsWindow::cancelCopyClicked);
+    connect(createButton_, &QAbstractButton::clicked, this, &CompetitionsWindow::createCopyClicked);
 }
 
 void CompetitionsWindow::setupGrid() {
@@ -201,15 +200,15 @@ tr::ui::GridTable CompetitionsWindow::gridTable() {
 }
 
 void CompetitionsWindow::loadGrid() {
-    Open_Competitions_Recordset();
-    Show_Competitions();
+    openCompetitions();
+    showCompetitions();
 }
 
-void CompetitionsWindow::Open_Competitions_Recordset() {
+void CompetitionsWindow::openCompetitions() {
     // The grid editor opens the records as part of its reload.
 }
 
-void CompetitionsWindow::Show_Competitions() { grid()->refreshGrid(); }
+void CompetitionsWindow::showCompetitions() { grid()->refreshGrid(); }
 
 bool CompetitionsWindow::saveChanges() {
     created_.clear();
@@ -237,7 +236,8 @@ void CompetitionsWindow::deleteClicked() {
                 }
             }
         } catch (const DbError &e) {
-            // The deletion itself stands; only the look back failed.
+            // Not told: the deletion went through and the windows showing the
+            // competition closed before it; only the look back failed.
             logFailure(where(deleting_, QStringLiteral("Check deleted competition")), e);
         }
     }
@@ -254,42 +254,44 @@ void CompetitionsWindow::forgetDeletedCurrent() {
         if (findCompetition(db(), app::Current_Competition_Id))
             return;
     } catch (const DbError &e) {
+        // Not told: the delete the user asked for went through; whether the
+        // current competition still exists is only unknown, so it stays.
         logFailure(where(app::Current_Competition_Id, QStringLiteral("Check current competition")), e);
-        return; // can't tell: leave the current competition as it is
+        return;
     }
     app::Make_Competition_Current(0, QString(), QString());
 }
 
-void CompetitionsWindow::CmdCopy_Click() {
+void CompetitionsWindow::copyClicked() {
     if (!saveChanges())
         return;
     showCopyPanel();
-    lblCopyTxt2_->setText(grid()->text(grid()->row(), 1));
-    TxtCompname_->clear();
-    TxtCompDate_->clear();
-    LstCopyComp_->setCurrentIndex(0);
-    TxtCompname_->setFocus();
+    sourceNameLabel_->setText(grid()->text(grid()->row(), 1));
+    nameEdit_->clear();
+    dateEdit_->clear();
+    copyCompetitorsBox_->setCurrentIndex(0);
+    nameEdit_->setFocus();
 }
 
 void CompetitionsWindow::showCopyPanel() {
-    for (QWidget *w : std::initializer_list<QWidget *>{FrmCopy1_, FrmCopy2_, lblCopyTxt1_, lblCopyTxt2_, lblCopyTxt3_,
-                                                       lblCompName_, lblCompDate_, LblCopyComp_, LstCopyComp_,
-                                                       TxtCompDate_, TxtCompname_, CmdCancel_, cmdcreate_})
+    for (QWidget *w : std::initializer_list<QWidget *>{copyFrame_, copyHintFrame_, copyFromLabel_, sourceNameLabel_, copyHintLabel_,
+                                                       nameLabel_, dateLabel_, copyCompetitorsLabel_, copyCompetitorsBox_,
+                                                       dateEdit_, nameEdit_, cancelButton_, createButton_})
         w->setVisible(true);
 }
 
-void CompetitionsWindow::Hide_Copy_Panel() {
-    for (QWidget *w : std::initializer_list<QWidget *>{FrmCopy1_, FrmCopy2_, lblCopyTxt1_, lblCopyTxt2_, lblCopyTxt3_,
-                                                       lblCompName_, lblCompDate_, TxtCompDate_, TxtCompname_,
-                                                       CmdCancel_, cmdcreate_})
+void CompetitionsWindow::hideCopyPanel() {
+    for (QWidget *w : std::initializer_list<QWidget *>{copyFrame_, copyHintFrame_, copyFromLabel_, sourceNameLabel_, copyHintLabel_,
+                                                       nameLabel_, dateLabel_, dateEdit_, nameEdit_,
+                                                       cancelButton_, createButton_})
         w->setVisible(false);
 }
 
-void CompetitionsWindow::CmdCancel_Click() { Hide_Copy_Panel(); }
+void CompetitionsWindow::cancelCopyClicked() { hideCopyPanel(); }
 
-void CompetitionsWindow::cmdcreate_Click() {
-    const bool withCompetitors = LstCopyComp_->currentData().toInt() == 1;
-    const int sourceId = grid()->row() >= 1 ? idOf(grid()->text(grid()->row(), 0)) : 0;
+void CompetitionsWindow::createCopyClicked() {
+    const bool withCompetitors = copyCompetitorsBox_->currentData().toInt() == 1;
+    const int sourceId = grid()->toDataRow(grid()->row()) >= 0 ? idOf(grid()->text(grid()->row(), 0)) : 0;
 
     // The competition copied from becomes current, with its own name and date.
     std::optional<CompetitionDetails> source;
@@ -297,7 +299,7 @@ void CompetitionsWindow::cmdcreate_Click() {
         try {
             source = findCompetition(db(), sourceId);
         } catch (const DbError &e) {
-            // Told below as a failed copy.
+            // Told below as a failed copy, once the name and date are checked.
             logFailure(where(sourceId, QStringLiteral("Copy competition")), e);
         }
     }
@@ -305,7 +307,7 @@ void CompetitionsWindow::cmdcreate_Click() {
         app::Make_Competition_Current(sourceId, source->name, source->date);
     }
 
-    if (TxtCompname_->text().isEmpty() || TxtCompDate_->text().isEmpty()) {
+    if (nameEdit_->text().isEmpty() || dateEdit_->text().isEmpty()) {
         gui::message(QStringLiteral("Name and date fields are required!"), QStringLiteral("Validation Error"),
                      gui::Icon::Exclamation, gui::Buttons::Ok, this);
         return;
@@ -314,24 +316,20 @@ void CompetitionsWindow::cmdcreate_Click() {
     const QString copyFailed = QStringLiteral("There was an error copying this competition!");
     bool copied = false;
     if (source) {
-        try {
-            copyCompetition(db(), sourceId, TxtCompname_->text(), TxtCompDate_->text(), withCompetitors);
-            copied = true;
-        } catch (const DbError &e) {
-            gui::reportFailure(this, where(sourceId, QStringLiteral("Copy competition")), e, copyFailed,
-                               QStringLiteral("Data Error"), gui::Icon::Exclamation);
-        }
+        copied = attempt(where(sourceId, QStringLiteral("Copy competition")),
+                         {copyFailed, QStringLiteral("Data Error"), gui::Icon::Exclamation},
+                         [&] { copyCompetition(db(), sourceId, nameEdit_->text(), dateEdit_->text(), withCompetitors); });
     } else {
         gui::message(copyFailed, QStringLiteral("Data Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
     }
     if (!copied) {
-        Hide_Copy_Panel();
+        hideCopyPanel();
         grid()->grid()->setFocus();
         return;
     }
-    Hide_Copy_Panel();
-    Open_Competitions_Recordset();
-    Show_Competitions();
+    hideCopyPanel();
+    openCompetitions();
+    showCompetitions();
     grid()->grid()->setFocus();
 }
 

@@ -18,14 +18,14 @@ class CompetitionsWindow : public tr::ui::GridWindow {
 public:
     explicit CompetitionsWindow(QWidget *parent = nullptr);
 
-    void Open_Competitions_Recordset();
-    void Show_Competitions();
-    void Hide_Copy_Panel();
+    void openCompetitions();
+    void showCompetitions();
+    void hideCopyPanel();
 
     void deleteClicked() override;
-    void CmdCopy_Click();
-    void CmdCancel_Click();
-    void cmdcreate_Click();
+    void copyClicked();
+    void cancelCopyClicked();
+    void createCopyClicked();
 
 protected:
     tr::ui::GridTable gridTable() override;
@@ -41,19 +41,19 @@ private:
     void forgetDeletedCurrent();
 
     // The copy panel.
-    QGroupBox *FrmCopy1_ = nullptr;
-    QGroupBox *FrmCopy2_ = nullptr;
-    QLabel *lblCopyTxt1_ = nullptr;
-    QLabel *lblCopyTxt2_ = nullptr;
-    QLabel *lblCopyTxt3_ = nullptr;
-    QLabel *lblCompName_ = nullptr;
-    QLabel *lblCompDate_ = nullptr;
-    QLabel *LblCopyComp_ = nullptr;
-    QLineEdit *TxtCompname_ = nullptr;
-    QLineEdit *TxtCompDate_ = nullptr;
-    QComboBox *LstCopyComp_ = nullptr;
-    QAbstractButton *cmdcreate_ = nullptr;
-    QAbstractButton *CmdCancel_ = nullptr;
+    QGroupBox *copyFrame_ = nullptr;
+    QGroupBox *copyHintFrame_ = nullptr;
+    QLabel *copyFromLabel_ = nullptr;
+    QLabel *sourceNameLabel_ = nullptr;
+    QLabel *copyHintLabel_ = nullptr;
+    QLabel *nameLabel_ = nullptr;
+    QLabel *dateLabel_ = nullptr;
+    QLabel *copyCompetitorsLabel_ = nullptr;
+    QLineEdit *nameEdit_ = nullptr;
+    QLineEdit *dateEdit_ = nullptr;
+    QComboBox *copyCompetitorsBox_ = nullptr;
+    QAbstractButton *createButton_ = nullptr;
+    QAbstractButton *cancelButton_ = nullptr;
 
     // The competition a save has just created; it becomes current only once
     // the whole save has gone through.

@@ -43,7 +43,7 @@ DancesWindow::DancesWindow(QWidget *parent)
     : tr::ui::GridWindow(windowLayout(), parent, new DancesGrid) {
     tr::ui::GridEditor *g = grid();
     g->setCols(2);
-    g->setRows(2);
+    g->setRows(g->toGridRow(1)); // one blank row
 
     const QString dataError = QStringLiteral("Data Error");
     tr::ui::GridHooks h;

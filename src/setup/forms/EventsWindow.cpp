@@ -101,23 +101,23 @@ EventsWindow::EventsWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(),
 
 // ~QWidget takes the focus off the category list after this object is gone:
 // the list's focus watch goes first.
-EventsWindow::~EventsWindow() { LstCatLookup_->removeEventFilter(lookupFocusWatch_); }
+EventsWindow::~EventsWindow() { categoryList_->removeEventFilter(lookupFocusWatch_); }
 
 void EventsWindow::buildCategoryList() {
-    frmCat_ = new QGroupBox(QStringLiteral("Categories"), this);
-    frmCat_->setObjectName(QStringLiteral("frmCat"));
-    frmCat_->setGeometry(440, 40, 260, 300);
-    LstCatLookup_ = tr::ui::placed<QListWidget>(frmCat_, "LstCatLookup", QStringLiteral("Click on dance category to select"), QRect(8, 20, 244, 272));
-    frmCat_->hide();
-    tr::ui::Make_Overlay(frmCat_);
-    LstCatLookup_->hide();
+    categoryFrame_ = new QGroupBox(QStringLiteral("Categories"), this);
+    categoryFrame_->setObjectName(QStringLiteral("frmCat"));
+    categoryFrame_->setGeometry(440, 40, 260, 300);
+    categoryList_ = tr::ui::placed<QListWidget>(categoryFrame_, "LstCatLookup", QStringLiteral("Click on dance category to select"), QRect(8, 20, 244, 272));
+    categoryFrame_->hide();
+    tr::ui::makeOverlay(categoryFrame_);
+    categoryList_->hide();
 
-    connect(LstCatLookup_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
-    connect(LstCatLookup_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { LstCatLookup_Click(LstCatLookup_->row(item)); });
-    lookupFocusWatch_ = new FocusLossWatch(this, [this] { LstCatLookup_LostFocus(); });
-    LstCatLookup_->installEventFilter(lookupFocusWatch_);
+    connect(categoryList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { categoryChosen(categoryList_->row(item)); });
+    connect(categoryList_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { categoryChosen(categoryList_->row(item)); });
+    lookupFocusWatch_ = new FocusLossWatch(this, [this] { categoryListLeft(); });
+    categoryList_->installEventFilter(lookupFocusWatch_);
 }
 
 void EventsWindow::setupGrid() {
@@ -157,13 +157,13 @@ void EventsWindow::setupGrid() {
                                       "It will also delete all associated results.");
     h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome outcome) {
         if (outcome == tr::ui::DeleteOutcome::LastRowCleared)
-            Set_Grid_Headings(); // and the defaults of the one blank row
+            setGridHeadings(); // and the defaults of the one blank row
     };
     grid()->setCols(G::Count);
     grid()->setHooks(h);
     for (int c = 0; c < kHeadings2.size(); ++c)
         grid()->setText(1, c, kHeadings2[c]);
-    grid()->setRows(3);
+    grid()->setRows(grid()->toGridRow(1)); // one blank event
     // The cell the category list writes into is the one the editor was opened over.
     connect(grid(), &tr::ui::GridEditor::editorOpened, this, [this](int row, int col) {
         rememberedRow_ = row;
@@ -210,33 +210,27 @@ void EventsWindow::onLoad() {
 }
 
 void EventsWindow::loadGrid() {
-    Open_Groups_Recordset();
+    cleanUpEvents();
     for (int c = 0; c < kWidths.size(); ++c)
         grid()->setColWidth(c, kWidths[c]);
-    Set_Grid_Headings();
-    Load_Category_Lookup();
+    setGridHeadings();
+    loadCategoryLookup();
     refreshGrid();
 }
 
-void EventsWindow::Open_Groups_Recordset() {
+void EventsWindow::cleanUpEvents() {
     if (!isDatabaseOpen())
         return; // refreshGrid tells the user
     cleanSplitAges(db(), competitionId());
 }
 
-void EventsWindow::Set_Grid_Headings() {
+void EventsWindow::setGridHeadings() {
     for (int c = 1; c < G::Count; ++c) {
         grid()->setText(0, c, kHeadings[c]);
         grid()->setText(1, c, kHeadings2[c]);
     }
-    if (grid()->rows() > 2) {
-        grid()->setText(2, G::Prizes, QStringLiteral("6"));
-        grid()->setText(2, G::SplitOveralls, QStringLiteral("N"));
-        grid()->setText(2, G::SplitAges, QStringLiteral("N"));
-        grid()->setText(2, G::OverallPrizes, QStringLiteral("1"));
-        grid()->setText(2, G::DancerOrder, QStringLiteral("A"));
-        grid()->setText(2, G::IncTFling, QStringLiteral("Y"));
-    }
+    if (grid()->dataRows() > 0)
+        writeNewRowDefaults(grid()->toGridRow(0));
 }
 
 void EventsWindow::writeNewRowDefaults(int row) {
@@ -249,45 +243,45 @@ void EventsWindow::writeNewRowDefaults(int row) {
 }
 
 void EventsWindow::refreshGrid() {
-    Open_Groups_Recordset();
+    cleanUpEvents();
     grid()->refreshGrid();
 }
 
-void EventsWindow::Load_Category_Lookup() {
-    LstCatLookup_->clear();
+void EventsWindow::loadCategoryLookup() {
+    categoryList_->clear();
     codes_.clear();
     if (!isDatabaseOpen())
         return;
     // By name; entry i of the list holds item data i + 1, the code list's numbering.
     for (const CategoryRow &c : listCategories(db(), competitionId())) {
-        auto *item = new QListWidgetItem(c.name, LstCatLookup_);
+        auto *item = new QListWidgetItem(c.name, categoryList_);
         item->setData(Qt::UserRole, int(codes_.size()) + 1);
         codes_ << c.code;
     }
 }
 
-bool EventsWindow::Is_Valid_Category(const QString &code) const { return isValidCategory(code, codes_); }
+bool EventsWindow::isKnownCategory(const QString &code) const { return isValidCategory(code, codes_); }
 
 void EventsWindow::showCategoryList() {
-    frmCat_->show();
-    LstCatLookup_->show();
+    categoryFrame_->show();
+    categoryList_->show();
     // Moving to the list is not leaving the cell: the editor's check waits
     // until a category is chosen or the list is left.
-    LstCatLookup_->setFocus(Qt::PopupFocusReason);
+    categoryList_->setFocus(Qt::PopupFocusReason);
 }
 
-void EventsWindow::LstCatLookup_Click(int index) {
-    if (index < 0 || index >= LstCatLookup_->count())
+void EventsWindow::categoryChosen(int index) {
+    if (index < 0 || index >= categoryList_->count())
         return;
-    const int entry = LstCatLookup_->item(index)->data(Qt::UserRole).toInt();
+    const int entry = categoryList_->item(index)->data(Qt::UserRole).toInt();
     if (entry < 1 || entry > codes_.size())
         return;
     const QString code = codes_[entry - 1];
     choosing_ = true;
     grid()->editor()->setText(code);
     grid()->setText(rememberedRow_, rememberedCol_, code);
-    LstCatLookup_->hide();
-    frmCat_->hide();
+    categoryList_->hide();
+    categoryFrame_->hide();
     grid()->grid()->setFocus();
     grid()->setCurrent(rememberedRow_, rememberedCol_);
     grid()->setChanged(true);
@@ -295,11 +289,11 @@ void EventsWindow::LstCatLookup_Click(int index) {
     grid()->startEdit(QString(), false);
 }
 
-void EventsWindow::LstCatLookup_LostFocus() {
-    if (choosing_ || !LstCatLookup_->isVisible())
+void EventsWindow::categoryListLeft() {
+    if (choosing_ || !categoryList_->isVisible())
         return;
-    LstCatLookup_->hide();
-    frmCat_->hide();
+    categoryList_->hide();
+    categoryFrame_->hide();
     grid()->grid()->setFocus();
     grid()->setCurrent(rememberedRow_, rememberedCol_);
 }
@@ -314,7 +308,7 @@ bool EventsWindow::saveChanges() {
     // The reload that ends the save reads the records cleaned up.
     if (isDatabaseOpen()) {
         try {
-            Open_Groups_Recordset();
+            cleanUpEvents();
         } catch (const tr::DbError &e) {
             // The save below goes on and tells its own failure.
             logFailure(where("Clean up events"), e);

@@ -18,19 +18,19 @@ public:
     explicit EventsWindow(QWidget *parent = nullptr);
     ~EventsWindow() override;
 
-    void Open_Groups_Recordset();
-    void Set_Grid_Headings();
+    void cleanUpEvents();
+    void setGridHeadings();
     void refreshGrid();
-    void Load_Category_Lookup();
-    bool Is_Valid_Category(const QString &code) const;
+    void loadCategoryLookup();
+    bool isKnownCategory(const QString &code) const;
     // The competition's category codes, entry i - 1 for the list entry whose item data is i.
     const QStringList &categoryCodes() const { return codes_; }
     int rememberedRow() const { return rememberedRow_; }
     int rememberedCol() const { return rememberedCol_; }
 
     // The category list: choosing the entry at `index`, and the list losing the focus.
-    void LstCatLookup_Click(int index);
-    void LstCatLookup_LostFocus();
+    void categoryChosen(int index);
+    void categoryListLeft();
 
 protected:
     tr::ui::GridTable gridTable() override;
@@ -44,8 +44,8 @@ private:
     void showCategoryList();
     void writeNewRowDefaults(int row);
 
-    QGroupBox *frmCat_ = nullptr;
-    QListWidget *LstCatLookup_ = nullptr;
+    QGroupBox *categoryFrame_ = nullptr;
+    QListWidget *categoryList_ = nullptr;
     QObject *lookupFocusWatch_ = nullptr;
 
     QStringList codes_;

@@ -31,7 +31,7 @@ tr::ui::GridWindowLayout windowLayout() {
 JudgesWindow::JudgesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(), parent) {
     tr::ui::GridEditor *g = grid();
     g->setCols(3);
-    g->setRows(2);
+    g->setRows(g->toGridRow(1)); // one blank row
 
     tr::ui::GridHooks h;
     h.loadHeadings = {QStringLiteral("Judge_id"), QStringLiteral("Firstname"), QStringLiteral("Surname")};

@@ -5,7 +5,6 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "setup/Competitions.h"
 
 #include <QApplication>
@@ -72,12 +71,12 @@ NewCompetitionWizard::NewCompetitionWizard(QWidget *parent) : tr::ui::ChildWindo
 void NewCompetitionWizard::buildControls() {
     resize(600, 470);
 
-    LblMain = label(this, QString(), QRect(16, 8, 568, 26), "LblMain");
-    QFont big = LblMain->font();
+    headingLabel_ = label(this, QString(), QRect(16, 8, 568, 26), "LblMain");
+    QFont big = headingLabel_->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
-    LblMain->setFont(big);
-    LblInfo = label(this, QString(), QRect(16, 36, 568, 20), "LblInfo");
+    headingLabel_->setFont(big);
+    infoLabel_ = label(this, QString(), QRect(16, 36, 568, 20), "LblInfo");
 
     const QRect frame(12, 60, 576, 400);
     const QString next = QStringLiteral("Next"), nextTip = QStringLiteral("Click to continue");
@@ -85,92 +84,92 @@ void NewCompetitionWizard::buildControls() {
     const QRect nextAt(380, 356, 90, 30), cancelAt(476, 356, 90, 30);
 
     // Competition page.
-    FrmCompetition = new QGroupBox(this);
-    FrmCompetition->setObjectName(QStringLiteral("FrmCompetition"));
-    FrmCompetition->setGeometry(frame);
+    competitionPage_ = new QGroupBox(this);
+    competitionPage_->setObjectName(QStringLiteral("FrmCompetition"));
+    competitionPage_->setGeometry(frame);
     const struct {
         const char *name;
         const char *caption;
         QLineEdit **box;
     } fields[] = {
-        {"txtCompetitionName", "Competition Name", &txtCompetitionName},
-        {"txtCompetitionDate", "Competition Date", &txtCompetitionDate},
-        {"txtcompetitionorganiser", "Organiser Name *", &txtcompetitionorganiser},
-        {"txtorganiserrole", "Organiser Role *", &txtorganiserrole},
-        {"txtvenue", "Venue *", &txtvenue},
-        {"txttown", "Town *", &txttown},
-        {"txtaddress", "Organiser Address *", &txtaddress},
+        {"txtCompetitionName", "Competition Name", &competitionNameEdit_},
+        {"txtCompetitionDate", "Competition Date", &competitionDateEdit_},
+        {"txtcompetitionorganiser", "Organiser Name *", &organiserEdit_},
+        {"txtorganiserrole", "Organiser Role *", &organiserRoleEdit_},
+        {"txtvenue", "Venue *", &venueEdit_},
+        {"txttown", "Town *", &townEdit_},
+        {"txtaddress", "Organiser Address *", &addressEdit_},
     };
     int y = 24;
     for (const auto &f : fields) {
-        label(FrmCompetition, QLatin1String(f.caption), QRect(12, y, 170, 24));
-        *f.box = textBox(FrmCompetition, f.name, QRect(190, y, 370, 24));
+        label(competitionPage_, QLatin1String(f.caption), QRect(12, y, 170, 24));
+        *f.box = textBox(competitionPage_, f.name, QRect(190, y, 370, 24));
         y += 34;
     }
-    label(FrmCompetition, QStringLiteral("* Only used in SOBHD Championship Report Form"), QRect(12, y + 8, 548, 22));
-    CmdCompetitionNext = tr::ui::textButton(FrmCompetition, "CmdCompetitionNext", next, nextTip, nextAt);
-    CmdCompetitionCancel = tr::ui::textButton(FrmCompetition, "CmdCompetitionCancel", cancel, cancelTip, cancelAt);
+    label(competitionPage_, QStringLiteral("* Only used in SOBHD Championship Report Form"), QRect(12, y + 8, 548, 22));
+    competitionNextButton_ = tr::ui::textButton(competitionPage_, "CmdCompetitionNext", next, nextTip, nextAt);
+    competitionCancelButton_ = tr::ui::textButton(competitionPage_, "CmdCompetitionCancel", cancel, cancelTip, cancelAt);
 
     // Event page.
-    eventPage = new QGroupBox(this);
-    eventPage->setObjectName(QStringLiteral("FrmEvents"));
-    eventPage->setGeometry(frame);
-    label(eventPage, QStringLiteral("Age Group"), QRect(12, 24, 250, 24));
-    txtGroupName = textBox(eventPage, "txtGroupName", QRect(270, 24, 290, 24));
-    label(eventPage, QStringLiteral("Age Group Code - Leave blank for system generated code!"),
+    eventPage_ = new QGroupBox(this);
+    eventPage_->setObjectName(QStringLiteral("FrmEvents"));
+    eventPage_->setGeometry(frame);
+    label(eventPage_, QStringLiteral("Age Group"), QRect(12, 24, 250, 24));
+    groupNameEdit_ = textBox(eventPage_, "txtGroupName", QRect(270, 24, 290, 24));
+    label(eventPage_, QStringLiteral("Age Group Code - Leave blank for system generated code!"),
           QRect(12, 56, 250, 40));
-    txtGroupCode = textBox(eventPage, "txtGroupCode", QRect(270, 60, 120, 24));
-    label(eventPage, QStringLiteral("Dances Category"), QRect(12, 104, 250, 24));
-    lstDances = new tr::ui::ChoiceList(eventPage);
-    lstDances->setObjectName(QStringLiteral("lstDances"));
-    lstDances->setGeometry(270, 104, 290, 128);
-    label(eventPage, QStringLiteral("Split this group by age depending on entries?"), QRect(12, 242, 250, 24));
-    lstSplitAge = new QComboBox(eventPage);
-    lstSplitAge->setObjectName(QStringLiteral("lstSplitAge"));
-    lstSplitAge->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
-    lstSplitAge->setGeometry(270, 242, 80, 24);
-    label(eventPage, QStringLiteral("Championship Title (will appear on SOBHD Report)"), QRect(12, 276, 250, 36));
-    txtchampionshiptitle = textBox(eventPage, "txtchampionshiptitle", QRect(270, 280, 290, 24));
-    txtchampionshiptitle->setEnabled(false);
-    label(eventPage, QStringLiteral("Open/Closed (for SOBHD Report)"), QRect(12, 318, 250, 24));
-    lstopen = new QComboBox(eventPage);
-    lstopen->setObjectName(QStringLiteral("lstopen"));
-    lstopen->addItems({QStringLiteral("Open"), QStringLiteral("Closed")});
-    lstopen->setCurrentIndex(-1);
-    lstopen->setEnabled(false);
-    lstopen->setGeometry(270, 318, 120, 24);
-    CmdGroupNext = tr::ui::textButton(eventPage, "CmdGroupNext", next, nextTip, nextAt);
-    CmdGroupCancel = tr::ui::textButton(eventPage, "CmdGroupCancel", cancel, cancelTip, cancelAt);
-    eventPage->setVisible(false);
+    groupCodeEdit_ = textBox(eventPage_, "txtGroupCode", QRect(270, 60, 120, 24));
+    label(eventPage_, QStringLiteral("Dances Category"), QRect(12, 104, 250, 24));
+    categoryList_ = new tr::ui::ChoiceList(eventPage_);
+    categoryList_->setObjectName(QStringLiteral("lstDances"));
+    categoryList_->setGeometry(270, 104, 290, 128);
+    label(eventPage_, QStringLiteral("Split this group by age depending on entries?"), QRect(12, 242, 250, 24));
+    splitAgesBox_ = new QComboBox(eventPage_);
+    splitAgesBox_->setObjectName(QStringLiteral("lstSplitAge"));
+    splitAgesBox_->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    splitAgesBox_->setGeometry(270, 242, 80, 24);
+    label(eventPage_, QStringLiteral("Championship Title (will appear on SOBHD Report)"), QRect(12, 276, 250, 36));
+    championshipTitleEdit_ = textBox(eventPage_, "txtchampionshiptitle", QRect(270, 280, 290, 24));
+    championshipTitleEdit_->setEnabled(false);
+    label(eventPage_, QStringLiteral("Open/Closed (for SOBHD Report)"), QRect(12, 318, 250, 24));
+    openClosedBox_ = new QComboBox(eventPage_);
+    openClosedBox_->setObjectName(QStringLiteral("lstopen"));
+    openClosedBox_->addItems({QStringLiteral("Open"), QStringLiteral("Closed")});
+    openClosedBox_->setCurrentIndex(-1);
+    openClosedBox_->setEnabled(false);
+    openClosedBox_->setGeometry(270, 318, 120, 24);
+    groupNextButton_ = tr::ui::textButton(eventPage_, "CmdGroupNext", next, nextTip, nextAt);
+    groupCancelButton_ = tr::ui::textButton(eventPage_, "CmdGroupCancel", cancel, cancelTip, cancelAt);
+    eventPage_->setVisible(false);
 
     // Dance page.
-    FrmDances = new QGroupBox(this);
-    FrmDances->setObjectName(QStringLiteral("FrmDances"));
-    FrmDances->setGeometry(frame);
-    label(FrmDances, QStringLiteral("Available Dances"), QRect(12, 20, 270, 22));
-    label(FrmDances, QStringLiteral("Selected Dances"), QRect(294, 20, 270, 22));
-    allDances = tr::ui::placed<QListWidget>(FrmDances, "List1", QStringLiteral("Double click dances to add to selection"), QRect(12, 44, 270, 300));
-    chosenDances = tr::ui::placed<QListWidget>(FrmDances, "List2", QStringLiteral("Double click dances to remove from selection"), QRect(294, 44, 270, 300));
-    cmdDancesNext = tr::ui::textButton(FrmDances, "cmdDancesNext", next, nextTip, nextAt);
-    cmdDancesCancel = tr::ui::textButton(FrmDances, "cmdDancesCancel", cancel, cancelTip, cancelAt);
-    FrmDances->setVisible(false);
+    dancePage_ = new QGroupBox(this);
+    dancePage_->setObjectName(QStringLiteral("FrmDances"));
+    dancePage_->setGeometry(frame);
+    label(dancePage_, QStringLiteral("Available Dances"), QRect(12, 20, 270, 22));
+    label(dancePage_, QStringLiteral("Selected Dances"), QRect(294, 20, 270, 22));
+    availableDances_ = tr::ui::placed<QListWidget>(dancePage_, "List1", QStringLiteral("Double click dances to add to selection"), QRect(12, 44, 270, 300));
+    selectedDances_ = tr::ui::placed<QListWidget>(dancePage_, "List2", QStringLiteral("Double click dances to remove from selection"), QRect(294, 44, 270, 300));
+    dancesNextButton_ = tr::ui::textButton(dancePage_, "cmdDancesNext", next, nextTip, nextAt);
+    dancesCancelButton_ = tr::ui::textButton(dancePage_, "cmdDancesCancel", cancel, cancelTip, cancelAt);
+    dancePage_->setVisible(false);
 
     setHeading(QStringLiteral("Competition Details"), QStringLiteral("Enter the information for this competition"));
-    setDefaultButton(CmdCompetitionNext);
+    setDefaultButton(competitionNextButton_);
 
-    connect(CmdCompetitionNext, &QPushButton::clicked, this, &NewCompetitionWizard::CmdCompetitionNext_Click);
-    connect(CmdGroupNext, &QPushButton::clicked, this, &NewCompetitionWizard::CmdGroupNext_Click);
-    connect(cmdDancesNext, &QPushButton::clicked, this, &NewCompetitionWizard::cmdDancesNext_Click);
-    for (QPushButton *b : {CmdCompetitionCancel, CmdGroupCancel, cmdDancesCancel})
-        connect(b, &QPushButton::clicked, this, &NewCompetitionWizard::Exit_Wizard);
-    connect(lstDances, &tr::ui::ChoiceList::chosen, this, [this] { lstDances_Click(); });
-    connect(allDances, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        allDances->setCurrentItem(item);
-        List1_DblClick();
+    connect(competitionNextButton_, &QPushButton::clicked, this, &NewCompetitionWizard::competitionNextClicked);
+    connect(groupNextButton_, &QPushButton::clicked, this, &NewCompetitionWizard::groupNextClicked);
+    connect(dancesNextButton_, &QPushButton::clicked, this, &NewCompetitionWizard::dancesNextClicked);
+    for (QPushButton *b : {competitionCancelButton_, groupCancelButton_, dancesCancelButton_})
+        connect(b, &QPushButton::clicked, this, &NewCompetitionWizard::cancelClicked);
+    connect(categoryList_, &tr::ui::ChoiceList::chosen, this, [this] { categoryChosen(); });
+    connect(availableDances_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        availableDances_->setCurrentItem(item);
+        availableDanceDoubleClicked();
     });
-    connect(chosenDances, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        chosenDances->setCurrentItem(item);
-        List2_DblClick();
+    connect(selectedDances_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        selectedDances_->setCurrentItem(item);
+        selectedDanceDoubleClicked();
     });
     connect(qApp, &QApplication::focusChanged, this, &NewCompetitionWizard::onFocusChanged);
 }
@@ -205,23 +204,21 @@ bool NewCompetitionWizard::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void NewCompetitionWizard::setHeading(const QString &main, const QString &info) {
-    LblMain->setText(main);
-    LblInfo->setText(info);
+    headingLabel_->setText(main);
+    infoLabel_->setText(info);
 }
 
 void NewCompetitionWizard::setDefaultButton(QPushButton *b) {
-    for (QPushButton *n : {CmdCompetitionNext, CmdGroupNext, cmdDancesNext})
+    for (QPushButton *n : {competitionNextButton_, groupNextButton_, dancesNextButton_})
         n->setDefault(n == b);
     default_ = b;
 }
 
+QString NewCompetitionWizard::failureEvent() const { return groupCodeEdit_->text(); }
+
 void NewCompetitionWizard::refocus(QWidget *box) {
     const Quiet quiet(quiet_);
     box->setFocus();
-}
-
-FailureContext NewCompetitionWizard::where(const char *operation) const {
-    return ChildWindow::where(QLatin1String(operation), txtGroupCode->text());
 }
 
 // A box is checked when the user moves the focus from it to another control
@@ -229,276 +226,265 @@ FailureContext NewCompetitionWizard::where(const char *operation) const {
 void NewCompetitionWizard::onFocusChanged(QWidget *old, QWidget *now) {
     if (quiet_ || !old || !now || !isVisible() || !isAncestorOf(now))
         return;
-    for (QPushButton *b : {CmdCompetitionNext, CmdCompetitionCancel, CmdGroupNext, CmdGroupCancel, cmdDancesNext,
-                           cmdDancesCancel})
+    for (QPushButton *b : {competitionNextButton_, competitionCancelButton_, groupNextButton_, groupCancelButton_, dancesNextButton_,
+                           dancesCancelButton_})
         if (now == b)
             return;
     const Quiet quiet(quiet_); // the message box takes the focus and gives it back
-    if (old == txtCompetitionName && FrmCompetition->isVisible())
-        Check_Competition_Name();
-    else if (old == txtCompetitionDate && FrmCompetition->isVisible())
-        Check_Competition_Date();
-    else if (old == txtGroupName && eventPage->isVisible())
-        Check_Group_Name();
-    else if (old == txtGroupCode && eventPage->isVisible())
-        Check_Group_Code();
+    if (old == competitionNameEdit_ && competitionPage_->isVisible())
+        checkCompetitionName();
+    else if (old == competitionDateEdit_ && competitionPage_->isVisible())
+        checkCompetitionDate();
+    else if (old == groupNameEdit_ && eventPage_->isVisible())
+        checkGroupName();
+    else if (old == groupCodeEdit_ && eventPage_->isVisible())
+        checkGroupCode();
 }
 
-bool NewCompetitionWizard::Check_Competition_Name() {
-    if (!txtCompetitionName->text().isEmpty())
+bool NewCompetitionWizard::checkCompetitionName() {
+    if (!competitionNameEdit_->text().isEmpty())
         return true;
     gui::message(QStringLiteral("Competition Name is required"), QString(), Icon::None, Buttons::Ok, this);
-    refocus(txtCompetitionName);
+    refocus(competitionNameEdit_);
     return false;
 }
 
-bool NewCompetitionWizard::Check_Competition_Date() {
-    if (!txtCompetitionDate->text().isEmpty())
+bool NewCompetitionWizard::checkCompetitionDate() {
+    if (!competitionDateEdit_->text().isEmpty())
         return true;
     gui::message(QStringLiteral("Competition Date is required"), QString(), Icon::None, Buttons::Ok, this);
-    refocus(txtCompetitionDate);
+    refocus(competitionDateEdit_);
     return false;
 }
 
-bool NewCompetitionWizard::Check_Group_Name() {
-    if (!txtGroupName->text().isEmpty())
+bool NewCompetitionWizard::checkGroupName() {
+    if (!groupNameEdit_->text().isEmpty())
         return true;
     gui::message(QStringLiteral("Age Group Name is required"), QString(), Icon::None, Buttons::Ok, this);
-    refocus(txtGroupName);
+    refocus(groupNameEdit_);
     return false;
 }
 
-bool NewCompetitionWizard::Check_Group_Code() {
+bool NewCompetitionWizard::checkGroupCode() {
     bool inUse = false;
     try {
-        inUse = competitionId() != 0 && groupCodeInUse(db(), competitionId(), txtGroupCode->text());
+        inUse = competitionId() != 0 && groupCodeInUse(db(), competitionId(), groupCodeEdit_->text());
     } catch (const DbError &e) {
+        // Not told: it can't tell here, and writing the event checks the code
+        // again and tells its own failure.
         logFailure(where("Check group code"), e);
-        return true; // can't tell here; writing the event checks again
+        return true;
     }
     if (!inUse)
         return true;
     gui::message(QStringLiteral("Group Code must be unique! Re-enter or leave blank for a system default code"),
                  QString(), Icon::None, Buttons::Ok, this);
-    refocus(txtGroupCode);
+    refocus(groupCodeEdit_);
     return false;
 }
 
-void NewCompetitionWizard::CmdCompetitionNext_Click() {
-    const bool name = Check_Competition_Name();
-    const bool date = Check_Competition_Date();
+void NewCompetitionWizard::competitionNextClicked() {
+    const bool name = checkCompetitionName();
+    const bool date = checkCompetitionDate();
     if (!name || !date)
         return;
     const Quiet quiet(quiet_);
-    try {
-        if (competitionId() == 0) // a retry after a failed step must not make a second competition
-            Create_Competition();
-        Load_Dance_Categories();
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, where("Create competition"), e, kInternalError);
+    // Two steps, so that a failure after the competition was made names it.
+    const QString operation = QStringLiteral("Create competition");
+    // A retry after a failed step must not make a second competition.
+    if (competitionId() == 0 && !attempt(operation, {kInternalError, QString()}, [&] { writeCompetition(); }))
         return;
-    }
-    FrmCompetition->setVisible(false);
+    if (!attempt(operation, {kInternalError, QString()}, [&] { loadDanceCategories(); }))
+        return;
+    competitionPage_->setVisible(false);
     showEventPage();
     codeNumber_ = 1;
-    setDefaultButton(CmdGroupNext);
+    setDefaultButton(groupNextButton_);
     ++order_;
 }
 
 void NewCompetitionWizard::showEventPage() {
-    eventPage->setVisible(true);
+    eventPage_->setVisible(true);
     setHeading(QStringLiteral("Event Details"), QStringLiteral("Enter the information for this event"));
-    lstSplitAge->setVisible(true);
-    lstSplitAge->setCurrentIndex(0);
-    txtGroupName->setFocus();
+    splitAgesBox_->setVisible(true);
+    splitAgesBox_->setCurrentIndex(0);
+    groupNameEdit_->setFocus();
 }
 
-void NewCompetitionWizard::Create_Competition() {
+void NewCompetitionWizard::writeCompetition() {
     CompetitionDetails d;
-    d.name = txtCompetitionName->text();
-    d.date = txtCompetitionDate->text();
-    d.organiser = txtcompetitionorganiser->text();
-    d.role = txtorganiserrole->text();
-    d.venue = txtvenue->text();
-    d.town = txttown->text();
-    d.address = txtaddress->text();
+    d.name = competitionNameEdit_->text();
+    d.date = competitionDateEdit_->text();
+    d.organiser = organiserEdit_->text();
+    d.role = organiserRoleEdit_->text();
+    d.venue = venueEdit_->text();
+    d.town = townEdit_->text();
+    d.address = addressEdit_->text();
     const int id = createCompetition(db(), d);
     workOnCompetition({id, d.name, d.date});
     app::Make_Competition_Current(id, d.name, d.date);
 }
 
-void NewCompetitionWizard::Load_Dance_Categories() {
+void NewCompetitionWizard::loadDanceCategories() {
     choices_ = wizardCategoryChoices(db(), competitionId());
-    const QSignalBlocker block(lstDances);
-    lstDances->clear();
+    const QSignalBlocker block(categoryList_);
+    categoryList_->clear();
     for (const CategoryChoice &c : choices_)
-        lstDances->addItem(c.text);
+        categoryList_->addItem(c.text);
 }
 
-void NewCompetitionWizard::lstDances_Click() {
-    const QList<QListWidgetItem *> chosen = lstDances->selectedItems();
+void NewCompetitionWizard::categoryChosen() {
+    const QList<QListWidgetItem *> chosen = categoryList_->selectedItems();
     if (chosen.isEmpty())
         return;
     const QString text = chosen.first()->text();
     const bool championship = text == QLatin1String("Premiership") || text == QLatin1String("Championship");
     if (championship) {
-        txtchampionshiptitle->setEnabled(true);
-        lstopen->setEnabled(true);
-        lstopen->setCurrentIndex(0);
+        championshipTitleEdit_->setEnabled(true);
+        openClosedBox_->setEnabled(true);
+        openClosedBox_->setCurrentIndex(0);
     } else {
-        txtchampionshiptitle->clear();
-        lstopen->setCurrentIndex(-1);
-        txtchampionshiptitle->setEnabled(false);
-        lstopen->setEnabled(false);
+        championshipTitleEdit_->clear();
+        openClosedBox_->setCurrentIndex(-1);
+        championshipTitleEdit_->setEnabled(false);
+        openClosedBox_->setEnabled(false);
     }
 }
 
 WizardEvent NewCompetitionWizard::typedEvent() const {
     WizardEvent e;
-    e.name = txtGroupName->text();
-    e.code = txtGroupCode->text();
-    e.splitAges = lstSplitAge->currentText().left(1);
-    e.championshipTitle = txtchampionshiptitle->text();
-    e.championshipType = lstopen->currentText().left(1);
+    e.name = groupNameEdit_->text();
+    e.code = groupCodeEdit_->text();
+    e.splitAges = splitAgesBox_->currentText().left(1);
+    e.championshipTitle = championshipTitleEdit_->text();
+    e.championshipType = openClosedBox_->currentText().left(1);
     e.orderby = order_;
-    const QList<QListWidgetItem *> chosen = lstDances->selectedItems();
-    const int row = chosen.isEmpty() ? -1 : lstDances->row(chosen.first());
+    const QList<QListWidgetItem *> chosen = categoryList_->selectedItems();
+    const int row = chosen.isEmpty() ? -1 : categoryList_->row(chosen.first());
     if (row >= 0 && row < int(choices_.size()))
         e.category = choices_[size_t(row)].code;
     return e;
 }
 
-void NewCompetitionWizard::CmdGroupNext_Click() {
-    if (!Check_Group_Name())
+void NewCompetitionWizard::groupNextClicked() {
+    if (!checkGroupName())
         return;
-    const QList<QListWidgetItem *> chosen = lstDances->selectedItems();
-    const int row = chosen.isEmpty() ? -1 : lstDances->row(chosen.first());
+    const QList<QListWidgetItem *> chosen = categoryList_->selectedItems();
+    const int row = chosen.isEmpty() ? -1 : categoryList_->row(chosen.first());
     if (row < 0 || row >= int(choices_.size())) {
         gui::message(QStringLiteral("You must select a Dance Category"), QString(), Icon::None, Buttons::Ok, this);
-        refocus(lstDances);
+        refocus(categoryList_);
         return;
     }
     // Enter can press Next without the code box losing the focus.
-    if (!Check_Group_Code())
+    if (!checkGroupCode())
         return;
     const bool other = choices_[size_t(row)].other;
 
     const Quiet quiet(quiet_);
-    try {
+    attempt(QStringLiteral("Create event"), {kInternalError, QString()}, [&] {
         if (other) {
-            Insert_Other_Age_Group();
-            Load_Available_Dances();
-            eventPage->setVisible(false);
-            FrmDances->setVisible(true);
-            lstSplitAge->setVisible(false);
+            insertOtherGroup();
+            loadAvailableDances();
+            eventPage_->setVisible(false);
+            dancePage_->setVisible(true);
+            splitAgesBox_->setVisible(false);
             setHeading(QStringLiteral("Dance Details"), QStringLiteral("Select dances for this event"));
-            setDefaultButton(cmdDancesNext);
-            allDances->setFocus();
+            setDefaultButton(dancesNextButton_);
+            availableDances_->setFocus();
             return;
         }
-        Insert_Age_Group();
+        insertGroup();
         if (!yes(QLatin1String(kMoreGroups), QStringLiteral("Deletion Confirmation"), this)) {
             closeWindow();
             return;
         }
-        Clear_Group_Fields();
-        Load_Dance_Categories();
-        lstSplitAge->setCurrentIndex(0);
-        txtGroupName->setFocus();
+        clearGroupFields();
+        loadDanceCategories();
+        splitAgesBox_->setCurrentIndex(0);
+        groupNameEdit_->setFocus();
         ++order_;
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, where("Create event"), e, kInternalError);
-        return;
-    }
+    });
 }
 
-void NewCompetitionWizard::Insert_Age_Group() {
+void NewCompetitionWizard::insertGroup() {
     const WrittenEvent w = insertWizardEvent(db(), competitionId(), typedEvent(), codeNumber_);
-    if (txtGroupCode->text().isEmpty())
-        txtGroupCode->setText(w.code);
+    if (groupCodeEdit_->text().isEmpty())
+        groupCodeEdit_->setText(w.code);
     codeNumber_ = w.nextCodeNumber;
 }
 
-void NewCompetitionWizard::Insert_Other_Age_Group() {
+void NewCompetitionWizard::insertOtherGroup() {
     const WrittenEvent w = insertWizardOtherEvent(db(), competitionId(), typedEvent(), codeNumber_);
-    if (txtGroupCode->text().isEmpty())
-        txtGroupCode->setText(w.code);
+    if (groupCodeEdit_->text().isEmpty())
+        groupCodeEdit_->setText(w.code);
     codeNumber_ = w.nextCodeNumber;
     newCategory_ = w.category;
 }
 
-void NewCompetitionWizard::Clear_Group_Fields() {
-    txtGroupName->clear();
-    txtGroupCode->clear();
-    const QSignalBlocker block(lstDances);
-    lstDances->clear();
+void NewCompetitionWizard::clearGroupFields() {
+    groupNameEdit_->clear();
+    groupCodeEdit_->clear();
+    const QSignalBlocker block(categoryList_);
+    categoryList_->clear();
 }
 
-void NewCompetitionWizard::Load_Available_Dances() {
+void NewCompetitionWizard::loadAvailableDances() {
     const auto dances = wizardDances(db());
-    allDances->clear();
-    chosenDances->clear();
+    availableDances_->clear();
+    selectedDances_->clear();
     for (const auto &[id, name] : dances) {
         auto *item = new QListWidgetItem(name);
         item->setData(Qt::UserRole, id);
-        allDances->addItem(item);
+        availableDances_->addItem(item);
     }
 }
 
-void NewCompetitionWizard::List1_DblClick() {
-    QListWidgetItem *item = allDances->currentItem();
+void NewCompetitionWizard::availableDanceDoubleClicked() {
+    QListWidgetItem *item = availableDances_->currentItem();
     if (!item)
         return;
     const int danceId = item->data(Qt::UserRole).toInt();
-    try {
-        addWizardDance(db(), competitionId(), newCategory_, danceId, chosenDances->count());
-    } catch (const DbError &e) {
-        gui::reportFailure(this, where("Add dance to event"), e, kInternalError);
+    if (!attempt(QStringLiteral("Add dance to event"), {kInternalError, QString()},
+                 [&] { addWizardDance(db(), competitionId(), newCategory_, danceId, selectedDances_->count()); }))
         return;
-    }
     auto *moved = new QListWidgetItem(item->text());
     moved->setData(Qt::UserRole, danceId);
-    chosenDances->addItem(moved);
-    delete allDances->takeItem(allDances->row(item));
+    selectedDances_->addItem(moved);
+    delete availableDances_->takeItem(availableDances_->row(item));
 }
 
-void NewCompetitionWizard::List2_DblClick() {
-    QListWidgetItem *item = chosenDances->currentItem();
+void NewCompetitionWizard::selectedDanceDoubleClicked() {
+    QListWidgetItem *item = selectedDances_->currentItem();
     if (!item)
         return;
     const int danceId = item->data(Qt::UserRole).toInt();
-    try {
-        removeWizardDance(db(), competitionId(), newCategory_, danceId);
-    } catch (const DbError &e) {
-        gui::reportFailure(this, where("Remove dance from event"), e, kInternalError);
+    if (!attempt(QStringLiteral("Remove dance from event"), {kInternalError, QString()},
+                 [&] { removeWizardDance(db(), competitionId(), newCategory_, danceId); }))
         return;
-    }
     auto *moved = new QListWidgetItem(item->text());
     moved->setData(Qt::UserRole, danceId);
-    allDances->insertItem(0, moved);
-    delete chosenDances->takeItem(chosenDances->row(item));
+    availableDances_->insertItem(0, moved);
+    delete selectedDances_->takeItem(selectedDances_->row(item));
 }
 
-void NewCompetitionWizard::cmdDancesNext_Click() {
+void NewCompetitionWizard::dancesNextClicked() {
     const Quiet quiet(quiet_);
-    try {
+    attempt(QStringLiteral("Start next event"), {kInternalError, QString()}, [&] {
         if (!yes(QLatin1String(kMoreGroups), QStringLiteral("Deletion Confirmation"), this)) {
             closeWindow();
             return;
         }
-        FrmDances->setVisible(false);
-        Clear_Group_Fields();
-        Load_Dance_Categories();
-        setDefaultButton(CmdGroupNext);
+        dancePage_->setVisible(false);
+        clearGroupFields();
+        loadDanceCategories();
+        setDefaultButton(groupNextButton_);
         showEventPage();
         ++order_;
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, where("Start next event"), e, kInternalError);
-        return;
-    }
+    });
 }
 
-void NewCompetitionWizard::Exit_Wizard() {
+void NewCompetitionWizard::cancelClicked() {
     const Quiet quiet(quiet_);
     try {
         if (!yes(QStringLiteral("Do you want to exit Wizard?"), QStringLiteral("Exit Confirmation"), this))
@@ -506,18 +492,20 @@ void NewCompetitionWizard::Exit_Wizard() {
         // Before the competition page is left there is nothing of the wizard's to delete.
         if (competitionId() != 0 &&
             yes(QStringLiteral("Do you want to delete all data for this competition '") +
-                    txtCompetitionName->text() + QStringLiteral("'?"),
+                    competitionNameEdit_->text() + QStringLiteral("'?"),
                 QStringLiteral("Deletion Confirmation"), this) &&
-            !Delete_Competition())
+            !deleteCreatedCompetition())
             return;
     } catch (const std::exception &e) {
-        logFailure(where("Delete competition"), e); // the wizard stays open, as it was
+        // Cancel ends silently on a failure: the wizard stays open as it was,
+        // and the log keeps the cause.
+        logFailure(where("Delete competition"), e);
         return;
     }
     closeWindow();
 }
 
-bool NewCompetitionWizard::Delete_Competition() {
+bool NewCompetitionWizard::deleteCreatedCompetition() {
     const int id = competitionId();
     if (!closeCompetitionWindows(id, this))
         return false;
@@ -532,7 +520,9 @@ bool NewCompetitionWizard::Delete_Competition() {
             try {
                 previousExists = findCompetition(db(), previous_.id).has_value();
             } catch (const DbError &e) {
-                logFailure(where(id, QStringLiteral("Find previous competition")), e); // taken as gone
+                // Not told: taken as gone, so no competition is current, which
+                // the user sees and can choose again.
+                logFailure(where(id, QStringLiteral("Find previous competition")), e);
             }
         }
         if (previousExists)

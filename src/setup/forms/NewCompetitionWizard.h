@@ -4,7 +4,6 @@
 // writes what it holds when it is left.
 // Window form "frmWizard": its objectName, by which the tests find it.
 
-#include "platform/FailureLog.h"
 #include "setup/Wizard.h"
 #include "ui/forms/ChildWindow.h"
 
@@ -36,74 +35,73 @@ public:
     int orderCounter() const { return order_; }
     int codeCounter() const { return codeNumber_; }
 
-    void CmdCompetitionNext_Click();
-    void CmdGroupNext_Click();
-    void cmdDancesNext_Click();
+    void competitionNextClicked();
+    void groupNextClicked();
+    void dancesNextClicked();
     // Every page's Cancel.
-    void Exit_Wizard();
-    void lstDances_Click();
-    void List1_DblClick();
-    void List2_DblClick();
+    void cancelClicked();
+    void categoryChosen();
+    void availableDanceDoubleClicked();
+    void selectedDanceDoubleClicked();
 
     // Each shows its message and puts the focus back into its box on false.
-    bool Check_Competition_Name();
-    bool Check_Competition_Date();
-    bool Check_Group_Name();
-    bool Check_Group_Code();
+    bool checkCompetitionName();
+    bool checkCompetitionDate();
+    bool checkGroupName();
+    bool checkGroupCode();
 
 protected:
     void onLoad() override;
+    // A failure names the event being typed.
+    QString failureEvent() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
-    void Create_Competition();
-    void Load_Dance_Categories();
-    void Insert_Age_Group();
-    void Insert_Other_Age_Group();
-    void Clear_Group_Fields();
-    void Load_Available_Dances();
+    void writeCompetition();
+    void loadDanceCategories();
+    void insertGroup();
+    void insertOtherGroup();
+    void clearGroupFields();
+    void loadAvailableDances();
     // False when a window showing the competition stays open: it is kept.
-    bool Delete_Competition();
+    bool deleteCreatedCompetition();
     void showEventPage();
     void setHeading(const QString &main, const QString &info);
     void setDefaultButton(QPushButton *button);
     void refocus(QWidget *box);
-    // Where a failure met in `operation` happened, for the failure log.
-    FailureContext where(const char *operation) const;
-    using ChildWindow::where;
     void onFocusChanged(QWidget *old, QWidget *now);
     WizardEvent typedEvent() const;
 
-    QLabel *LblMain = nullptr;
-    QLabel *LblInfo = nullptr;
+    QLabel *headingLabel_ = nullptr;
+    QLabel *infoLabel_ = nullptr;
 
-    QGroupBox *FrmCompetition = nullptr;
-    QLineEdit *txtCompetitionName = nullptr;
-    QLineEdit *txtCompetitionDate = nullptr;
-    QLineEdit *txtcompetitionorganiser = nullptr;
-    QLineEdit *txtorganiserrole = nullptr;
-    QLineEdit *txtvenue = nullptr;
-    QLineEdit *txttown = nullptr;
-    QLineEdit *txtaddress = nullptr;
-    QPushButton *CmdCompetitionNext = nullptr;
-    QPushButton *CmdCompetitionCancel = nullptr;
+    QGroupBox *competitionPage_ = nullptr;
+    QLineEdit *competitionNameEdit_ = nullptr;
+    QLineEdit *competitionDateEdit_ = nullptr;
+    QLineEdit *organiserEdit_ = nullptr;
+    QLineEdit *organiserRoleEdit_ = nullptr;
+    QLineEdit *venueEdit_ = nullptr;
+    QLineEdit *townEdit_ = nullptr;
+    QLineEdit *addressEdit_ = nullptr;
+    QPushButton *competitionNextButton_ = nullptr;
+    QPushButton *competitionCancelButton_ = nullptr;
 
-    QGroupBox *eventPage = nullptr;
-    QLineEdit *txtGroupName = nullptr;
-    QLineEdit *txtGroupCode = nullptr;
-    tr::ui::ChoiceList *lstDances = nullptr;
-    QComboBox *lstSplitAge = nullptr;
-    QLineEdit *txtchampionshiptitle = nullptr;
-    QComboBox *lstopen = nullptr;
-    QPushButton *CmdGroupNext = nullptr;
-    QPushButton *CmdGroupCancel = nullptr;
+    QGroupBox *eventPage_ = nullptr;
+    QLineEdit *groupNameEdit_ = nullptr;
+    QLineEdit *groupCodeEdit_ = nullptr;
+    tr::ui::ChoiceList *categoryList_ = nullptr;
+    QComboBox *splitAgesBox_ = nullptr;
+    QLineEdit *championshipTitleEdit_ = nullptr;
+    QComboBox *openClosedBox_ = nullptr;
+    QPushButton *groupNextButton_ = nullptr;
+    QPushButton *groupCancelButton_ = nullptr;
 
-    QGroupBox *FrmDances = nullptr;
-    QListWidget *allDances = nullptr;
-    QListWidget *chosenDances = nullptr;
-    QPushButton *cmdDancesNext = nullptr;
-    QPushButton *cmdDancesCancel = nullptr;
+    QGroupBox *dancePage_ = nullptr;
+    QListWidget *availableDances_ = nullptr;
+    QListWidget *selectedDances_ = nullptr;
+    QPushButton *dancesNextButton_ = nullptr;
+    QPushButton *dancesCancelButton_ = nullptr;
 
     QPushButton *default_ = nullptr;
 

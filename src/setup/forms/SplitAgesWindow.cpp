@@ -4,7 +4,6 @@
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "setup/Categories.h"
 
 #include <QComboBox>
@@ -33,42 +32,42 @@ SplitAgesWindow::SplitAgesWindow(QWidget *parent) : tr::ui::ChildWindow(parent) 
     buildControls();
     centre();
 
-    connect(lstGroups, &QComboBox::currentIndexChanged, this, [this](int) { lstGroups_Click(); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { addClicked(); });
-    connect(CmdReset, &QPushButton::clicked, this, [this] { CmdReset_Click(); });
-    connect(CmdCreate, &QPushButton::clicked, this, [this] { CmdCreate_Click(); });
+    connect(eventList_, &QComboBox::currentIndexChanged, this, [this](int) { eventChosen(); });
+    connect(addButton_, &QPushButton::clicked, this, [this] { addClicked(); });
+    connect(resetButton_, &QPushButton::clicked, this, [this] { resetClicked(); });
+    connect(createButton_, &QPushButton::clicked, this, [this] { createClicked(); });
 }
 
 void SplitAgesWindow::buildControls() {
-    lblTitle_ = label(this, "lblTitle", QStringLiteral("Split Age Groups"), QRect(16, 10, 400, 28));
-    QFont big = lblTitle_->font();
+    titleLabel_ = label(this, "lblTitle", QStringLiteral("Split Age Groups"), QRect(16, 10, 400, 28));
+    QFont big = titleLabel_->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
-    lblTitle_->setFont(big);
-    lblSelect_ = label(this, "lblSelect", QStringLiteral("Select the Age Group to split"), QRect(16, 42, 400, 20));
+    titleLabel_->setFont(big);
+    selectLabel_ = label(this, "lblSelect", QStringLiteral("Select the Age Group to split"), QRect(16, 42, 400, 20));
 
-    lblGroups_ = label(this, "lblGroups", QStringLiteral("Select Age Group"), QRect(16, 72, 300, 20));
-    lstGroups = tr::ui::placed<QComboBox>(this, "lstGroups", QStringLiteral("Select age group to be split"), QRect(16, 94, 330, 26));
+    eventLabel_ = label(this, "lblGroups", QStringLiteral("Select Age Group"), QRect(16, 72, 300, 20));
+    eventList_ = tr::ui::placed<QComboBox>(this, "lstGroups", QStringLiteral("Select age group to be split"), QRect(16, 94, 330, 26));
 
-    lblAges_ = label(this, "lblAges", QStringLiteral("Ages"), QRect(16, 132, 200, 20));
-    lstcounts = new QListWidget(this);
-    lstcounts->setObjectName(QStringLiteral("lstcounts"));
-    lstcounts->setSelectionMode(QAbstractItemView::MultiSelection);
-    lstcounts->setGeometry(16, 154, 200, 240);
+    agesLabel_ = label(this, "lblAges", QStringLiteral("Ages"), QRect(16, 132, 200, 20));
+    ageList_ = new QListWidget(this);
+    ageList_->setObjectName(QStringLiteral("lstcounts"));
+    ageList_->setSelectionMode(QAbstractItemView::MultiSelection);
+    ageList_->setGeometry(16, 154, 200, 240);
 
-    CmdAdd = tr::ui::textButton(this, "CmdAdd", QStringLiteral("Add Group >"), QStringLiteral("Add an age group"),
+    addButton_ = tr::ui::textButton(this, "CmdAdd", QStringLiteral("Add Group >"), QStringLiteral("Add an age group"),
                     QRect(228, 200, 110, 32));
-    CmdReset = tr::ui::textButton(this, "CmdReset", QStringLiteral("< Reset >"), QStringLiteral("Reset all selections"),
+    resetButton_ = tr::ui::textButton(this, "CmdReset", QStringLiteral("< Reset >"), QStringLiteral("Reset all selections"),
                       QRect(228, 244, 110, 32));
 
-    lblCreate_ = label(this, "lblCreate", QStringLiteral("Create Age Groups"), QRect(350, 132, 200, 20));
-    lstcreategroups = new QListWidget(this);
-    lstcreategroups->setObjectName(QStringLiteral("lstcreategroups"));
-    lstcreategroups->setGeometry(350, 154, 200, 240);
+    rangesLabel_ = label(this, "lblCreate", QStringLiteral("Create Age Groups"), QRect(350, 132, 200, 20));
+    rangeList_ = new QListWidget(this);
+    rangeList_->setObjectName(QStringLiteral("lstcreategroups"));
+    rangeList_->setGeometry(350, 154, 200, 240);
 
-    CmdCreate = tr::ui::textButton(this, "CmdCreate", QStringLiteral("Save Changes"),
+    createButton_ = tr::ui::textButton(this, "CmdCreate", QStringLiteral("Save Changes"),
                        QStringLiteral("Save changes and create age groups"), QRect(420, 406, 130, 32));
-    CmdCreate->setEnabled(false);
+    createButton_->setEnabled(false);
 
     setFixedSize(566, 452);
 }
@@ -77,47 +76,41 @@ void SplitAgesWindow::onLoad() {
     agesLoaded_ = false;
     if (!openDatabase())
         return;
-    Load_Split_Groups();
+    loadSplitEvents();
 }
 
-tr::FailureContext SplitAgesWindow::where(const char *operation) const {
-    return ChildWindow::where(QLatin1String(operation), groupCode_);
-}
-
-void SplitAgesWindow::Load_Split_Groups() {
-    try {
-        events_ = splitEvents(db(), competitionId());
-    } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, where("Load events to split"), e, splitErrorText());
+void SplitAgesWindow::loadSplitEvents() {
+    if (!attempt(QStringLiteral("Load events to split"), {splitErrorText(), QString()},
+                 [&] { events_ = splitEvents(db(), competitionId()); }))
         return;
-    }
     {
-        const QSignalBlocker block(lstGroups);
-        lstGroups->clear();
+        const QSignalBlocker block(eventList_);
+        eventList_->clear();
         for (const SplitEvent &e : events_)
-            lstGroups->addItem(e.name);
-        lstGroups->setCurrentIndex(-1);
+            eventList_->addItem(e.name);
+        eventList_->setCurrentIndex(-1);
     }
     if (!events_.empty())
-        lstGroups->setCurrentIndex(0); // runs the choice of an event
+        eventList_->setCurrentIndex(0); // runs the choice of an event
 }
 
-void SplitAgesWindow::lstGroups_Click() {
+void SplitAgesWindow::eventChosen() {
     if (agesLoaded_)
-        Clear_Split_Lists();
-    const int i = lstGroups->currentIndex();
+        clearSplitLists();
+    const int i = eventList_->currentIndex();
     if (i < 0 || i >= int(events_.size())) {
         groupCode_.clear();
         return;
     }
     groupCode_ = events_[size_t(i)].code;
     tr::app::Current_Group_Id = groupCode_;
-    Load_Ages();
+    loadAges();
 }
 
-void SplitAgesWindow::Load_Ages() {
+void SplitAgesWindow::loadAges() {
     const int comp = competitionId();
-    try {
+    bool declined = false;
+    const bool loaded = attempt(QStringLiteral("Load ages"), {splitErrorText(), QString()}, [&] {
         // A new split deletes the marks and results of the earlier one: the
         // question says what goes, and No is the default.
         if (subEventCount(db(), comp, groupCode_) > 0 &&
@@ -126,45 +119,45 @@ void SplitAgesWindow::Load_Ages() {
                                       resplitLossText(resplitLoss(db(), comp, groupCode_)),
                                   QStringLiteral("Continue Confirmation"), tr::gui::Icon::None,
                                   this) != tr::gui::Answer::Yes) {
-            lstcounts->clear();
-            lstcreategroups->clear();
+            ageList_->clear();
+            rangeList_->clear();
             plan_.reset({});
+            declined = true;
             return;
         }
         plan_.reset(eventAges(db(), comp, groupCode_));
-    } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, where("Load ages"), e, splitErrorText());
+    });
+    if (!loaded || declined)
         return;
-    }
     showLists();
     agesLoaded_ = true;
-    CmdCreate->setEnabled(false);
+    createButton_->setEnabled(false);
 }
 
 void SplitAgesWindow::showLists() {
-    lstcounts->clear();
-    lstcreategroups->clear();
+    ageList_->clear();
+    rangeList_->clear();
     const auto &ages = plan_.remaining();
     for (size_t r = 0; r < ages.size(); ++r) {
         auto *item = new QListWidgetItem(ageText(ages[r]));
         item->setData(Qt::UserRole, int(r));
-        lstcounts->addItem(item);
+        ageList_->addItem(item);
     }
     for (const AgeRange &range : plan_.ranges())
-        lstcreategroups->addItem(rangeText(range));
+        rangeList_->addItem(rangeText(range));
 }
 
-void SplitAgesWindow::Clear_Split_Lists() {
-    lstcreategroups->clear();
-    lstcounts->clear();
+void SplitAgesWindow::clearSplitLists() {
+    rangeList_->clear();
+    ageList_->clear();
     plan_.reset({});
-    CmdCreate->setEnabled(false);
+    createButton_->setEnabled(false);
 }
 
 void SplitAgesWindow::addClicked() {
     std::vector<int> selected;
-    for (int i = 0; i < lstcounts->count(); ++i)
-        if (lstcounts->item(i)->isSelected())
+    for (int i = 0; i < ageList_->count(); ++i)
+        if (ageList_->item(i)->isSelected())
             selected.push_back(i);
     switch (plan_.add(selected)) {
     case AgePlan::Result::Empty:
@@ -180,31 +173,28 @@ void SplitAgesWindow::addClicked() {
         break;
     }
     showLists();
-    CmdCreate->setEnabled(true);
+    createButton_->setEnabled(true);
 }
 
-void SplitAgesWindow::CmdReset_Click() {
-    lstcounts->clear();
-    lstcreategroups->clear();
+void SplitAgesWindow::resetClicked() {
+    ageList_->clear();
+    rangeList_->clear();
     if (!groupCode_.isEmpty())
-        Load_Ages();
+        loadAges();
 }
 
-void SplitAgesWindow::CmdCreate_Click() {
+void SplitAgesWindow::createClicked() {
     const std::vector<AgeRange> ranges = plan_.ranges();
     if (ranges.empty() || groupCode_.isEmpty())
         return;
-    const QString name = lstGroups->currentText();
+    const QString name = eventList_->currentText();
     const QString question = QStringLiteral("Confirm you wish to split ") + name + QStringLiteral(" into ") +
                        QString::number(ranges.size()) +
                        QStringLiteral(" age group(s) and enter competitors based on age?");
     QString loss;
-    try {
-        loss = resplitLossText(resplitLoss(db(), competitionId(), groupCode_));
-    } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, where("Count what a split deletes"), e, splitErrorText());
+    if (!attempt(QStringLiteral("Count what a split deletes"), {splitErrorText(), QString()},
+                 [&] { loss = resplitLossText(resplitLoss(db(), competitionId(), groupCode_)); }))
         return;
-    }
     // Said again at the save, counted afresh: marks may have come in since.
     const tr::gui::Answer answer =
         loss.isEmpty() ? tr::gui::message(question, QStringLiteral("Exit Confirmation"), tr::gui::Icon::None,
@@ -214,12 +204,10 @@ void SplitAgesWindow::CmdCreate_Click() {
     if (answer != tr::gui::Answer::Yes)
         return;
     SplitResult result;
-    try {
-        result = splitEvent(db(), competitionId(), groupCode_, name, ranges);
-    } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, where("Split event"), e, splitErrorText()); // nothing was written
+    // A split that fails writes nothing.
+    if (!attempt(QStringLiteral("Split event"), {splitErrorText(), QString()},
+                 [&] { result = splitEvent(db(), competitionId(), groupCode_, name, ranges); }))
         return;
-    }
     if (!result.saved) {
         QStringList numbers;
         for (int n : result.noRoom)
@@ -232,9 +220,9 @@ void SplitAgesWindow::CmdCreate_Click() {
     }
     tr::gui::message(QStringLiteral("Age group ") + name + QStringLiteral(" split successfully!"), QString(),
                      tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
-    Clear_Split_Lists();
+    clearSplitLists();
     agesLoaded_ = false;
-    lstGroups->setCurrentIndex(-1);
+    eventList_->setCurrentIndex(-1);
 }
 
 } // namespace tr::setup

@@ -3,7 +3,6 @@
 // ages: the user groups the ages into ranges and saves.
 // Window form "frmSplitAges": its objectName, by which the tests find it.
 
-#include "platform/FailureLog.h"
 #include "setup/SplitAges.h"
 #include "ui/forms/ChildWindow.h"
 
@@ -22,36 +21,36 @@ public:
     explicit SplitAgesWindow(QWidget *parent = nullptr);
 
     // The handlers, public so they can be driven as the user would.
-    void lstGroups_Click();
+    void eventChosen();
     void addClicked();
-    void CmdReset_Click();
-    void CmdCreate_Click();
+    void resetClicked();
+    void createClicked();
 
     const AgePlan &plan() const { return plan_; }
 
 protected:
     void onLoad() override;
+    // A failure names the event being split.
+    QString failureEvent() const override { return groupCode_; }
 
 private:
     void buildControls();
-    void Load_Split_Groups();
-    void Load_Ages();
-    void Clear_Split_Lists();
+    void loadSplitEvents();
+    void loadAges();
+    void clearSplitLists();
     void showLists();
-    // Where a failure met in `operation` happened, for the failure log.
-    tr::FailureContext where(const char *operation) const;
 
-    QLabel *lblTitle_ = nullptr;
-    QLabel *lblSelect_ = nullptr;
-    QLabel *lblGroups_ = nullptr;
-    QLabel *lblAges_ = nullptr;
-    QLabel *lblCreate_ = nullptr;
-    QComboBox *lstGroups = nullptr;
-    QListWidget *lstcounts = nullptr;
-    QListWidget *lstcreategroups = nullptr;
-    QPushButton *CmdAdd = nullptr;
-    QPushButton *CmdReset = nullptr;
-    QPushButton *CmdCreate = nullptr;
+    QLabel *titleLabel_ = nullptr;
+    QLabel *selectLabel_ = nullptr;
+    QLabel *eventLabel_ = nullptr;
+    QLabel *agesLabel_ = nullptr;
+    QLabel *rangesLabel_ = nullptr;
+    QComboBox *eventList_ = nullptr;
+    QListWidget *ageList_ = nullptr;
+    QListWidget *rangeList_ = nullptr;
+    QPushButton *addButton_ = nullptr;
+    QPushButton *resetButton_ = nullptr;
+    QPushButton *createButton_ = nullptr;
 
     std::vector<SplitEvent> events_;
     QString groupCode_;

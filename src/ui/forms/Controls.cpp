@@ -10,7 +10,7 @@
 
 namespace tr::ui {
 
-QString Caption_Text(const QString &stored) {
+QString captionText(const QString &stored) {
     QString out = stored;
     out.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return out;
@@ -59,7 +59,7 @@ void NameButton::paintEvent(QPaintEvent *) {
     QStylePainter p(this);
     QStyleOptionButton opt;
     initStyleOption(&opt);
-    opt.text = Caption_Text(shownText());
+    opt.text = captionText(shownText());
     p.drawControl(QStyle::CE_PushButton, opt);
 }
 
@@ -78,7 +78,7 @@ public:
 
 } // namespace
 
-void Make_Overlay(QWidget *frame) {
+void makeOverlay(QWidget *frame) {
     // A shade lighter than the window, so it reads as lying on top of it.
     QPalette pal = frame->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Window).lighter(106));
@@ -90,7 +90,7 @@ void Make_Overlay(QWidget *frame) {
         frame->raise();
 }
 
-QIcon Printer_Icon() {
+QIcon printerIcon() {
     // Drawn here: the toolkit's own set has no printer.
     QPixmap pm(32, 32);
     pm.fill(Qt::transparent);
@@ -120,7 +120,7 @@ QPushButton *printButton(QWidget *parent, const char *name, const QString &tip, 
     auto *b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
-    b->setIcon(Printer_Icon());
+    b->setIcon(printerIcon());
     b->setIconSize(QSize(std::min(24, at.height() - 6), std::min(24, at.height() - 6)));
     b->setGeometry(at);
     return b;

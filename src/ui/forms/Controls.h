@@ -38,7 +38,7 @@ inline QGroupBox *frame(QWidget *parent, const char *name, const QString &captio
 
 // Stored text (a name) as the caption of a button, check box or frame: an
 // "&" in it is shown, not taken for an access key.
-QString Caption_Text(const QString &stored);
+QString captionText(const QString &stored);
 
 // A button whose caption is stored text, a dance's name: "&" shows as
 // itself, a caption too long for the button is cut at its end with "…",
@@ -91,10 +91,10 @@ template <class T> T *placed(QWidget *parent, const char *name, const QString &t
 // paints its own background and comes to the top whenever it is shown, so
 // nothing beneath shows through it.
 inline const char *const kOverlayProperty = "overlay";
-void Make_Overlay(QWidget *frame);
+void makeOverlay(QWidget *frame);
 
 // The printer picture of the buttons that print a report.
-QIcon Printer_Icon();
+QIcon printerIcon();
 QPushButton *printButton(QWidget *parent, const char *name, const QString &tip, const QRect &at);
 
 } // namespace tr::ui

@@ -138,11 +138,11 @@ void GridEditor::setHooks(GridHooks hooks) {
 
 // ---- the grid in its own numbering
 
-int GridEditor::rows() const { return grid_->rowCount() + hooks_.fixedRows; }
+int GridEditor::rows() const { return toGridRow(grid_->rowCount()); }
 int GridEditor::cols() const { return grid_->columnCount(); }
 
 void GridEditor::setRows(int n) {
-    grid_->setRowCount(std::max(0, n - hooks_.fixedRows));
+    grid_->setRowCount(std::max(0, toDataRow(n)));
 }
 
 void GridEditor::setCols(int n) {
@@ -676,7 +676,7 @@ void GridEditor::readValues() {
     grid_->setEnabled(true);
     const QStringList fields = records_.fieldNames();
     setCols(int(fields.size()));
-    setRows(n + hooks_.fixedRows);
+    setRows(toGridRow(n));
     if (hooks_.readHeadingsSet) {
         const QStringList &h = hooks_.readHeadings.isEmpty() ? fields : hooks_.readHeadings;
         for (int c = 0; c < h.size() && c < cols(); ++c)
@@ -699,7 +699,7 @@ void GridEditor::readValues() {
 
 std::vector<QStringList> GridEditor::gridRows() const {
     std::vector<QStringList> out;
-    for (int r = hooks_.fixedRows; r < rows(); ++r) {
+    for (int r = toGridRow(0); r < rows(); ++r) {
         QStringList cells;
         for (int c = 0; c < cols(); ++c)
             cells << text(r, c);

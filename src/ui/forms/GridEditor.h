@@ -141,7 +141,7 @@ public:
     void setColWidth(int col, int twips);
     int colWidth(int col) const; // twips
     void clearCells();           // every cell, headings included
-    int dataRows() const { return rows() - hooks_.fixedRows; }
+    int dataRows() const { return toDataRow(rows()); }
     // The one pair that turns the grid's numbering (headings first) into
     // data rows (0-based, as the records and CellRefused count) and back.
     int toDataRow(int gridRow) const { return gridRow - hooks_.fixedRows; }

@@ -58,11 +58,11 @@ GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent, GridEdit
     }
 
     if (layout.picture) {
-        auto *Picture1 = new QLabel(this); // decorative
-        Picture1->setObjectName(QStringLiteral("Picture1"));
-        Picture1->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
-        Picture1->setAlignment(Qt::AlignCenter);
-        Picture1->setGeometry(*layout.picture);
+        auto *picture = new QLabel(this); // decorative
+        picture->setObjectName(QStringLiteral("Picture1"));
+        picture->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(32, 32));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setGeometry(*layout.picture);
     }
 
     ScaleRules rules;

@@ -26,7 +26,7 @@ QString withoutAccessKeys(const QString &title) {
 
 } // namespace
 
-QString Browse_For_Folder(const QString &startFolder, QWidget *owner, const QString &title, bool *chosen) {
+QString browseForFolder(const QString &startFolder, QWidget *owner, const QString &title, bool *chosen) {
     const QString picked = QFileDialog::getExistingDirectory(owner, withoutAccessKeys(title), startFolder,
                                                              QFileDialog::ShowDirsOnly);
     if (chosen)
@@ -36,9 +36,9 @@ QString Browse_For_Folder(const QString &startFolder, QWidget *owner, const QStr
     return QDir::fromNativeSeparators(picked);
 }
 
-bool Shift_Pressed() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
+bool shiftPressed() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
 
-void Show_Confirmation(const QString &text, int ms, QWidget *parent) {
+void showConfirmation(const QString &text, int ms, QWidget *parent) {
     tr::gui::selfClosingConfirmation(text, ms, parent);
 }
 

@@ -11,17 +11,17 @@ namespace tr::ui {
 // The folder dialog, opened on `startFolder` when it is given. Returns the
 // chosen folder; when the user cancels, returns `startFolder` unchanged so no
 // caller loses the folder it had. `chosen` (optional) tells which happened.
-QString Browse_For_Folder(const QString &startFolder, QWidget *owner, const QString &title,
+QString browseForFolder(const QString &startFolder, QWidget *owner, const QString &title,
                           bool *chosen = nullptr);
 
 // True while a Shift key is down.
-bool Shift_Pressed();
+bool shiftPressed();
 
 // Delays of the self-closing confirmations.
 inline constexpr int kChangesSavedMs = 1000;
 inline constexpr int kCheckInConfirmationMs = 600;
 
 // A box titled "Confirmation" that closes itself after `ms` milliseconds.
-void Show_Confirmation(const QString &text, int ms, QWidget *parent = nullptr);
+void showConfirmation(const QString &text, int ms, QWidget *parent = nullptr);
 
 } // namespace tr::ui

@@ -17,9 +17,9 @@ using namespace tr::scrut::threejudge;
 
 ChampionshipScrutineerWindow::ChampionshipScrutineerWindow(QWidget *parent)
     : ThreeJudgeWindow({QStringLiteral("C"), QStringLiteral(" - Scrutineer Championship"), 1,
-                        &championship::Fill_Championship_Report, &championship::Fill_Judges_Report},
+                        &championship::Fill_Championship_Report, &championship::Fill_Judges_Report, updateError()},
                        parent),
-      dance_names_(kDefaultDanceNames) {
+      danceNames_(kDefaultDanceNames) {
     setObjectName(QStringLiteral("FrmScrutChamp"));
     buildControls();
 }
@@ -59,7 +59,7 @@ bool ChampionshipScrutineerWindow::prepareEvent() {
 }
 
 std::vector<int> ChampionshipScrutineerWindow::showEventDances(int previousDance) {
-    Show_Dance_Names(db(), here(), dance_names_, danceButtons_, this);
+    showDanceNames(db(), here(), danceNames_, danceButtons_, *this);
     // The dance chosen before stays chosen (1 until a dance button is pressed).
     setDanceId(previousDance >= 1 && previousDance <= 4 ? previousDance : 1);
     showDanceCaptions();
@@ -67,14 +67,14 @@ std::vector<int> ChampionshipScrutineerWindow::showEventDances(int previousDance
 }
 
 void ChampionshipScrutineerWindow::clearEventDances() {
-    dance_names_ = kDefaultDanceNames;
+    danceNames_ = kDefaultDanceNames;
     for (int k = 0; k < 4; ++k)
-        danceButtons_[size_t(k)]->setText(dance_names_[size_t(k)]);
+        danceButtons_[size_t(k)]->setText(danceNames_[size_t(k)]);
     showDanceCaptions();
 }
 
 void ChampionshipScrutineerWindow::showDanceCaptions() {
-    captionFrames(dance_names_[size_t(std::clamp(danceId(), 1, 4) - 1)]);
+    captionFrames(danceNames_[size_t(std::clamp(danceId(), 1, 4) - 1)]);
 }
 
 } // namespace tr::scrut::championship

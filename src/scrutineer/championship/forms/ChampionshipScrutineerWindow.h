@@ -19,7 +19,7 @@ class ChampionshipScrutineerWindow : public tr::scrut::threejudge::ThreeJudgeWin
 public:
     explicit ChampionshipScrutineerWindow(QWidget *parent = nullptr);
 
-    const std::array<QString, 4> &danceNames() const { return dance_names_; }
+    const std::array<QString, 4> &danceNames() const { return danceNames_; }
 
 protected:
     bool prepareEvent() override;
@@ -32,7 +32,7 @@ private:
     // The marks and result frames name the current dance, as the grids show it.
     void showDanceCaptions();
 
-    std::array<QString, 4> dance_names_;
+    std::array<QString, 4> danceNames_;
 };
 
 } // namespace tr::scrut::championship

@@ -4,7 +4,6 @@
 #include "app/State.h"
 #include "platform/NumberFormat.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "scrutineer/forms/ResultGrid.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "scrutineer/Prizes.h"
@@ -58,7 +57,7 @@ QComboBox *combo(QWidget *parent, const char *name, const QString &tip, const QR
 }
 
 QTableWidget *resultGrid(QWidget *parent, const char *name, const QRect &at) {
-    QTableWidget *g = tr::scrut::Result_Grid(parent, name, at);
+    QTableWidget *g = tr::scrut::makeResultGrid(parent, name, at);
     g->verticalHeader()->setDefaultSectionSize(px(300));
     g->setWordWrap(false);
     g->setColumnCount(3); // Num, Place and Name
@@ -84,8 +83,8 @@ QLabel *indicator(QWidget *parent, const char *name, const QColor &colour, const
 } // namespace
 
 GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
-    : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::kCompareModeGraded, kScrutFailed,
-                        kScrutineerError},
+    : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::kCompareModeGraded,
+                        updateError(), validationError(kScrutFailed), validationError(kScrutineerError)},
                        parent),
       layoutRules_(tr::scrut::Graded_Layout_Rules()) {
     setObjectName(QStringLiteral("FrmScrutComp"));
@@ -173,7 +172,7 @@ void GradedScrutineerWindow::buildControls() {
         // A cut mark is a change: the next save stores the empty cell, and
         // closing asks first.
         if (!inEditor && key == Qt::Key_X && (mods & ~Qt::KeypadModifier) == Qt::ControlModifier &&
-            editor_->row() >= 1)
+            editor_->toDataRow(editor_->row()) >= 0)
             setChanged(true);
     };
     editor_->setHooks(hooks);
@@ -231,7 +230,7 @@ void GradedScrutineerWindow::buildControls() {
 }
 
 unsigned GradedScrutineerWindow::keepFor(const QWidget *control) const {
-    return tr::scrut::Scrut_Keep_For(control, layoutRules_);
+    return tr::scrut::scrutineerKeepFor(control, layoutRules_);
 }
 
 QString GradedScrutineerWindow::eventText() const {
@@ -348,7 +347,7 @@ void GradedScrutineerWindow::clearJudgeSelection() { judgeList_->setCurrentIndex
 void GradedScrutineerWindow::clearShownDance() {
     editor_->commitEdit(); // closes an open edit; its cell goes with the rest
     editor_->clearCells();
-    editor_->setRows(1);
+    editor_->setRows(editor_->toGridRow(0));
     marks_.clear();
     for (QTableWidget *g : {danceResult_, highlandResult_, nationalResult_})
         fillResults(g, {});
@@ -365,7 +364,7 @@ bool GradedScrutineerWindow::saveAndScrutineer() {
     makeCurrent();
     // Told, and the cursor put on the row that was not written.
     const auto writeFailed = [this](const tr::CellRefused &refused) {
-        editor_->showRefusal(refused, failureContext(QStringLiteral("Save marks")), kMarkColumn);
+        editor_->showRefusal(refused, where(QStringLiteral("Save marks")), kMarkColumn);
         return false;
     };
     if (editor_->dataRows() != int(marks_.size()))
@@ -374,9 +373,9 @@ bool GradedScrutineerWindow::saveAndScrutineer() {
     std::vector<MarkEdit> edits;
     edits.reserve(marks_.size());
     for (size_t n = 0; n < marks_.size(); ++n)
-        edits.push_back({marks_[n].competitorId, editor_->text(int(n) + 1, kMarkColumn)});
+        edits.push_back({marks_[n].competitorId, editor_->text(editor_->toGridRow(int(n)), kMarkColumn)});
     bool saved = false;
-    guarded(QStringLiteral("Scrutineer dance"), kScrutineerError, [&] {
+    attempt(QStringLiteral("Scrutineer dance"), validationError(kScrutineerError), [&] {
         try {
             Save_And_Place_Dance(db(), competitionId(), eventCode(), danceId(), edits, progress());
         } catch (const tr::CellRefused &e) {
@@ -418,11 +417,11 @@ void GradedScrutineerWindow::loadDances(const std::vector<EventDance> &dances) {
             setBold(b, false);
             if (k == 1) {
                 first = d.danceId;
-                marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
+                marksFrame_->setTitle(tr::ui::captionText(b->text()));
             }
             if (d.danceId == remembered && !found) {
                 found = k;
-                marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
+                marksFrame_->setTitle(tr::ui::captionText(b->text()));
                 setBold(b, true);
             }
         }
@@ -469,8 +468,8 @@ void GradedScrutineerWindow::showChosenDance(int k) {
     QPushButton *b = danceButton_[size_t(k - 1)];
     loadDancePrizes();
     loadDanceTrophyChoice();
-    marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
-    danceResultFrame_->setTitle(tr::ui::Caption_Text(b->text() + QStringLiteral(" Result")));
+    marksFrame_->setTitle(tr::ui::captionText(b->text()));
+    danceResultFrame_->setTitle(tr::ui::captionText(b->text() + QStringLiteral(" Result")));
     showDance();
 }
 
@@ -506,11 +505,11 @@ void GradedScrutineerWindow::readValues() {
     enableButtons();
     editor_->commitEdit();
     editor_->setCols(2);
-    editor_->setRows(int(rows.size()) + 1);
+    editor_->setRows(editor_->toGridRow(int(rows.size())));
     editor_->setText(0, 0, QStringLiteral("Num"));
     editor_->setText(0, 1, QStringLiteral("Mark"));
     for (size_t n = 0; n < rows.size(); ++n) {
-        const int r = int(n) + 1;
+        const int r = editor_->toGridRow(int(n));
         editor_->setText(r, 0, QString::number(rows[n].competitorId));
         editor_->setText(r, 1, rows[n].mark.isNull() ? QString() : tr::formatValue(rows[n].mark));
         // The number column is fixed: the current cell is always a mark.
@@ -532,7 +531,7 @@ void GradedScrutineerWindow::judgeChosen() {
     const int i = judgeList_->currentIndex();
     if (i < 0 || !settings_ || busy())
         return;
-    updateGuarded(QStringLiteral("Choose judge"), [this, i] {
+    attempt(QStringLiteral("Choose judge"), updateError(), [this, i] {
         judgeName_->setText(
             Set_Dance_Judge(db(), competitionId(), eventCode(), danceId(), judgeList_->itemData(i).toInt()));
     });
@@ -572,7 +571,7 @@ void GradedScrutineerWindow::prizesChosen() {
     const int n = prizesList_->currentData().toInt();
     if (n < 1)
         return;
-    updateGuarded(QStringLiteral("Store prizes"), [this, n] {
+    attempt(QStringLiteral("Store prizes"), updateError(), [this, n] {
         Set_Dance_No_Prizes(db(), competitionId(), eventCode(), danceId(), n);
         dancePrizes_ = n;
         setDataChanged(true);
@@ -593,8 +592,8 @@ void GradedScrutineerWindow::fillResults(QTableWidget *grid, const std::vector<R
     cells.reserve(rows.size());
     for (const ResultRow &r : rows)
         cells.push_back({r.num, r.place, r.name});
-    Fill_Result_Grid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")},
-                     {500, 600, 2500});
+    fillResultGrid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")},
+                   {500, 600, 2500});
 }
 
 void GradedScrutineerWindow::showResults() {

@@ -24,7 +24,7 @@ void GradedScrutineerWindow::showCompetitionReport(bool print) {
                                      settings_->splitOveralls, tr::app::Setting_Locale, tr::app::Get_Machine_Name()};
     tr::report::showOrPrint(
         report, [&](tr::report::Report &r) { Fill_Competition_Report(db(), r, in); }, print, this,
-        {failureContext(QString())});
+        {where(QString())});
 }
 
 // Fills the call-back sheet of the event and shows it (print false) or prints it.
@@ -34,13 +34,13 @@ void GradedScrutineerWindow::showCallbacks(bool print) {
                             tr::app::Get_Machine_Name()};
     tr::report::showOrPrint(
         report, [&](tr::report::Report &r) { Fill_Callback_Report(db(), r, in); }, print, this,
-        {failureContext(QString())});
+        {where(QString())});
 }
 
-// Compares this computer's placings of the event with the other computer's file (kind "Comp").
+// Compares this computer's placings of the event with the other computer's file.
 void GradedScrutineerWindow::checkResults() {
-    tr::crosscheck::Check_Results({competitionId(), competitionName(), eventCode(), eventText()}, QStringLiteral("Comp"),
-                                  this);
+    tr::crosscheck::checkResults({competitionId(), competitionName(), eventCode(), eventText()},
+                                 tr::crosscheck::CheckKind::Graded, this);
 }
 
 void GradedScrutineerWindow::createCompareFile() {

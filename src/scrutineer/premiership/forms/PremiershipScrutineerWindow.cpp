@@ -3,7 +3,6 @@
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/ReportFailure.h"
 #include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/RandomOrder.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
@@ -34,7 +33,9 @@ void fillJudgesSheet(tr::report::Report &r, tr::Database &db, const ReportEvent 
 
 PremiershipScrutineerWindow::PremiershipScrutineerWindow(QWidget *parent)
     : ThreeJudgeWindow({QStringLiteral("PS"), QStringLiteral(" - Scrutineer Premiership"), kNoDance,
-                        &Fill_Championship_Report, &fillJudgesSheet},
+                        &Fill_Championship_Report, &fillJudgesSheet,
+                        // The failure's own words, as a data error.
+                        {QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation}},
                        parent) {
     setObjectName(QStringLiteral("FrmScrutPrem"));
     buildControls();
@@ -47,18 +48,18 @@ void PremiershipScrutineerWindow::buildControls() {
                       {QStringLiteral("Dance1"), QStringLiteral("Dance2"), QStringLiteral("Dance3"),
                        QStringLiteral("Dance4")},
                       8, 185, [this](int k, int y) {
-                          cmd_edit[size_t(k)] = tr::ui::pictureButton(
+                          editNamesButtons_[size_t(k)] = tr::ui::pictureButton(
                               danceFrame_, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
                               QStringLiteral("Edit dance names"), QStyle::SP_FileDialogDetailedView);
-                          cmd_edit[size_t(k)]->setGeometry(200, y, 36, 30);
-                          connect(cmd_edit[size_t(k)], &QToolButton::clicked, this,
-                                  [this] { Show_Dance_Names_Editor(); });
+                          editNamesButtons_[size_t(k)]->setGeometry(200, y, 36, 30);
+                          connect(editNamesButtons_[size_t(k)], &QToolButton::clicked, this,
+                                  [this] { showDanceNamesEditor(); });
                       });
     buildJudgeFrame({510, 5, 262, 130});
     buildScrutineerButton({5, 477, 120, 34});
-    CmdRand = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
-                         QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
-    connect(CmdRand, &QPushButton::clicked, this, [this] { CmdRand_Click(); });
+    randomDrawButton_ = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
+                                   QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
+    connect(randomDrawButton_, &QPushButton::clicked, this, [this] { randomDrawClicked(); });
     buildMarks({255, 140, 260, 455}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
     buildJudgeLists(22, 34, 242);
     buildDanceResult({520, 140, 252, 220});
@@ -69,41 +70,36 @@ void PremiershipScrutineerWindow::buildControls() {
                  {Sheet::ReturnForm, Sheet::Judges, Sheet::ResultSheet, Sheet::Callbacks, Sheet::TopTen},
                  {8, 150, 165, 72, 25, 23});
     buildChecker({5, 392, 245, 80});
-    CmdPrepare = textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create File"),
-                            QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
+    createFileButton_ = textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create File"),
+                                   QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
     // The file is written whatever the cross-check setting says.
-    addReportButton(CmdPrepare, kPrologueAlwaysAsks, [this] { createCompareFile(); }, true);
+    addReportButton(createFileButton_, kPrologueAlwaysAsks, [this] { createCompareFile(); }, true);
     buildCheckButton({125, 22, 112, 30});
     buildCheckTexts({5, 516, 245, 78}, {8, 20, 229, 24}, {8, 48, 229, 24});
     buildProgress({300, 270, 377, 24}, {300, 245, 377, 22});
 
-    frm_edit_dances = tr::ui::frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {5, 5, 300, 250});
+    danceNamesFrame_ = tr::ui::frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {5, 5, 300, 250});
     auto editButtons = [this](const char *def, const char *save, const char *cancel, int y) {
-        auto *d = textButton(frm_edit_dances, def, QStringLiteral("Default"), QString(), {10, y, 85, 28});
-        auto *s = textButton(frm_edit_dances, save, QStringLiteral("Save"), QString(), {105, y, 85, 28});
-        auto *c = textButton(frm_edit_dances, cancel, QStringLiteral("Cancel"), QString(), {200, y, 85, 28});
-        connect(d, &QPushButton::clicked, this, [this] { Default_Dance_Names(); });
-        connect(s, &QPushButton::clicked, this, [this] { Save_Dance_Names(); });
-        connect(c, &QPushButton::clicked, this, [this] { Hide_Dance_Names_Editor(); });
+        auto *d = textButton(danceNamesFrame_, def, QStringLiteral("Default"), QString(), {10, y, 85, 28});
+        auto *s = textButton(danceNamesFrame_, save, QStringLiteral("Save"), QString(), {105, y, 85, 28});
+        auto *c = textButton(danceNamesFrame_, cancel, QStringLiteral("Cancel"), QString(), {200, y, 85, 28});
+        connect(d, &QPushButton::clicked, this, [this] { defaultDanceNames(); });
+        connect(s, &QPushButton::clicked, this, [this] { saveDanceNames(); });
+        connect(c, &QPushButton::clicked, this, [this] { hideDanceNamesEditor(); });
     };
     editButtons("cmd_edit_default2", "Command2", "Command1", 20);
     for (int k = 0; k < 4; ++k) {
-        tr::ui::label(frm_edit_dances, QStringLiteral("Label_dance%1").arg(k + 1).toLatin1().constData(),
+        tr::ui::label(danceNamesFrame_, QStringLiteral("Label_dance%1").arg(k + 1).toLatin1().constData(),
                       QStringLiteral("Dance %1").arg(k + 1), {10, 56 + k * 34, 60, 26});
-        edit_dance[size_t(k)] = tr::ui::placed<QLineEdit>(
-            frm_edit_dances, QStringLiteral("edit_dance%1").arg(k + 1).toLatin1().constData(),
+        danceNameEdits_[size_t(k)] = tr::ui::placed<QLineEdit>(
+            danceNamesFrame_, QStringLiteral("edit_dance%1").arg(k + 1).toLatin1().constData(),
             QStringLiteral("Enter name of dance %1").arg(k + 1), {75, 56 + k * 34, 210, 26});
-        edit_dance[size_t(k)]->setMaxLength(kDanceNameLength);
+        danceNameEdits_[size_t(k)]->setMaxLength(kDanceNameLength);
     }
     editButtons("cmd_edit_default", "cmd_edit_save", "edit_cmd_cancel", 196);
-    frm_edit_dances->hide();
-    tr::ui::Make_Overlay(frm_edit_dances);
+    danceNamesFrame_->hide();
+    tr::ui::makeOverlay(danceNamesFrame_);
     finishControls();
-}
-
-void PremiershipScrutineerWindow::showFailure(const tr::FailureContext &where, const std::exception &e) {
-    gui::reportFailure(this, where, e, QString::fromUtf8(e.what()), QStringLiteral("Data Error"),
-                       gui::Icon::Exclamation);
 }
 
 // Another event whose name gives the same file name keeps the file: the
@@ -112,8 +108,8 @@ void PremiershipScrutineerWindow::createCompareFile() {
     try {
         writeCompareFile(tr::crosscheck::kCompareModeThreeJudge, loadedEventText());
     } catch (const tr::crosscheck::CompareFileClash &e) {
-        gui::reportFailure(this, failureContext(QStringLiteral("Create File")), e, QString::fromStdString(e.what()),
-                           QString(), gui::Icon::Exclamation);
+        // Any other failure goes on to the report button's own message.
+        tellFailure(QStringLiteral("Create File"), e, {QString(), QString(), gui::Icon::Exclamation});
     }
 }
 
@@ -130,14 +126,14 @@ bool PremiershipScrutineerWindow::prepareEvent() {
 
 std::vector<int> PremiershipScrutineerWindow::showEventDances(int previousDance) {
     const std::vector<EventDance> &dances = event_.dances;
-    Load_Dances(dances, previousDance);
+    loadDances(dances, previousDance);
     overallPrizes_ = event_.noOverallPrizes;
     // A dance this event doesn't hold would leave every button disabled: its first dance instead.
     const auto current = std::find_if(dances.begin(), dances.end(),
                                       [previousDance](const EventDance &d) { return d.id == previousDance; });
-    setDanceId(current != dances.end() ? previousDance : Dance_Ids[1]);
+    setDanceId(current != dances.end() ? previousDance : danceIds_.front());
     // The result frame names the dance its rows are of.
-    danceResultFrame_->setTitle(tr::ui::Caption_Text((current != dances.end() ? current->name : dances.front().name) +
+    danceResultFrame_->setTitle(tr::ui::captionText((current != dances.end() ? current->name : dances.front().name) +
                                           QStringLiteral(" Result")));
     std::vector<int> ids;
     for (const EventDance &d : dances)
@@ -146,37 +142,35 @@ std::vector<int> PremiershipScrutineerWindow::showEventDances(int previousDance)
 }
 
 void PremiershipScrutineerWindow::clearEventDances() {
-    Dance_Ids.fill(0);
+    danceIds_.fill(0);
     for (int k = 0; k < 4; ++k)
         danceButtons_[size_t(k)]->setText(QStringLiteral("Dance%1").arg(k + 1));
     marksFrame_->setTitle(QStringLiteral("Judges Results"));
     danceResultFrame_->setTitle(QStringLiteral("Dance Result"));
 }
 
-void PremiershipScrutineerWindow::Load_Dances(const std::vector<EventDance> &dances, int previousDance) {
-    Dance_Ids.fill(0);
-    for (size_t i = 0; i < dances.size() && i < 12; ++i) {
-        const int k = int(i) + 1;
-        Dance_Ids[size_t(k)] = dances[i].id;
-        if (k > 4)
-            continue;
-        QPushButton *b = danceButtons_[size_t(k - 1)];
+// An event is chosen only with its four dances, one a button.
+void PremiershipScrutineerWindow::loadDances(const std::vector<EventDance> &dances, int previousDance) {
+    danceIds_.fill(0);
+    for (size_t i = 0; i < dances.size() && i < danceIds_.size(); ++i) {
+        danceIds_[i] = dances[i].id;
+        QPushButton *b = danceButtons_[i];
         b->setText(dances[i].name);
         b->setEnabled(true);
         b->setVisible(true);
         setBold(b, dances[i].id == previousDance);
-        if (k == 1 || dances[i].id == previousDance)
-            marksFrame_->setTitle(tr::ui::Caption_Text(b->text()));
+        if (i == 0 || dances[i].id == previousDance)
+            marksFrame_->setTitle(tr::ui::captionText(b->text()));
     }
 }
 
 // ---- the random dancing order
 
-void PremiershipScrutineerWindow::CmdRand_Click() {
+void PremiershipScrutineerWindow::randomDrawClicked() {
     // Nothing shown, nothing to number.
     if (marks_->rowCount() == 0 || !eventChosenOrSay())
         return;
-    const std::vector<int> dances(Dance_Ids.begin() + 1, Dance_Ids.begin() + 1 + kPremiershipDances);
+    const std::vector<int> dances(danceIds_.begin(), danceIds_.end());
     const int limit = Random_Order_Limit(kPremiershipDances);
     if (marks_->rowCount() > limit) {
         gui::message(QStringLiteral("The random draw can number at most %1 dancers; this dance lists %2.")
@@ -189,7 +183,7 @@ void PremiershipScrutineerWindow::CmdRand_Click() {
     std::vector<int> competitors;
     for (const QString &n : marks_->numbers())
         competitors.push_back(n.toInt());
-    guarded(QStringLiteral("Random draw"), [&] {
+    attempt(QStringLiteral("Random draw"), kind().failure, [&] {
         Draw_Random_Order(db(), competitionId(), eventCode(), dances, competitors);
         const bool was = changed();
         const auto rows =
@@ -202,51 +196,47 @@ void PremiershipScrutineerWindow::CmdRand_Click() {
 
 // ---- the dance names editor
 
-void PremiershipScrutineerWindow::Show_Dance_Names_Editor() {
+void PremiershipScrutineerWindow::showDanceNamesEditor() {
     marks_->hideSearch();
     for (int k = 0; k < 4; ++k)
-        edit_dance[size_t(k)]->setText(danceButtons_[size_t(k)]->text());
-    frm_edit_dances->show();
-    frm_edit_dances->raise();
+        danceNameEdits_[size_t(k)]->setText(danceButtons_[size_t(k)]->text());
+    danceNamesFrame_->show();
+    danceNamesFrame_->raise();
 }
 
-void PremiershipScrutineerWindow::Save_Dance_Names() {
+void PremiershipScrutineerWindow::saveDanceNames() {
     if (!eventChosenOrSay())
         return;
+    const FailureMessage failed{QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None};
     for (int n = 1; n <= 4; ++n) {
-        const QString name = edit_dance[size_t(n - 1)]->text();
-        try {
-            if (Save_Dance_Name(db(), competitionId(), eventCode(), n, name)) {
-                QPushButton *b = danceButtons_[size_t(n - 1)];
-                b->setText(name);
-                b->setToolTip(QStringLiteral("Display ") + name);
-            }
-        } catch (const std::exception &e) {
-            gui::reportFailure(this, failureContext(QStringLiteral("Save dance names")), e,
-                               QString::fromLatin1(kDanceNameError));
+        const QString name = danceNameEdits_[size_t(n - 1)]->text();
+        // The names saved before a failure stand; the editor stays open.
+        if (!attempt(QStringLiteral("Save dance names"), failed, [&] {
+                if (Save_Dance_Name(db(), competitionId(), eventCode(), n, name)) {
+                    QPushButton *b = danceButtons_[size_t(n - 1)];
+                    b->setText(name);
+                    b->setToolTip(QStringLiteral("Display ") + name);
+                }
+            }))
             return;
-        }
     }
-    frm_edit_dances->hide();
+    danceNamesFrame_->hide();
 }
 
-void PremiershipScrutineerWindow::Default_Dance_Names() {
+void PremiershipScrutineerWindow::defaultDanceNames() {
     if (!eventChosenOrSay())
         return;
-    try {
-        tr::scrut::threejudge::Default_Dance_Names(db(), competitionId(), eventCode());
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, failureContext(QStringLiteral("Default dance names")), e,
-                           QString::fromLatin1(kDanceNameError));
+    const FailureMessage failed{QString::fromLatin1(kDanceNameError), QString(), gui::Icon::None};
+    if (!attempt(QStringLiteral("Default dance names"), failed,
+                 [this] { Default_Dance_Names(db(), competitionId(), eventCode()); }))
         return;
-    }
     for (int n = 0; n < 4; ++n) {
         danceButtons_[size_t(n)]->setText(kDefaultDanceNames[size_t(n)]);
         danceButtons_[size_t(n)]->setToolTip(QStringLiteral("Display ") + kDefaultDanceNames[size_t(n)]);
     }
-    frm_edit_dances->hide();
+    danceNamesFrame_->hide();
 }
 
-void PremiershipScrutineerWindow::Hide_Dance_Names_Editor() { frm_edit_dances->hide(); }
+void PremiershipScrutineerWindow::hideDanceNamesEditor() { danceNamesFrame_->hide(); }
 
 } // namespace tr::scrut::premiership

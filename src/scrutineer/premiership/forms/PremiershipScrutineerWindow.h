@@ -22,33 +22,33 @@ class PremiershipScrutineerWindow : public threejudge::ThreeJudgeWindow {
 public:
     explicit PremiershipScrutineerWindow(QWidget *parent = nullptr);
 
-    // The dances of the chosen event: entry k (1 to 4) is dance button k's.
-    const std::array<int, 13> &danceIds() const { return Dance_Ids; }
+    // The dances of the chosen event in button order: entry k is dance
+    // button k + 1's; 0 while no event is shown.
+    using DanceIds = std::array<int, kPremiershipDances>;
+    const DanceIds &danceIds() const { return danceIds_; }
 
 protected:
     bool prepareEvent() override;
     std::vector<int> showEventDances(int previousDance) override;
     void clearEventDances() override;
-    int buttonDance(int k) const override { return Dance_Ids[size_t(k)]; }
-    // The exception's own text, as a data error.
-    void showFailure(const tr::FailureContext &where, const std::exception &e) override;
+    int buttonDance(int k) const override { return danceIds_[size_t(k - 1)]; }
 
 private:
     void buildControls();
-    void Load_Dances(const std::vector<EventDance> &dances, int previousDance);
-    void CmdRand_Click();
+    void loadDances(const std::vector<EventDance> &dances, int previousDance);
+    void randomDrawClicked();
     void createCompareFile();
-    void Show_Dance_Names_Editor();
-    void Save_Dance_Names();
-    void Default_Dance_Names();
-    void Hide_Dance_Names_Editor();
+    void showDanceNamesEditor();
+    void saveDanceNames();
+    void defaultDanceNames();
+    void hideDanceNamesEditor();
 
-    QGroupBox *frm_edit_dances = nullptr;
-    std::array<QToolButton *, 4> cmd_edit{};
-    std::array<QLineEdit *, 4> edit_dance{};
-    QPushButton *CmdRand = nullptr, *CmdPrepare = nullptr;
+    QGroupBox *danceNamesFrame_ = nullptr;
+    std::array<QToolButton *, 4> editNamesButtons_{};
+    std::array<QLineEdit *, 4> danceNameEdits_{};
+    QPushButton *randomDrawButton_ = nullptr, *createFileButton_ = nullptr;
 
-    std::array<int, 13> Dance_Ids{};
+    DanceIds danceIds_{};
     LoadedEvent event_; // the chosen event as prepared, until its dances are shown
 };
 

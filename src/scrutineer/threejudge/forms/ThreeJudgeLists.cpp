@@ -12,8 +12,8 @@ namespace tr::scrut::threejudge {
 using namespace tr::scrut::premiership;
 
 ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current,
-                                 FailureHandler failed)
-    : QObject(frame), marks_(marks), current_(std::move(current)), failed_(std::move(failed)) {
+                                 Attempt attempt)
+    : QObject(frame), marks_(marks), current_(std::move(current)), attempt_(std::move(attempt)) {
     for (int k = 1; k <= 3; ++k) {
         auto *box = new QComboBox(frame);
         box->setObjectName(QStringLiteral("LstJudge%1").arg(k));
@@ -55,13 +55,11 @@ void ThreeJudgeLists::chosen(int place, int index) {
     const Dance d = current_();
     if (!d.db || !d.stores)
         return;
-    try {
+    attempt_([&] {
         const QString name = Assign_Judge(*d.db, d.competitionId, d.eventCode, d.danceId, place,
                                           list(place)->itemData(index).toInt());
         marks_->setJudgeHeading(place, name);
-    } catch (const std::exception &e) {
-        failed_(e);
-    }
+    });
 }
 
 void ThreeJudgeLists::showNames() {

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <exception>
 #include <functional>
 
 class QComboBox;
@@ -32,12 +31,12 @@ public:
         bool stores = true;
     };
 
-    // A choice that could not be stored, for the window to tell.
-    using FailureHandler = std::function<void(const std::exception &)>;
+    // Runs the storing of a choice the way the window runs a handler's
+    // step: a failure is logged and told there.
+    using Attempt = std::function<void(const std::function<void()> &step)>;
 
     // The lists are children of `frame` (Frame3 "Select Judge").
-    ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current,
-                    FailureHandler failed);
+    ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current, Attempt attempt);
 
     QComboBox *list(int place) const { return lists_[size_t(place - 1)]; }
 
@@ -58,7 +57,7 @@ private:
     std::array<QComboBox *, 3> lists_{};
     ThreeJudgeMarksEditor *marks_;
     std::function<Dance()> current_;
-    FailureHandler failed_;
+    Attempt attempt_;
     bool filling_ = false;
 };
 

@@ -81,18 +81,18 @@ ThreeJudgeMarksEditor::ThreeJudgeMarksEditor(QWidget *gridParent, QWidget *windo
     };
     editor_->setHooks(h);
     editor_->setCols(kMarksColumns);
-    editor_->setRows(1);
+    editor_->setRows(editor_->toGridRow(0));
 
-    frm_no_ = new QGroupBox(QStringLiteral("Enter No"), window);
-    frm_no_->setObjectName(QStringLiteral("frm_no"));
-    auto *lay = new QVBoxLayout(frm_no_);
-    txt_enter_no_ = new QLineEdit(frm_no_);
-    txt_enter_no_->setObjectName(QStringLiteral("txt_enter_no"));
-    txt_enter_no_->setToolTip(QStringLiteral("Enter the number to search on"));
-    lay->addWidget(txt_enter_no_);
-    frm_no_->hide();
-    tr::ui::Make_Overlay(frm_no_);
-    txt_enter_no_->installEventFilter(this);
+    searchFrame_ = new QGroupBox(QStringLiteral("Enter No"), window);
+    searchFrame_->setObjectName(QStringLiteral("frm_no"));
+    auto *lay = new QVBoxLayout(searchFrame_);
+    searchBox_ = new QLineEdit(searchFrame_);
+    searchBox_->setObjectName(QStringLiteral("txt_enter_no"));
+    searchBox_->setToolTip(QStringLiteral("Enter the number to search on"));
+    lay->addWidget(searchBox_);
+    searchFrame_->hide();
+    tr::ui::makeOverlay(searchFrame_);
+    searchBox_->installEventFilter(this);
     grid()->installEventFilter(this);
 
     connect(editor_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) {
@@ -128,7 +128,7 @@ bool ThreeJudgeMarksEditor::load(const std::vector<MarksRow> &rows) {
     rows_ = rows;
     grid()->setEnabled(true);
     editor_->setCols(kMarksColumns);
-    editor_->setRows(int(rows.size()) + 1);
+    editor_->setRows(editor_->toGridRow(int(rows.size())));
     const QStringList headings{QStringLiteral("Num"), QString(), QString(), QString(), QStringLiteral("Judge 1"),
                                QStringLiteral("Judge 2"), QStringLiteral("Judge 3")};
     for (int c = 0; c < kMarksColumns; ++c)
@@ -136,7 +136,7 @@ bool ThreeJudgeMarksEditor::load(const std::vector<MarksRow> &rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const QStringList cells = rows[i].cells();
         for (int c = 0; c < kMarksColumns; ++c)
-            editor_->setText(int(i) + 1, c, cells.value(c));
+            editor_->setText(editor_->toGridRow(int(i)), c, cells.value(c));
     }
     editor_->setColWidth(kNumColumn, kNumWidth);
     for (int c = 1; c < kFirstMarkColumn; ++c)
@@ -187,8 +187,8 @@ QString ThreeJudgeMarksEditor::judgeHeading(int place) const {
 
 QStringList ThreeJudgeMarksEditor::numbers() const {
     QStringList out;
-    for (int r = 1; r < editor_->rows() && r <= rowCount(); ++r)
-        out << editor_->text(r, kNumColumn);
+    for (int i = 0; i < editor_->dataRows() && i < rowCount(); ++i)
+        out << editor_->text(editor_->toGridRow(i), kNumColumn);
     return out;
 }
 
@@ -198,7 +198,7 @@ std::vector<MarksEdit> ThreeJudgeMarksEditor::edits() const {
         MarksEdit e;
         e.competitorId = rows_[i].competitorId;
         for (int j = 0; j < 3; ++j)
-            e.marks[size_t(j)] = editor_->text(int(i) + 1, kFirstMarkColumn + j);
+            e.marks[size_t(j)] = editor_->text(editor_->toGridRow(int(i)), kFirstMarkColumn + j);
         out.push_back(e);
     }
     return out;
@@ -215,30 +215,30 @@ void ThreeJudgeMarksEditor::fitMarkColumns() {
 }
 
 void ThreeJudgeMarksEditor::toggleSearch() {
-    if (frm_no_->isVisible()) {
-        frm_no_->hide();
-        txt_enter_no_->clear();
+    if (searchFrame_->isVisible()) {
+        searchFrame_->hide();
+        searchBox_->clear();
     } else {
-        frm_no_->show();
-        frm_no_->raise();
-        txt_enter_no_->setFocus();
-        txt_enter_no_->clear();
+        searchFrame_->show();
+        searchFrame_->raise();
+        searchBox_->setFocus();
+        searchBox_->clear();
     }
 }
 
-void ThreeJudgeMarksEditor::hideSearch() { frm_no_->hide(); }
+void ThreeJudgeMarksEditor::hideSearch() { searchFrame_->hide(); }
 
-bool ThreeJudgeMarksEditor::searchShown() const { return frm_no_->isVisible(); }
+bool ThreeJudgeMarksEditor::searchShown() const { return searchFrame_->isVisible(); }
 
 void ThreeJudgeMarksEditor::searchNumber() {
-    frm_no_->hide();
-    const int at = Find_Number(numbers(), txt_enter_no_->text());
+    searchFrame_->hide();
+    const int at = Find_Number(numbers(), searchBox_->text());
     if (at < 0) {
-        txt_enter_no_->clear();
+        searchBox_->clear();
         return;
     }
     grid()->setFocus();
-    editor_->setCurrent(at + 1, kFirstMarkColumn);
+    editor_->setCurrent(editor_->toGridRow(at), kFirstMarkColumn);
     if (QTableWidgetItem *it = grid()->item(at, kFirstMarkColumn))
         grid()->scrollToItem(it, QAbstractItemView::PositionAtTop);
     else
@@ -249,19 +249,19 @@ void ThreeJudgeMarksEditor::gotoFirstMark() {
     if (rowCount() == 0)
         return;
     grid()->setFocus();
-    editor_->setCurrent(1, kFirstMarkColumn);
+    editor_->setCurrent(editor_->toGridRow(0), kFirstMarkColumn);
     grid()->scrollToTop();
 }
 
 void ThreeJudgeMarksEditor::startEdit(const QString &text, bool caretAtEnd) {
-    if (editor_->row() < 1)
+    if (editor_->toDataRow(editor_->row()) < 0)
         return;
     if (text == QLatin1String("*")) {
         editor_->setChanged(true);
-        frm_no_->show();
-        frm_no_->raise();
-        txt_enter_no_->setFocus();
-        txt_enter_no_->clear();
+        searchFrame_->show();
+        searchFrame_->raise();
+        searchBox_->setFocus();
+        searchBox_->clear();
         return;
     }
     editor_->startEdit(text, caretAtEnd);
@@ -279,7 +279,7 @@ void ThreeJudgeMarksEditor::moveDown() {
 
 void ThreeJudgeMarksEditor::moveUp() {
     const int r = editor_->row();
-    if (r > 1)
+    if (r > editor_->toGridRow(0))
         editor_->setCurrent(r - 1, editor_->col());
 }
 
@@ -287,7 +287,7 @@ void ThreeJudgeMarksEditor::moveUp() {
 void ThreeJudgeMarksEditor::enterMove() {
     const int r = editor_->row(), c = editor_->col();
     if (r >= editor_->rows() - 1) {
-        editor_->setCurrent(1, c < kLastMarkColumn ? c + 1 : c);
+        editor_->setCurrent(editor_->toGridRow(0), c < kLastMarkColumn ? c + 1 : c);
         grid()->scrollToTop();
     } else {
         editor_->setCurrent(r + 1, c);
@@ -295,7 +295,7 @@ void ThreeJudgeMarksEditor::enterMove() {
 }
 
 bool ThreeJudgeMarksEditor::gridKey(QKeyEvent *e) {
-    if (editor_->row() < 1 || rowCount() == 0)
+    if (editor_->toDataRow(editor_->row()) < 0 || rowCount() == 0)
         return false;
     const int k = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
@@ -387,7 +387,7 @@ bool ThreeJudgeMarksEditor::editorKey(QKeyEvent *e) {
 }
 
 bool ThreeJudgeMarksEditor::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == txt_enter_no_) {
+    if (watched == searchBox_) {
         if (event->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent *>(event)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -395,7 +395,7 @@ bool ThreeJudgeMarksEditor::eventFilter(QObject *watched, QEvent *event) {
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            frm_no_->hide();
+            searchFrame_->hide();
         }
     } else if (watched == grid() && event->type() == QEvent::Resize) {
         // The grid's own size, once its frame has laid it out: right from the first load.

@@ -45,8 +45,8 @@ public:
     tr::ui::GridEditor *editor() const { return editor_; }
     QTableWidget *grid() const;
     QLineEdit *txtEdit() const;
-    QGroupBox *searchFrame() const { return frm_no_; }
-    QLineEdit *searchBox() const { return txt_enter_no_; }
+    QGroupBox *searchFrame() const { return searchFrame_; }
+    QLineEdit *searchBox() const { return searchBox_; }
 
     // readValues: fills the grid with the rows, headings "Num" and "Judge 1"
     // to "Judge 3". False (and nothing changed) when there are no rows.
@@ -98,8 +98,8 @@ private:
     void wrapJudgeHeadings();
 
     tr::ui::GridEditor *editor_;
-    QGroupBox *frm_no_;
-    QLineEdit *txt_enter_no_;
+    QGroupBox *searchFrame_;
+    QLineEdit *searchBox_;
     std::vector<MarksRow> rows_;
 };
 

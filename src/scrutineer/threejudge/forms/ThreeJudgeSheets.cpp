@@ -9,8 +9,8 @@ namespace tr::scrut::threejudge {
 
 using namespace tr::scrut::premiership;
 
-ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
-                                     const QString &eventText, int overallPrizes) {
+ReportEvent threeJudgeReportEvent(int competitionId, const QString &competitionName, const QString &eventCode,
+                                  const QString &eventText, int overallPrizes) {
     using namespace tr::app;
     ReportEvent e;
     e.competitionId = competitionId;
@@ -25,15 +25,15 @@ ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competiti
     return e;
 }
 
-bool Produce_Sheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
-                   bool print, QWidget *parent, const tr::FailureContext &where) {
+bool showOrPrintSheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
+                      bool print, QWidget *parent, const tr::FailureContext &where) {
     tr::report::Report report(layout);
     const auto outcome = tr::report::showOrPrint(report, fill, print, parent, {where});
     return outcome == tr::report::ReportOutcome::Shown || outcome == tr::report::ReportOutcome::Printed;
 }
 
-bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent,
-                            const tr::FailureContext &where) {
+bool showOrPrintCallbackSheet(tr::Database &db, const ReportEvent &event, bool print, QWidget *parent,
+                              const tr::FailureContext &where) {
     graded::CallbackInputs in;
     in.competitionId = event.competitionId;
     in.groupId = event.eventCode;
@@ -41,14 +41,14 @@ bool Produce_Callback_Sheet(tr::Database &db, const ReportEvent &event, bool pri
     in.eventText = event.eventText;
     in.placedSixOrBetterOnly = true;
     in.machineName = event.machineName;
-    return Produce_Sheet(
+    return showOrPrintSheet(
         graded::Callback_Report_Layout(), [&](tr::report::Report &r) { graded::Fill_Callback_Report(db, r, in); },
         print, parent, where);
 }
 
-tr::crosscheck::CheckFound Check_Three_Judge_Results(const ReportEvent &event, QWidget *parent) {
-    return tr::crosscheck::Check_Results({event.competitionId, event.competitionName, event.eventCode, event.eventText},
-                                  QStringLiteral("Champ"), parent);
+tr::crosscheck::CheckFound checkThreeJudgeResults(const ReportEvent &event, QWidget *parent) {
+    return tr::crosscheck::checkResults({event.competitionId, event.competitionName, event.eventCode, event.eventText},
+                                        tr::crosscheck::CheckKind::ThreeJudge, parent);
 }
 
 } // namespace tr::scrut::threejudge

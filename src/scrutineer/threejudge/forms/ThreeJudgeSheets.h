@@ -21,23 +21,23 @@ namespace tr::scrut::threejudge {
 
 // The sheets' event: the window's competition and event under `eventText`,
 // with the settings they print by; the window adds its dances and their names.
-premiership::ReportEvent Three_Judge_Report_Event(int competitionId, const QString &competitionName, const QString &eventCode,
-                                     const QString &eventText, int overallPrizes);
+premiership::ReportEvent threeJudgeReportEvent(int competitionId, const QString &competitionName,
+                                               const QString &eventCode, const QString &eventText, int overallPrizes);
 
 // Fills a report of `layout` with `fill`, then shows or prints it; a failure
 // is logged at `where` (the window's competition and event).
 // False when the fill or the output failed, or the print was cancelled.
-bool Produce_Sheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
-                   bool print, QWidget *parent, const tr::FailureContext &where);
+bool showOrPrintSheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
+                      bool print, QWidget *parent, const tr::FailureContext &where);
 
 // The call-back sheet of a three-judge event: the dancers placed first to
 // sixth in at least one dance.
-bool Produce_Callback_Sheet(tr::Database &db, const premiership::ReportEvent &event, bool print, QWidget *parent,
-                            const tr::FailureContext &where);
+bool showOrPrintCallbackSheet(tr::Database &db, const premiership::ReportEvent &event, bool print, QWidget *parent,
+                              const tr::FailureContext &where);
 
 // Compares the event's stored placings with the other computer's file named
-// by its text ("Champ": judges' and dances' placings); the outcome is shown
+// by its text (judges' and dances' placings); the outcome is shown
 // and returned with the two sides' texts of a difference.
-tr::crosscheck::CheckFound Check_Three_Judge_Results(const premiership::ReportEvent &event, QWidget *parent);
+tr::crosscheck::CheckFound checkThreeJudgeResults(const premiership::ReportEvent &event, QWidget *parent);
 
 } // namespace tr::scrut::threejudge

@@ -60,7 +60,8 @@ const ReportButtons &reportButtons(int sheet) {
 } // namespace
 
 ThreeJudgeWindow::ThreeJudgeWindow(const Rules &rules, QWidget *parent)
-    : ScrutineerWindow({rules.title, tr::crosscheck::kCompareModeThreeJudge, gui::kUpdateErrorText}, parent),
+    : ScrutineerWindow(
+          {rules.title, tr::crosscheck::kCompareModeThreeJudge, rules.failure, updateError(), rules.failure}, parent),
       rules_(rules) {
     resize(px(11655), px(9000));
 }
@@ -114,7 +115,7 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
         d.danceId = danceId();
         d.stores = hasEvent();
         return d;
-    }, [this](const std::exception &e) { showFailure(failureContext(QStringLiteral("Choose judge")), e); });
+    }, [this](const std::function<void()> &step) { attempt(QStringLiteral("Choose judge"), kind().failure, step); });
     for (int k = 1; k <= 3; ++k)
         judges_->list(k)->setGeometry(10, top + (k - 1) * pitch, width, 26);
 }
@@ -127,12 +128,12 @@ void ThreeJudgeWindow::buildScrutineerButton(const QRect &at) {
 
 void ThreeJudgeWindow::buildDanceResult(const QRect &at) {
     danceResultFrame_ = tr::ui::frame(this, "Frame4", QStringLiteral("Dance Result"), at);
-    danceResult_ = Result_Grid(danceResultFrame_, "GrdODR");
+    danceResult_ = makeResultGrid(danceResultFrame_, "GrdODR");
 }
 
 void ThreeJudgeWindow::buildOverallResult(const QRect &at) {
     overallResultFrame_ = tr::ui::frame(this, "Frame8", QStringLiteral("Overall Result"), at);
-    overallResult_ = Result_Grid(overallResultFrame_, "GrdHR");
+    overallResult_ = makeResultGrid(overallResultFrame_, "GrdHR");
 }
 
 void ThreeJudgeWindow::buildTrophyList(const QRect &at, const QRect &list) {
@@ -213,7 +214,7 @@ void ThreeJudgeWindow::clearJudgeSelection() { judges_->clearSelection(); }
 
 ReportEvent ThreeJudgeWindow::reportEvent() const {
     ReportEvent e =
-        Three_Judge_Report_Event(competitionId(), competitionName(), eventCode(), loadedEventText_, overallPrizes_);
+        threeJudgeReportEvent(competitionId(), competitionName(), eventCode(), loadedEventText_, overallPrizes_);
     for (int k = 0; k < 4; ++k) {
         e.danceIds[size_t(k)] = buttonDance(k + 1);
         e.danceNames[size_t(k)] = danceButtons_[size_t(k)]->text();
@@ -222,14 +223,14 @@ ReportEvent ThreeJudgeWindow::reportEvent() const {
 }
 
 void ThreeJudgeWindow::captionFrames(const QString &dance) {
-    marksFrame_->setTitle(tr::ui::Caption_Text(QStringLiteral("Judges Results - ") + dance));
-    danceResultFrame_->setTitle(tr::ui::Caption_Text(dance + QStringLiteral(" Result")));
+    marksFrame_->setTitle(tr::ui::captionText(QStringLiteral("Judges Results - ") + dance));
+    danceResultFrame_->setTitle(tr::ui::captionText(dance + QStringLiteral(" Result")));
 }
 
 // ---- opening and closing
 
 void ThreeJudgeWindow::loadLists() {
-    guarded(QStringLiteral("Load events"), [this] {
+    attempt(QStringLiteral("Load events"), kind().failure, [this] {
         loadEvents();
         judges_->load(db(), competitionId(), Setting_Judges_Order);
     });
@@ -294,13 +295,13 @@ void ThreeJudgeWindow::showDance() {
     syncEntries();
     loadMarks();
     showResults();
-    threejudge::Load_Dance_No_Dancers(db(), here(), trophyList_, trophyListReady_);
+    threejudge::showDanceTrophyChoice(db(), here(), trophyList_, trophyListReady_);
     marks_->hideSearch();
 }
 
 void ThreeJudgeWindow::loadMarks() {
-    Load_Marks_Grid(db(), here(), marks_, judges_, filterList_->currentIndex() == 1,
-                    [this](bool on) { on ? enableButtons() : disableButtons(); });
+    loadMarksGrid(db(), here(), marks_, judges_, filterList_->currentIndex() == 1,
+                  [this](bool on) { on ? enableButtons() : disableButtons(); });
     // Only for an event chosen here, counting every row of the dance whatever
     // the filter shows: one left current by another window (a graded event,
     // say) is shown, never written to.
@@ -311,10 +312,10 @@ void ThreeJudgeWindow::loadMarks() {
 
 void ThreeJudgeWindow::storeTrophyChoice() {
     if (hasEvent())
-        Store_Dance_No_Dancers(db(), here(), trophyList_);
+        storeDanceTrophyChoice(db(), here(), trophyList_);
 }
 
-void ThreeJudgeWindow::showResults() { Show_Three_Judge_Results(db(), here(), overallResult_, danceResult_); }
+void ThreeJudgeWindow::showResults() { showThreeJudgeResults(db(), here(), overallResult_, danceResult_); }
 
 // ---- saving and scrutineering
 
@@ -322,7 +323,7 @@ bool ThreeJudgeWindow::saveAndScrutineer() {
     if (busy() || !eventChosenOrSay())
         return false;
     // Stored: nothing is left to ask about, whatever the handler does next.
-    const bool saved = Save_And_Scrutineer_Dance(db(), here(), marks_, progress(), [this] { showResults(); }, this);
+    const bool saved = saveAndScrutineerDance(db(), here(), marks_, progress(), [this] { showResults(); }, *this);
     if (saved) {
         setDataChanged(false);
         makeCurrent();
@@ -335,23 +336,23 @@ bool ThreeJudgeWindow::saveAndScrutineer() {
 void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
     const ReportEvent e = reportEvent();
     tr::Database &d = db();
-    const tr::FailureContext at = failureContext(QString());
+    const tr::FailureContext at = where(QString());
     const auto fill = [&](SheetFill f) { return [&d, &e, f](tr::report::Report &r) { f(r, d, e); }; };
     switch (sheet) {
     case Sheet::ResultSheet:
-        Produce_Sheet(Result_Sheet_Layout(), fill(rules_.resultSheet), print, this, at);
+        showOrPrintSheet(Result_Sheet_Layout(), fill(rules_.resultSheet), print, this, at);
         break;
     case Sheet::Judges:
-        Produce_Sheet(Judges_Report_Layout(), fill(rules_.judgesSheet), print, this, at);
+        showOrPrintSheet(Judges_Report_Layout(), fill(rules_.judgesSheet), print, this, at);
         break;
     case Sheet::ReturnForm:
-        Produce_Sheet(Return_Form_Layout(), fill(&Fill_SOBHD_Report), print, this, at);
+        showOrPrintSheet(Return_Form_Layout(), fill(&Fill_SOBHD_Report), print, this, at);
         break;
     case Sheet::Callbacks:
-        Produce_Callback_Sheet(d, e, print, this, at);
+        showOrPrintCallbackSheet(d, e, print, this, at);
         break;
     case Sheet::TopTen:
-        Produce_Sheet(Top_Ten_Layout(), fill(&Fill_Top_Ten_Report), print, this, at);
+        showOrPrintSheet(Top_Ten_Layout(), fill(&Fill_Top_Ten_Report), print, this, at);
         break;
     }
 }
@@ -359,7 +360,7 @@ void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
 void ThreeJudgeWindow::checkResults() {
     // What this check found and nothing else: one that compared nothing
     // (no file, a failure) or found a match leaves the boxes empty.
-    const tr::crosscheck::CheckFound found = Check_Three_Judge_Results(reportEvent(), this);
+    const tr::crosscheck::CheckFound found = checkThreeJudgeResults(reportEvent(), this);
     localChecker_->setText(found.localText);
     remoteChecker_->setText(found.remoteText);
     // Read from the start, where each names its computer; not scrolled to the end.
@@ -371,8 +372,8 @@ void ThreeJudgeWindow::checkResults() {
 
 void ThreeJudgeWindow::clearShownDance() {
     marks_->clear();
-    Fill_Result_Grid(danceResult_, {}, {}, {});
-    Fill_Result_Grid(overallResult_, {}, {}, {});
+    fillResultGrid(danceResult_, {}, {}, {});
+    fillResultGrid(overallResult_, {}, {}, {});
 }
 
 // ---- layout and keys
@@ -382,7 +383,7 @@ unsigned ThreeJudgeWindow::keepFor(const QWidget *control) const {
     // fixed frames); the lists and grids grow.
     static const tr::scrut::ScrutLayoutRules rules{
         {"Frame1", "Frame6", "Frame2", "Frame9", "Frame11", "lstnodancers", "lst_filter", "frm_edit_dances"}};
-    return tr::scrut::Scrut_Keep_For(control, rules);
+    return tr::scrut::scrutineerKeepFor(control, rules);
 }
 
 std::optional<bool> ThreeJudgeWindow::watchKey(QObject *watched, QKeyEvent *event) {

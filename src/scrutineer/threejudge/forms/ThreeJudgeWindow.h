@@ -64,6 +64,8 @@ protected:
         int openingDance;      // current once opened; kNoDance shows none
         SheetFill resultSheet; // the two sheets each kind fills its own way
         SheetFill judgesSheet;
+        // Told when a step of a handler fails, choosing an event among them.
+        FailureMessage failure;
     };
     enum class Sheet { ResultSheet, Judges, ReturnForm, Callbacks, TopTen };
     // Where the report buttons stand in their frame: a row a sheet, the

@@ -26,6 +26,10 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 
+namespace tr::scrut {
+class ScrutineerWindow;
+}
+
 namespace tr::scrut::threejudge {
 
 class ThreeJudgeLists;
@@ -41,31 +45,31 @@ struct WindowDance {
 // The steps run on the window's dance.
 
 // showResults: the event's totals and the dance's places.
-void Show_Three_Judge_Results(tr::Database &db, const WindowDance &at, QTableWidget *overall, QTableWidget *dance);
+void showThreeJudgeResults(tr::Database &db, const WindowDance &at, QTableWidget *overall, QTableWidget *dance);
 
 // saveAndScrutineer: writes the grid back, places the current dance and
 // totals the event, as one (Save_And_Place_Dance), then shows the results;
-// false after its own message.
-bool Save_And_Scrutineer_Dance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
-                               const std::function<void()> &showResults, QWidget *parent);
+// false once `window` has told the failure.
+bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
+                            const std::function<void()> &showResults, ScrutineerWindow &window);
 
 // loadMarks' common part: the current dance's rows (all, or only the
 // registered dancers') in the grid; `enable` turns the window's buttons on
 // when rows came, off when none, before the judges are named. Returns the rows.
-std::vector<MarksRow> Load_Marks_Grid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
-                                      ThreeJudgeLists *judges,
-                                      bool registeredOnly, const std::function<void(bool)> &enable);
+std::vector<MarksRow> loadMarksGrid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
+                                    ThreeJudgeLists *judges,
+                                    bool registeredOnly, const std::function<void(bool)> &enable);
 
 // Load_Dance_Names: the event's display names of dances 1 to 4 in `names`
 // and on `buttons`. The first error shows "an error occurred"; the names set
 // before it stand.
-void Show_Dance_Names(tr::Database &db, const WindowDance &at, std::array<QString, 4> &names,
-                      const std::vector<QPushButton *> &buttons, QWidget *parent);
+void showDanceNames(tr::Database &db, const WindowDance &at, std::array<QString, 4> &names,
+                    const std::vector<QPushButton *> &buttons, ScrutineerWindow &window);
 
-// Load_Dance_No_Dancers: the dance's trophy choice in `list`; `ready` is off
+// showDanceTrophyChoice: the dance's trophy choice in `list`; `ready` is off
 // while the list is set, so the change isn't stored back.
-void Load_Dance_No_Dancers(tr::Database &db, const WindowDance &at, QComboBox *list, bool &ready);
+void showDanceTrophyChoice(tr::Database &db, const WindowDance &at, QComboBox *list, bool &ready);
 // trophyChoiceChosen: stores the choice in `list` for the dance.
-void Store_Dance_No_Dancers(tr::Database &db, const WindowDance &at, const QComboBox *list);
+void storeDanceTrophyChoice(tr::Database &db, const WindowDance &at, const QComboBox *list);
 
 } // namespace tr::scrut::threejudge
