@@ -28,6 +28,9 @@ namespace tr::ui {
 
 namespace {
 
+// A load or save of the window that failed: the failure's own words.
+const ChildWindow::FailureMessage kDataError{QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation};
+
 // Only plain containers are walked into; a composite control's inner
 // widgets are its own business.
 bool isContainer(const QWidget *w) {
@@ -87,13 +90,8 @@ bool ChildWindow::load() {
     // closes when it is deleted or restored over.
     working_ = {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Competition_Date};
     competition_ = worksOnItsCompetition() ? working_.id : 0;
-    try {
-        onLoad();
-    } catch (const tr::Failure &e) {
-        gui::reportFailure(this, where(QStringLiteral("Open window in ") + objectName()), e, e.text(), QStringLiteral("Data Error"),
-                           gui::Icon::Exclamation);
+    if (!attempt(QStringLiteral("Open window in ") + objectName(), kDataError, [this] { onLoad(); }))
         loadFailed_ = true;
-    }
     if (loadFailed_)
         closeDatabase();
     return !loadFailed_;
@@ -136,15 +134,12 @@ void ChildWindow::workOnCompetition(const Competition &c) {
 
 bool ChildWindow::openDatabase() {
     closeDatabase();
-    try {
-        db_.emplace(tr::Database::open(app::Database_Path(), app::Db_Password));
+    if (attempt(QStringLiteral("Open database in ") + objectName(),
+                {QStringLiteral("Unable to open database ") + app::Database_Path(), QString()},
+                [this] { db_.emplace(tr::Database::open(app::Database_Path(), app::Db_Password)); }))
         return true;
-    } catch (const tr::DbError &e) {
-        loadFailed_ = true;
-        gui::reportFailure(this, where(QStringLiteral("Open database in ") + objectName()), e,
-                           QStringLiteral("Unable to open database ") + app::Database_Path());
-        return false;
-    }
+    loadFailed_ = true;
+    return false;
 }
 
 void ChildWindow::closeDatabase() { db_.reset(); }
@@ -159,12 +154,7 @@ bool ChildWindow::askSaveChanges() {
     if (a != gui::Answer::Yes)
         return true;
     bool saved = false;
-    try {
-        saved = saveChanges();
-    } catch (const tr::Failure &e) {
-        gui::reportFailure(this, where(QStringLiteral("Save changes in ") + objectName()), e, e.text(), QStringLiteral("Data Error"),
-                           gui::Icon::Exclamation);
-    }
+    attempt(QStringLiteral("Save changes in ") + objectName(), kDataError, [&] { saved = saveChanges(); });
     return saved;
 }
 
