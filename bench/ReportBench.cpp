@@ -97,7 +97,7 @@ struct Results {
         // The other computer's files: the same results, as its writer wrote them.
         for (int e = 0; e < kEvents; ++e)
             tr::crosscheck::Write_Compare_Lines(dir.path(), eventName(e),
-                                         tr::crosscheck::Compare_File_Lines(d, tr::crosscheck::kCompareModeGraded, id, code(e)));
+                                         tr::crosscheck::Compare_File_Lines(d, tr::crosscheck::CheckKind::Graded, id, code(e)));
         peerFolder = dir.path() + QStringLiteral("/Compare");
     }
 };

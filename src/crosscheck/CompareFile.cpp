@@ -27,9 +27,9 @@ QString compareFolder(const QString &baseFolder) {
 
 } // namespace
 
-QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const QString &groupId) {
+QStringList Compare_File_Lines(Database &db, CheckKind kind, int competitionId, const QString &groupId) {
     QStringList lines;
-    if (mode != kCompareModeThreeJudge) {
+    if (kind != CheckKind::ThreeJudge) {
         for (const Row &r : db.query(QStringLiteral("SELECT competitor_id, placing, dance_id FROM overall_dance_results "
                                                     "WHERE competition_id = ? AND group_id = ? "
                                                     "ORDER BY dance_id, placing, competitor_id"),
@@ -116,7 +116,7 @@ QString Write_Compare_Lines_To(const QString &folder, const QString &name, const
     return path;
 }
 
-QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
+QString Write_Compare_File(CheckKind kind, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId) {
     // Refuse a bad name before touching the database or the disk.
     Compare_File_Path(baseFolder, name);
@@ -124,7 +124,7 @@ QString Write_Compare_File(int mode, const QString &name, const QString &baseFol
     {
         Database db = Database::open(joinPath(baseFolder, QLatin1String(db::kDatabaseFile)), key);
         Check_Compare_File_Owner(db, competitionId, groupId, name);
-        lines = Compare_File_Lines(db, mode, competitionId, groupId);
+        lines = Compare_File_Lines(db, kind, competitionId, groupId);
     }
     return Write_Compare_Lines(baseFolder, name, lines);
 }

@@ -14,14 +14,15 @@
 
 namespace tr::crosscheck {
 
-inline constexpr int kCompareModeGraded = 1;
-inline constexpr int kCompareModeThreeJudge = 2;
+// Whose placings a cross-check file holds and a check compares: a graded
+// event's, or the three-judge lines of a premiership or championship.
+enum class CheckKind { Graded = 1, ThreeJudge = 2 };
 
-// The lines of one event, without line ends. Mode 2 (premiership or
-// championship): every judge's placing ("2", dancer, placing, dance, judge
-// slot), then the placed dancers of each dance ("1", dancer, placing and tie,
-// dance). Any other mode (graded): "1", dancer, placing, dance.
-QStringList Compare_File_Lines(Database &db, int mode, int competitionId, const QString &groupId);
+// The lines of one event, without line ends. Three-judge: every judge's
+// placing ("2", dancer, placing, dance, judge slot), then the placed dancers
+// of each dance ("1", dancer, placing and tie, dance). Graded: "1", dancer,
+// placing, dance.
+QStringList Compare_File_Lines(Database &db, CheckKind kind, int competitionId, const QString &groupId);
 
 // `folder`/`name`.cmp, the name made fit for a file name by the rule every
 // file name follows (so both computers name an event's file alike) and
@@ -62,7 +63,7 @@ QString Write_Compare_Lines_To(const QString &folder, const QString &name, const
 
 // Opens its own connection to `baseFolder`'s database, writes the event's file
 // (Check_Compare_File_Owner first) and closes the connection. Failures throw (DbError, tr::Failure).
-QString Write_Compare_File(int mode, const QString &name, const QString &baseFolder, const QString &key,
+QString Write_Compare_File(CheckKind kind, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId);
 
 } // namespace tr::crosscheck

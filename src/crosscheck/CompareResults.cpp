@@ -135,10 +135,6 @@ QString valueLine(const QString &value) { return value.isEmpty() ? QString() : v
 
 } // namespace
 
-int Compare_Mode(CheckKind kind) {
-    return kind == CheckKind::ThreeJudge ? tr::crosscheck::kCompareModeThreeJudge : tr::crosscheck::kCompareModeGraded;
-}
-
 QStringList Split_Compare_Text(const QString &text) {
     QStringList lines;
     forEachLine(text, [&](QStringView line, bool) { lines << line.toString(); });
@@ -210,7 +206,7 @@ CompareResult Compare_Results(Database &db, int competitionId, const QString &gr
     // This computer's lines exactly as the writer builds them, and the empty
     // entry after them that the walk leaves out. No limit on their number:
     // a large three-judge event has well over a thousand judges' placings.
-    QStringList local = tr::crosscheck::Compare_File_Lines(db, Compare_Mode(kind), competitionId, groupId);
+    QStringList local = tr::crosscheck::Compare_File_Lines(db, kind, competitionId, groupId);
     local << QString();
 
     result.walk = Walk_Compare_Lines(local, remote);

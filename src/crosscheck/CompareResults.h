@@ -4,6 +4,7 @@
 // difference. This computer's lines come from the writer's own line builder
 // (app/CompareFile.h), so equal results give equal text.
 
+#include "crosscheck/CompareFile.h"
 #include "platform/Database.h"
 #include "platform/Report.h"
 
@@ -13,14 +14,6 @@
 #include <map>
 
 namespace tr::crosscheck {
-
-// Which window's placings a check compares: the graded lines, or the
-// three-judge lines (judges' placings, then dance results) of premierships
-// and championships.
-enum class CheckKind { Graded, ThreeJudge };
-
-// The cross-check file mode whose lines a check of `kind` compares.
-int Compare_Mode(CheckKind kind);
 
 // The other computer's lines: the file's text split at each line end (CR LF,
 // or LF alone). A file ending in a line end gives an empty last piece; the

@@ -55,7 +55,7 @@ void CompetitionChooserWindow::chooseRow(int row) {
     const int id = item->data(Qt::UserRole).toInt();
     std::optional<tr::app::CompetitionInfo> info;
     if (!attempt(where(id, QStringLiteral("Choose competition")),
-                 {QString(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation},
+                 dataError(),
                  [&] { info = tr::app::Read_Competition(db(), id); }))
         return;
     if (!info) {

@@ -15,10 +15,6 @@
 
 namespace {
 
-// A setting that could not be written: the database's own words.
-const tr::ui::ChildWindow::FailureMessage kSaveFailure{QString(), QStringLiteral("Data Error"),
-                                                       tr::gui::Icon::Exclamation};
-
 QLabel *heading(const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
     QFont f = l->font();
@@ -164,7 +160,7 @@ void SystemSettingsWindow::onLoad() {
 
 void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting) {
     const bool on = box->isChecked();
-    if (!attempt(QStringLiteral("Save setting ") + box->objectName(), kSaveFailure, [&] {
+    if (!attempt(QStringLiteral("Save setting ") + box->objectName(), dataError(), [&] {
             tr::app::Write_Setting_Flag(db(), flag, on);
             setting = on;
         })) {
@@ -177,7 +173,7 @@ void SystemSettingsWindow::listChosen(QComboBox *box, void (*write)(tr::Database
     const int index = box->currentIndex();
     if (index < 0)
         return;
-    if (!attempt(QStringLiteral("Save setting ") + box->objectName(), kSaveFailure, [&] {
+    if (!attempt(QStringLiteral("Save setting ") + box->objectName(), dataError(), [&] {
             write(db(), index);
             setting = qint16(index);
         }))
@@ -188,7 +184,7 @@ void SystemSettingsWindow::browseClicked() {
     const QString folder =
         folderPicker()(compareFolderEdit_->text(), this, QStringLiteral("&Select a directory to locate file:"));
     if (!folder.isEmpty())
-        attempt(QStringLiteral("Save check folder"), kSaveFailure, [&] {
+        attempt(QStringLiteral("Save check folder"), dataError(), [&] {
             tr::app::Write_Check_Dir(db(), folder);
             tr::app::Setting_Check_Dir = folder;
         });

@@ -63,7 +63,7 @@ protected:
                   {c, number});
     }
     QString write(int mode, const QString &name, const QString &group) {
-        return Write_Compare_File(mode, name, folder(), key, comp, group);
+        return Write_Compare_File(tr::crosscheck::CheckKind(mode), name, folder(), key, comp, group);
     }
     QString fileOf(const QString &name) const { return folder() + "Compare/" + name + ".cmp"; }
     int comp = 0, other = 0;
@@ -126,7 +126,7 @@ TEST_F(CompareFile, ThreeJudgeEventJudgesFirstThenPlacedDancers) {
                                         "1\t105\t5 \t1\r\n"
                                         "1\t103\t1  \t2\r\n"));
     // The same lines serve the comparison.
-    EXPECT_EQ(Compare_File_Lines(db(), 2, comp, "P1").size(), 12);
+    EXPECT_EQ(Compare_File_Lines(db(), tr::crosscheck::CheckKind::ThreeJudge, comp, "P1").size(), 12);
 }
 
 TEST_F(CompareFile, NoPlacingsGiveAnEmptyFileAndASecondWriteReplacesTheFirst) {

@@ -111,7 +111,7 @@ protected:
         f.write(tr::encodeWindows1252(text));
     }
     // This computer's own file, as the writer writes it.
-    QString own(int mode, const QString &group) {
+    QString own(tr::crosscheck::CheckKind mode, const QString &group) {
         tr::Database d = open();
         return tr::crosscheck::Compare_File_Lines(d, mode, comp, group).join("\r\n") + "\r\n";
     }
@@ -149,7 +149,7 @@ const QString kError = QStringLiteral("There was an error during the result chec
 } // namespace
 
 TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
-    peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12"));
+    peer("Under 12", own(tr::crosscheck::CheckKind::Graded, "U12"));
     EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last()->text, kMatch);
@@ -195,7 +195,7 @@ TEST_F(CheckResultsTest, ASheetThatFailsToFillIsToldAndLogged) {
 }
 
 TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
-    peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12") + "1\t9\t2\t2\r\n");
+    peer("Under 12", own(tr::crosscheck::CheckKind::Graded, "U12") + "1\t9\t2\t2\r\n");
     EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> remoteOnly = {
         {"lbldance2", "Sword Dance\r\n"}, {"lblnumber2", "9\r\n"}, {"lblplace2", "2\r\n"}};
@@ -261,7 +261,7 @@ TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) 
 // A real file is under 50 KB: one far larger is refused, by its size, with
 // both sizes told.
 TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
-    peer("Under 12", own(tr::crosscheck::kCompareModeGraded, "U12"));
+    peer("Under 12", own(tr::crosscheck::CheckKind::Graded, "U12"));
     const QString file = folder() + "Compare/Under 12.cmp";
     QFile f(file);
     ASSERT_TRUE(f.resize(50 * 1000 * 1000)); // sparse: nothing written
@@ -281,7 +281,7 @@ TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
 
 TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThem) {
     app::Current_Group_Id = QStringLiteral("P1");
-    QString text = own(tr::crosscheck::kCompareModeThreeJudge, "P1");
+    QString text = own(tr::crosscheck::CheckKind::ThreeJudge, "P1");
     ASSERT_TRUE(text.startsWith("2\t3\t1\t1\t1\r\n"));
     peer("Prem", text);
     const CheckFound match = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
@@ -331,7 +331,7 @@ TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.event.toStdString());
         EXPECT_EQ(tr::crosscheck::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
-        peer(c.file, own(tr::crosscheck::kCompareModeGraded, "U12"));
+        peer(c.file, own(tr::crosscheck::CheckKind::Graded, "U12"));
         EXPECT_EQ(checkResults(current(c.event), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
     }
     // A name that can't be a file name is an error, not a file outside the folder.

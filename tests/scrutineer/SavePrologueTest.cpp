@@ -57,13 +57,15 @@ TEST(SavePrologue, EveryVariant) {
         ctx.changed = c.changed;
         ctx.autoSave = c.autoSave;
         ctx.checkMode = c.checkMode;
-        ctx.compareMode = 2;
+        ctx.compareMode = tr::crosscheck::CheckKind::ThreeJudge;
         ctx.eventText = QStringLiteral("Under 12");
         ctx.save = [&] {
             saved = true;
             return c.saveWorks;
         };
-        ctx.writeCompare = [&](int mode, const QString &name) { files << QStringLiteral("%1:%2").arg(mode).arg(name); };
+        ctx.writeCompare = [&](tr::crosscheck::CheckKind mode, const QString &name) {
+            files << QStringLiteral("%1:%2").arg(int(mode)).arg(name);
+        };
         EXPECT_EQ(savePrologue(c.variant, ctx), c.outcome);
         EXPECT_EQ(saved, c.expectSave);
         EXPECT_EQ(files, c.expectFile ? QStringList{QStringLiteral("2:Under 12")} : QStringList{});
@@ -87,6 +89,6 @@ TEST(SavePrologue, AFailingCrossCheckWriteReachesTheHandler) {
     ctx.autoSave = true;
     ctx.checkMode = 1;
     ctx.save = [] { return true; };
-    ctx.writeCompare = [](int, const QString &) { throw std::runtime_error("disk full"); };
+    ctx.writeCompare = [](tr::crosscheck::CheckKind, const QString &) { throw std::runtime_error("disk full"); };
     EXPECT_THROW(savePrologue(kPrologueWithWrite, ctx), std::runtime_error);
 }

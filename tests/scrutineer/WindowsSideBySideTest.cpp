@@ -56,7 +56,7 @@ struct Graded {
     static constexpr const char *createFile = "CmdPrepare";
     static constexpr const char *judgeList = "LstJudge";
     static constexpr int markColumn = 1;
-    static constexpr int compareMode = tr::crosscheck::kCompareModeGraded;
+    static constexpr tr::crosscheck::CheckKind compareMode = tr::crosscheck::CheckKind::Graded;
     static constexpr bool refusesThreeDances = false;
     static constexpr const char *secondDance = "Cmd2";
     static constexpr const char *overallGrid = "GrdOR";
@@ -81,7 +81,7 @@ struct Premiership {
     static constexpr const char *createFile = "CmdPrepare";
     static constexpr const char *judgeList = "LstJudge1";
     static constexpr int markColumn = 4;
-    static constexpr int compareMode = tr::crosscheck::kCompareModeThreeJudge;
+    static constexpr tr::crosscheck::CheckKind compareMode = tr::crosscheck::CheckKind::ThreeJudge;
     static constexpr bool refusesThreeDances = true; // a premiership has four
     static constexpr const char *secondDance = "Cmd2";
     static constexpr const char *overallGrid = "GrdHR";
@@ -253,7 +253,7 @@ protected:
 
     QByteArray fileOf(const char *text) { return trtest::fileBytes(tr::crosscheck::Compare_File_Path(folder(), QLatin1String(text))); }
     // The cross-check file an event's own placings make.
-    QByteArray expectedFile(int mode, const char *code) {
+    QByteArray expectedFile(tr::crosscheck::CheckKind mode, const char *code) {
         return tr::encodeLines(tr::crosscheck::Compare_File_Lines(db(), mode, comp, QLatin1String(code)));
     }
 
@@ -531,7 +531,7 @@ protected:
     // the first judge's placing changed when `differ`.
     void peerFile(const char *text, const char *code, bool differ) {
         QStringList lines =
-            tr::crosscheck::Compare_File_Lines(db(), tr::crosscheck::kCompareModeThreeJudge, comp, QLatin1String(code));
+            tr::crosscheck::Compare_File_Lines(db(), tr::crosscheck::CheckKind::ThreeJudge, comp, QLatin1String(code));
         ASSERT_FALSE(lines.isEmpty());
         if (differ) {
             QStringList fields = lines[0].split(QLatin1Char('\t'));

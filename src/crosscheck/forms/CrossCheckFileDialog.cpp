@@ -115,7 +115,7 @@ bool CrossCheckFileDialog::createFile() {
         {
             Database db = Database::open(tr::app::Database_Path(), tr::app::Db_Password);
             tr::crosscheck::Check_Compare_File_Owner(db, competitionId_, eventCode_, eventText_);
-            lines = tr::crosscheck::Compare_File_Lines(db, tr::crosscheck::kCompareModeGraded, competitionId_,
+            lines = tr::crosscheck::Compare_File_Lines(db, tr::crosscheck::CheckKind::Graded, competitionId_,
                                                        eventCode_);
         }
         tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines);

@@ -188,7 +188,7 @@ void OnlineEntriesWindow::checkStep(const std::function<void()> &step) {
         // Hidden first: the message never shows over a check that seems to run on.
         progressBar_->hide();
         tellFailure(QStringLiteral("Check online entries"), e,
-                    {QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation});
+                    dataError());
     }
 }
 

@@ -131,7 +131,7 @@ void BackupWindow::competitionChosen() {
     // the chooser, the wizard and restore make it.
     std::optional<tr::app::CompetitionInfo> info;
     if (!attempt(where(id, QStringLiteral("Choose competition to back up")),
-                 {QString(), QStringLiteral("Data Error"), tr::gui::Icon::Exclamation},
+                 dataError(),
                  [&] { info = tr::app::Read_Competition(db(), id); }))
         return;
     if (!info) {

@@ -29,7 +29,7 @@ void writeFile(const PrologueContext &c) {
 
 } // namespace
 
-PrologueContext makePrologueContext(bool changed, int compareMode, const QString &eventText,
+PrologueContext makePrologueContext(bool changed, tr::crosscheck::CheckKind compareMode, const QString &eventText,
                                     std::function<bool()> save, QWidget *parent) {
     PrologueContext c;
     c.changed = changed;

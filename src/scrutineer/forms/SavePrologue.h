@@ -5,6 +5,8 @@
 // the check mode asks for it. A failed save stops the handler, so nothing
 // is shown or printed from results the user believes stored.
 
+#include "crosscheck/CompareFile.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,7 +41,7 @@ struct PrologueContext {
     bool changed = false;  // the window's changed flag
     bool autoSave = false; // Setting_Auto_Save
     int checkMode = 0;     // Setting_Check_Mode: 1 writes cross-check files
-    int compareMode = 1;   // 1 graded, 2 premiership and championship
+    tr::crosscheck::CheckKind compareMode = tr::crosscheck::CheckKind::Graded;
     QString eventText;     // the chosen event list entry: the file's name
     int competitionId = 0; // the window's competition and event
     QString eventCode;
@@ -47,12 +49,12 @@ struct PrologueContext {
     std::function<bool()> save;
     // Writes the cross-check file; empty: tr::crosscheck::Write_Compare_File for
     // competitionId and eventCode. Failures throw to the handler.
-    std::function<void(int mode, const QString &name)> writeCompare;
+    std::function<void(tr::crosscheck::CheckKind kind, const QString &name)> writeCompare;
     QWidget *parent = nullptr;
 };
 
 // The same with the settings taken from the module-wide state.
-PrologueContext makePrologueContext(bool changed, int compareMode, const QString &eventText,
+PrologueContext makePrologueContext(bool changed, tr::crosscheck::CheckKind compareMode, const QString &eventText,
                                     std::function<bool()> save, QWidget *parent);
 
 enum class PrologueOutcome {

@@ -180,8 +180,8 @@ bool ScrutineerWindow::eventChosenOrSay() {
     return false;
 }
 
-void ScrutineerWindow::writeCompareFile(int mode, const QString &name) const {
-    tr::crosscheck::Write_Compare_File(mode, name, tr::app::Compare_Base_Folder, tr::app::Db_Password,
+void ScrutineerWindow::writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const {
+    tr::crosscheck::Write_Compare_File(kind, name, tr::app::Compare_Base_Folder, tr::app::Db_Password,
                                        competitionId(), eventCode_);
 }
 
@@ -192,7 +192,7 @@ PrologueContext ScrutineerWindow::prologueContext() {
                                             [this] { return saveAndScrutineer(); }, this);
     c.competitionId = competitionId();
     c.eventCode = eventCode_;
-    c.writeCompare = [this](int mode, const QString &name) { writeCompareFile(mode, name); };
+    c.writeCompare = [this](tr::crosscheck::CheckKind kind, const QString &name) { writeCompareFile(kind, name); };
     return c;
 }
 

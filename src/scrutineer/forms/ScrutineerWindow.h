@@ -81,7 +81,7 @@ protected:
     // What a window fixes once.
     struct Kind {
         QString title;   // the caption after the competition's name
-        int compareMode; // of its cross-check files
+        tr::crosscheck::CheckKind compareMode; // of its cross-check files
         // Told when a step of a handler fails: showing a dance, storing a
         // choice, loading the lists.
         FailureMessage failure;
@@ -164,7 +164,7 @@ protected:
     virtual void clearJudgeSelection() {}
     virtual void hideSearch() {}
     // Writes the cross-check file of the window's event under `name`.
-    void writeCompareFile(int mode, const QString &name) const;
+    void writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const;
     // A key in the window before its controls see it; a value is the answer.
     virtual std::optional<bool> watchKey(QObject *, QKeyEvent *) { return std::nullopt; }
     // A failure's place names the event shown, chosen here or left current.

@@ -28,9 +28,6 @@ namespace tr::ui {
 
 namespace {
 
-// A load or save of the window that failed: the failure's own words.
-const ChildWindow::FailureMessage kDataError{QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation};
-
 // Only plain containers are walked into; a composite control's inner
 // widgets are its own business.
 bool isContainer(const QWidget *w) {
@@ -90,7 +87,7 @@ bool ChildWindow::load() {
     // closes when it is deleted or restored over.
     working_ = {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Competition_Date};
     competition_ = worksOnItsCompetition() ? working_.id : 0;
-    if (!attempt(QStringLiteral("Open window in ") + objectName(), kDataError, [this] { onLoad(); }))
+    if (!attempt(QStringLiteral("Open window in ") + objectName(), dataError(), [this] { onLoad(); }))
         loadFailed_ = true;
     if (loadFailed_)
         closeDatabase();
@@ -154,7 +151,7 @@ bool ChildWindow::askSaveChanges() {
     if (a != gui::Answer::Yes)
         return true;
     bool saved = false;
-    attempt(QStringLiteral("Save changes in ") + objectName(), kDataError, [&] { saved = saveChanges(); });
+    attempt(QStringLiteral("Save changes in ") + objectName(), dataError(), [&] { saved = saveChanges(); });
     return saved;
 }
 

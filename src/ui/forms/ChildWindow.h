@@ -49,6 +49,9 @@ public:
         QString title;
         gui::Icon icon = gui::Icon::None;
     };
+    // The failure's own words under "Data Error": what a failed read or
+    // write of the window's data has always shown.
+    static FailureMessage dataError() { return {QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation}; }
     // The one way a handler reports a failure. Runs `step`; when it throws,
     // the cause is logged under `operation` at the window's place and
     // `message` is told, followed by what stopped a write when the disk is

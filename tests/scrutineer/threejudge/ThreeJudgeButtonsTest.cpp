@@ -155,7 +155,7 @@ protected:
     void checkMatchAndDifference(const QString &fileName) {
         app::Current_Group_Id = QStringLiteral("A");
         const QString path = tr::crosscheck::Compare_File_Path(this->folder(), fileName);
-        tr::crosscheck::Write_Compare_File(tr::crosscheck::kCompareModeThreeJudge, fileName, this->folder(),
+        tr::crosscheck::Write_Compare_File(tr::crosscheck::CheckKind::ThreeJudge, fileName, this->folder(),
                                            app::Db_Password, app::Current_Competition_Id, QStringLiteral("A"));
         ASSERT_TRUE(QFileInfo::exists(path));
         this->messages_.clear();

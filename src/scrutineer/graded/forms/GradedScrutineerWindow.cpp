@@ -83,7 +83,7 @@ QLabel *indicator(QWidget *parent, const char *name, const QColor &colour, const
 } // namespace
 
 GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
-    : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::kCompareModeGraded,
+    : ScrutineerWindow({QStringLiteral(" - Scrutineer Competition"), tr::crosscheck::CheckKind::Graded,
                         updateError(), validationError(kScrutFailed), validationError(kScrutineerError)},
                        parent),
       layoutRules_(tr::scrut::Graded_Layout_Rules()) {

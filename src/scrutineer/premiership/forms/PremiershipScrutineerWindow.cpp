@@ -35,7 +35,7 @@ PremiershipScrutineerWindow::PremiershipScrutineerWindow(QWidget *parent)
     : ThreeJudgeWindow({QStringLiteral("PS"), QStringLiteral(" - Scrutineer Premiership"), kNoDance,
                         &Fill_Championship_Report, &fillJudgesSheet,
                         // The failure's own words, as a data error.
-                        {QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation}},
+                        dataError()},
                        parent) {
     setObjectName(QStringLiteral("FrmScrutPrem"));
     buildControls();
@@ -106,7 +106,7 @@ void PremiershipScrutineerWindow::buildControls() {
 // message names both, as retrying could never help.
 void PremiershipScrutineerWindow::createCompareFile() {
     try {
-        writeCompareFile(tr::crosscheck::kCompareModeThreeJudge, loadedEventText());
+        writeCompareFile(tr::crosscheck::CheckKind::ThreeJudge, loadedEventText());
     } catch (const tr::crosscheck::CompareFileClash &e) {
         // Any other failure goes on to the report button's own message.
         tellFailure(QStringLiteral("Create File"), e, {QString(), QString(), gui::Icon::Exclamation});

@@ -61,7 +61,7 @@ const ReportButtons &reportButtons(int sheet) {
 
 ThreeJudgeWindow::ThreeJudgeWindow(const Rules &rules, QWidget *parent)
     : ScrutineerWindow(
-          {rules.title, tr::crosscheck::kCompareModeThreeJudge, rules.failure, updateError(), rules.failure}, parent),
+          {rules.title, tr::crosscheck::CheckKind::ThreeJudge, rules.failure, updateError(), rules.failure}, parent),
       rules_(rules) {
     resize(px(11655), px(9000));
 }

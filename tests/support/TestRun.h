@@ -1,0 +1,16 @@
+#pragma once
+// What every test program's main does, whichever application object it runs
+// under: the offscreen platform, a private settings store and data home,
+// pauses off, no real print dialog, then every test.
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+namespace trtest {
+
+using ApplicationMaker = std::function<std::unique_ptr<QApplication>(int &argc, char **argv)>;
+
+int runTests(int argc, char **argv, const ApplicationMaker &makeApplication);
+
+} // namespace trtest
