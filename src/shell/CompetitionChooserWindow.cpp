@@ -27,9 +27,8 @@ CompetitionChooserWindow::CompetitionChooserWindow(QWidget *parent) : tr::ui::Ch
     rules.comboBoxes = tr::ui::KeepHeight;
     setScaleRules(rules);
 
-    connect(competitionList_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { chooseRow(competitionList_->row(item)); });
-    connect(competitionList_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { chooseRow(competitionList_->row(item)); });
+    on(competitionList_, &QListWidget::itemClicked, QStringLiteral("Choose competition"), [this](QListWidgetItem *item) { chooseRow(competitionList_->row(item)); });
+    on(competitionList_, &QListWidget::itemActivated, QStringLiteral("Choose competition"), [this](QListWidgetItem *item) { chooseRow(competitionList_->row(item)); });
 }
 
 void CompetitionChooserWindow::onLoad() {

@@ -125,20 +125,14 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     setFixedSize(620, 470);
 
     using tr::app::SettingFlag;
-    connect(judgesPointsBox_, &QCheckBox::clicked, this,
-            [this] { flagClicked(judgesPointsBox_, SettingFlag::JudgesPoints, tr::app::Setting_Judges_Points); });
-    connect(showAddressBox_, &QCheckBox::clicked, this,
-            [this] { flagClicked(showAddressBox_, SettingFlag::ShowAddress, tr::app::Setting_Show_Address); });
-    connect(autoSaveBox_, &QCheckBox::clicked, this,
-            [this] { flagClicked(autoSaveBox_, SettingFlag::AutoSave, tr::app::Setting_Auto_Save); });
-    connect(judgesOrderBox_, &QCheckBox::clicked, this,
-            [this] { flagClicked(judgesOrderBox_, SettingFlag::JudgesOrder, tr::app::Setting_Judges_Order); });
+    on(judgesPointsBox_, &QCheckBox::clicked, QStringLiteral("Change setting"), [this] { flagClicked(judgesPointsBox_, SettingFlag::JudgesPoints, tr::app::Setting_Judges_Points); });
+    on(showAddressBox_, &QCheckBox::clicked, QStringLiteral("Change setting"), [this] { flagClicked(showAddressBox_, SettingFlag::ShowAddress, tr::app::Setting_Show_Address); });
+    on(autoSaveBox_, &QCheckBox::clicked, QStringLiteral("Change setting"), [this] { flagClicked(autoSaveBox_, SettingFlag::AutoSave, tr::app::Setting_Auto_Save); });
+    on(judgesOrderBox_, &QCheckBox::clicked, QStringLiteral("Change setting"), [this] { flagClicked(judgesOrderBox_, SettingFlag::JudgesOrder, tr::app::Setting_Judges_Order); });
     // activated: only the user's choice writes, never the showing of a value.
-    connect(checkModeList_, &QComboBox::activated, this,
-            [this] { listChosen(checkModeList_, &tr::app::Write_Check_Mode, tr::app::Setting_Check_Mode); });
-    connect(localeList_, &QComboBox::activated, this,
-            [this] { listChosen(localeList_, &tr::app::Write_Locale, tr::app::Setting_Locale); });
-    connect(browseButton_, &QPushButton::clicked, this, [this] { browseClicked(); });
+    on(checkModeList_, &QComboBox::activated, QStringLiteral("Change setting"), [this] { listChosen(checkModeList_, &tr::app::Write_Check_Mode, tr::app::Setting_Check_Mode); });
+    on(localeList_, &QComboBox::activated, QStringLiteral("Change setting"), [this] { listChosen(localeList_, &tr::app::Write_Locale, tr::app::Setting_Locale); });
+    onClick(browseButton_, QStringLiteral("Choose check folder"), [this] { browseClicked(); });
 }
 
 void SystemSettingsWindow::onLoad() {

@@ -30,7 +30,8 @@ public:
         button_ = new QPushButton(QStringLiteral("Go"), this);
         button_->setObjectName(QStringLiteral("cmdGo"));
         layout->addWidget(button_);
-        connect(button_, &QPushButton::clicked, this, [this] {
+        // Past the window's own helper on purpose: what reaches the net.
+        QObject::connect(button_, &QPushButton::clicked, this, [this] {
             ++clicks;
             if (auto f = std::exchange(fail, nullptr))
                 f();

@@ -142,15 +142,15 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     hitsLabel_->hide();
     setDefaultButton(searchButton_);
 
-    connect(searchButton_, &QPushButton::clicked, this, [this] { searchClicked(); });
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelClicked(); });
-    connect(registerAllButton_, &QPushButton::clicked, this, [this] { registerAllClicked(); });
-    connect(registerButton_, &QPushButton::clicked, this, [this] { registerClicked(); });
-    connect(noCardButton_, &QPushButton::clicked, this, [this] { noCardClicked(); });
-    connect(unregisterButton_, &QPushButton::clicked, this, [this] { unregisterClicked(); });
-    connect(saveButton_, &QPushButton::clicked, this, [this] { saveClicked(); });
+    onClick(searchButton_, QStringLiteral("Search check-in"), [this] { searchClicked(); });
+    onClick(cancelButton_, QStringLiteral("Cancel check-in search"), [this] { cancelClicked(); });
+    onClick(registerAllButton_, QStringLiteral("Register all competitors"), [this] { registerAllClicked(); });
+    onClick(registerButton_, QStringLiteral("Register competitor"), [this] { registerClicked(); });
+    onClick(noCardButton_, QStringLiteral("Register without card"), [this] { noCardClicked(); });
+    onClick(unregisterButton_, QStringLiteral("Unregister competitor"), [this] { unregisterClicked(); });
+    onClick(saveButton_, QStringLiteral("Save competitor"), [this] { saveClicked(); });
     // A selection by mouse or arrow keys chooses the hit; the focus alone does not.
-    connect(hitList_, &QListWidget::itemSelectionChanged, this, [this] {
+    on(hitList_, &QListWidget::itemSelectionChanged, QStringLiteral("Choose search hit"), [this] {
         if (filling_)
             return;
         const auto selected = hitList_->selectedItems();
@@ -161,15 +161,15 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     // the boxes from the database does not.
     for (QLineEdit *box : {firstnameEdit_, lastnameEdit_, address1Edit_, address2Edit_, townEdit_, ageEdit_,
                            teacherEdit_, notesEdit_})
-        connect(box, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+        on(box, &QLineEdit::textEdited, QStringLiteral("Edit competitor"), [this] { changed_ = true; });
     // An edit counts even when it puts back what was there; any change of
     // text, however made, redraws the default.
     for (QLineEdit *box : {searchNumberEdit_, searchFirstnameEdit_, searchLastnameEdit_}) {
-        connect(box, &QLineEdit::textEdited, this, [this] {
+        on(box, &QLineEdit::textEdited, QStringLiteral("Edit search"), [this] {
             foundBySearch_ = false;
             hitsFromBoxes_ = false;
         });
-        connect(box, &QLineEdit::textChanged, this, [this] { updateDefaultButton(); });
+        on(box, &QLineEdit::textChanged, QStringLiteral("Edit search"), [this] { updateDefaultButton(); });
     }
 }
 

@@ -117,16 +117,14 @@ void CompetitorsWindow::buildControls() {
         pictureButton(eventFrame_, "CmdGroupCancel", QStringLiteral("Cancel selection"), QStyle::SP_DialogCancelButton);
     eventCancelButton_->setGeometry(12, 478, 40, 40);
 
-    connect(grid_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
-    connect(addButton_, &QAbstractButton::clicked, this, [this] { addClicked(); });
-    connect(saveButton_, &QAbstractButton::clicked, this, [this] { saveClicked(); });
-    connect(deleteButton_, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
-    connect(viewSearchButton_, &QAbstractButton::clicked, this, [this] { viewSearchClicked(); });
-    connect(eventList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
-    connect(eventList_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
-    connect(eventCancelButton_, &QAbstractButton::clicked, this, [this] { eventCancelClicked(); });
+    on(grid_, &tr::ui::GridEditor::changedChanged, QStringLiteral("Mark changes"), [this](bool now) { setChanged(now); });
+    onClick(addButton_, QStringLiteral("Add competitor"), [this] { addClicked(); });
+    onClick(saveButton_, QStringLiteral("Save competitors"), [this] { saveClicked(); });
+    onClick(deleteButton_, QStringLiteral("Delete competitor"), [this] { deleteClicked(); });
+    onClick(viewSearchButton_, QStringLiteral("View competitor search"), [this] { viewSearchClicked(); });
+    on(eventList_, &QListWidget::itemClicked, QStringLiteral("Choose event"), [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
+    on(eventList_, &QListWidget::itemActivated, QStringLiteral("Choose event"), [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
+    onClick(eventCancelButton_, QStringLiteral("Cancel event list"), [this] { eventCancelClicked(); });
 
     tr::ui::ScaleRules rules;
     rules.commandButtons = tr::ui::KeepLeftAndSize;
@@ -188,11 +186,11 @@ void CompetitorsWindow::buildSearchPanel() {
         pictureButton(f, "CmdCancelSearch", QStringLiteral("Cancel Search"), QStyle::SP_DialogCancelButton);
     cancelSearchButton_->setGeometry(60, 400, 40, 40);
 
-    connect(searchButton_, &QAbstractButton::clicked, this, [this] { searchClicked(); });
-    connect(cancelSearchButton_, &QAbstractButton::clicked, this, [this] { cancelSearchClicked(); });
-    connect(searchEventChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { searchEventChosen(i); });
-    connect(registeredChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { registeredFilterChosen(i); });
-    connect(orderChoice_, &QComboBox::currentIndexChanged, this, [this](int i) { searchOrderChosen(i); });
+    onClick(searchButton_, QStringLiteral("Search competitors"), [this] { searchClicked(); });
+    onClick(cancelSearchButton_, QStringLiteral("Cancel competitor search"), [this] { cancelSearchClicked(); });
+    on(searchEventChoice_, &QComboBox::currentIndexChanged, QStringLiteral("Choose search event"), [this](int i) { searchEventChosen(i); });
+    on(registeredChoice_, &QComboBox::currentIndexChanged, QStringLiteral("Choose registered filter"), [this](int i) { registeredFilterChosen(i); });
+    on(orderChoice_, &QComboBox::currentIndexChanged, QStringLiteral("Choose search order"), [this](int i) { searchOrderChosen(i); });
 }
 
 void CompetitorsWindow::setupGrid() {

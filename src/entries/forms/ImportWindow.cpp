@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -197,11 +198,11 @@ void ImportWindow::buildControls() {
 
     // Only the user's choice makes a competition current, never the list
     // taking the focus.
-    connect(competitionList_, &tr::ui::ChoiceList::chosen, this, [this] { competitionChosen(); });
-    connect(delimiterChoice_, &QComboBox::activated, this, [this] { delimiterChosen(); });
-    connect(browseButton_, &QAbstractButton::clicked, this, &ImportWindow::browseClicked);
-    connect(importArrowButton_, &QAbstractButton::clicked, this, &ImportWindow::importClicked);
-    connect(importButton_, &QAbstractButton::clicked, this, &ImportWindow::importClicked);
+    on(competitionList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose competition"), [this] { competitionChosen(); });
+    on(delimiterChoice_, &QComboBox::activated, QStringLiteral("Choose delimiter"), [this] { delimiterChosen(); });
+    onClick(browseButton_, QStringLiteral("Load import file"), &ImportWindow::browseClicked);
+    onClick(importArrowButton_, QStringLiteral("Import competitors"), &ImportWindow::importClicked);
+    onClick(importButton_, QStringLiteral("Import competitors"), &ImportWindow::importClicked);
 }
 
 void ImportWindow::onLoad() {
@@ -352,6 +353,8 @@ void ImportWindow::importClicked() {
     progressBar_->setRange(0, int(fileLines_.size()));
     progressBar_->setValue(0);
     progressBar_->setVisible(true);
+    // Gone however the import ends.
+    const auto hideProgress = qScopeGuard([this] { progressBar_->setVisible(false); });
     ImportResult result;
     try {
         result = importCompetitors(db(), competitionId(), fileLines_, options,
@@ -374,7 +377,6 @@ void ImportWindow::importClicked() {
         text += QStringLiteral("\r\nLines skipped (fewer than three fields, or none with a value): ") + numbers.join(QStringLiteral(", "));
     }
     gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
-    progressBar_->setVisible(false);
 }
 
 // Drag and drop ------------------------------------------------------------

@@ -118,11 +118,11 @@ OnlineEntriesWindow::OnlineEntriesWindow(QWidget *parent) : tr::ui::ChildWindow(
 
     poll_ = new QTimer(this);
     poll_->setInterval(20);
-    connect(poll_, &QTimer::timeout, this, &OnlineEntriesWindow::pollFetch);
+    on(poll_, &QTimer::timeout, QStringLiteral("Poll online entries"), &OnlineEntriesWindow::pollFetch);
 
-    connect(checkButton_, &QPushButton::clicked, this, &OnlineEntriesWindow::checkClicked);
-    connect(loadButton_, &QPushButton::clicked, this, &OnlineEntriesWindow::loadClicked);
-    connect(cancelButton_, &QPushButton::clicked, this, &OnlineEntriesWindow::cancelClicked);
+    onClick(checkButton_, QStringLiteral("Check online entries"), &OnlineEntriesWindow::checkClicked);
+    onClick(loadButton_, QStringLiteral("Load online entries"), &OnlineEntriesWindow::loadClicked);
+    onClick(cancelButton_, QStringLiteral("Cancel online entries"), &OnlineEntriesWindow::cancelClicked);
 }
 
 OnlineEntriesWindow::~OnlineEntriesWindow() {
@@ -206,10 +206,11 @@ void OnlineEntriesWindow::pollFetch() {
         return;
     poll_->stop();
     cancelButton_->hide();
-    const FetchResult result = running_.get();
-    if (step_ > 0)
-        progressBar_->setValue(step_);
+    // The transfer's own failure ends the check like any other.
     checkStep([&] {
+        const FetchResult result = running_.get();
+        if (step_ > 0)
+            progressBar_->setValue(step_);
         if (fetchEnded(result))
             loadEntriesFile();
     });

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -89,9 +90,9 @@ void BackupWindow::buildControls() {
 
     // A click or a move of the selection with the keys chooses the competition;
     // the list taking the focus as the window opens chooses none.
-    connect(competitionList_, &tr::ui::ChoiceList::chosen, this, [this] { competitionChosen(); });
-    connect(browseButton_, &QAbstractButton::clicked, this, &BackupWindow::browseClicked);
-    connect(backupButton_, &QAbstractButton::clicked, this, &BackupWindow::backupClicked);
+    on(competitionList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose competition"), [this] { competitionChosen(); });
+    onClick(browseButton_, QStringLiteral("Choose backup folder"), &BackupWindow::browseClicked);
+    onClick(backupButton_, QStringLiteral("Back up competition"), &BackupWindow::backupClicked);
 }
 
 bool BackupWindow::folderExists(const QString &path) {
@@ -180,12 +181,15 @@ void BackupWindow::backUpCompetition() {
         progressBar_->hide();
         progressLabel_->hide();
     };
-    // A failed backup leaves no file under the chosen name and says why.
-    const auto failed = [&](const tr::Failure &e) {
+    // Gone however the backup ends.
+    const auto hideAnyway = qScopeGuard(hideProgress);
+    // A failed backup leaves no file under the chosen name and says why,
+    // whatever stopped it.
+    const auto failed = [&](const std::exception &e) {
         hideProgress();
         tellFailure(QStringLiteral("Back up competition"), e,
-                    {QStringLiteral("The backup was not written.\r\n") + e.text(), QStringLiteral("Backup"),
-                     tr::gui::Icon::Exclamation});
+                    {QStringLiteral("The backup was not written.\r\n") + QString::fromUtf8(e.what()),
+                     QStringLiteral("Backup"), tr::gui::Icon::Exclamation});
     };
     try {
         tr::exchange::Backup_Competition(db(), competitionId(), path, [this](int) {
@@ -193,10 +197,7 @@ void BackupWindow::backUpCompetition() {
             tr::pause(100, false);
             progressBar_->setValue(progressBar_->value() + 1);
         });
-    } catch (const BackupError &e) {
-        failed(e);
-        return;
-    } catch (const tr::DbError &e) {
+    } catch (const std::exception &e) {
         failed(e);
         return;
     }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStyle>
 
 namespace tr::exchange {
@@ -80,9 +81,9 @@ void RestoreWindow::buildControls() {
     progressLabel_->setVisible(false);
     progressBar_->setVisible(false);
 
-    connect(browseButton_, &QAbstractButton::clicked, this, &RestoreWindow::browseClicked);
-    connect(restoreButton_, &QAbstractButton::clicked, this, &RestoreWindow::restoreClicked);
-    connect(fileList_, &tr::ui::ChoiceList::chosen, this, &RestoreWindow::backupFileChosen);
+    onClick(browseButton_, QStringLiteral("Choose backup file"), &RestoreWindow::browseClicked);
+    onClick(restoreButton_, QStringLiteral("Restore competition"), &RestoreWindow::restoreClicked);
+    on(fileList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose backup file"), &RestoreWindow::backupFileChosen);
 }
 
 void RestoreWindow::onLoad() {
@@ -138,9 +139,12 @@ void RestoreWindow::backupFileChosen() {
 }
 
 void RestoreWindow::restoreClicked() {
+    // Gone however the restore ends, before anything it let through is told.
+    const auto hideProgress = qScopeGuard([this] {
+        progressLabel_->setVisible(false);
+        progressBar_->setVisible(false);
+    });
     restoreCompetition();
-    progressLabel_->setVisible(false);
-    progressBar_->setVisible(false);
 }
 
 void RestoreWindow::restoreCompetition() {

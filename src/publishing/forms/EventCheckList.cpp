@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -64,9 +65,9 @@ EventCheckList::EventCheckList(const char *name, const QString &caption, EventLa
     templ->hide();
     boxes_.push_back(templ);
 
-    connect(selectAllButton_, &QAbstractButton::clicked, this, &EventCheckList::selectAllClicked);
-    connect(goButton_, &QAbstractButton::clicked, this, &EventCheckList::goClicked);
-    connect(scrollBar_, &QScrollBar::valueChanged, this, &EventCheckList::scrollEventList);
+    onClick(selectAllButton_, QStringLiteral("Select all events"), &EventCheckList::selectAllClicked);
+    onClick(goButton_, QStringLiteral("Publish chosen events"), &EventCheckList::goClicked);
+    on(scrollBar_, &QScrollBar::valueChanged, QStringLiteral("Scroll event list"), &EventCheckList::scrollEventList);
 }
 
 QCheckBox *EventCheckList::eventBox(int i) const {
@@ -99,7 +100,7 @@ void EventCheckList::loadEventBoxes() {
         box->setProperty("Index", i);
         box->setGeometry(templ->x(), px(i * 300), px(7500), px(285));
         box->show();
-        connect(box, &QCheckBox::clicked, this, [this, i] { eventBoxClicked(i); });
+        on(box, &QCheckBox::clicked, QStringLiteral("Choose event"), [this, i] { eventBoxClicked(i); });
         boxes_.push_back(box);
     }
     tickedEvents_.assign(events_.size() + 1, EventChoice{});
@@ -142,6 +143,8 @@ void EventCheckList::goClicked() {
     progressBar_->setRange(1, std::max(n, 1));
     progressBar_->setValue(1);
     progressBar_->show();
+    // Gone however the writing ends.
+    const auto hideProgress = qScopeGuard([this] { progressBar_->hide(); });
     ExportReport report;
     bool done = false;
     try {

@@ -23,7 +23,7 @@ LineupSheetsWindow::LineupSheetsWindow(QWidget *parent) : tr::ui::ChildWindow(pa
     tr::ui::label(this, "Picture1", QString(), QRect(tr::ui::px(8880), tr::ui::px(120), 60, 60));
     // Chosen by mouse or keyboard alike, never by the list taking the focus:
     // the window opens with nothing chosen.
-    connect(eventList_, &tr::ui::ChoiceList::chosen, this, [this] { eventChosen(); });
+    on(eventList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose event"), [this] { eventChosen(); });
 }
 
 void LineupSheetsWindow::onLoad() {

@@ -22,7 +22,7 @@ ResultsPagesWindow::ResultsPagesWindow(QWidget *parent)
     browseButton_ = tr::ui::textButton(toolFrame_, "CmdBrowse", QStringLiteral("Browse"), QString(),
                                        QRect(px(6405), px(120), px(1215), px(375)));
     eventPanel_->setToolTip(QStringLiteral("Browse to change HTML directory"));
-    connect(browseButton_, &QAbstractButton::clicked, this, &ResultsPagesWindow::browseClicked);
+    onClick(browseButton_, QStringLiteral("Choose results folder"), &ResultsPagesWindow::browseClicked);
 }
 
 void ResultsPagesWindow::browseClicked() {

@@ -17,7 +17,7 @@ TrophyReportsWindow::TrophyReportsWindow(QWidget *parent) : tr::ui::ChildWindow(
     tr::ui::label(this, "Label1", QStringLiteral("Select the required overall trophy to run report"),
                   QRect(12, 8, 600, 24));
     trophyList_ = tr::ui::placed<tr::ui::ChoiceList>(this, "List1", QString(), QRect(12, 36, 600, 420));
-    connect(trophyList_, &tr::ui::ChoiceList::chosen, this, [this] { trophyChosen(); });
+    on(trophyList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose trophy"), [this] { trophyChosen(); });
 }
 
 void TrophyReportsWindow::onLoad() {

@@ -161,14 +161,15 @@ void TrophyWizardWindow::buildListPage(Page page) {
         next->setEnabled(false);
         c.next = next;
     }
-    const auto on = [this, page](QPushButton *b, void (TrophyWizardWindow::*handler)(Page)) {
-        connect(b, &QPushButton::clicked, this, [this, handler, page] { (this->*handler)(page); });
+    const auto wire = [this, page](QPushButton *b, void (TrophyWizardWindow::*handler)(Page)) {
+        onClick(b, QStringLiteral("Trophy wizard ") + b->text().remove(QLatin1Char('&')),
+                [this, handler, page] { (this->*handler)(page); });
     };
-    on(add, &TrophyWizardWindow::addClicked);
-    on(remove, &TrophyWizardWindow::removeClicked);
-    on(reset, &TrophyWizardWindow::resetClicked);
-    on(previous, &TrophyWizardWindow::previousClicked);
-    on(next, &TrophyWizardWindow::nextClicked);
+    wire(add, &TrophyWizardWindow::addClicked);
+    wire(remove, &TrophyWizardWindow::removeClicked);
+    wire(reset, &TrophyWizardWindow::resetClicked);
+    wire(previous, &TrophyWizardWindow::previousClicked);
+    wire(next, &TrophyWizardWindow::nextClicked);
 }
 
 void TrophyWizardWindow::buildControls() {
@@ -213,10 +214,10 @@ void TrophyWizardWindow::buildControls() {
 
     setFixedSize(620, 480);
 
-    connect(trophyList_, &QComboBox::activated, this, [this] { trophyChosen(); });
-    connect(create, &QPushButton::clicked, this, [this] { createClicked(); });
-    connect(deleteButton_, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    connect(openButton_, &QPushButton::clicked, this, [this] { nextClicked(Page::Trophies); });
+    on(trophyList_, &QComboBox::activated, QStringLiteral("Choose trophy"), [this] { trophyChosen(); });
+    onClick(create, QStringLiteral("Create trophy"), [this] { createClicked(); });
+    onClick(deleteButton_, QStringLiteral("Delete trophy"), [this] { deleteClicked(); });
+    onClick(openButton_, QStringLiteral("Open trophies"), [this] { nextClicked(Page::Trophies); });
 }
 
 void TrophyWizardWindow::onLoad() {

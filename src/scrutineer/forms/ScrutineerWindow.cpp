@@ -116,23 +116,23 @@ void ScrutineerWindow::setBold(QAbstractButton *b, bool bold) {
 
 void ScrutineerWindow::setEventList(tr::ui::ChoiceList *list) {
     eventList_ = list;
-    connect(eventList_, &tr::ui::ChoiceList::chosen, this, [this](int row) { eventClicked(row); });
+    on(eventList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose event"), [this](int row) { eventClicked(row); });
 }
 
 void ScrutineerWindow::addDanceButton(QPushButton *button) {
     danceButtons_.push_back(button);
     const int k = int(danceButtons_.size());
-    connect(button, &QPushButton::clicked, this, [this, k] { danceClicked(k); });
+    onClick(button, QStringLiteral("Choose dance"), [this, k] { danceClicked(k); });
 }
 
 void ScrutineerWindow::setScrutineerButton(QPushButton *button) {
-    connect(button, &QPushButton::clicked, this, [this] { scrutineerClicked(); });
+    onClick(button, QStringLiteral("Scrutineer dance"), [this] { scrutineerClicked(); });
     addEventControl(button);
 }
 
 void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVariant &variant,
                                        std::function<void()> action, bool hideSearch) {
-    connect(button, &QPushButton::clicked, this, [this, button, variant, action = std::move(action), hideSearch] {
+    onClick(button, QStringLiteral("Report"), [this, button, variant, action = std::move(action), hideSearch] {
         // The button's caption names what failed in the log.
         QString operation = button->text().remove(QLatin1Char('&'));
         if (operation.isEmpty())
@@ -143,11 +143,11 @@ void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVarian
 }
 
 void ScrutineerWindow::connectLists() {
-    connect(filterList_, &QComboBox::currentIndexChanged, this, [this] {
+    on(filterList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose event filter"), [this] {
         if (filterReady_)
             filterChosen();
     });
-    connect(trophyList_, &QComboBox::currentIndexChanged, this, [this] { trophyChoiceChosen(); });
+    on(trophyList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose trophy choice"), [this] { trophyChoiceChosen(); });
 }
 
 void ScrutineerWindow::watchKeysFirst() {

@@ -48,23 +48,23 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
     rules.textBoxes = tr::ui::KeepNothing;
     setScaleRules(rules);
 
-    connect(categoryList_, &QComboBox::currentIndexChanged, this, [this](int) { categoryChosen(); });
-    connect(availableDances_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { availableDanceDoubleClicked(); });
-    connect(selectedDances_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *) { selectedDanceDoubleClicked(); });
-    connect(moveUpButton_, &QPushButton::clicked, this, [this] { moveUpClicked(); });
-    connect(moveDownButton_, &QPushButton::clicked, this, [this] { moveDownClicked(); });
-    connect(newButton_, &QPushButton::clicked, this, [this] { newClicked(); });
-    connect(editButton_, &QPushButton::clicked, this, [this] { editClicked(); });
-    connect(deleteButton_, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    connect(saveButton_, &QPushButton::clicked, this, [this] { saveClicked(); });
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    on(categoryList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose category"), [this](int) { categoryChosen(); });
+    on(availableDances_, &QListWidget::itemDoubleClicked, QStringLiteral("Add dance to category"), [this](QListWidgetItem *) { availableDanceDoubleClicked(); });
+    on(selectedDances_, &QListWidget::itemDoubleClicked, QStringLiteral("Remove dance from category"), [this](QListWidgetItem *) { selectedDanceDoubleClicked(); });
+    onClick(moveUpButton_, QStringLiteral("Move dance up"), [this] { moveUpClicked(); });
+    onClick(moveDownButton_, QStringLiteral("Move dance down"), [this] { moveDownClicked(); });
+    onClick(newButton_, QStringLiteral("New category"), [this] { newClicked(); });
+    onClick(editButton_, QStringLiteral("Edit category"), [this] { editClicked(); });
+    onClick(deleteButton_, QStringLiteral("Delete category"), [this] { deleteClicked(); });
+    onClick(saveButton_, QStringLiteral("Save category"), [this] { saveClicked(); });
+    onClick(cancelButton_, QStringLiteral("Cancel category edit"), [this] { cancelClicked(); });
 
     // saveButton_ is the default button: Enter saves while the panel is shown,
     // unless another button has the focus, which Enter then presses.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *enter = new QShortcut(QKeySequence(key), this);
         enter->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(enter, &QShortcut::activated, this, [this] {
+        on(enter, &QShortcut::activated, QStringLiteral("Press Enter"), [this] {
             if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
                 b->click();
                 return;
@@ -74,7 +74,7 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
         });
     }
     for (QLineEdit *box : {codeEdit_, nameEdit_})
-        connect(box, &QLineEdit::returnPressed, this, [this] {
+        on(box, &QLineEdit::returnPressed, QStringLiteral("Save category"), [this] {
             if (editFrame_->isVisible())
                 saveClicked();
         });

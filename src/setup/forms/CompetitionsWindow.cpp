@@ -128,9 +128,9 @@ void CompetitionsWindow::buildCopyPanel() {
     copyHintLabel_->setWordWrap(true);
     copyHintLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    connect(button("CmdCopy"), &QAbstractButton::clicked, this, &CompetitionsWindow::copyClicked);
-    connect(cancelButton_, &QAbstractButton::clicked, this, &CompetitionsWindow::cancelCopyClicked);
-    connect(createButton_, &QAbstractButton::clicked, this, &CompetitionsWindow::createCopyClicked);
+    onClick(button("CmdCopy"), QStringLiteral("Copy competition"), &CompetitionsWindow::copyClicked);
+    onClick(cancelButton_, QStringLiteral("Cancel competition copy"), &CompetitionsWindow::cancelCopyClicked);
+    onClick(createButton_, QStringLiteral("Create competition copy"), &CompetitionsWindow::createCopyClicked);
 }
 
 void CompetitionsWindow::setupGrid() {
@@ -175,7 +175,7 @@ void CompetitionsWindow::setupGrid() {
     grid()->setCols(int(kHeadings.size()));
     grid()->setHooks(h);
     // The cell follows the editor's text while typing.
-    connect(grid()->editor(), &QLineEdit::textChanged, this, [this](const QString &t) {
+    on(grid()->editor(), &QLineEdit::textChanged, QStringLiteral("Edit competition cell"), [this](const QString &t) {
         if (grid()->isEditing())
             grid()->setText(grid()->editRow(), grid()->editCol(), t);
     });

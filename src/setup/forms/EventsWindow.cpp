@@ -112,10 +112,8 @@ void EventsWindow::buildCategoryList() {
     tr::ui::makeOverlay(categoryFrame_);
     categoryList_->hide();
 
-    connect(categoryList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { categoryChosen(categoryList_->row(item)); });
-    connect(categoryList_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { categoryChosen(categoryList_->row(item)); });
+    on(categoryList_, &QListWidget::itemClicked, QStringLiteral("Choose category"), [this](QListWidgetItem *item) { categoryChosen(categoryList_->row(item)); });
+    on(categoryList_, &QListWidget::itemActivated, QStringLiteral("Choose category"), [this](QListWidgetItem *item) { categoryChosen(categoryList_->row(item)); });
     lookupFocusWatch_ = new FocusLossWatch(this, [this] { categoryListLeft(); });
     categoryList_->installEventFilter(lookupFocusWatch_);
 }
@@ -165,7 +163,7 @@ void EventsWindow::setupGrid() {
         grid()->setText(1, c, kHeadings2[c]);
     grid()->setRows(grid()->toGridRow(1)); // one blank event
     // The cell the category list writes into is the one the editor was opened over.
-    connect(grid(), &tr::ui::GridEditor::editorOpened, this, [this](int row, int col) {
+    on(grid(), &tr::ui::GridEditor::editorOpened, QStringLiteral("Open event cell"), [this](int row, int col) {
         rememberedRow_ = row;
         rememberedCol_ = col;
     });

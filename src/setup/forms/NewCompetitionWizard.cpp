@@ -157,21 +157,21 @@ void NewCompetitionWizard::buildControls() {
     setHeading(QStringLiteral("Competition Details"), QStringLiteral("Enter the information for this competition"));
     setDefaultButton(competitionNextButton_);
 
-    connect(competitionNextButton_, &QPushButton::clicked, this, &NewCompetitionWizard::competitionNextClicked);
-    connect(groupNextButton_, &QPushButton::clicked, this, &NewCompetitionWizard::groupNextClicked);
-    connect(dancesNextButton_, &QPushButton::clicked, this, &NewCompetitionWizard::dancesNextClicked);
+    onClick(competitionNextButton_, QStringLiteral("Wizard competition next"), &NewCompetitionWizard::competitionNextClicked);
+    onClick(groupNextButton_, QStringLiteral("Wizard age groups next"), &NewCompetitionWizard::groupNextClicked);
+    onClick(dancesNextButton_, QStringLiteral("Wizard dances next"), &NewCompetitionWizard::dancesNextClicked);
     for (QPushButton *b : {competitionCancelButton_, groupCancelButton_, dancesCancelButton_})
-        connect(b, &QPushButton::clicked, this, &NewCompetitionWizard::cancelClicked);
-    connect(categoryList_, &tr::ui::ChoiceList::chosen, this, [this] { categoryChosen(); });
-    connect(availableDances_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        onClick(b, QStringLiteral("Cancel wizard"), &NewCompetitionWizard::cancelClicked);
+    on(categoryList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose category"), [this] { categoryChosen(); });
+    on(availableDances_, &QListWidget::itemDoubleClicked, QStringLiteral("Add dance to category"), [this](QListWidgetItem *item) {
         availableDances_->setCurrentItem(item);
         availableDanceDoubleClicked();
     });
-    connect(selectedDances_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+    on(selectedDances_, &QListWidget::itemDoubleClicked, QStringLiteral("Remove dance from category"), [this](QListWidgetItem *item) {
         selectedDances_->setCurrentItem(item);
         selectedDanceDoubleClicked();
     });
-    connect(qApp, &QApplication::focusChanged, this, &NewCompetitionWizard::onFocusChanged);
+    on(qApp, &QApplication::focusChanged, QStringLiteral("Follow focus"), &NewCompetitionWizard::onFocusChanged);
 }
 
 // ~QWidget moves the focus off the boxes it deletes after this object is

@@ -32,10 +32,10 @@ SplitAgesWindow::SplitAgesWindow(QWidget *parent) : tr::ui::ChildWindow(parent) 
     buildControls();
     centre();
 
-    connect(eventList_, &QComboBox::currentIndexChanged, this, [this](int) { eventChosen(); });
-    connect(addButton_, &QPushButton::clicked, this, [this] { addClicked(); });
-    connect(resetButton_, &QPushButton::clicked, this, [this] { resetClicked(); });
-    connect(createButton_, &QPushButton::clicked, this, [this] { createClicked(); });
+    on(eventList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose event to split"), [this](int) { eventChosen(); });
+    onClick(addButton_, QStringLiteral("Add age split"), [this] { addClicked(); });
+    onClick(resetButton_, QStringLiteral("Reset age splits"), [this] { resetClicked(); });
+    onClick(createButton_, QStringLiteral("Create split events"), [this] { createClicked(); });
 }
 
 void SplitAgesWindow::buildControls() {

@@ -9,6 +9,7 @@
 #include "platform/gui/MessageBox.h"
 #include "ui/LayoutScaler.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <optional>
 #include <exception>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tr::gui {
@@ -70,6 +73,35 @@ public:
         tellFailure(where(operation), e, message);
     }
     void tellFailure(const FailureContext &place, const std::exception &e, const FailureMessage &message);
+
+    // The one way a window connects a handler: `handler` runs on `signal` of
+    // `sender` under attempt(operation, message), so nothing it meets goes
+    // past the window's own message. The handler is a member function of the
+    // window or a callable; it takes the signal's arguments or none. Public
+    // for the helpers a window owns (its lists, its marks editor), which
+    // connect through their window.
+    template <typename Sender, typename Signal, typename Handler>
+    QMetaObject::Connection on(Sender *sender, Signal signal, const QString &operation, const FailureMessage &message,
+                               Handler handler) {
+        return QObject::connect(sender, signal, this, [this, operation, message, handler](auto &&...args) {
+            attempt(operation, message, [&] { run(handler, args...); });
+        });
+    }
+    // The same under the failure's own words as a Data Error.
+    template <typename Sender, typename Signal, typename Handler>
+    QMetaObject::Connection on(Sender *sender, Signal signal, const QString &operation, Handler handler) {
+        return on(sender, signal, operation, dataError(), std::move(handler));
+    }
+    // A button's click.
+    template <typename Handler>
+    QMetaObject::Connection onClick(QAbstractButton *button, const QString &operation, Handler handler) {
+        return on(button, &QAbstractButton::clicked, operation, dataError(), std::move(handler));
+    }
+    template <typename Handler>
+    QMetaObject::Connection onClick(QAbstractButton *button, const QString &operation, const FailureMessage &message,
+                                    Handler handler) {
+        return on(button, &QAbstractButton::clicked, operation, message, std::move(handler));
+    }
 
     // How the host places the window once it is loaded.
     enum class Placement { AsSized, Maximised, Centred };
@@ -193,6 +225,34 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A window's own class connects its handlers through `on` alone: this
+    // hides QObject::connect from every window class.
+    template <typename... Args>
+    static QMetaObject::Connection connect(Args &&...) = delete;
+
+    template <typename T>
+    struct MemberOf;
+    template <typename C, typename T>
+    struct MemberOf<T C::*> {
+        using type = C;
+    };
+    // Calls `handler` with the signal's arguments when it takes them, else
+    // with none.
+    template <typename Handler, typename... Args>
+    void run(const Handler &handler, Args &...args) {
+        if constexpr (std::is_member_function_pointer_v<Handler>) {
+            auto *self = static_cast<typename MemberOf<Handler>::type *>(this);
+            if constexpr (std::is_invocable_v<const Handler &, decltype(self), Args &...>)
+                (self->*handler)(args...);
+            else
+                (self->*handler)();
+        } else if constexpr (std::is_invocable_v<const Handler &, Args &...>) {
+            handler(args...);
+        } else {
+            handler();
+        }
+    }
+
     std::vector<QWidget *> controls() const;
     bool ownsEscape(QWidget *target);
     void controlGone(QWidget *control);

@@ -14,7 +14,7 @@
 //   g->setDatabase(&db());                            // the window's own connection (ChildWindow)
 //   g->refreshGrid();                                // load
 //   CmdAdd -> g->addClicked(); CmdSave -> g->saveChanges(); cmdDel -> g->deleteClicked();
-//   In a ChildWindow: connect(g, &GridEditor::changedChanged, this, &ChildWindow::setChanged)
+//   In a ChildWindow: on(g, &GridEditor::changedChanged, operation, &ChildWindow::setChanged)
 //   and override saveChanges() to return g->saveChanges(), so the window's
 //   save question saves the grid (confirmUnload does the same for other hosts).
 // Keys reach the editor through event filters on the grid and txtEdit, so

@@ -44,13 +44,13 @@ GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent, GridEdit
         buttons_.push_back(b);
         switch (wanted.role) {
         case GridWindowLayout::Role::Add:
-            connect(b, &QAbstractButton::clicked, this, [this] { addClicked(); });
+            onClick(b, QStringLiteral("Add row"), [this] { addClicked(); });
             break;
         case GridWindowLayout::Role::Save:
-            connect(b, &QAbstractButton::clicked, this, [this] { saveClicked(); });
+            onClick(b, QStringLiteral("Save rows"), [this] { saveClicked(); });
             break;
         case GridWindowLayout::Role::Delete:
-            connect(b, &QAbstractButton::clicked, this, [this] { deleteClicked(); });
+            onClick(b, QStringLiteral("Delete row"), [this] { deleteClicked(); });
             break;
         case GridWindowLayout::Role::Own:
             break;
@@ -71,7 +71,7 @@ GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent, GridEdit
     rules.textBoxes = KeepNothing;
     setScaleRules(rules);
 
-    connect(grid_, &GridEditor::changedChanged, this, [this](bool on) { setChanged(on); });
+    on(grid_, &GridEditor::changedChanged, QStringLiteral("Mark changes"), [this](bool now) { setChanged(now); });
 }
 
 QAbstractButton *GridWindow::button(const char *name) const {

@@ -96,8 +96,8 @@ GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
     for (QPushButton *b : danceButton_)
         addDanceButton(b);
     connectLists();
-    connect(judgeList_, &QComboBox::currentIndexChanged, this, [this](int) { judgeChosen(); });
-    connect(prizesList_, &QComboBox::currentIndexChanged, this, [this](int) { prizesChosen(); });
+    on(judgeList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose judge"), [this](int) { judgeChosen(); });
+    on(prizesList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose prizes"), [this](int) { prizesChosen(); });
     // In the order the old enableButtons listed them.
     setScrutineerButton(scrutineerButton_);
     addReportButton(reportButton_, kPrologueWithWrite, [this] { showCompetitionReport(false); });
@@ -108,8 +108,8 @@ GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
         addEventControl(w);
     addReportButton(createFileButton_, kPrologueAlwaysAsks, [this] { createCompareFile(); });
     addReportButton(checkButton_, kPrologueNoWrite, [this] { checkResults(); });
-    connect(editor_, &tr::ui::GridEditor::changedChanged, this, [this](bool on) {
-        if (on)
+    on(editor_, &tr::ui::GridEditor::changedChanged, QStringLiteral("Mark changes"), [this](bool now) {
+        if (now)
             setChanged(true);
     });
 }

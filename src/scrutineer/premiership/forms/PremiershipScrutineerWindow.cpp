@@ -52,14 +52,13 @@ void PremiershipScrutineerWindow::buildControls() {
                               danceFrame_, QStringLiteral("cmd_edit%1").arg(k + 1).toLatin1().constData(),
                               QStringLiteral("Edit dance names"), QStyle::SP_FileDialogDetailedView);
                           editNamesButtons_[size_t(k)]->setGeometry(200, y, 36, 30);
-                          connect(editNamesButtons_[size_t(k)], &QToolButton::clicked, this,
-                                  [this] { showDanceNamesEditor(); });
+                          onClick(editNamesButtons_[size_t(k)], QStringLiteral("Show dance names editor"), [this] { showDanceNamesEditor(); });
                       });
     buildJudgeFrame({510, 5, 262, 130});
     buildScrutineerButton({5, 477, 120, 34});
     randomDrawButton_ = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
                                    QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
-    connect(randomDrawButton_, &QPushButton::clicked, this, [this] { randomDrawClicked(); });
+    onClick(randomDrawButton_, QStringLiteral("Random draw"), [this] { randomDrawClicked(); });
     buildMarks({255, 140, 260, 455}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
     buildJudgeLists(22, 34, 242);
     buildDanceResult({520, 140, 252, 220});
@@ -83,9 +82,9 @@ void PremiershipScrutineerWindow::buildControls() {
         auto *d = textButton(danceNamesFrame_, def, QStringLiteral("Default"), QString(), {10, y, 85, 28});
         auto *s = textButton(danceNamesFrame_, save, QStringLiteral("Save"), QString(), {105, y, 85, 28});
         auto *c = textButton(danceNamesFrame_, cancel, QStringLiteral("Cancel"), QString(), {200, y, 85, 28});
-        connect(d, &QPushButton::clicked, this, [this] { defaultDanceNames(); });
-        connect(s, &QPushButton::clicked, this, [this] { saveDanceNames(); });
-        connect(c, &QPushButton::clicked, this, [this] { hideDanceNamesEditor(); });
+        onClick(d, QStringLiteral("Default dance names"), [this] { defaultDanceNames(); });
+        onClick(s, QStringLiteral("Save dance names"), [this] { saveDanceNames(); });
+        onClick(c, QStringLiteral("Hide dance names editor"), [this] { hideDanceNamesEditor(); });
     };
     editButtons("cmd_edit_default2", "Command2", "Command1", 20);
     for (int k = 0; k < 4; ++k) {

@@ -20,7 +20,6 @@ ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, s
         box->setToolTip(QStringLiteral("Select Judge %1").arg(k));
         lists_[size_t(k - 1)] = box;
         box->installEventFilter(this);
-        connect(box, &QComboBox::currentIndexChanged, this, [this, k](int index) { chosen(k, index); });
     }
 }
 

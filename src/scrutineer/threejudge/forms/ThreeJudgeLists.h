@@ -47,12 +47,14 @@ public:
     // Show_Judge_Names: the assigned judges' names in the grid headings.
     void showNames();
     void setEnabled(bool on);
+    // The judge at `index` of list `place` was chosen; the window connects
+    // each list's change here.
+    void chosen(int place, int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void chosen(int place, int index);
 
     std::array<QComboBox *, 3> lists_{};
     ThreeJudgeMarksEditor *marks_;

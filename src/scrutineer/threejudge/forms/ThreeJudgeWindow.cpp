@@ -102,7 +102,7 @@ void ThreeJudgeWindow::buildMarks(const QRect &at, const QString &caption, const
     marksFrame_ = tr::ui::frame(this, "Frame5", caption, at);
     marks_ = new ThreeJudgeMarksEditor(marksFrame_, this);
     marks_->searchFrame()->setGeometry(search);
-    connect(marks_, &ThreeJudgeMarksEditor::edited, this, [this] { setChanged(true); });
+    on(marks_, &ThreeJudgeMarksEditor::edited, QStringLiteral("Mark changes"), [this] { setChanged(true); });
 }
 
 void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
@@ -116,8 +116,11 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
         d.stores = hasEvent();
         return d;
     }, [this](const std::function<void()> &step) { attempt(QStringLiteral("Choose judge"), kind().failure, step); });
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         judges_->list(k)->setGeometry(10, top + (k - 1) * pitch, width, 26);
+        on(judges_->list(k), &QComboBox::currentIndexChanged, QStringLiteral("Choose judge"),
+           [this, k](int index) { judges_->chosen(k, index); });
+    }
 }
 
 void ThreeJudgeWindow::buildScrutineerButton(const QRect &at) {

@@ -1,0 +1,152 @@
+// A window's handler is connected one way: through ChildWindow::on or
+// onClick, which run it under the window's attempt, so whatever it meets is
+// told with the window's own message. The compiler stops a bare connect in a
+// ChildWindow's own members; this reads every window source for the rest (a
+// qualified QObject::connect, a helper's connect on a window's behalf).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path &p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The text with its comments and string literals blanked, lines kept.
+std::string codeOnly(const std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+            out += '\n';
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
+                if (text[i] == '\n')
+                    out += '\n';
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            out += c;
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\')
+                    ++i;
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A window's source: a forms/ folder, or the shell.
+bool windowSource(const fs::path &rel) {
+    std::vector<std::string> parts;
+    for (const auto &part : rel.parent_path())
+        parts.push_back(part.string());
+    if (parts.empty())
+        return false;
+    if (parts[0] == "shell")
+        return true;
+    for (const auto &part : parts)
+        if (part == "forms")
+            return true;
+    return false;
+}
+
+// Sources that connect on purpose, none of them a window's handler.
+const std::set<std::string> kPlumbing = {
+    // The helper itself.
+    "ui/forms/ChildWindow.h",
+    // The grid editor following its own cells and scroll bars.
+    "ui/forms/GridEditor.cpp",
+    // The marks grid keeping its current cell in the mark columns and
+    // passing its edits on to the window.
+    "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.cpp",
+    // Not ChildWindows: each handler reports with reportFailure and its place.
+    "shell/MainWindow.cpp",
+    "crosscheck/forms/CrossCheckFileDialog.cpp",
+};
+
+struct Finding {
+    std::string where;
+    std::string line;
+};
+
+std::vector<Finding> bareConnects(const fs::path &src, const std::set<std::string> &allowed, int *filesRead) {
+    // connect( alone or qualified; disconnect( is another word.
+    static const std::regex call(R"((^|[^\w])connect\s*\()");
+    std::vector<Finding> found;
+    *filesRead = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(src)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
+        const fs::path rel = fs::relative(entry.path(), src);
+        if (!windowSource(rel) || allowed.count(rel.generic_string()))
+            continue;
+        ++*filesRead;
+        const std::string text = readAll(entry.path());
+        const std::string code = codeOnly(text);
+        std::istringstream lines(code), original(text);
+        std::string line, shown;
+        for (int n = 1; std::getline(lines, line); ++n) {
+            std::getline(original, shown);
+            if (std::regex_search(line, call))
+                found.push_back({rel.generic_string() + ":" + std::to_string(n), shown});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(Handlers, TheScanFindsConnectsInCodeOnly) {
+    const fs::path dir = fs::temp_directory_path() / "tallyreel-handlers-scan";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "entries" / "forms");
+    fs::create_directories(dir / "entries" / "logic");
+    std::ofstream(dir / "entries" / "forms" / "W.cpp")
+        << "// connect(a, b) in a comment\n"
+           "void W::build() {\n"
+           "    on(box, &QComboBox::activated, QStringLiteral(\"connect(\"), [] {});\n"
+           "    disconnect(qApp, nullptr, this, nullptr);\n"
+           "    connect(button, &QAbstractButton::clicked, this, [] {});\n"
+           "    QObject::connect(timer, &QTimer::timeout, this, [] {});\n"
+           "}\n";
+    std::ofstream(dir / "entries" / "logic" / "L.cpp") << "void f() { connect(a, b, c, d); }\n";
+    int read = 0;
+    const auto found = bareConnects(dir, {}, &read);
+    fs::remove_all(dir);
+    EXPECT_EQ(read, 1);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].where, "entries/forms/W.cpp:5");
+    EXPECT_EQ(found[1].where, "entries/forms/W.cpp:6");
+}
+
+TEST(Handlers, EveryWindowConnectsItsHandlersThroughItsHelper) {
+    const fs::path src = TALLYREEL_SOURCE_DIR;
+    for (const std::string &allowed : kPlumbing)
+        EXPECT_TRUE(fs::exists(src / allowed)) << allowed << " is gone: take it off the list";
+    int read = 0;
+    const auto found = bareConnects(src, kPlumbing, &read);
+    EXPECT_GT(read, 40) << "the window sources were not found under " << src;
+    std::string list;
+    for (const Finding &f : found)
+        list += "\n  " + f.where + ": " + f.line;
+    EXPECT_TRUE(found.empty()) << found.size()
+                               << " handler(s) connected without ChildWindow::on or onClick:" << list;
+}
