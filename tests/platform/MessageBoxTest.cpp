@@ -1,12 +1,17 @@
 // Message boxes as the user sees them: never narrower than their title.
 #include "platform/gui/MessageBox.h"
 
+#include "UserInput.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -85,4 +90,80 @@ TEST(MessageBox, ALongTextScrollsInsideABoxThatFitsTheScreen) {
     // A short text stays as the box shows it.
     const auto small = tr::gui::makeBox({QStringLiteral("Saved"), QString(), Icon::None, Buttons::Ok, 0});
     EXPECT_EQ(small->findChild<QScrollArea *>(QStringLiteral("scrLongText")), nullptr);
+}
+
+namespace {
+
+// A step run once what was posted before it has run.
+void later(std::function<void()> step) { QMetaObject::invokeMethod(qApp, std::move(step), Qt::QueuedConnection); }
+
+// Keys that go, when handled, to the box asking (as the window system sends
+// keys to the window that has the focus by then), else to `window`.
+void postToFocus(QWidget *window, const QString &keys) {
+    for (const trtest::Stroke &k : trtest::strokes(keys))
+        later([window, k] {
+            QWidget *to = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(type, k.key, k.mods, k.text);
+                QCoreApplication::sendEvent(to->windowHandle(), &e);
+            }
+        });
+}
+
+} // namespace
+
+// A question is answered only by what the user does once it could be read:
+// keys typed ahead for the window (posted before it came) and keys in its
+// first moment are dropped, neither answering it nor reaching the window; a
+// click answers it at once, and so does Enter after that moment (Yes).
+TEST(MessageBox, KeysBeforeAQuestionCouldBeReadDontAnswerIt) {
+    struct Case {
+        const char *typedAhead, *firstMoment;
+        bool clickNo; // in the first moment
+        tr::gui::Answer answer;
+    };
+    const Case cases[] = {
+        {"7 Tab 5 Enter", "", false, tr::gui::Answer::Yes},
+        {"Tab", "Enter", false, tr::gui::Answer::Yes},
+        {"", "Tab Space n Escape", false, tr::gui::Answer::Yes},
+        {"Enter", "Enter", true, tr::gui::Answer::No},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typedAhead) + " / " + c.firstMoment);
+        qint64 now = 5000;
+        tr::gui::setKeyClock([&now] { return now; });
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        ASSERT_TRUE(trtest::activate(&window));
+        edit->setFocus();
+        auto answer = tr::gui::Answer::Cancel;
+        bool stillAsking = false;
+        later([&] {
+            answer = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
+                                      QStringLiteral("Save Changes Confirmation"), Icon::Question, Buttons::YesNo,
+                                      &window);
+        });
+        // Typed for the window before the question came, then while it shows.
+        trtest::postKeys(edit, trtest::strokes(QLatin1String(c.typedAhead)));
+        postToFocus(&window, QLatin1String(c.typedAhead));
+        postToFocus(&window, QLatin1String(c.firstMoment));
+        later([&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            stillAsking = box != nullptr;
+            if (box && c.clickNo)
+                box->button(QMessageBox::No)->click();
+            now += tr::gui::kKeyGuardMs;
+        });
+        postToFocus(&window, QStringLiteral("Enter"));
+        later([] {
+            // Not answered by now: the test fails rather than waits.
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(-1);
+        });
+        trtest::settle();
+        tr::gui::setKeyClock(nullptr);
+        EXPECT_TRUE(stillAsking);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(edit->text(), QString());
+    }
 }

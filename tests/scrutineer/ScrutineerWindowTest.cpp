@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -283,9 +284,10 @@ TYPED_TEST(ScrutineerWindows, ARefusedMarkIsToldWithTheCursorOnItsCellAndNotLogg
     EXPECT_EQ(this->logText(), QString());
 }
 
-// A dance whose showing fails is one failure, told once: the marks typed
-// before stay counted as unsaved, and the judge chosen stays chosen.
-TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheFlagAndTheJudges) {
+// A dance whose showing fails is one failure, told once: the marks the save
+// question let go are not shown again as unsaved (no dance is shown, nor
+// can be saved, until one is shown whole), and the judge chosen stays chosen.
+TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheJudges) {
     this->db().exec("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Siobhán', 'Ó Súilleabháin')",
                     {this->comp});
     auto &w = this->openWindow();
@@ -303,7 +305,8 @@ TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheFlagAndTheJu
     ASSERT_EQ(this->messages_.shown().size(), 2u);
     EXPECT_EQ(this->messages_.shown()[0].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
     EXPECT_NE(this->messages_.shown()[1].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
-    EXPECT_TRUE(w.changed());
+    EXPECT_FALSE(w.changed());
+    EXPECT_FALSE(this->control(TypeParam::scrutineer)->isEnabled());
     EXPECT_EQ(judges->currentIndex(), 0);
 }
 
@@ -364,7 +367,10 @@ TYPED_TEST(ScrutineerWindows, AFailedStepTellsTheWindowsOwnMessageAndLogsTheStep
         EXPECT_EQ(box.title, c.title);
         EXPECT_EQ(box.icon, tr::gui::Icon::Exclamation);
         const QString log = this->logText();
-        EXPECT_TRUE(log.contains(c.operation + QStringLiteral(" | competition %1 | event first").arg(this->comp)))
+        // A showing names the part of it that failed after the step.
+        EXPECT_TRUE(log.contains(QRegularExpression(QRegularExpression::escape(c.operation) +
+                                                    QStringLiteral("(: [A-Za-z ]+)? \\| competition %1 \\| event first")
+                                                        .arg(this->comp))))
             << log.toStdString();
         EXPECT_TRUE(log.contains(c.cause)) << log.toStdString();
     }
@@ -397,7 +403,10 @@ TYPED_TEST(ScrutineerWindows, AFailedSheetIsToldAndLoggedWithTheWindowsEvent) {
         EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Validation Error"));
         EXPECT_EQ(this->messages_.shown()[0].icon, tr::gui::Icon::Exclamation);
         const QString log = this->logText();
-        EXPECT_TRUE(log.contains(c.operation + QStringLiteral(" | competition %1 | event first").arg(this->comp)))
+        // A showing names the part of it that failed after the step.
+        EXPECT_TRUE(log.contains(QRegularExpression(QRegularExpression::escape(c.operation) +
+                                                    QStringLiteral("(: [A-Za-z ]+)? \\| competition %1 \\| event first")
+                                                        .arg(this->comp))))
             << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("no such table"))) << log.toStdString();
     }

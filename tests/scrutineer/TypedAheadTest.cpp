@@ -111,14 +111,18 @@ struct Premiership {
                                                     "AND dance_id = ? ORDER BY 1"),
                                      {comp, dance});
     }
-    // Three judges' columns: Enter down a judge's column and on to the next
-    // judge's from the last dancer; Tab down without going on.
+    // Three judges' columns: Enter and Tab down a judge's column and on to
+    // the next judge's from the last dancer.
     static std::vector<Case> cases() {
         const auto with = [](const std::vector<std::pair<int, const char *>> &marked) { return marks(3, marked); };
         return {
             {"7 Tab 5 Enter", with({{11, "7|NULL|NULL"}, {12, "5|NULL|NULL"}})},
             {"71 Tab 72 Tab 73 Tab 74 Tab 75 Tab 76 Enter",
              with({{11, "71|NULL|NULL"}, {12, "72|NULL|NULL"}, {13, "73|NULL|NULL"}, {14, "74|NULL|NULL"},
+                   {15, "75|NULL|NULL"}, {16, "76|NULL|NULL"}})},
+            // Tab on the last row goes on to the next judge's column, as Enter does.
+            {"71 Tab 72 Tab 73 Tab 74 Tab 75 Tab 76 Tab 81 Tab 82 Enter",
+             with({{11, "71|81|NULL"}, {12, "72|82|NULL"}, {13, "73|NULL|NULL"}, {14, "74|NULL|NULL"},
                    {15, "75|NULL|NULL"}, {16, "76|NULL|NULL"}})},
             {"Tab Tab 9 Enter", with({{13, "9|NULL|NULL"}})},
             {"Down Down 8 Shift+Tab 7 Up 6 Enter", with({{11, "6|NULL|NULL"}, {12, "7|NULL|NULL"}, {13, "8|NULL|NULL"}})},

@@ -236,7 +236,7 @@ void ScrutineerWindow::onLoad() {
     }
     filterReady_ = true;
     // Shows the event and dance left current by an earlier window, if any.
-    attempt(QStringLiteral("Show dance"), kind_.failure, [this] { showDance(); });
+    showWhole(QStringLiteral("Show dance"), [this] { showDance(); });
 }
 
 bool ScrutineerWindow::onUnload() {
@@ -299,7 +299,7 @@ void ScrutineerWindow::chooseEvent(int row) {
     // A placing that fails is told; the event's marks are still shown, to be corrected.
     attempt(QStringLiteral("Place event"), kind_.eventFailure, [this] { placeEvent(); });
     makeCurrent();
-    attempt(QStringLiteral("Show dance"), kind_.failure, [this] { showDance(); });
+    showWhole(QStringLiteral("Show dance"), [this] { showDance(); });
     eventShown();
     clearJudgeSelection();
     filterList_->setEnabled(true);
@@ -328,12 +328,41 @@ void ScrutineerWindow::showNoEvent() {
 void ScrutineerWindow::syncEntries() {
     if (loadedRow_ < 0 || eventDances_.empty())
         return;
-    // A failure is told, and the dance's marks are still shown as stored.
-    attempt(QStringLiteral("Add late entries"), kind_.eventFailure, [this] {
-        // A dancer taken out takes the places stored for them along.
-        if (syncMarksRows())
-            placeEvent();
-    });
+    showing("Add late entries");
+    // A dancer taken out takes the places stored for them along.
+    if (syncMarksRows())
+        placeEvent();
+}
+
+bool ScrutineerWindow::showWhole(const QString &operation, const std::function<void()> &step) {
+    showingPart_.clear();
+    try {
+        step();
+        danceShown_ = true;
+        return true;
+    } catch (const std::exception &e) {
+        tellFailure(showingPart_.isEmpty() ? operation : operation + QStringLiteral(": ") + showingPart_, e,
+                    kind_.failure);
+    }
+    showNoDance();
+    return false;
+}
+
+// What the failed showing left (a grid filled, captions set, a button made
+// bold) goes: nothing on screen can be saved under a dance it isn't of.
+void ScrutineerWindow::showNoDance() {
+    danceShown_ = false;
+    std::vector<bool> usable;
+    for (QPushButton *b : danceButtons_)
+        usable.push_back(b->isEnabled());
+    disableButtons();
+    // A dance button shows a dance whole again.
+    for (size_t n = 0; n < danceButtons_.size(); ++n) {
+        danceButtons_[n]->setEnabled(usable[n]);
+        setBold(danceButtons_[n], false);
+    }
+    captionNoDance();
+    setDataChanged(false);
 }
 
 // ---- the dance buttons
@@ -349,7 +378,7 @@ void ScrutineerWindow::danceClicked(int k) {
     for (QPushButton *b : danceButtons_)
         setBold(b, false);
     setBold(danceButtons_[size_t(k - 1)], true);
-    if (!attempt(QStringLiteral("Show dance"), kind_.failure, [this, k] { showChosenDance(k); }))
+    if (!showWhole(QStringLiteral("Show dance"), [this, k] { showChosenDance(k); }))
         return;
     setDataChanged(false);
     clearJudgeSelection();
@@ -358,14 +387,15 @@ void ScrutineerWindow::danceClicked(int k) {
 // ---- the filter and trophy lists
 
 void ScrutineerWindow::filterChosen() {
-    if (busy_)
+    // With no dance shown the filter waits for the next dance shown.
+    if (busy_ || !danceShown_)
         return;
     bool proceed = false;
     if (!attempt(QStringLiteral("Filter marks"), updateError(), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
         !proceed)
         return;
     setDataChanged(false);
-    attempt(QStringLiteral("Show dance"), kind_.failure, [this] { showDance(); });
+    showWhole(QStringLiteral("Filter marks"), [this] { showDance(); });
 }
 
 void ScrutineerWindow::trophyChoiceChosen() {
@@ -377,7 +407,7 @@ void ScrutineerWindow::trophyChoiceChosen() {
 // ---- scrutineering, reports and checks
 
 void ScrutineerWindow::scrutineerClicked() {
-    if (busy_ || !controlsUsable() || !eventChosenOrSay())
+    if (busy_ || !danceShown_ || !controlsUsable() || !eventChosenOrSay())
         return;
     // Saves whatever the flag says; the file is written even after a failed
     // save. A good save clears the flag; a failed one keeps it, so the marks
@@ -390,7 +420,7 @@ void ScrutineerWindow::scrutineerClicked() {
 
 void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
                                    const std::function<void()> &action, bool hideSearch) {
-    if (busy_ || !controlsUsable() || !eventChosenOrSay())
+    if (busy_ || !danceShown_ || !controlsUsable() || !eventChosenOrSay())
         return;
     // The flag is left as the prologue left it: cleared by a save, still set
     // after No, as the unsaved marks are still on screen.

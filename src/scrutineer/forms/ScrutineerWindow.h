@@ -150,6 +150,8 @@ protected:
     virtual void checkResults() = 0;
     // disableButtons' own part: the marks and result grids emptied.
     virtual void clearShownDance() = 0;
+    // The marks and result frames name no dance.
+    virtual void captionNoDance() = 0;
     // Opening: the window's lists (loadEvents among them) and its state once disabled.
     virtual void loadLists() = 0;
     virtual void openingState() {}
@@ -190,8 +192,19 @@ protected:
     // The loaded event's dances, in order; empty for none.
     const std::vector<int> &eventDances() const { return eventDances_; }
     // Dancers entered or taken out since the event was chosen (a late entry
-    // at the desk) reach the grid whenever a dance is shown.
+    // at the desk) reach the grid whenever a dance is shown. A failure
+    // throws to the showing, which tells it.
     void syncEntries();
+    // Runs `step`, which replaces the dance the window shows (its marks,
+    // results, captions): a failure is told once, logged with the part of the
+    // showing that failed, and the window then shows no dance at all, its
+    // Scrutineer and report buttons disabled, until one is shown whole, so
+    // one dance's name never stands over another's marks. False then.
+    bool showWhole(const QString &operation, const std::function<void()> &step);
+    // The part of a showing under way, named in the log if it fails.
+    void showing(const char *part) { showingPart_ = QLatin1String(part); }
+    // A dance is shown whole (or no event at all): its marks may be saved.
+    bool danceShown() const { return danceShown_; }
 
     void onLoad() override;
     bool onUnload() override;
@@ -210,6 +223,8 @@ private:
     void chooseEvent(int row);
     // After a refused or failed choice nothing is loaded.
     void showNoEvent();
+    // After a failed showing no dance is shown; the dance buttons stay.
+    void showNoDance();
     // The list highlights the loaded event again, choosing nothing.
     void restoreEventRow();
     void danceClicked(int k);
@@ -229,6 +244,8 @@ private:
     std::vector<QWidget *> eventControls_;
     bool busy_ = false;
     bool filterReady_ = false;
+    bool danceShown_ = true;
+    QString showingPart_;
 };
 
 } // namespace tr::scrut

@@ -338,7 +338,9 @@ void GradedScrutineerWindow::showIndicators() {
 
 void GradedScrutineerWindow::showDance() {
     syncEntries();
+    showing("Load marks");
     loadMarks();
+    showing("Show results");
     showResults();
 }
 
@@ -352,6 +354,11 @@ void GradedScrutineerWindow::clearShownDance() {
     for (QTableWidget *g : {danceResult_, highlandResult_, nationalResult_})
         fillResults(g, {});
     judgeName_->clear();
+}
+
+void GradedScrutineerWindow::captionNoDance() {
+    marksFrame_->setTitle(QString());
+    danceResultFrame_->setTitle(QStringLiteral("Dance Result"));
 }
 
 // ---- saving and scrutineering
@@ -466,7 +473,9 @@ void GradedScrutineerWindow::showChosenDance(int k) {
     setDanceId(danceIds_[size_t(k - 1)]);
     makeCurrent();
     QPushButton *b = danceButton_[size_t(k - 1)];
+    showing("Load dance prizes");
     loadDancePrizes();
+    showing("Show trophy choice");
     loadDanceTrophyChoice();
     marksFrame_->setTitle(tr::ui::captionText(b->text()));
     danceResultFrame_->setTitle(tr::ui::captionText(b->text() + QStringLiteral(" Result")));

@@ -67,6 +67,7 @@ protected:
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
+    void captionNoDance() override;
     void loadLists() override;
     void prepareLayout() override;
     // A leftover event is shown, not worked on: without its settings a

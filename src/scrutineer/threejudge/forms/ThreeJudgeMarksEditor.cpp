@@ -350,8 +350,10 @@ bool ThreeJudgeMarksEditor::editorKey(QKeyEvent *e) {
     switch (k) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        // Tab goes on as Enter does: from the last row to the next judge's
+        // first, so the next mark typed never lands on the last dancer's.
         if (leave())
-            shift ? moveUp() : moveDown();
+            shift ? moveUp() : enterMove();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

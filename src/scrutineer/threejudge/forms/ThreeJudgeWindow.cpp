@@ -281,8 +281,7 @@ void ThreeJudgeWindow::placeEvent() {
 
 // ---- the dance buttons
 
-// A failure goes to the dance click, which tells it once and leaves the
-// changed flag and the judge lists as they were.
+// A failure goes to the dance click, which tells it once and shows no dance.
 void ThreeJudgeWindow::showChosenDance(int k) {
     setDanceId(buttonDance(k));
     makeCurrent();
@@ -296,8 +295,11 @@ void ThreeJudgeWindow::showDance() {
     localChecker_->clear();
     remoteChecker_->clear();
     syncEntries();
+    showing("Load marks");
     loadMarks();
+    showing("Show results");
     showResults();
+    showing("Show trophy choice");
     threejudge::showDanceTrophyChoice(db(), here(), trophyList_, trophyListReady_);
     marks_->hideSearch();
 }
@@ -377,6 +379,11 @@ void ThreeJudgeWindow::clearShownDance() {
     marks_->clear();
     fillResultGrid(danceResult_, {}, {}, {});
     fillResultGrid(overallResult_, {}, {}, {});
+}
+
+void ThreeJudgeWindow::captionNoDance() {
+    marksFrame_->setTitle(QStringLiteral("Judges Results"));
+    danceResultFrame_->setTitle(QStringLiteral("Dance Result"));
 }
 
 // ---- layout and keys

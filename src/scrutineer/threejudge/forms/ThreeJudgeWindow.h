@@ -130,6 +130,7 @@ protected:
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
+    void captionNoDance() override;
     void loadLists() override;
     void openingState() override;
     void clearJudgeSelection() override;
