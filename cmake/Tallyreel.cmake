@@ -53,3 +53,33 @@ function(tallyreel_tests name dir)
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# The distribution's hardening, as it builds its own packages: the program
+# reads files from other computers. dpkg-buildflags gives the flags (with
+# every hardening feature asked for: fortified functions, the stack
+# protector, full RELRO with bind-now); the build type keeps its own
+# optimisation and debug information. Fortified functions need optimisation,
+# so a Debug build goes without them.
+option(TALLYREEL_HARDENING "Compile and link with the distribution's hardening flags" ON)
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+if(TALLYREEL_HARDENING AND DPKG_BUILDFLAGS)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${DPKG_BUILDFLAGS} --get ${kind}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    # Optimisation, debug information and path mapping are the build type's.
+    list(FILTER flags EXCLUDE REGEX "^-(O.*|g.*|ffile-prefix-map=.*|fdebug-prefix-map=.*)$")
+    set(TALLYREEL_HARDENING_${kind} ${flags})
+  endforeach()
+  set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+  foreach(flag IN LISTS TALLYREEL_HARDENING_CPPFLAGS)
+    if(flag MATCHES "^-D_FORTIFY_SOURCE")
+      add_compile_options($<${optimised}:${flag}>)
+    else()
+      add_compile_options(${flag})
+    endif()
+  endforeach()
+  add_compile_options(${TALLYREEL_HARDENING_CXXFLAGS})
+  add_link_options(${TALLYREEL_HARDENING_LDFLAGS})
+endif()

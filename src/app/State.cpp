@@ -46,8 +46,11 @@ void Reset_State() {
     Setting_Judges_Order = false;
     Setting_Check_Dir.clear();
     Setting_Locale = 0;
-    Last_Compare_Folder.clear();
+    Data_Folder.clear();
+    Db_Password.clear();
+    Compare_Base_Folder.clear();
     Html_Base_Folder.clear();
+    Last_Compare_Folder.clear();
 }
 
 } // namespace tr::app

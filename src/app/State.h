@@ -39,7 +39,8 @@ extern QString Last_Compare_Folder;
 // Full path of the competition database in Data_Folder.
 QString Database_Path();
 
-// Back to the state of a new run (tests use it between cases).
+// Every value above back to the state of a new run, before start-up (tests
+// use it between cases).
 void Reset_State();
 
 } // namespace tr::app

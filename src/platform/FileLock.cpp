@@ -14,11 +14,11 @@ namespace tr {
 
 QString Refusal_Of_Own_File(const struct stat &st, const QByteArray &name) {
     if (S_ISLNK(st.st_mode)) {
-        char target[4096];
-        const ssize_t n = ::readlink(name.constData(), target, sizeof target);
-        return n > 0 ? QStringLiteral("it is a symbolic link to %1, which the program does not follow")
-                           .arg(QFile::decodeName(QByteArray(target, int(n))))
-                     : QStringLiteral("it is a symbolic link, which the program does not follow");
+        // Qt reads the link: no buffer of the program's own to size.
+        const QString target = QFile::symLinkTarget(QFile::decodeName(name));
+        return !target.isEmpty() ? QStringLiteral("it is a symbolic link to %1, which the program does not follow")
+                                       .arg(target)
+                                 : QStringLiteral("it is a symbolic link, which the program does not follow");
     }
     if (S_ISDIR(st.st_mode))
         return QStringLiteral("it is a folder, not a file");

@@ -1,8 +1,11 @@
 #pragma once
 // The program's QApplication: every event is delivered through a net that
-// catches what a handler let through. The failure is logged with the place
-// of the window that received the event and told to the user, and the
-// program goes on with the next event instead of ending.
+// catches what a handler let through. It is a last resort, not a way to
+// report: a failure that reaches it is a fault to mend in the handler, and
+// its log entry says so. The failure is logged with the place of the window
+// the receiver belongs to (a timer's through its parents) and told to the
+// user once; what fails while that box is up is logged only. The program goes
+// on with the next event instead of ending.
 
 #include <QApplication>
 #include <QString>
@@ -21,6 +24,8 @@ public:
 
 private:
     void tellUncaught(QObject *receiver, QEvent *event, const std::exception *e);
+
+    bool telling_ = false; // the net's box is up
 };
 
 } // namespace tr::shell

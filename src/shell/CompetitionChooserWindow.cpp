@@ -4,6 +4,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
+#include "ui/forms/CompetitionPick.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -40,30 +41,13 @@ void CompetitionChooserWindow::onLoad() {
 }
 
 void CompetitionChooserWindow::loadCompetitions() {
-    competitionList_->clear();
-    for (const tr::app::CompetitionItem &c : tr::app::Load_Competitions(db())) {
-        auto *item = new QListWidgetItem(c.text, competitionList_);
-        item->setData(Qt::UserRole, c.id);
-    }
+    tr::ui::fillCompetitionList(competitionList_, tr::app::Load_Competitions(db()));
 }
 
 void CompetitionChooserWindow::chooseRow(int row) {
-    QListWidgetItem *item = competitionList_->item(row);
-    if (!item || !isDatabaseOpen())
+    if (!tr::ui::chooseListedCompetition(*this, competitionList_, row, QStringLiteral("Choose competition"),
+                                         [this] { loadCompetitions(); }))
         return;
-    const int id = item->data(Qt::UserRole).toInt();
-    std::optional<tr::app::CompetitionInfo> info;
-    if (!attempt(where(id, QStringLiteral("Choose competition")),
-                 dataError(),
-                 [&] { info = tr::app::Read_Competition(db(), id); }))
-        return;
-    if (!info) {
-        // Deleted since the list was filled: show what is there now.
-        loadCompetitions();
-        return;
-    }
-    // Windows already open keep their own competition; the ones opened next start on this one.
-    tr::app::Make_Competition_Current(id, info->name, info->date);
     closeDatabase();
     closeWindow();
 }

@@ -52,6 +52,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QUrl>
 
@@ -233,6 +234,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     // it (the one it was opened over), not to the next one opened.
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi_);
+    // On a screen smaller than a window the area scrolls; a control that
+    // takes the focus (Tab, a shortcut, the window's own choice) is brought
+    // into view, so the keyboard never works on a control out of sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showFocus(now); });
     factories_ = windowFactories(this);
     buildMenus();
     restorePosition();
@@ -240,6 +245,36 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() = default;
+
+namespace {
+
+// The least move of a view over [viewStart, viewEnd] that shows [start, end]
+// whole, or fills the view with it when it is longer.
+int leastMove(int start, int end, int viewStart, int viewEnd) {
+    if (end - start <= viewEnd - viewStart) {
+        if (start < viewStart)
+            return start - viewStart;
+        return end > viewEnd ? end - viewEnd : 0;
+    }
+    if (start > viewStart)
+        return start - viewStart;
+    return end < viewEnd ? end - viewEnd : 0;
+}
+
+} // namespace
+
+void MainWindow::showFocus(QWidget *focus) {
+    QWidget *viewport = mdi_->viewport();
+    if (!focus || !viewport->isAncestorOf(focus))
+        return;
+    const QRect r(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
+    const QRect v = viewport->rect();
+    // Above a window's smallest whole size the bars have no range: nothing moves.
+    QScrollBar *h = mdi_->horizontalScrollBar();
+    h->setValue(h->value() + leastMove(r.left(), r.right(), v.left(), v.right()));
+    QScrollBar *bar = mdi_->verticalScrollBar();
+    bar->setValue(bar->value() + leastMove(r.top(), r.bottom(), v.top(), v.bottom()));
+}
 
 void MainWindow::buildMenus() {
     static const std::vector<std::pair<const char *, const char *>> menus = {

@@ -12,6 +12,7 @@
 #include "ui/forms/ChildWindow.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -86,7 +87,8 @@ TEST_F(UncaughtFailure, IsToldLoggedAndTheNextEventIsHandled) {
         EXPECT_EQ(boxes_.last()->icon, tr::gui::Icon::Critical);
         const QStringList log = trtest::failureLogEntries(tr::failureLogPath());
         ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(log[0].startsWith(QStringLiteral("Handle KeyRelease in cmdGo | competition %1")
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("Handle KeyRelease in cmdGo (reached the net: a fault to mend) | "
+                                                     "competition %1")
                                           .arg(tr::app::Current_Competition_Id)))
             << log[0].toStdString();
         EXPECT_TRUE(log[0].contains(QLatin1String(c.cause))) << log[0].toStdString();
@@ -112,6 +114,48 @@ TEST_F(UncaughtFailure, APostedCallIsCaughtToo) {
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("Handle MetaCall in cmdGo"))) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains(QStringLiteral("database is locked"))) << log[0].toStdString();
+}
+
+// Two timers of a window fail, the second while the first's box is up: one
+// box, two log entries, each with the window's competition and marked as a
+// fault that reached the net.
+TEST_F(UncaughtFailure, FailuresWhileItsBoxIsUpAreLoggedOnly) {
+    auto *helper = new QObject(&window_); // a window's helper object, no widget
+    int fired = 0;
+    std::vector<tr::gui::Message> shown;
+    tr::gui::setAnswerer([&](const tr::gui::Message &m) {
+        shown.push_back(m);
+        // The box's own event loop runs what is due meanwhile.
+        trtest::settle();
+        return tr::gui::Answer::Ok;
+    });
+    for (const char *name : {"tmrFirst", "tmrSecond"}) {
+        auto *timer = new QTimer(helper);
+        timer->setObjectName(QLatin1String(name));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [&fired] {
+            ++fired;
+            throw std::runtime_error("timer step failed");
+        });
+        timer->start(0);
+    }
+    trtest::settle();
+    EXPECT_EQ(fired, 2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QString::fromLatin1(tr::shell::kUncaughtFailureText));
+    const QStringList log = trtest::failureLogEntries(tr::failureLogPath());
+    ASSERT_EQ(log.size(), 2) << log.join(QLatin1Char('\n')).toStdString();
+    for (const QString &entry : log) {
+        EXPECT_TRUE(entry.contains(QStringLiteral("(reached the net: a fault to mend) | competition %1")
+                                       .arg(tr::app::Current_Competition_Id)))
+            << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QStringLiteral("timer step failed"))) << entry.toStdString();
+    }
+
+    // The box is down: the next failure is told again.
+    QMetaObject::invokeMethod(window_.button_, [] { throw std::runtime_error("later"); }, Qt::QueuedConnection);
+    trtest::settle();
+    EXPECT_EQ(shown.size(), 2u);
 }
 
 } // namespace

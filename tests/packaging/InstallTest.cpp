@@ -334,9 +334,11 @@ TEST(DebianPackage, HoldsTheTreeDeclaresItsDependenciesAndRunsNoScripts) {
     }
 
     // Debian's checker finds no error but the maintainer's contact, which is
-    // the owner's to fill in.
+    // the owner's to fill in, and no hardening missing at any level: the
+    // programs are built as the distribution builds its own.
     EXPECT_TRUE(QFile::exists(files + QStringLiteral("/usr/share/doc/tallyreel/copyright")));
-    const Ran lintian = run(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
+    const Ran lintian = run(QStringLiteral("lintian"), {QStringLiteral("--display-info"), QStringLiteral("--tag-display-limit"),
+                                                        QStringLiteral("0"), deb});
     ASSERT_NE(lintian.exitCode, -1) << lintian.output.toStdString();
     const QSet<QString> maintainerContact = {QStringLiteral("malformed-contact"),
                                              QStringLiteral("maintainer-address-malformed"),
@@ -349,6 +351,10 @@ TEST(DebianPackage, HoldsTheTreeDeclaresItsDependenciesAndRunsNoScripts) {
         if (!maintainerContact.contains(m.captured(1)))
             errors << m.captured(0);
     }
+    const QRegularExpression hardeningLine(QStringLiteral("^[EWIXP]: tallyreel[^:]*: hardening-\\S+.*$"),
+                                           QRegularExpression::MultilineOption);
+    for (auto it = hardeningLine.globalMatch(lintian.output); it.hasNext();)
+        errors << it.next().captured(0);
     EXPECT_TRUE(errors.isEmpty()) << lintian.output.toStdString();
 }
 

@@ -1,7 +1,8 @@
 // Every window opened from its menu in a maximised main window, on the
 // screen this run was given (one run per screen size, each through the
 // platform's configuration file): no two controls drawn over each other, and
-// every control on view or reachable with the main window's scroll bars.
+// every control on view or reachable with the main window's scroll bars,
+// and every control brought into view when it takes the focus.
 #include "app/State.h"
 #include "shell/MainWindow.h"
 
@@ -249,6 +250,77 @@ TEST_F(ScreenSizes, EveryWindowFromItsMenuIsWholeAndWithinReach) {
         ++checked;
     }
     EXPECT_GE(checked, 20);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "")
+        << "on a screen of " << screenSize().width() << "x" << screenSize().height();
+}
+
+namespace {
+
+// How much of [start, end] a view over [viewStart, viewEnd] shows, against
+// how much of it could show.
+bool shownAsMuchAsFits(int start, int end, int viewStart, int viewEnd) {
+    const int shown = std::min(end, viewEnd) - std::max(start, viewStart);
+    return shown >= std::min(end - start, viewEnd - viewStart);
+}
+
+} // namespace
+
+// Each window as it opens from its menu, with its first event chosen where
+// it lists events: every control that takes the focus from the keyboard,
+// given the focus as Tab gives it, ends in view in the main window's area.
+TEST_F(ScreenSizes, EveryControlIsInViewWhenItHasTheFocus) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    QMdiArea *area = main_->mdiArea();
+    QStringList faults;
+    int controls = 0;
+    for (const MainWindow::MenuEntry &e : MainWindow::menuTable()) {
+        if (!e.item || !e.window)
+            continue;
+        QAction *a = main_->menuItem(QString::fromLatin1(e.item));
+        if (!a->isVisible() || !a->isEnabled())
+            continue;
+        const QString name = QString::fromLatin1(e.window);
+        a->trigger();
+        QApplication::processEvents();
+        QPointer<QWidget> w = main_->openWindow(name);
+        if (!w) {
+            // A report in a preview of its own, outside the area.
+            for (QWidget *p : visiblePreviews())
+                p->close();
+            continue;
+        }
+        if (auto *events = w->findChild<QListWidget *>(QStringLiteral("LstGroup")); events && events->count() > 0) {
+            trtest::clickRow(events, 0);
+            QApplication::processEvents();
+        }
+        QList<QPointer<QWidget>> children;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            children << c;
+        for (const QPointer<QWidget> &c : children) {
+            if (!w || !c || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus))
+                continue;
+            c->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || !area->viewport()->isAncestorOf(focus))
+                continue;
+            ++controls;
+            const QRect r(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+            const QRect v = area->viewport()->rect();
+            if (!shownAsMuchAsFits(r.left(), r.right(), v.left(), v.right()) ||
+                !shownAsMuchAsFits(r.top(), r.bottom(), v.top(), v.bottom()))
+                faults << name + QStringLiteral(": ") + nameOf(focus) + QStringLiteral(" out of view with the focus");
+        }
+        if (!w)
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            sub->close();
+        else
+            w->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(controls, 100);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "")
         << "on a screen of " << screenSize().width() << "x" << screenSize().height();
 }

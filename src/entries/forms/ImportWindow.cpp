@@ -1,12 +1,12 @@
 #include "entries/forms/ImportWindow.h"
 
 #include "ui/forms/ChoiceList.h"
+#include "ui/forms/CompetitionPick.h"
 #include "ui/forms/Controls.h"
 
 #include "app/State.h"
 #include "entries/Import.h"
 #include "platform/gui/MessageBox.h"
-#include "setup/Competitions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -220,9 +220,10 @@ void ImportWindow::onLoad() {
 }
 
 void ImportWindow::loadCompetitions() {
-    competitionList_->clear();
+    std::vector<app::CompetitionItem> items;
     for (const CompetitionChoice &c : importCompetitions(db()))
-        addEntry(competitionList_, c.name, c.id);
+        items.push_back({c.name, c.id});
+    tr::ui::fillCompetitionList(competitionList_, items);
 }
 
 void ImportWindow::enableImportControls() {
@@ -235,21 +236,15 @@ void ImportWindow::competitionChosen() {
     const QList<QListWidgetItem *> selected = competitionList_->selectedItems();
     if (selected.isEmpty())
         return;
-    const QListWidgetItem *item = selected.first();
-    const int id = item->data(Qt::UserRole).toInt();
-    QString date;
-    try {
-        if (const auto details = setup::findCompetition(db(), id))
-            date = details->date;
-    } catch (const DbError &e) {
-        // Only logged: the import can go ahead into the competition chosen,
-        // which is then shown without a date.
-        logFailure(where(id, QStringLiteral("Read competition date")), e);
-    }
+    // One deleted since the list was filled is refused: nothing is imported under it.
+    const auto chosen =
+        tr::ui::chooseListedCompetition(*this, competitionList_, competitionList_->row(selected.first()),
+                                        QStringLiteral("Choose competition to import into"), [this] { loadCompetitions(); });
+    if (!chosen)
+        return;
     // The import goes into this competition, whatever is made current later;
     // it becomes current too, for the windows opened next.
-    workOnCompetition({id, item->text(), date});
-    app::Make_Competition_Current(id, item->text(), date);
+    workOnCompetition(*chosen);
     enableImportControls();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/ChoiceList.h"
+#include "ui/forms/CompetitionPick.h"
 #include "ui/forms/Controls.h"
 
 #include <QDir>
@@ -113,38 +114,26 @@ void BackupWindow::onLoad() {
 }
 
 void BackupWindow::loadCompetitionList() {
-    const QSignalBlocker quiet(competitionList_);
-    competitionList_->clear();
     // The chooser's list, in the chooser's order.
-    for (const tr::app::CompetitionItem &c : tr::app::Load_Competitions(db())) {
-        auto *item = new QListWidgetItem(c.text, competitionList_);
-        item->setData(Qt::UserRole, c.id);
-    }
-    competitionList_->setCurrentRow(-1);
+    tr::ui::fillCompetitionList(competitionList_, tr::app::Load_Competitions(db()));
 }
 
 void BackupWindow::competitionChosen() {
     QListWidgetItem *item = competitionList_->currentItem();
     if (!item)
         return;
-    const int id = item->data(Qt::UserRole).toInt();
+    const QString text = item->text();
     // The chosen competition becomes the current one, name and date too, as
     // the chooser, the wizard and restore make it.
-    std::optional<tr::app::CompetitionInfo> info;
-    if (!attempt(where(id, QStringLiteral("Choose competition to back up")),
-                 dataError(),
-                 [&] { info = tr::app::Read_Competition(db(), id); }))
+    const auto chosen =
+        tr::ui::chooseListedCompetition(*this, competitionList_, competitionList_->row(item),
+                                        QStringLiteral("Choose competition to back up"), [this] { loadCompetitionList(); });
+    if (!chosen)
         return;
-    if (!info) {
-        // Deleted since the list was filled: show what is there now.
-        loadCompetitionList();
-        return;
-    }
     // The backup is of this competition, whatever is made current later.
-    workOnCompetition({id, info->name, info->date});
-    tr::app::Make_Competition_Current(id, info->name, info->date);
+    workOnCompetition(*chosen);
     backupButton_->setEnabled(true);
-    fileNameEdit_->setText(item->text());
+    fileNameEdit_->setText(text);
 }
 
 void BackupWindow::browseClicked() {
