@@ -267,7 +267,7 @@ const WindowCase kWindows[] = {
                    2)
              << "the split's events";
      },
-     false},
+     true},
     {"mnutrophy", "frmwizardtrophies",
      [](T &, QWidget *w) {
          T::click(w, "cmdcreate");
@@ -280,7 +280,7 @@ const WindowCase kWindows[] = {
                        .toInt(),
                    1);
      },
-     false},
+     true},
     {"mnuregistration", "frmRegistration",
      [](T &, QWidget *w) {
          T::typeInto(T::control<QLineEdit>(w, "search_num"), QStringLiteral("4"));
@@ -295,7 +295,7 @@ const WindowCase kWindows[] = {
                        .toString(),
                    QStringLiteral("Wiśniewska"));
      },
-     false},
+     true},
 };
 
 TEST_P(OwnCompetitionTest, EachWindowSavesIntoItsOwnCompetitionWhateverIsMadeCurrent) {
@@ -346,6 +346,14 @@ TEST_P(OwnCompetitionTest, EachWindowSavesIntoItsOwnCompetitionWhateverIsMadeCur
     ASSERT_TRUE(child);
     EXPECT_EQ(child->competitionId(), cowal);
     EXPECT_EQ(child->competitionName(), kCowal);
+    // Each names the competition it works on before its own caption.
+    EXPECT_EQ(next->windowTitle(), kCowal + QStringLiteral(" - Overall Trophies"));
+    for (const auto &[item, form, caption] : {std::tuple{"mnuHTML", "FrmHTML2", " - Generate HTML Reports"},
+                                              std::tuple{"mnuBirlwick", "frmBirlwick", " - Generate Birlwick"}}) {
+        QWidget *w = open(item, form);
+        ASSERT_TRUE(w) << form;
+        EXPECT_EQ(w->windowTitle(), kCowal + QLatin1String(caption));
+    }
 }
 
 // A menu item whose window is open on another competition than the current
