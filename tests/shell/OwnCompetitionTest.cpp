@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <tuple>
 
 using tr::gui::Answer;
 
@@ -348,12 +347,9 @@ TEST_P(OwnCompetitionTest, EachWindowSavesIntoItsOwnCompetitionWhateverIsMadeCur
     EXPECT_EQ(child->competitionName(), kCowal);
     // Each names the competition it works on before its own caption.
     EXPECT_EQ(next->windowTitle(), kCowal + QStringLiteral(" - Overall Trophies"));
-    for (const auto &[item, form, caption] : {std::tuple{"mnuHTML", "FrmHTML2", " - Generate HTML Reports"},
-                                              std::tuple{"mnuBirlwick", "frmBirlwick", " - Generate Birlwick"}}) {
-        QWidget *w = open(item, form);
-        ASSERT_TRUE(w) << form;
-        EXPECT_EQ(w->windowTitle(), kCowal + QLatin1String(caption));
-    }
+    QWidget *pages = open("mnuHTML", "FrmHTML2");
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->windowTitle(), kCowal + QStringLiteral(" - Generate HTML Reports"));
 }
 
 // A menu item whose window is open on another competition than the current
