@@ -63,7 +63,8 @@ QString Damaged_Database_Message(const QString &dataFolder, const QString &key, 
 
 namespace {
 
-// The same, on a line of its own; empty when nothing the user can act on stopped it.
+// The sentence every write the system stopped ends with (naming the disk),
+// on a line of its own; empty when nothing the user can act on stopped it.
 QString withNote(const std::exception &e) {
     const QString note = writeStopNote(e);
     return note.isEmpty() ? QString() : note + QLatin1Char('\n');
@@ -290,7 +291,8 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
             return {StartupStatus::Ready,
                     QStringLiteral("No backup of the database could be made: %1\n%2The database %3 is unchanged.")
                         .arg(why, withNote(e), path)};
-        return {StartupStatus::Failed, QStringLiteral("The database %1 could not be compacted: %2").arg(path, why)};
+        return {StartupStatus::Failed,
+                QStringLiteral("The database %1 could not be compacted: %2\n%3").arg(path, why, withNote(e)).trimmed()};
     }
     return {};
 }

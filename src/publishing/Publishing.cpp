@@ -137,6 +137,17 @@ QString Export_Summary(const ExportReport &report) {
 
 namespace {
 
+// Why `folder` can't be made: the system's words for `err`, failing to make
+// `missing` (it or a folder above it), and what stopped that write.
+PublishError folderRefused(const QString &folder, const QString &missing, int err) {
+    PublishError e(QStringLiteral("Unable to create the folder %1: %2")
+                       .arg(folder, QString::fromLocal8Bit(std::strerror(err))));
+    const tr::WriteStop stop = tr::writeStopOf(err);
+    // The folder that refused the new one, or the disk holding it.
+    e.setWriteStop(stop, stop == tr::WriteStop::ReadOnly ? QFileInfo(missing).path() : missing);
+    return e;
+}
+
 // The results folder and any missing above it, with the usual modes (the
 // pages are for publishing). A folder that can't be made says why, in the
 // system's words, and keeps what stopped it (a full or read-only disk).
@@ -151,13 +162,7 @@ void makeResultsFolder(const QString &folder) {
     for (const QString &each : missing) {
         if (::mkdir(QFile::encodeName(each).constData(), 0777) == 0 || errno == EEXIST)
             continue;
-        const int err = errno;
-        PublishError e(QStringLiteral("Unable to create the folder %1: %2")
-                           .arg(folder, QString::fromLocal8Bit(std::strerror(err))));
-        const tr::WriteStop stop = tr::writeStopOf(err);
-        // The folder that refused the new one, or the disk holding it.
-        e.setWriteStop(stop, stop == tr::WriteStop::ReadOnly ? QFileInfo(each).path() : each);
-        throw e;
+        throw folderRefused(folder, each, errno);
     }
     if (!QFileInfo(clean).isDir())
         throw PublishError(QStringLiteral("Unable to create the folder %1: a file of that name is in its place")
