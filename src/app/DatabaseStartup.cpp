@@ -63,6 +63,13 @@ QString Damaged_Database_Message(const QString &dataFolder, const QString &key, 
 
 namespace {
 
+// The sentence every write the system stopped ends with (naming the disk),
+// on a line of its own; empty when nothing the user can act on stopped it.
+QString withNote(const std::exception &e) {
+    const QString note = writeStopNote(e);
+    return note.isEmpty() ? QString() : note + QLatin1Char('\n');
+}
+
 const QString kWrongKeyOrNotADatabase = QStringLiteral("The password is wrong, or the file is not a database.");
 
 // The engine's message without the path it starts with.
@@ -258,10 +265,14 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
         if (!e.diskFull())
             return failed(e);
         return {StartupStatus::Ready,
-                QStringLiteral("The disk holding the data folder %1 is full: the database could not be written "
-                               "(%2).\nNo backup of the database could be made, and changes can't be saved until "
-                               "there is room on the disk.\nThe database %3 is unchanged.")
-                    .arg(dataFolder, e.message(), path)};
+                QStringLiteral("No backup of the database could be made: the database could not be written (%1), "
+                               "and changes can't be saved until there is room on the disk.\n%2The database %3 "
+                               "is unchanged.")
+                    .arg(e.message(),
+                         e.writeStop() == WriteStop::None
+                             ? QStringLiteral("The disk holding %1 is full.\n").arg(dataFolder)
+                             : withNote(e),
+                         path)};
     } catch (const std::exception &e) {
         return failed(e);
     }
@@ -278,9 +289,10 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
         // and untouched, and the program can run on it.
         if (stampOf(path) == before)
             return {StartupStatus::Ready,
-                    QStringLiteral("No backup of the database could be made: %1\nThe database %2 is unchanged.")
-                        .arg(why, path)};
-        return {StartupStatus::Failed, QStringLiteral("The database %1 could not be compacted: %2").arg(path, why)};
+                    QStringLiteral("No backup of the database could be made: %1\n%2The database %3 is unchanged.")
+                        .arg(why, withNote(e), path)};
+        return {StartupStatus::Failed,
+                QStringLiteral("The database %1 could not be compacted: %2\n%3").arg(path, why, withNote(e)).trimmed()};
     }
     return {};
 }
@@ -289,6 +301,7 @@ ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QS
     const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     const FileStamp before = stampOf(path);
     QString why;
+    QString note;
     try {
         db::Compact_Database(dataFolder, key);
         *message = QStringLiteral("Database compacted and backed up!");
@@ -299,14 +312,15 @@ ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QS
             return ExitCompaction::NoBackup;
         }
         why = QString::fromUtf8(e.what());
+        note = withNote(e);
     }
     // Worded as at a start: whether the data are where they were is what counts.
     if (stampOf(path) == before) {
-        *message = QStringLiteral("No backup of the database was made at exit: %1\nThe database %2 is unchanged.")
-                       .arg(why, path);
+        *message = QStringLiteral("No backup of the database was made at exit: %1\n%2The database %3 is unchanged.")
+                       .arg(why, note, path);
         return ExitCompaction::NoBackup;
     }
-    *message = QStringLiteral("The database %1 could not be compacted at exit: %2").arg(path, why);
+    *message = QStringLiteral("The database %1 could not be compacted at exit: %2\n%3").arg(path, why, note).trimmed();
     return ExitCompaction::Failed;
 }
 

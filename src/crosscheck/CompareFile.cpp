@@ -98,7 +98,19 @@ void Check_Compare_File_Owner(Database &db, int competitionId, const QString &gr
 namespace {
 
 // A failed write leaves the earlier file whole (FileWriteError says why).
-void writeFile(const QString &path, const QStringList &lines) { writeWholeFile(path, encodeLines(lines)); }
+void writeFile(const QString &path, const QStringList &lines,
+               CheckedFile::Access access = CheckedFile::Access::Private) {
+    writeWholeFile(path, encodeLines(lines), CheckedFile::Sync::ToDisk, access);
+}
+
+// Whether `path` lies in `folder` or below it, links resolved.
+bool inside(const QString &path, const QString &folder) {
+    if (folder.isEmpty())
+        return false;
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    const QString p = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !f.isEmpty() && !p.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
+}
 
 } // namespace
 
@@ -110,9 +122,14 @@ QString Write_Compare_Lines(const QString &baseFolder, const QString &name, cons
     return path;
 }
 
-QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines) {
+QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines,
+                               const QString &dataFolder) {
     const QString path = Compare_File_In(folder, name);
-    writeFile(path, lines);
+    // Written for the other computer to read: outside the data folder it
+    // takes the usual modes (or keeps the earlier file's), as any file the
+    // user saves there would.
+    writeFile(path, lines,
+              inside(path, dataFolder) ? CheckedFile::Access::Private : CheckedFile::Access::Published);
     return path;
 }
 

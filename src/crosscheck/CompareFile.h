@@ -58,8 +58,12 @@ void Check_Compare_File_Owner(Database &db, int competitionId, const QString &gr
 QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines);
 
 // Writes `lines` the same way to `folder`/`name`.cmp, a folder the user chose
-// (it must exist). The name is made safe as above. Returns the path written.
-QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines);
+// (it must exist). The name is made safe as above. Inside `dataFolder` the
+// file is the user's alone, as everything there is; elsewhere it is written
+// for the other computer and keeps the usual modes (the umask's, or the
+// earlier file's). Returns the path written.
+QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines,
+                               const QString &dataFolder);
 
 // Opens its own connection to `baseFolder`'s database, writes the event's file
 // (Check_Compare_File_Owner first) and closes the connection. Failures throw (DbError, tr::Failure).

@@ -57,23 +57,37 @@ bool exists(const QString &path) { return QFileInfo(path).isFile(); }
 
 QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// A failed system call on `path`, keeping what stopped the write (a full or
+// read-only disk) so the message names the disk; read before anything else
+// can change errno.
+CompactionError systemFailure(const QString &text, const QString &path, int err) {
+    CompactionError e(text);
+    e.setWriteStop(writeStopOf(err), path);
+    return e;
+}
+
 void syncPath(const QString &path, bool folder) {
     const QByteArray p = QFile::encodeName(path);
     const int fd = ::open(p.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-    if (fd < 0)
-        throw CompactionError(QStringLiteral("Unable to open %1 to flush it: %2").arg(path, sysError()));
+    if (fd < 0) {
+        const int err = errno;
+        throw systemFailure(QStringLiteral("Unable to open %1 to flush it: %2").arg(path, sysError()), path, err);
+    }
     const int rc = ::fsync(fd);
+    const int errNo = errno;
     const QString err = sysError();
     ::close(fd);
     if (rc != 0)
-        throw CompactionError(QStringLiteral("Unable to flush %1: %2").arg(path, err));
+        throw systemFailure(QStringLiteral("Unable to flush %1: %2").arg(path, err), path, errNo);
 }
 
 void renameFile(const QString &from, const QString &to) {
     if (exists(to))
         throw CompactionError(QStringLiteral("Unable to rename %1: %2 already exists").arg(from, to));
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw CompactionError(QStringLiteral("Unable to rename %1 to %2: %3").arg(from, to, sysError()));
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        const int err = errno;
+        throw systemFailure(QStringLiteral("Unable to rename %1 to %2: %3").arg(from, to, sysError()), to, err);
+    }
 }
 
 QString quoteIdent(const QString &s) {
@@ -160,8 +174,10 @@ bool copyIsComplete(const QString &path, const QString &key, const Snapshot *exp
 // the user's alone as the database is.
 void createEmptyFile(const QString &path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw CompactionError(QStringLiteral("Unable to create %1: %2").arg(path, sysError()));
+    if (fd < 0) {
+        const int err = errno;
+        throw systemFailure(QStringLiteral("Unable to create %1: %2").arg(path, sysError()), path, err);
+    }
     ::close(fd);
 }
 

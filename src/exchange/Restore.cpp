@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace tr::exchange {
 
@@ -302,6 +303,16 @@ RestoreError::RestoreError(int lineNo, const QString &message)
     : Failure(lineNo > 0 ? QStringLiteral("Line %1: %2").arg(lineNo).arg(message) : message),
       lineNo_(lineNo) {}
 
+RestoreError::RestoreError(Whole, int lineNo, const QString &text) : Failure(text), lineNo_(lineNo) {}
+
+RestoreError RestoreError::cutShort(int lineNo, const QString &text) { return RestoreError(Whole{}, lineNo, text); }
+
+RestoreError RestoreError::writeStopped(const tr::Failure &engine) {
+    RestoreError e(Whole{}, 0, QStringLiteral("The database could not be written: %1.").arg(engine.text()));
+    e.keepWriteStop(engine);
+    return e;
+}
+
 bool DirExists(const QString &path) {
     if (path.isEmpty())
         return false;
@@ -364,6 +375,61 @@ std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<B
     return id.toInt();
 }
 
+namespace {
+
+// A judge or dance id as a line gives it; none when it is empty or no number
+// (such a line is refused by the restore itself, naming its fault).
+std::optional<qlonglong> fileId(const BackupRecord &r, int n) {
+    bool ok = false;
+    const QVariant v = r.number(n, &ok);
+    if (!ok || v.isNull() || v.typeId() == QMetaType::Double)
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+} // namespace
+
+void checkWhole(const std::vector<BackupRecord> &records) {
+    std::set<qlonglong> judges, dances;
+    bool danceList = false;
+    for (const BackupRecord &r : records) {
+        if (r.type == RecDance) {
+            danceList = true;
+            if (const auto id = fileId(r, 1))
+                dances.insert(*id);
+        } else if (r.type == RecJudge) {
+            if (const auto id = fileId(r, 1))
+                judges.insert(*id);
+        }
+    }
+    // Every writer ends the set-up with the whole shared list of dances,
+    // which no database has empty: a file without it stops before its end.
+    const int last = records.empty() ? 0 : records.back().lineNo;
+    if (!danceList)
+        throw RestoreError::cutShort(last, QStringLiteral("The file is incomplete: it was cut short after line %1, "
+                                                          "before the list of dances every backup holds.")
+                                               .arg(last));
+    for (const BackupRecord &r : records) {
+        if (r.type == RecJudgesResultsJudge) {
+            // A judge the program deletes takes its assignments with it.
+            const auto judge = fileId(r, 4);
+            if (judge && *judge != 0 && !judges.count(*judge))
+                throw RestoreError::cutShort(r.lineNo, QStringLiteral("The file is incomplete: line %1 names judge "
+                                                                      "%2, whose judge line it doesn't hold.")
+                                                           .arg(r.lineNo)
+                                                           .arg(*judge));
+        } else if (r.type == RecCategoryDance) {
+            // A dance the program deletes takes its places in events with it.
+            const auto dance = fileId(r, 2);
+            if (dance && !dances.count(*dance))
+                throw RestoreError::cutShort(r.lineNo, QStringLiteral("The file is incomplete: line %1 names dance "
+                                                                      "%2, whose dance line it doesn't hold.")
+                                                           .arg(r.lineNo)
+                                                           .arg(*dance));
+        }
+    }
+}
+
 CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
     CompetitionContents c;
     for (const BackupRecord &r : records) {
@@ -373,6 +439,10 @@ CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
             ++c.events;
         else if (r.type == RecJudgesResult || r.type == RecCompJudgesResult)
             ++c.marksRows;
+        else if (r.type == RecJudge)
+            ++c.judges;
+        else if (r.type == RecTrophy)
+            ++c.trophies;
     }
     return c;
 }
@@ -382,7 +452,9 @@ CompetitionContents storedContents(tr::Database &db, int competitionId) {
     return {count("SELECT count(*) FROM competitors WHERE competition_id = ?"),
             count("SELECT count(*) FROM age_groups WHERE competition_id = ?"),
             count("SELECT (SELECT count(*) FROM judges_results WHERE competition_id = ?1) + "
-                  "(SELECT count(*) FROM comp_judges_results WHERE competition_id = ?1)")};
+                  "(SELECT count(*) FROM comp_judges_results WHERE competition_id = ?1)"),
+            count("SELECT count(*) FROM judges WHERE competition_id = ?"),
+            count("SELECT count(*) FROM custom_reports WHERE competition_id = ?")};
 }
 
 namespace {
@@ -391,25 +463,39 @@ QString counted(qlonglong n, const char *one, const char *many) {
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
+} // namespace
+
 QString contentsText(const CompetitionContents &c) {
     return counted(c.competitors, "competitor", "competitors") + QStringLiteral(", ") +
-           counted(c.events, "event", "events") + QStringLiteral(" and ") +
-           counted(c.marksRows, "marks row", "marks rows");
+           counted(c.events, "event", "events") + QStringLiteral(", ") +
+           counted(c.marksRows, "marks row", "marks rows") + QStringLiteral(", ") +
+           counted(c.judges, "judge", "judges") + QStringLiteral(" and ") +
+           counted(c.trophies, "trophy", "trophies");
 }
 
-} // namespace
+const char *const kNotInBackup = "Check-ins and calculated placings are not in a backup: the competition's are "
+                                 "cleared, and each event must be placed again with Scrutineer.";
 
 QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
                          const CompetitionContents &stored) {
     return QStringLiteral("A matching event has been found in the database: \r\n") + name + QLatin1Char(' ') + date +
            QStringLiteral("\r\nContinuing may delete data relating to that event.") +
            QStringLiteral("\r\n\r\nThe file holds ") + contentsText(inFile) +
-           QStringLiteral(".\r\nThey replace the ") + contentsText(stored) + QStringLiteral(" stored now.");
+           QStringLiteral(".\r\nThey replace the ") + contentsText(stored) + QStringLiteral(" stored now.\r\n") +
+           QLatin1String(kNotInBackup);
+}
+
+QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored) {
+    return QStringLiteral("Restored ") + name + QLatin1Char(' ') + date + QStringLiteral(": ") +
+           contentsText(restored) +
+           QStringLiteral(".\r\nCheck-ins and calculated placings are not in a backup: each event must be placed "
+                          "again with Scrutineer.");
 }
 
 int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
                         const RestoreProgress &progress) {
     const BackupRecord &competition = competitionRecord(records);
+    checkWhole(records);
     for (const BackupRecord &r : records)
         if (r.type != 0)
             checkTexts(r);
@@ -441,6 +527,9 @@ int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &recor
         tx.commit();
         return id;
     } catch (const tr::DbError &e) {
+        // A full or read-only disk: every line was good, so none is named.
+        if (e.writeStop() != tr::WriteStop::None)
+            throw RestoreError::writeStopped(e);
         throw RestoreError(current->lineNo, e.message());
     }
 }

@@ -19,14 +19,22 @@
 namespace tr::exchange {
 
 // A backup that can't be restored; nothing of it has been stored. lineNo is
-// the file line at fault (0 when the fault is the file as a whole).
+// the file line at fault (0 when the fault is the file as a whole, or not the
+// file's at all).
 class RestoreError : public Failure {
 public:
     RestoreError(int lineNo, const QString &message);
+    // A file cut short: `text` names the line itself.
+    static RestoreError cutShort(int lineNo, const QString &text);
+    // The database's disk refused the write (full, or read-only): the file is
+    // not at fault, so no line is named, and what stopped the write is kept.
+    static RestoreError writeStopped(const tr::Failure &engine);
     int lineNo() const { return lineNo_; }
     QString message() const { return QString::fromStdString(what()); }
 
 private:
+    struct Whole {};
+    RestoreError(Whole, int lineNo, const QString &text);
     int lineNo_;
 };
 
@@ -53,31 +61,55 @@ const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records);
 // line, if any.
 std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<BackupRecord> &records);
 
+// Throws RestoreError (cutShort) when the file stops short of what every
+// backup holds: the shared dance list, which every writer puts after the
+// marks and the judges (no database's list is empty), the judge line of each
+// judge a judge assignment names, and the dance line of each dance an event is
+// given. A trophy, the last part, ends at a line end like a file without
+// trophies does: what the file holds against what it replaces (below) shows
+// that one.
+void checkWhole(const std::vector<BackupRecord> &records);
+
 // What a restore brings and what it replaces, counted alike: competitors,
-// events and marks rows (single-judge and three-judge marks together).
+// events, marks rows (single-judge and three-judge marks together), judges
+// and trophies.
 struct CompetitionContents {
     qlonglong competitors = 0;
     qlonglong events = 0;
     qlonglong marksRows = 0;
+    qlonglong judges = 0;
+    qlonglong trophies = 0;
 };
 // The rows of those kinds the file's lines hold.
 CompetitionContents fileContents(const std::vector<BackupRecord> &records);
 // The rows of those kinds stored for the competition.
 CompetitionContents storedContents(tr::Database &db, int competitionId);
 
+// "40 competitors, 3 events, 240 marks rows, 3 judges and 1 trophy".
+QString contentsText(const CompetitionContents &c);
+
+// What a backup doesn't carry, which a restore clears: the question's last line.
+extern const char *const kNotInBackup;
+
 // The question asked before a matched competition is cleared: the name and
 // date, then what the file holds against what it replaces, so a file cut
-// short at a line end shows before anything goes.
+// short at a line end shows before anything goes, and what is cleared
+// without being replaced.
 QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
                          const CompetitionContents &stored);
+
+// Told when a restore is done, in the question's words: what the competition
+// holds now.
+QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored);
 
 // Called after each line with the lines done and the lines in all.
 using RestoreProgress = std::function<void(int done, int total)>;
 
 // Restores the records in one transaction and returns the competition's id:
 // `matchedId` (cleared first; its competitions row is kept) or, when 0, a new
-// competition. Throws RestoreError naming the line at fault; then nothing of
-// the restore is stored.
+// competition. Throws RestoreError naming the line at fault (checkWhole's
+// first, before anything is cleared), or none when the database's disk
+// refused the write; then nothing of the restore is stored.
 int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
                         const RestoreProgress &progress = {});
 

@@ -9,7 +9,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QFile>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace tr::publishing {
 
@@ -129,14 +135,49 @@ QString Export_Summary(const ExportReport &report) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+// Why `folder` can't be made: the system's words for `err`, failing to make
+// `missing` (it or a folder above it), and what stopped that write.
+PublishError folderRefused(const QString &folder, const QString &missing, int err) {
+    PublishError e(QStringLiteral("Unable to create the folder %1: %2")
+                       .arg(folder, QString::fromLocal8Bit(std::strerror(err))));
+    const tr::WriteStop stop = tr::writeStopOf(err);
+    // The folder that refused the new one, or the disk holding it.
+    e.setWriteStop(stop, stop == tr::WriteStop::ReadOnly ? QFileInfo(missing).path() : missing);
+    return e;
+}
+
+// The results folder and any missing above it, with the usual modes (the
+// pages are for publishing). A folder that can't be made says why, in the
+// system's words, and keeps what stopped it (a full or read-only disk).
+void makeResultsFolder(const QString &folder) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    for (QString at = clean; !at.isEmpty() && !QFileInfo::exists(at); at = QFileInfo(at).path()) {
+        missing.prepend(at);
+        if (at == QFileInfo(at).path())
+            break;
+    }
+    for (const QString &each : missing) {
+        if (::mkdir(QFile::encodeName(each).constData(), 0777) == 0 || errno == EEXIST)
+            continue;
+        throw folderRefused(folder, each, errno);
+    }
+    if (!QFileInfo(clean).isDir())
+        throw PublishError(QStringLiteral("Unable to create the folder %1: a file of that name is in its place")
+                               .arg(folder));
+}
+
+} // namespace
+
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName,
                           const QStringList &siteFiles) {
     ExportReport report;
     for (const QString &file : siteFiles)
         report.owners.emplace(file.toCaseFolded(), std::nullopt);
     report.folder = Competition_Folder(tr::joinPath(baseFolder, QStringLiteral("Html")), competitionName);
-    if (!QDir().mkpath(report.folder))
-        throw PublishError(QStringLiteral("Unable to create the folder %1").arg(report.folder));
+    makeResultsFolder(report.folder);
     return report;
 }
 

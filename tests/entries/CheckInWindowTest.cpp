@@ -108,7 +108,7 @@ protected:
 
 TEST_F(CheckInWindowTest, OpensInTheSearchingState) {
     auto &f = open();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Registration"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Cowal - Registration"));
     EXPECT_EQ(f.placement(), tr::ui::ChildWindow::Placement::Centred);
     EXPECT_TRUE(f.isDatabaseOpen());
     EXPECT_FALSE(f.layoutStored()); // the desk keeps its designed layout

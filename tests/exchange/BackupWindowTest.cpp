@@ -140,6 +140,7 @@ TEST_F(BackupWindowTest, OpeningAndTabbingThroughLeaveTheCurrentCompetition) {
 TEST_F(BackupWindowTest, BackupWritesTheFileIntoBackupAndReplacesItNextTime) {
     const int id = trtest::addCompetition(db(), QStringLiteral("Cowal"), QStringLiteral("1/6/24"));
     db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'H', 'Highland')"), {id});
+    trtest::addCompetition(db(), QStringLiteral("Braemar"), QStringLiteral("6 Sep"));
     auto &w = openWindow();
     choose(QStringLiteral("Cowal 1/6/24"));
     ASSERT_FALSE(QFileInfo::exists(backupDir()));
@@ -147,7 +148,9 @@ TEST_F(BackupWindowTest, BackupWritesTheFileIntoBackupAndReplacesItNextTime) {
     control("CmdBackup")->click();
     const QString path = backupDir() + QStringLiteral("/Cowal 1624.dmp");
     EXPECT_EQ(readAll(path), expectedFile(id));
-    EXPECT_TRUE(messages_.shown().empty()); // a finished backup says nothing
+    EXPECT_TRUE(messages_.shown().empty()); // no box: the window's own line says where it went
+    const QString done = QStringLiteral("Backed up to Cowal 1624.dmp in %1.").arg(backupDir());
+    EXPECT_EQ(control<QLabel>("Label1")->text(), done);
     EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisibleTo(&w));
     EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 12);
     EXPECT_EQ(control<QProgressBar>("ProgressBar1")->maximum(), 13);
@@ -158,6 +161,11 @@ TEST_F(BackupWindowTest, BackupWritesTheFileIntoBackupAndReplacesItNextTime) {
     EXPECT_EQ(readAll(path), expectedFile(id));
     EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Cowal 1624.dmp")});
     EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(control<QLabel>("Label1")->text(), done);
+    // Another competition chosen: the instruction again, until its backup is written.
+    choose(QStringLiteral("Braemar 6 Sep"));
+    EXPECT_EQ(control<QLabel>("Label1")->text(),
+              QStringLiteral("Select event from list and click \"Backup button\" to backup the data."));
 }
 
 TEST_F(BackupWindowTest, RefusalsWriteNothing) {

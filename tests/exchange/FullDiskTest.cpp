@@ -5,6 +5,8 @@
 
 #include "crosscheck/CompareFile.h"
 #include "exchange/BackupFile.h"
+#include "exchange/Restore.h"
+#include "platform/TextCodec.h"
 #include "publishing/Publishing.h"
 
 #include <QDir>
@@ -34,7 +36,8 @@ const WriterCase kWriters[] = {
      }},
     {"cross-check file in a chosen folder", "chosen",
      [](const QString &disk, const QStringList &lines) {
-         return tr::crosscheck::Write_Compare_Lines_To(disk + QStringLiteral("chosen"), QStringLiteral("U12 Fling"), lines);
+         return tr::crosscheck::Write_Compare_Lines_To(disk + QStringLiteral("chosen"), QStringLiteral("U12 Fling"), lines,
+                                                       disk);
      }},
     {"backup", "Backup",
      [](const QString &disk, const QStringList &lines) {
@@ -88,5 +91,46 @@ TEST(FullDisk, EveryWriterFailsWithTheCauseAndKeepsTheEarlierFile) {
             EXPECT_EQ(trtest::fileBytes(path), earlier);
             EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         }
+    }
+}
+
+// A restore the database's disk stops (full, or read-only) blames the disk in
+// the sentence every stopped write ends with, and names no line: the file is
+// good. Nothing of it is stored.
+TEST(FullDisk, ARestoreStoppedByItsDiskNamesTheDiskAndNoLine) {
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only disk" : "full disk");
+        trtest::SmallDisk disk(4 << 20);
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        const QString folder = disk.path() + QStringLiteral("Łucja Wiśniewska/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::vector<tr::exchange::BackupRecord> records;
+        {
+            tr::Database db = trtest::makeDatabase(folder);
+            const int id = trtest::addCompetition(db, QStringLiteral("A & B"), QStringLiteral("28 Aug"));
+            for (int n = 1; n <= 60; ++n)
+                db.exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname) "
+                                       "VALUES (?, ?, 'Ó', 'Súilleabháin')"),
+                        {id, n});
+            const std::vector<QString> lines = tr::exchange::Backup_Lines(db, id);
+            records = tr::exchange::parseBackup(tr::encodeLines(QStringList(lines.begin(), lines.end())));
+        }
+        ASSERT_TRUE(readOnly ? disk.makeReadOnly() : disk.leaveFree(0)) << disk.error().toStdString();
+        tr::Database db = tr::Database::open(folder + QStringLiteral("Tallyreel.mdb"), QString::fromLatin1(trtest::kKey));
+        const std::string before = trtest::databaseText(db);
+        try {
+            tr::exchange::Restore_Competition(db, records, 0);
+            ADD_FAILURE() << "restored";
+        } catch (const tr::exchange::RestoreError &e) {
+            EXPECT_EQ(e.lineNo(), 0);
+            EXPECT_FALSE(e.message().startsWith(QStringLiteral("Line "))) << e.what();
+            EXPECT_EQ(e.writeStop(), readOnly ? tr::WriteStop::ReadOnly : tr::WriteStop::DiskFull) << e.what();
+            const QString note = tr::writeStopNote(e);
+            EXPECT_TRUE(note.startsWith(readOnly ? folder + QStringLiteral("Tallyreel.mdb can't be written")
+                                                 : QStringLiteral("The disk holding ") + folder.chopped(1) +
+                                                       QStringLiteral(" is full")))
+                << note.toStdString();
+        }
+        EXPECT_EQ(trtest::databaseText(db), before);
     }
 }

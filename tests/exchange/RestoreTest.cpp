@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 using namespace tr::exchange;
@@ -20,7 +22,13 @@ QString rec(std::initializer_list<const char *> fields) {
     return f.join(QLatin1Char('\t'));
 }
 
-std::vector<BackupRecord> records(const QStringList &lines) { return parseBackup(tr::encodeLines(lines)); }
+// The records of a file of these lines, ending with the dance list every
+// backup holds when the lines bring none.
+std::vector<BackupRecord> records(QStringList lines) {
+    if (!std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith(QStringLiteral("3\t")); }))
+        lines << QStringLiteral("3\t1\tHighland Fling");
+    return parseBackup(tr::encodeLines(lines));
+}
 
 QString text(const QVariant &v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
 
@@ -150,7 +158,8 @@ TEST_F(Restore, EveryRecordTypeLandsUnderANewCompetitionWithOurIds) {
 }
 
 TEST_F(Restore, WindowsTextAndLoneLineFeedsAreRead) {
-    QByteArray bytes = "1\t0\tF\xE9is Ceili\t1 Mai\n2\tC\tCeil\xED\n7\t1\tM\xE1ire\tO'D\xF3naill\tT\t\t\t\t\t\t\t\t\t\t\t\n";
+    QByteArray bytes = "1\t0\tF\xE9is Ceili\t1 Mai\n2\tC\tCeil\xED\n7\t1\tM\xE1ire\tO'D\xF3naill\tT\t\t\t\t\t\t\t\t\t\t\t\n"
+                       "3\t1\tHighland Fling\n";
     const auto recs = parseBackup(bytes);
     const int id = Restore_Competition(db(), recs, 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {id}),
@@ -298,7 +307,7 @@ TEST_F(Restore, OutOfRangeNumbersRefuseTheFileNamingTheLine) {
         {QStringLiteral("9\tP1\t1\t12\tnan\t\t"), "points_awarded1"},
         {QStringLiteral("10\tP1\t99999\t12\t80"), "dance_id"},
         {QStringLiteral("11\tP1\t1\t2147483648"), "no_prizes"},
-        {QStringLiteral("8\tP1\t1\t1e19\t7"), "result_no"},
+        {QStringLiteral("8\tP1\t1\t1e19\t0"), "result_no"},
         {QStringLiteral("5\t1\tG1\tU10\tG\t-2147483649\tN"), "no_prizes"},
         {QStringLiteral("6\t1e300\tSmith\tJo"), "judge_id"},
         {QStringLiteral("3\t-32769\tFling"), "dance_id"},
@@ -595,6 +604,21 @@ protected:
                 exec("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
                      "points_awarded2, points_awarded3) VALUES (?, 'P1', ?, ?, 80, 81, 82)",
                      {id_, dance, n});
+        // Three judges, two of them assigned, and a trophy.
+        for (const char *surname : {"Grant", "Ross", "Munro"})
+            exec("INSERT INTO judges(competition_id, surname, forename) VALUES (?, ?, 'Ann')", {id_, surname});
+        const QVariant grant = db().scalar(QStringLiteral("SELECT judge_id FROM judges WHERE surname = 'Grant'"));
+        const QVariant ross = db().scalar(QStringLiteral("SELECT judge_id FROM judges WHERE surname = 'Ross'"));
+        exec("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, judge_id) "
+             "VALUES (?, 'U12', 1, 0, ?)",
+             {id_, grant});
+        exec("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, judge_id) "
+             "VALUES (?, 'U12', 2, 0, ?)",
+             {id_, ross});
+        exec("INSERT INTO custom_reports(competition_id, name) VALUES (?, 'Best Dancer')", {id_});
+        const QVariant trophy = db().lastInsertId();
+        exec("INSERT INTO custom_reports_groups(id, group_id) VALUES (?, 'U12')", {trophy});
+        exec("INSERT INTO custom_reports_dances(id, dance_id) VALUES (?, 1)", {trophy});
         path_ = folder() + QStringLiteral("cowal.dmp");
         Backup_Competition(db(), id_, path_);
         whole_ = trtest::fileBytes(path_);
@@ -672,8 +696,81 @@ TEST_F(CutBackup, TheQuestionBeforeReplacingCountsTheFileAgainstTheCompetition) 
                                fileContents(parseBackup(cutAfter(RecAgeGroup, 1))), stored),
               QStringLiteral("A matching event has been found in the database: \r\nCowal Gathering 28 Aug\r\n"
                              "Continuing may delete data relating to that event.\r\n\r\n"
-                             "The file holds 1 competitor, 3 events and 0 marks rows.\r\n"
-                             "They replace the 12 competitors, 3 events and 28 marks rows stored now."));
+                             "The file holds 1 competitor, 3 events, 0 marks rows, 0 judges and 0 trophies.\r\n"
+                             "They replace the 12 competitors, 3 events, 28 marks rows, 3 judges and 1 trophy stored "
+                             "now.\r\nCheck-ins and calculated placings are not in a backup: the competition's are "
+                             "cleared, and each event must be placed again with Scrutineer."));
+}
+
+// A file that stops at a line end between its parts. Every backup holds the
+// shared dance list after its marks and judges, so one without it, or
+// without a judge it assigns, is refused before anything changes, over its
+// competition and as a new one alike. One that stops before its trophies
+// reads like a competition without any: restored, its counts (what the
+// question shows first and the end tells) say so.
+TEST_F(CutBackup, AFileCutBetweenItsPartsIsRefusedOrRestoredWholeWithItsCounts) {
+    QByteArray withoutJudges;
+    for (const QByteArray &line : whole_.split('\n'))
+        if (!line.isEmpty() && !line.startsWith("6\t"))
+            withoutJudges += line + '\n';
+    const auto lines = [](const QByteArray &b) { return int(b.count('\n')); };
+    const QByteArray beforeJudges = cutAfter(RecCompJudgesResult);
+    const QByteArray beforeDances = cutAfter(RecJudge);
+    const int firstAssignment = lines(cutAfter(RecCompetitor)) + 1;
+    const QByteArray insideTrophy = whole_.left(whole_.indexOf("Best Dancer") + 4);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString refusal; // empty: restored
+        CompetitionContents file;
+    } cases[] = {
+        {"inside a line", insideTrophy,
+         QStringLiteral("The file is incomplete: it was cut short inside line %1, which has no line end.")
+             .arg(lines(insideTrophy) + 1),
+         {}},
+        {"before the judges", beforeJudges,
+         QStringLiteral("The file is incomplete: it was cut short after line %1, before the list of dances every "
+                        "backup holds.")
+             .arg(lines(beforeJudges)),
+         {}},
+        {"before the dance list", beforeDances,
+         QStringLiteral("The file is incomplete: it was cut short after line %1, before the list of dances every "
+                        "backup holds.")
+             .arg(lines(beforeDances)),
+         {}},
+        {"without the judges it assigns", withoutJudges,
+         QStringLiteral("The file is incomplete: line %1 names judge ").arg(firstAssignment), {}},
+        {"before the trophies", cutAfter(RecDance), QString(), {12, 3, 28, 3, 0}},
+        {"whole", whole_, QString(), {12, 3, 28, 3, 1}},
+    };
+    const CompetitionContents whole{12, 3, 28, 3, 1};
+    for (const auto &c : cases) {
+        for (const bool overIt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (overIt ? ", over its competition" : ", as a new one"));
+            ASSERT_EQ(contentsText(storedContents(db(), id_)).toStdString(), contentsText(whole).toStdString());
+            const QStringList before = snapshot();
+            int restored = 0;
+            try {
+                const auto recs = parseBackup(c.bytes);
+                ASSERT_EQ(findMatchingCompetition(db(), recs), std::optional<int>(id_));
+                if (c.refusal.isEmpty()) { // what the question shows against the 12, 3, 28, 3 and 1 stored
+                    EXPECT_EQ(contentsText(fileContents(recs)).toStdString(), contentsText(c.file).toStdString());
+                }
+                restored = Restore_Competition(db(), recs, overIt ? id_ : 0);
+            } catch (const tr::Failure &e) {
+                ASSERT_FALSE(c.refusal.isEmpty()) << e.what();
+                EXPECT_TRUE(e.text().startsWith(c.refusal)) << e.what();
+                EXPECT_EQ(snapshot(), before);
+                continue;
+            }
+            ASSERT_TRUE(c.refusal.isEmpty()) << "restored";
+            EXPECT_EQ(restored == id_, overIt);
+            EXPECT_EQ(contentsText(storedContents(db(), restored)).toStdString(), contentsText(c.file).toStdString());
+            // The competition back as it was, for the next case.
+            if (overIt)
+                Restore_Competition(db(), parseBackup(whole_), id_);
+        }
+    }
 }
 
 // Whatever a backup writes, its restore takes back: every character the

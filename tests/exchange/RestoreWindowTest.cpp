@@ -127,7 +127,7 @@ TEST_F(RestoreWindowTest, BrowsingListsAnotherFolderAndCancelKeepsTheList) {
     EXPECT_TRUE(control<QAbstractButton>("CmdRestore")->isEnabled());
 }
 
-TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentWithoutAMessage) {
+TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentAndSaysWhatItRestored) {
     const int before = trtest::addCompetition(db(), QStringLiteral("Before"), QStringLiteral("1 Jan"));
     app::Current_Competition_Id = qint16(before);
     writeFile(backup_, "games.dmp",
@@ -136,7 +136,12 @@ TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentWithoutAMessage) {
     openWindow();
     gui::ScriptedMessages boxes;
     control<QAbstractButton>("CmdRestore")->click();
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Restored Braemar 6 Sep: 0 competitors, 0 events, 0 marks rows, 0 judges and 0 trophies."
+                             "\r\nCheck-ins and calculated placings are not in a backup: each event must be placed "
+                             "again with Scrutineer."));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Restore Data"));
     const QVariant id = count("SELECT competition_id FROM competitions WHERE competition_name = 'Braemar'");
     ASSERT_FALSE(id.isNull());
     EXPECT_EQ(app::Current_Competition_Id, id.toInt());
@@ -156,16 +161,21 @@ TEST_F(RestoreWindowTest, RestoreMakesACompetitionCurrentOnlyWhole) {
     db().exec(QStringLiteral("CREATE TRIGGER unreadable AFTER INSERT ON competitions "
                              "WHEN NEW.competition_name = 'Braemar' "
                              "BEGIN DELETE FROM competitions WHERE competition_id = NEW.competition_id; END"));
-    writeFile(backup_, "a.dmp", {QStringLiteral("1\t4\tBraemar\t6 Sep"), QStringLiteral("2\tH\tHighland")});
+    writeFile(backup_, "a.dmp",
+              {QStringLiteral("1\t4\tBraemar\t6 Sep"), QStringLiteral("2\tH\tHighland"),
+               QStringLiteral("3\t1\tHighland Fling")});
     writeFile(backup_, "b.dmp",
-              {QStringLiteral("1\t4\t\u00d3 S\u00failleabh\u00e1in Games\t28 Aug"), QStringLiteral("2\tH\tHighland")});
+              {QStringLiteral("1\t4\t\u00d3 S\u00failleabh\u00e1in Games\t28 Aug"), QStringLiteral("2\tH\tHighland"),
+               QStringLiteral("3\t1\tHighland Fling")});
     tr::installFailureLog(folder(), {});
     openWindow();
     gui::ScriptedMessages boxes;
 
     choose(QStringLiteral("a"));
     control<QAbstractButton>("CmdRestore")->click();
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Restored Braemar 6 Sep: ")))
+        << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM categories").toInt(), 1); // restored all the same
     EXPECT_EQ(app::Current_Competition_Id, before);
     EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Before"));
@@ -178,7 +188,9 @@ TEST_F(RestoreWindowTest, RestoreMakesACompetitionCurrentOnlyWhole) {
 
     choose(QStringLiteral("b"));
     control<QAbstractButton>("CmdRestore")->click();
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("Restored \u00d3 S\u00failleabh\u00e1in Games 28 Aug: ")))
+        << boxes.shown()[1].text.toStdString();
     const QVariant id = count("SELECT competition_id FROM competitions WHERE competition_date = '28 Aug'");
     ASSERT_FALSE(id.isNull());
     EXPECT_EQ(app::Current_Competition_Id, id.toInt());
@@ -189,7 +201,9 @@ TEST_F(RestoreWindowTest, RestoreMakesACompetitionCurrentOnlyWhole) {
 TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     const int id = trtest::addCompetition(db(), QStringLiteral("Cowal's"), QStringLiteral("28 Aug"));
     db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'X', 'Old')"), {id});
-    writeFile(backup_, "cowal.dmp", {QStringLiteral("1\t4\tCowal's\t28 Aug"), QStringLiteral("2\tH\tHighland")});
+    writeFile(backup_, "cowal.dmp",
+              {QStringLiteral("1\t4\tCowal's\t28 Aug"), QStringLiteral("2\tH\tHighland"),
+               QStringLiteral("3\t1\tHighland Fling")});
     openWindow();
     gui::ScriptedMessages boxes;
     boxes.answer(gui::Answer::No);
@@ -199,9 +213,12 @@ TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     EXPECT_EQ(boxes.shown()[0].buttons, gui::Buttons::YesNo);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("A matching event has been found in the database: \r\nCowal's "
                                                      "28 Aug\r\nContinuing may delete data relating to that event."
-                                                     "\r\n\r\nThe file holds 0 competitors, 0 events and 0 marks "
-                                                     "rows.\r\nThey replace the 0 competitors, 0 events and 0 marks "
-                                                     "rows stored now."));
+                                                     "\r\n\r\nThe file holds 0 competitors, 0 events, 0 marks "
+                                                     "rows, 0 judges and 0 trophies.\r\nThey replace the 0 "
+                                                     "competitors, 0 events, 0 marks rows, 0 judges and 0 trophies "
+                                                     "stored now.\r\nCheck-ins and calculated placings are not in a "
+                                                     "backup: the competition's are cleared, and each event must be "
+                                                     "placed again with Scrutineer."));
     EXPECT_EQ(app::Current_Competition_Id, id);
     EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
               QStringLiteral("Old"));
@@ -252,18 +269,30 @@ TEST_F(RestoreWindowTest, ACutBackupIsRefusedOrShowsItsCountsBeforeAnythingGoes)
     EXPECT_EQ(trtest::databaseText(db()), before);
     EXPECT_EQ(app::Current_Competition_Id, 0);
 
-    // At a line end, before the dances: the counts are asked about, and No keeps everything.
+    // At a line end, before the dances every backup holds: refused too, before any question.
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
     cut.write(tr::encodeLinesExactly(lines.mid(0, 3)));
     cut.close();
-    boxes.answer(gui::Answer::No);
     control<QAbstractButton>("CmdRestore")->click();
     ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Continue Confirmation"));
-    EXPECT_TRUE(boxes.shown()[1].text.endsWith(
-        QStringLiteral("\r\n\r\nThe file holds 1 competitor, 1 event and 0 marks rows.\r\n"
-                       "They replace the 3 competitors, 1 event and 3 marks rows stored now.")))
-        << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The backup file could not be restored.\r\nThe file is incomplete: "
+                                                     "it was cut short after line 3, before the list of dances every "
+                                                     "backup holds.\r\nNothing was restored."));
+    EXPECT_EQ(trtest::databaseText(db()), before);
+    EXPECT_EQ(app::Current_Competition_Id, 0);
+
+    // Whole: the counts are asked about, and No keeps everything.
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(tr::encodeLinesExactly(lines));
+    cut.close();
+    boxes.answer(gui::Answer::No);
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("Continue Confirmation"));
+    EXPECT_TRUE(boxes.shown()[2].text.contains(
+        QStringLiteral("\r\n\r\nThe file holds 1 competitor, 1 event, 0 marks rows, 0 judges and 0 trophies.\r\n"
+                       "They replace the 3 competitors, 1 event, 3 marks rows, 0 judges and 0 trophies stored now.")))
+        << boxes.shown()[2].text.toStdString();
     EXPECT_EQ(trtest::databaseText(db()), before);
 }
 
@@ -272,7 +301,7 @@ TEST_F(RestoreWindowTest, BadFileTellsTheLineAndStoresNothing) {
     app::Current_Competition_Id = qint16(before);
     writeFile(backup_, "bad.dmp",
               {QStringLiteral("1\t4\tNew\td"), QStringLiteral("2\tH\tHighland"),
-               QStringLiteral("9\tP1\t1\t12\t87,5\tabc\t")});
+               QStringLiteral("9\tP1\t1\t12\t87,5\tabc\t"), QStringLiteral("3\t1\tHighland Fling")});
     openWindow();
     gui::ScriptedMessages boxes;
     control<QAbstractButton>("CmdRestore")->click();

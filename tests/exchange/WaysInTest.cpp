@@ -64,7 +64,9 @@ protected:
 
         const QString line = QStringLiteral("7\t4\tRestored\tDancer\tOban\t%1\t%2\t\t\t\t\t\t\t\t\t").arg(age, fee);
         out << QString::number(succeeds([&] {
-            Restore_Competition(db(), parseBackup(tr::encodeLines({QStringLiteral("1\t0\tNew\td"), line})), 0);
+            Restore_Competition(db(), parseBackup(tr::encodeLines({QStringLiteral("1\t0\tNew\td"), line,
+                                                             QStringLiteral("3\t1\tHighland Fling")})),
+                                0);
         }));
 
         const std::vector<QString> backup = Backup_Lines(db(), comp);
@@ -86,7 +88,9 @@ protected:
     // Whether a backup holding this one mark line restores.
     bool restores(const QString &markLine) {
         return succeeds([&] {
-            Restore_Competition(db(), parseBackup(tr::encodeLines({QStringLiteral("1\t0\tNew\td"), markLine})), 0);
+            Restore_Competition(db(), parseBackup(tr::encodeLines({QStringLiteral("1\t0\tNew\td"), markLine,
+                                                             QStringLiteral("3\t1\tHighland Fling")})),
+                                0);
         });
     }
 

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(ExportWindows, HtmlWindowListsEveryEventUntickedInLabelOrder) {
     auto w = open<ResultsPagesWindow>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Generate HTML Reports"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Test Games - Generate HTML Reports"));
     EXPECT_EQ(captions(*w), QStringList({" Under 12", " Under 8", "Premier Open", "Scottish Adult"}));
     for (int i = 1; i <= w->eventCount(); ++i) {
         EXPECT_FALSE(w->eventBox(i)->isChecked());
@@ -197,7 +197,7 @@ TEST_F(ExportWindows, FailedPagesAreToldInOneBoxAndTheWindowStaysForAnotherGo) {
 
 TEST_F(ExportWindows, SiteWindowListsNamesAndGoWritesExactlyTheTickedEvents) {
     auto w = open<ResultsSiteWindow>();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Generate Birlwick"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Test Games - Generate Birlwick"));
     EXPECT_EQ(captions(*w), QStringList({"Adult", "Open", "Under 12", "Under 8"}));
     tick(*w, QStringLiteral("Adult"));
     tick(*w, QStringLiteral("Under 8"));

@@ -374,6 +374,28 @@ TEST_P(PublishingRules, OnAFullDiskEveryFileFailsAndTheSummaryTellsTheCauseOnce)
     EXPECT_FALSE(summary.contains(QStringLiteral("created")));
 }
 
+// A results folder that can't be made (here on a read-only disk) says why,
+// and what stopped it, so the message names the disk.
+TEST_P(PublishingRules, AResultsFolderThatCannotBeMadeSaysWhy) {
+    trtest::SmallDisk disk(64 << 10);
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    ASSERT_TRUE(disk.makeReadOnly()) << disk.error().toStdString();
+    try {
+        if (GetParam() == Exporter::Pages)
+            pub::Write_Html_Results(db(), competition(), {"G1"}, disk.path(), fixedLetter);
+        else
+            pub::Write_Results_Site(db(), competition(), {"G1"}, disk.path(), fixedLetter);
+        ADD_FAILURE() << "written";
+    } catch (const pub::PublishError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to create the folder %1Html/Test Games: %2")
+                                   .arg(disk.path(), QString::fromLocal8Bit(std::strerror(EROFS))));
+        EXPECT_EQ(e.writeStop(), tr::WriteStop::ReadOnly);
+        EXPECT_EQ(tr::writeStopNote(e), QStringLiteral("%1 can't be written: the file, its folder or its disk is "
+                                                       "read-only, or you may not change them.")
+                                            .arg(disk.path().chopped(1)));
+    }
+}
+
 TEST(ExportSummary, SaysHowManyOfHowManyWhichAndEachCauseOnce) {
     const QString head = QStringLiteral("There was an error during HTML creation\r\n");
     const QString earlier = QStringLiteral("\r\nEarlier copies of the files not written, if any, were left as they were.");

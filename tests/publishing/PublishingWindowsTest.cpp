@@ -115,7 +115,7 @@ TEST_F(PublishingWindowsTest, WizardCreatesATrophyAndStoresEachPageInListOrder) 
     pubtest::addCategory(db(), comp_, QStringLiteral("H"), {1, 2, 3});
     pubtest::addDancer(db(), comp_, pubtest::Dancer{1, "A", "A", {}, {"Club A", "CLUB A"}});
     openWizard();
-    EXPECT_EQ(wizard_->windowTitle(), QStringLiteral("Trophies Wizard"));
+    EXPECT_EQ(wizard_->windowTitle(), QStringLiteral("Cowal Gathering - Trophies Wizard"));
     EXPECT_EQ(control<QComboBox>(*wizard_, "lstselect")->count(), 0);
     for (const char *off : {"TxtName", "cmddelete0", "cmdnext0"})
         EXPECT_FALSE(control<QWidget>(*wizard_, off)->isEnabled()) << off;

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SplitAgesWindowTest, OpensOnTheFirstEventMarkedForSplittingWithItsAges) {
     auto &w = openWindow();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Split Age groups"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Cowal - Split Age groups"));
     auto *groups = control<QComboBox>("lstGroups");
     ASSERT_EQ(groups->count(), 1);
     EXPECT_EQ(groups->currentText(), QStringLiteral("Under 12 Fling"));

@@ -205,3 +205,21 @@ TEST_F(DataFolderPrivacy, AReplacedFileKeepsOnlyItsUsersPermissionsUnlessItIsFor
         EXPECT_EQ(mode(path), c.expected);
     }
 }
+
+// A cross-check file written by hand for the other computer into a folder
+// the user chose keeps the usual modes there (a new one the umask's, one it
+// replaces its own); written into the data folder it is the user's alone.
+TEST_F(DataFolderPrivacy, ACrossCheckFileInAChosenFolderKeepsTheUsualModes) {
+    const QString chosen = home_.path() + QStringLiteral("/Ó Súilleabháin shared");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("Compare")));
+    const QStringList lines{QStringLiteral("1\t12\t1")};
+    const QString fresh = tr::crosscheck::Write_Compare_Lines_To(chosen, QStringLiteral("A & B"), lines, data_);
+    EXPECT_EQ(mode(fresh), "-rw-r--r--");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0640), 0);
+    EXPECT_EQ(tr::crosscheck::Write_Compare_Lines_To(chosen, QStringLiteral("A & B"), lines, data_), fresh);
+    EXPECT_EQ(mode(fresh), "-rw-r-----") << "rewritten, it keeps its own modes";
+    const QString kept =
+        tr::crosscheck::Write_Compare_Lines_To(data_ + QStringLiteral("Compare"), QStringLiteral("Łucja"), lines, data_);
+    EXPECT_EQ(mode(kept), "-rw-------");
+}

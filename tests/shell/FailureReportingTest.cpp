@@ -110,7 +110,8 @@ const Case kCases[] = {
          QFile f(backup + QStringLiteral("/Łucja & Ó Súilleabháin.dmp"));
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          f.write(tr::encodeLines({QStringLiteral("1\t4\tNew\td"), QStringLiteral("2\tH\tHighland"),
-                                  QStringLiteral("9\tP1\t1\t12\t87,5\tabc\t")}));
+                                  QStringLiteral("9\tP1\t1\t12\t87,5\tabc\t"),
+                                  QStringLiteral("3\t1\tHighland Fling")}));
          f.close();
          opened<tr::exchange::RestoreWindow>(run).show();
          control(run, "CmdRestore")->click();

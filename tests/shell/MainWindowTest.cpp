@@ -375,6 +375,8 @@ TEST_F(MainWindowTest, ExitOnAFullDiskSaysNoBackupWasMadeAndTheDatabaseIsUnchang
     EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Exclamation);
     EXPECT_TRUE(text.startsWith("No backup of the database was made at exit: ")) << text.toStdString();
     EXPECT_TRUE(text.contains("full")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nThe disk holding " + dir.chopped(1) + " is full: make room on it, then try again.\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.endsWith("\nThe database " + database + " is unchanged.")) << text.toStdString();
     EXPECT_EQ(trtest::fileBytes(database), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Tallyreel.mdb"});

@@ -30,7 +30,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <tuple>
 
 using tr::gui::Answer;
 
@@ -267,7 +266,7 @@ const WindowCase kWindows[] = {
                    2)
              << "the split's events";
      },
-     false},
+     true},
     {"mnutrophy", "frmwizardtrophies",
      [](T &, QWidget *w) {
          T::click(w, "cmdcreate");
@@ -280,7 +279,7 @@ const WindowCase kWindows[] = {
                        .toInt(),
                    1);
      },
-     false},
+     true},
     {"mnuregistration", "frmRegistration",
      [](T &, QWidget *w) {
          T::typeInto(T::control<QLineEdit>(w, "search_num"), QStringLiteral("4"));
@@ -295,7 +294,7 @@ const WindowCase kWindows[] = {
                        .toString(),
                    QStringLiteral("Wiśniewska"));
      },
-     false},
+     true},
 };
 
 TEST_P(OwnCompetitionTest, EachWindowSavesIntoItsOwnCompetitionWhateverIsMadeCurrent) {
@@ -346,6 +345,11 @@ TEST_P(OwnCompetitionTest, EachWindowSavesIntoItsOwnCompetitionWhateverIsMadeCur
     ASSERT_TRUE(child);
     EXPECT_EQ(child->competitionId(), cowal);
     EXPECT_EQ(child->competitionName(), kCowal);
+    // Each names the competition it works on before its own caption.
+    EXPECT_EQ(next->windowTitle(), kCowal + QStringLiteral(" - Overall Trophies"));
+    QWidget *pages = open("mnuHTML", "FrmHTML2");
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->windowTitle(), kCowal + QStringLiteral(" - Generate HTML Reports"));
 }
 
 // A menu item whose window is open on another competition than the current

@@ -655,6 +655,9 @@ TEST_F(Startup, NearlyFullDiskStartsOnTheUntouchedDatabaseAndSaysWhy) {
         const QString text = boxes.shown()[0].text;
         EXPECT_TRUE(text.contains("No backup of the database could be made")) << text.toStdString();
         EXPECT_FALSE(text.contains("can't be written")) << text.toStdString();
+        // The disk named in the sentence every stopped write ends with, at every level.
+        EXPECT_TRUE(text.contains("\nThe disk holding " + dir.chopped(1) + " is full: make room on it, then try again.\n"))
+            << text.toStdString();
         // The database as it was (but for the stamp, when it fitted), and
         // nothing else left in the folder: no copy, no journal, no lock, no
         // log but one that holds the warning whole.

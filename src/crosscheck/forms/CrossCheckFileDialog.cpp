@@ -118,7 +118,7 @@ bool CrossCheckFileDialog::createFile() {
             lines = tr::crosscheck::Compare_File_Lines(db, tr::crosscheck::CheckKind::Graded, competitionId_,
                                                        eventCode_);
         }
-        tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines);
+        tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines, tr::app::Data_Folder);
     } catch (const std::exception &e) {
         // A dialog, not a ChildWindow: it names the competition and event it was given.
         const tr::FailureContext where{QStringLiteral("Write compare file"), competitionId_, eventCode_};

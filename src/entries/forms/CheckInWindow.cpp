@@ -174,6 +174,8 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
 }
 
 void CheckInWindow::onLoad() {
+    // The desk registers this competition's dancers, whatever is made current later.
+    setWindowTitle(competitionName() + QStringLiteral(" - Registration"));
     centre();
     openDatabase();
     // A number typed as soon as the desk opens goes into the number box.

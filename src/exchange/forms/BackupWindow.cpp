@@ -5,6 +5,7 @@
 #include "app/CompetitionChoice.h"
 #include "app/State.h"
 #include "exchange/BackupFile.h"
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
@@ -31,6 +32,9 @@ using tr::ui::label;
 
 using tr::ui::pictureButton;
 using tr::ui::px;
+
+const QString kInstruction =
+    QStringLiteral("Select event from list and click \"Backup button\" to backup the data.");
 
 QString backupFolder() {
     return tr::app::Data_Folder + QStringLiteral("Backup");
@@ -80,9 +84,7 @@ void BackupWindow::buildControls() {
     progressLabel_->hide();
     progressBar_->hide();
 
-    hintLabel_ = label(this, "Label1",
-                    QStringLiteral("Select event from list and click \"Backup button\" to backup the data."),
-                    QRect(8, 448, 560, 22));
+    hintLabel_ = label(this, "Label1", kInstruction, QRect(8, 448, 560, 22));
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
     picture_->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
@@ -134,6 +136,8 @@ void BackupWindow::competitionChosen() {
     workOnCompetition(*chosen);
     backupButton_->setEnabled(true);
     fileNameEdit_->setText(text);
+    hintLabel_->setText(kInstruction);
+    hintLabel_->setToolTip(QString());
 }
 
 void BackupWindow::browseClicked() {
@@ -191,6 +195,10 @@ void BackupWindow::backUpCompetition() {
         return;
     }
     hideProgress();
+    // Said where the instruction was, until another competition is chosen.
+    hintLabel_->setText(QStringLiteral("Backed up to %1 in %2.")
+                            .arg(QFileInfo(path).fileName(), tr::displayPath(QFileInfo(path).absolutePath())));
+    hintLabel_->setToolTip(tr::displayPath(path));
 }
 
 } // namespace tr::exchange

@@ -172,6 +172,8 @@ void RestoreWindow::restoreCompetition() {
     FailureContext place = where("Restore competition");
     try {
         const BackupRecord &competition = competitionRecord(records);
+        // A file cut short is refused before it is matched or asked about.
+        checkWhole(records);
         const std::optional<int> matched = findMatchingCompetition(db(), records);
         if (matched) {
             place = where(*matched, QStringLiteral("Restore competition"));
@@ -197,6 +199,18 @@ void RestoreWindow::restoreCompetition() {
         if (matched)
             competitionGone(*matched);
         makeCurrent(id);
+        progressLabel_->setVisible(false);
+        progressBar_->setVisible(false);
+        // Counted as stored, in the question's words (the same judge twice is
+        // one); the file's count when the rows can't be read back.
+        CompetitionContents restored = fileContents(records);
+        try {
+            restored = storedContents(db(), id);
+        } catch (const tr::DbError &e) {
+            logFailure(where(id, QStringLiteral("Count restored competition")), e);
+        }
+        gui::message(restoredMessage(competition.field(2), competition.field(3), restored),
+                     QStringLiteral("Restore Data"), gui::Icon::Information, gui::Buttons::Ok, this);
     } catch (const RestoreError &e) {
         tellFailure(place, e, notRestored(e.message()));
     } catch (const tr::DbError &e) {

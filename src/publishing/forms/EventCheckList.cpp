@@ -25,7 +25,7 @@ const QString kCreationError = QStringLiteral("There was an error during HTML cr
 } // namespace
 
 EventCheckList::EventCheckList(const char *name, const QString &caption, EventLabel label, QWidget *parent)
-    : tr::ui::ChildWindow(parent), labelKind_(label) {
+    : tr::ui::ChildWindow(parent), labelKind_(label), caption_(caption) {
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
     resize(px(10800), px(8000));
@@ -75,6 +75,7 @@ QCheckBox *EventCheckList::eventBox(int i) const {
 }
 
 void EventCheckList::onLoad() {
+    setWindowTitle(competitionName() + QStringLiteral(" - ") + caption_);
     if (!openDatabase())
         return;
     loadEventBoxes();

@@ -62,6 +62,7 @@ private:
     void loadEventBoxes();
 
     EventLabel labelKind_;
+    QString caption_; // the window's own, after the competition's name
     LetterSource letters_ = Random_Letter;
     std::vector<QCheckBox *> boxes_;        // element 0 is the template
     std::vector<EventChoice> events_;       // row 0 holds nothing

@@ -21,6 +21,7 @@ TrophyReportsWindow::TrophyReportsWindow(QWidget *parent) : tr::ui::ChildWindow(
 }
 
 void TrophyReportsWindow::onLoad() {
+    setWindowTitle(competitionName() + QStringLiteral(" - Overall Trophies"));
     if (!openDatabase())
         return;
     // The window opens with what was read.

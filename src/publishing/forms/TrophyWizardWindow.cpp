@@ -221,6 +221,7 @@ void TrophyWizardWindow::buildControls() {
 }
 
 void TrophyWizardWindow::onLoad() {
+    setWindowTitle(competitionName() + QStringLiteral(" - Trophies Wizard"));
     centre();
     if (!openDatabase())
         return;

@@ -73,6 +73,7 @@ void SplitAgesWindow::buildControls() {
 }
 
 void SplitAgesWindow::onLoad() {
+    setWindowTitle(competitionName() + QStringLiteral(" - Split Age groups"));
     agesLoaded_ = false;
     if (!openDatabase())
         return;
