@@ -3,6 +3,8 @@
 // (competitionList_), while the control's objectName keeps its form's name.
 // This reads every header of the windows' side and names what still
 // follows the old platform's style: Control_Click, Load_Marks, Frame1_.
+#include "SourceText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,40 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path &p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The text with its comments and string literals blanked, lines kept.
-std::string codeOnly(const std::string &text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n')
-                ++i;
-            out += '\n';
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
-                if (text[i] == '\n')
-                    out += '\n';
-            ++i;
-        } else if (c == '"' || c == '\'') {
-            out += c;
-            for (++i; i < text.size() && text[i] != c; ++i)
-                if (text[i] == '\\')
-                    ++i;
-            out += c;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using trtest::codeOnly;
+using trtest::readAll;
 
 bool windowSide(const fs::path &rel) {
     std::vector<std::string> parts;
