@@ -267,6 +267,11 @@ void MainWindow::showFocus(QWidget *focus) {
     QWidget *viewport = mdi_->viewport();
     if (!focus || !viewport->isAncestorOf(focus))
         return;
+    // A click gives the focus where the user points: moving the area then
+    // would slide the control, or a frame's button, from under the mouse
+    // before the button is released.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
     const QRect r(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
     const QRect v = viewport->rect();
     // Above a window's smallest whole size the bars have no range: nothing moves.

@@ -12,17 +12,21 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -323,4 +327,49 @@ TEST_F(ScreenSizes, EveryControlIsInViewWhenItHasTheFocus) {
     EXPECT_GE(controls, 100);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "")
         << "on a screen of " << screenSize().width() << "x" << screenSize().height();
+}
+
+// A click gives the focus where the user points: the area stays where it is,
+// so a control half in view, or a frame's maximise button, doesn't slide from
+// under the mouse between press and release.
+TEST_F(ScreenSizes, AClickedControlHalfInViewLeavesTheAreaWhereItIs) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    QMdiArea *area = main_->mdiArea();
+    main_->menuItem(QStringLiteral("mnuScrutineer"))->trigger();
+    QApplication::processEvents();
+    QPointer<QWidget> w = main_->openWindow(QStringLiteral("FrmScrutChamp"));
+    ASSERT_TRUE(w);
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(0);
+    QApplication::processEvents();
+    const QRect v = area->viewport()->rect();
+    // A button or a box below the view: once scrolled, its bottom a few
+    // pixels past the view's, its top in view.
+    QWidget *target = nullptr;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(c) && !qobject_cast<QLineEdit *>(c))
+            continue;
+        const QRect r(c->mapTo(area->viewport(), QPoint(0, 0)), c->size());
+        if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::ClickFocus) && r.bottom() > v.bottom() + 2 &&
+            r.bottom() - v.bottom() - 2 <= bar->maximum() && r.top() < v.bottom() - 10)
+            target = c;
+    }
+    if (!target)
+        return; // the window fits this screen whole: nothing can scroll
+    const QRect r(target->mapTo(area->viewport(), QPoint(0, 0)), target->size());
+    bar->setValue(r.bottom() - v.bottom() - 2);
+    QApplication::processEvents();
+    const int before = bar->value();
+    // Through the window, as the system delivers a press: the toolkit then
+    // knows the button is down.
+    QWindow *win = target->window()->windowHandle();
+    ASSERT_TRUE(win);
+    const QPoint at = target->mapTo(target->window(), QPoint(4, 2));
+    QTest::mousePress(win, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), target);
+    EXPECT_EQ(bar->value(), before) << nameOf(target).toStdString() << " moved from under the mouse";
+    QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
 }
