@@ -138,10 +138,35 @@ TYPED_TEST(FailedShowing, AFailedDanceClickNeverLeavesOneDancesNameOverAnothersM
     this->messages_.clear();
     QFile::remove(log);
 
+    // Whatever the window shows, it names the dance whose marks they are, or
+    // none: while its box is read and after.
+    auto *marksFrame = this->template control<QGroupBox>("Frame5");
+    const auto namesItsMarks = [&](const char *when) {
+        for (int k = 1; k <= 2; ++k) {
+            if (!this->button(k)->font().bold())
+                continue;
+            EXPECT_TRUE(marksFrame->title().contains(this->button(k)->text().remove(QLatin1Char('&')))) << when;
+            EXPECT_EQ(this->shown(), this->stored(k)) << "button " << k << ", " << when;
+        }
+        if (!this->button(1)->font().bold() && !this->button(2)->font().bold()) {
+            EXPECT_EQ(this->shown().join(QString()).remove(QLatin1Char('|')), QString()) << "no marks, " << when;
+            EXPECT_FALSE(marksFrame->title().contains(this->button(1)->text())) << when;
+            EXPECT_FALSE(marksFrame->title().contains(this->button(2)->text())) << when;
+            EXPECT_FALSE(this->control(TypeParam::scrutineer)->isEnabled()) << when;
+        }
+    };
+
     // The marks can't be read for a moment: the click on the second dance fails.
     const QString table = QLatin1String(TypeParam::table);
     this->db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO away").arg(table));
+    this->messages_.whileShown([&](const tr::gui::Message &) {
+        // Read from the table's other name while the box is up.
+        this->db().exec(QStringLiteral("ALTER TABLE away RENAME TO %1").arg(table));
+        namesItsMarks("while the box is up");
+        this->db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO away").arg(table));
+    });
     this->button(2)->click();
+    this->messages_.whileShown({});
     this->db().exec(QStringLiteral("ALTER TABLE away RENAME TO %1").arg(table));
     ASSERT_EQ(this->messages_.shown().size(), 1u);
     const QStringList entries =
@@ -149,21 +174,7 @@ TYPED_TEST(FailedShowing, AFailedDanceClickNeverLeavesOneDancesNameOverAnothersM
             QRegularExpression(QStringLiteral("^\\d")));
     EXPECT_EQ(entries.size(), 1) << entries.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(entries.value(0).contains(QLatin1String("Show dance"))) << entries.value(0).toStdString();
-
-    // Whatever the window shows, it names the dance whose marks they are, or none.
-    auto *marksFrame = this->template control<QGroupBox>("Frame5");
-    for (int k = 1; k <= 2; ++k) {
-        if (!this->button(k)->font().bold())
-            continue;
-        EXPECT_TRUE(marksFrame->title().contains(this->button(k)->text().remove(QLatin1Char('&'))));
-        EXPECT_EQ(this->shown(), this->stored(k)) << "button " << k;
-    }
-    if (!this->button(1)->font().bold() && !this->button(2)->font().bold()) {
-        EXPECT_EQ(this->shown().join(QString()).remove(QLatin1Char('|')), QString()) << "no marks";
-        EXPECT_FALSE(marksFrame->title().contains(this->button(1)->text()));
-        EXPECT_FALSE(marksFrame->title().contains(this->button(2)->text()));
-        EXPECT_FALSE(this->control(TypeParam::scrutineer)->isEnabled());
-    }
+    namesItsMarks("after the box");
     // Scrutineer, the database whole again, stores nothing under another dance.
     this->control(TypeParam::scrutineer)->click();
     EXPECT_EQ(this->stored(1), first);

@@ -213,6 +213,8 @@ void setKeyClock(KeyClock clock) { keyClock() = std::move(clock); }
 ScriptedMessages::ScriptedMessages() {
     setAnswerer([this](const Message &m) {
         shown_.push_back(m);
+        if (whileShown_)
+            whileShown_(m);
         if (!queue_.empty()) {
             Answer a = queue_.front();
             queue_.pop_front();

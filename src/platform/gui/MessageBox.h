@@ -93,8 +93,12 @@ public:
     const Message *last() const { return shown_.empty() ? nullptr : &shown_.back(); }
     bool sawText(const QString &text) const;
     void clear() { shown_.clear(); }
+    // Runs as each box is shown, before it is answered: what a window shows
+    // while its box is read.
+    void whileShown(std::function<void(const Message &)> look) { whileShown_ = std::move(look); }
 
 private:
+    std::function<void(const Message &)> whileShown_;
     std::deque<Answer> queue_;
     std::vector<Message> shown_;
     Answer default_ = Answer::Ok;

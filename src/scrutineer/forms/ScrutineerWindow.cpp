@@ -341,10 +341,12 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
         danceShown_ = true;
         return true;
     } catch (const std::exception &e) {
+        // Cleared before the box is up: while it is read, the window names
+        // no dance over another's marks.
+        showNoDance();
         tellFailure(showingPart_.isEmpty() ? operation : operation + QStringLiteral(": ") + showingPart_, e,
                     kind_.failure);
     }
-    showNoDance();
     return false;
 }
 
