@@ -21,21 +21,7 @@ namespace {
 
 using trtest::codeOnly;
 using trtest::readAll;
-
-// A window's source: a forms/ folder, or the shell.
-bool windowSource(const fs::path &rel) {
-    std::vector<std::string> parts;
-    for (const auto &part : rel.parent_path())
-        parts.push_back(part.string());
-    if (parts.empty())
-        return false;
-    if (parts[0] == "shell")
-        return true;
-    for (const auto &part : parts)
-        if (part == "forms")
-            return true;
-    return false;
-}
+using trtest::windowSource;
 
 // Sources that connect on purpose, none of them a window's handler.
 const std::set<std::string> kPlumbing = {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace trtest {
 
@@ -86,6 +87,21 @@ inline std::string codeOnly(const std::string &in) {
         }
     }
     return out;
+}
+
+// A window's source, by its path under src/: a forms/ folder, or the shell.
+inline bool windowSource(const std::filesystem::path &rel) {
+    std::vector<std::string> parts;
+    for (const auto &part : rel.parent_path())
+        parts.push_back(part.string());
+    if (parts.empty())
+        return false;
+    if (parts[0] == "shell")
+        return true;
+    for (const auto &part : parts)
+        if (part == "forms")
+            return true;
+    return false;
 }
 
 } // namespace trtest

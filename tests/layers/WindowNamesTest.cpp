@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -22,20 +23,12 @@ namespace {
 using trtest::codeOnly;
 using trtest::readAll;
 
+// The windows' side: every window source, and the platform's widgets.
 bool windowSide(const fs::path &rel) {
-    std::vector<std::string> parts;
-    for (const auto &part : rel.parent_path())
-        parts.push_back(part.string());
-    if (parts.empty())
-        return false;
-    if (parts[0] == "shell")
-        return true;
-    if (parts[0] == "platform" && parts.size() > 1 && parts[1] == "gui")
-        return true;
-    for (const auto &part : parts)
-        if (part == "forms")
-            return true;
-    return false;
+    const auto top = rel.begin();
+    const bool platformGui = top != rel.end() && top->string() == "platform" && std::next(top) != rel.end() &&
+                             std::next(top)->string() == "gui";
+    return platformGui || trtest::windowSource(rel);
 }
 
 bool startsUpper(const std::string &name) { return !name.empty() && std::isupper(static_cast<unsigned char>(name[0])); }
