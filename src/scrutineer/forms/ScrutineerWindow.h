@@ -203,8 +203,6 @@ protected:
     bool showWhole(const QString &operation, const std::function<void()> &step);
     // The part of a showing under way, named in the log if it fails.
     void showing(const char *part) { showingPart_ = QLatin1String(part); }
-    // A dance is shown whole (or no event at all): its marks may be saved.
-    bool danceShown() const { return danceShown_; }
 
     void onLoad() override;
     bool onUnload() override;
@@ -244,6 +242,7 @@ private:
     std::vector<QWidget *> eventControls_;
     bool busy_ = false;
     bool filterReady_ = false;
+    // A dance is shown whole (or no event at all): its marks may be saved.
     bool danceShown_ = true;
     QString showingPart_;
 };
