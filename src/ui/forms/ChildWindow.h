@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+class QListWidget;
+
 namespace tr::gui {
 class WidgetTreeWatch;
 }
@@ -202,6 +204,9 @@ protected:
     // The window chooses competition `c` itself (backup, import, the
     // wizard): it works on it from now on and closes when it goes.
     void workOnCompetition(const Competition &c);
+    // Choosing from a list of competitions works on the one chosen.
+    friend bool chooseListedCompetition(ChildWindow &window, QListWidget *list, int row, const QString &operation,
+                                        const std::function<void()> &refill);
 
     void setScaleRules(const ScaleRules &rules) { rules_ = rules; }
     void maximise() { placement_ = Placement::Maximised; }
