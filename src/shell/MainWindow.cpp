@@ -67,6 +67,9 @@ using tr::gui::Buttons;
 using tr::gui::Icon;
 
 const QString kGateTitle = QStringLiteral("Select Competition");
+// What the main window tells when a command fails: the failure's own words
+// as a Data Error, as every window tells a failed handler.
+const tr::gui::FailureMessage kDataError = tr::ui::ChildWindow::dataError();
 
 // The position is stored in twips, as it always has been: 15 to the pixel.
 constexpr float kTwipsPerPixel = 15.0f;
@@ -338,23 +341,39 @@ QWidget *MainWindow::openWindow(const QString &name) const {
     return nullptr;
 }
 
+QString MainWindow::commandName(const MenuEntry &e) const {
+    const QMenu *menu = findChild<QMenu *>(QLatin1String(e.menu));
+    const QString command = (menu ? menu->title() + QStringLiteral(" > ") : QString()) + QString::fromLatin1(e.caption);
+    return QString(command).remove(QLatin1Char('&'));
+}
+
+bool MainWindow::attempt(const QString &operation, const tr::gui::FailureMessage &message,
+                         const std::function<void()> &step) {
+    return tr::gui::attempt(this, tr::ui::failurePlace(this, operation), message, step);
+}
+
 void MainWindow::runCommand(const MenuEntry &e) {
-    if (e.command) {
-        (this->*e.command)();
-        return;
-    }
-    if (!e.window)
-        return;
-    if (e.gate && !competitionGate())
-        return;
-    const QString window = QString::fromLatin1(e.window);
-    const auto it = factories_.find(window);
-    if (it == factories_.end())
-        return;
-    if (showsAnotherCompetition(e))
-        return;
-    if (host(window, it->second, nullptr) && e.stamp)
-        stampLastUpdate();
+    // Whatever a command or the window it opens meets is told here, under
+    // the command's name: nothing goes past the menu to Qt's frames.
+    const QString command = commandName(e);
+    attempt(command, kDataError, [&] {
+        if (e.command) {
+            (this->*e.command)();
+            return;
+        }
+        if (!e.window)
+            return;
+        if (e.gate && !competitionGate(command))
+            return;
+        const QString window = QString::fromLatin1(e.window);
+        const auto it = factories_.find(window);
+        if (it == factories_.end())
+            return;
+        if (showsAnotherCompetition(e))
+            return;
+        if (host(window, it->second, nullptr) && e.stamp)
+            stampLastUpdate(command);
+    });
 }
 
 bool MainWindow::showsAnotherCompetition(const MenuEntry &e) {
@@ -366,12 +385,10 @@ bool MainWindow::showsAnotherCompetition(const MenuEntry &e) {
     // the secretary learns why the current one's did not open.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(open->frameWindow()))
         bringToFront(sub);
-    const QMenu *menu = findChild<QMenu *>(QLatin1String(e.menu));
-    const QString command = (menu ? menu->title() + QStringLiteral(" > ") : QString()) + QString::fromLatin1(e.caption);
     tr::gui::message(QStringLiteral("The window \"%1\" is open on the competition %2.\r\n"
                                     "To open it on %3, close that window, then choose %4 again.")
                          .arg(open->frameWindow()->windowTitle(), open->competitionName(),
-                              tr::app::Current_Competition_Name, QString(command).remove(QLatin1Char('&'))),
+                              tr::app::Current_Competition_Name, commandName(e)),
                      QStringLiteral("Another Competition"), Icon::Information, Buttons::Ok, this);
     return true;
 }
@@ -474,18 +491,16 @@ void MainWindow::bringToFront(QMdiSubWindow *sub) {
         tr::ui::focusInside(w);
 }
 
-bool MainWindow::competitionGate() {
+bool MainWindow::competitionGate(const QString &command) {
     if (tr::app::Current_Competition_Id != 0)
         return true;
     int count = 0;
-    try {
-        tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
-        count = tr::app::Count_Competitions(db);
-    } catch (const tr::DbError &e) {
-        tr::gui::reportFailure(this, tr::ui::failurePlace(this, QStringLiteral("Count competitions")), e,
-                               QStringLiteral("Unable to open database ") + tr::app::Database_Path());
+    if (!attempt(command + QStringLiteral(": count competitions"),
+                 {QStringLiteral("Unable to open database ") + tr::app::Database_Path(), QString()}, [&] {
+                     tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
+                     count = tr::app::Count_Competitions(db);
+                 }))
         return false;
-    }
     if (count < 1) {
         tr::gui::message(QStringLiteral("You are required to create a new competition first!"), kGateTitle,
                          Icon::Exclamation, Buttons::Ok, this);
@@ -498,15 +513,12 @@ bool MainWindow::competitionGate() {
     return false;
 }
 
-void MainWindow::stampLastUpdate() {
-    try {
+void MainWindow::stampLastUpdate(const QString &command) {
+    // The stamp is the whole database's: no competition of its own.
+    attempt(command + QStringLiteral(": stamp last update"), kDataError, [] {
         tr::Database db = tr::Database::open(tr::app::Database_Path(), tr::app::Db_Password);
         tr::app::Stamp_Last_Update(db);
-    } catch (const tr::DbError &e) {
-        // The stamp is the whole database's: no competition of its own.
-        tr::gui::reportFailure(this, tr::ui::failurePlace(this, QStringLiteral("Stamp last update")), e, e.message(),
-                               QStringLiteral("Data Error"), Icon::Exclamation);
-    }
+    });
 }
 
 void MainWindow::restorePosition() {

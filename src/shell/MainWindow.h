@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -56,8 +57,9 @@ public:
     QWidget *showWindow(const QString &name);
 
     // True when a competition is current; otherwise says what to do first,
-    // opens the window for it and returns false.
-    bool competitionGate();
+    // opens the window for it and returns false. `command` names the menu
+    // command behind it in the log.
+    bool competitionGate(const QString &command);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -70,6 +72,12 @@ protected:
 
 private:
     void buildMenus();
+    // The command as the menu shows it: "Admin > Competitors".
+    QString commandName(const MenuEntry &entry) const;
+    // The main window's one guard: runs `step`; a failure is logged under
+    // `operation` and told with `message` (gui::attempt).
+    bool attempt(const QString &operation, const tr::gui::FailureMessage &message, const std::function<void()> &step);
+    // Runs the command under attempt, the command's name as its operation.
     void runCommand(const MenuEntry &entry);
     // When the window `entry` opens is open on another competition than the
     // current one: brings it forward, says so and how to open the current
@@ -81,7 +89,7 @@ private:
     // Scrolls the area just enough to show `focus` whole (or as much of it
     // as fits) when it is a control of a window inside it.
     void showFocus(QWidget *focus);
-    void stampLastUpdate();
+    void stampLastUpdate(const QString &command);
     void restorePosition();
     void storePosition();
     // What the window system draws round the window; nothing until it is drawn.

@@ -1,12 +1,14 @@
 // A window's handler is connected one way: through ChildWindow::on or
 // onClick, which run it under the window's attempt, so whatever it meets is
 // told with the window's own message. The compiler stops a bare connect in a
-// ChildWindow's own members; this reads every window source for the rest (a
+// ChildWindow's own members; this reads every source of the windows' side
+// (the windows, the shell and platform/gui's widgets) for the rest (a
 // qualified QObject::connect, a helper's connect on a window's behalf).
 #include "SourceText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,18 +23,22 @@ namespace {
 
 using trtest::codeOnly;
 using trtest::readAll;
-using trtest::windowSource;
+using trtest::windowSide;
 
 // Sources that connect on purpose, none of them a window's handler.
 const std::set<std::string> kPlumbing = {
-    // The helper itself.
+    // The helpers themselves: the windows' and the sheet preview's.
     "ui/forms/ChildWindow.h",
+    "platform/gui/ReportPreview.h",
+    // The key watch following the widgets it watches.
+    "platform/gui/WidgetTreeWatch.cpp",
     // The grid editor following its own cells and scroll bars.
     "ui/forms/GridEditor.cpp",
     // The marks grid keeping its current cell in the mark columns and
     // passing its edits on to the window.
     "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.cpp",
-    // Not ChildWindows: each handler reports with reportFailure and its place.
+    // Not ChildWindows: the main window runs each menu command under its own
+    // attempt; the dialog's handlers report with reportFailure and its place.
     "shell/MainWindow.cpp",
     "crosscheck/forms/CrossCheckFileDialog.cpp",
 };
@@ -52,7 +58,7 @@ std::vector<Finding> bareConnects(const fs::path &src, const std::set<std::strin
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
             continue;
         const fs::path rel = fs::relative(entry.path(), src);
-        if (!windowSource(rel) || allowed.count(rel.generic_string()))
+        if (!windowSide(rel) || allowed.count(rel.generic_string()))
             continue;
         ++*filesRead;
         const std::string text = readAll(entry.path());
@@ -75,6 +81,7 @@ TEST(Handlers, TheScanFindsConnectsInCodeOnly) {
     fs::remove_all(dir);
     fs::create_directories(dir / "entries" / "forms");
     fs::create_directories(dir / "entries" / "logic");
+    fs::create_directories(dir / "platform" / "gui");
     std::ofstream(dir / "entries" / "forms" / "W.cpp")
         << "// connect(a, b) in a comment\n"
            "void W::build() {\n"
@@ -84,13 +91,20 @@ TEST(Handlers, TheScanFindsConnectsInCodeOnly) {
            "    QObject::connect(timer, &QTimer::timeout, this, [] {});\n"
            "}\n";
     std::ofstream(dir / "entries" / "logic" / "L.cpp") << "void f() { connect(a, b, c, d); }\n";
+    // The sheet preview is a window too.
+    std::ofstream(dir / "platform" / "gui" / "ReportPreview.cpp")
+        << "ReportPreview::ReportPreview() {\n"
+           "    connect(first_, &QPushButton::clicked, this, [this] { setPage(0); });\n"
+           "}\n";
     int read = 0;
-    const auto found = bareConnects(dir, {}, &read);
+    auto found = bareConnects(dir, {}, &read);
     fs::remove_all(dir);
-    EXPECT_EQ(read, 1);
-    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(read, 2);
+    ASSERT_EQ(found.size(), 3u);
+    std::sort(found.begin(), found.end(), [](const Finding &a, const Finding &b) { return a.where < b.where; });
     EXPECT_EQ(found[0].where, "entries/forms/W.cpp:5");
     EXPECT_EQ(found[1].where, "entries/forms/W.cpp:6");
+    EXPECT_EQ(found[2].where, "platform/gui/ReportPreview.cpp:2");
 }
 
 TEST(Handlers, EveryWindowConnectsItsHandlersThroughItsHelper) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,15 @@ inline bool windowSource(const std::filesystem::path &rel) {
         if (part == "forms")
             return true;
     return false;
+}
+
+// The windows' side: every window source, and the platform's widgets
+// (platform/gui: the message boxes, the sheet preview).
+inline bool windowSide(const std::filesystem::path &rel) {
+    const auto top = rel.begin();
+    const bool platformGui = top != rel.end() && top->string() == "platform" && std::next(top) != rel.end() &&
+                             std::next(top)->string() == "gui";
+    return platformGui || windowSource(rel);
 }
 
 } // namespace trtest

@@ -23,14 +23,6 @@ namespace {
 using trtest::codeOnly;
 using trtest::readAll;
 
-// The windows' side: every window source, and the platform's widgets.
-bool windowSide(const fs::path &rel) {
-    const auto top = rel.begin();
-    const bool platformGui = top != rel.end() && top->string() == "platform" && std::next(top) != rel.end() &&
-                             std::next(top)->string() == "gui";
-    return platformGui || trtest::windowSource(rel);
-}
-
 bool startsUpper(const std::string &name) { return !name.empty() && std::isupper(static_cast<unsigned char>(name[0])); }
 
 bool allUpper(const std::string &name) {
@@ -85,7 +77,7 @@ std::vector<Finding> oldStyleNames(const fs::path &src, int *headersRead) {
         if (!entry.is_regular_file() || entry.path().extension() != ".h")
             continue;
         const fs::path rel = fs::relative(entry.path(), src);
-        if (!windowSide(rel))
+        if (!trtest::windowSide(rel))
             continue;
         ++*headersRead;
         const std::string code = codeOnly(readAll(entry.path()));

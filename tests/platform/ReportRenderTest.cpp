@@ -289,6 +289,20 @@ TEST_F(ReportRender, AFailedSheetIsLoggedWithItsCause) {
     EXPECT_TRUE(text.contains(QStringLiteral("The printer is offline"))) << text.toStdString();
     EXPECT_EQ(boxes.shown().size(), 3u);
     delete preview;
+
+    // A preview a window shows logs its Print's failure at the competition
+    // and event the window gave, not at a place of its own.
+    QWidget window;
+    SheetOptions at;
+    at.where = {QString(), 4, QStringLiteral("U12")};
+    ASSERT_EQ(showOrPrint(r, filling, false, &window, at), ReportOutcome::Shown);
+    auto *shown = window.findChild<ReportPreview *>();
+    ASSERT_TRUE(shown);
+    shown->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    text = logged();
+    EXPECT_TRUE(text.contains(QStringLiteral("Print sheet Banded | competition 4 | event U12"))) << text.toStdString();
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    EXPECT_EQ(boxes.last()->text, QString::fromLatin1(kReportErrorText));
     tr::installFailureLog(QString(), {});
 }
 

@@ -1,6 +1,7 @@
 // A dance click whose loading fails: the window never shows one dance's name
 // over another's marks, so nothing Scrutineer does afterwards stores marks
-// under a dance they are not of. The failure is told and logged once.
+// under a dance they are not of, and names no dance, its own or the one
+// current. The failure is told and logged once.
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
@@ -175,6 +176,9 @@ TYPED_TEST(FailedShowing, AFailedDanceClickNeverLeavesOneDancesNameOverAnothersM
     EXPECT_EQ(entries.size(), 1) << entries.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(entries.value(0).contains(QLatin1String("Show dance"))) << entries.value(0).toStdString();
     namesItsMarks("after the box");
+    // Nor does it hand the dance that failed on: the next window opened starts on none.
+    EXPECT_EQ(w.danceId(), 0);
+    EXPECT_EQ(app::Current_Dance_Id, 0);
     // Scrutineer, the database whole again, stores nothing under another dance.
     this->control(TypeParam::scrutineer)->click();
     EXPECT_EQ(this->stored(1), first);

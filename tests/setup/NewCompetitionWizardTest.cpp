@@ -429,6 +429,35 @@ TEST_F(NewCompetitionWizardTest, CancelAsksAndDeletesOnlyWhatTheWizardMade) {
     }
 }
 
+// A deletion the user confirmed that fails is told, not only logged: the
+// wizard stays open on what it made, and Cancel can try again.
+TEST_F(NewCompetitionWizardTest, AFailedDeletionOnCancelIsToldAndTheWizardStays) {
+    auto &w = openWindow();
+    createCompetition();
+    const int id = w.competitionId();
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON competitions "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    messages_.clear();
+    messages_.answer(Answer::Yes);
+    messages_.answer(Answer::Yes);
+    click("CmdGroupCancel");
+    ASSERT_EQ(messages_.shown().size(), 3u);
+    EXPECT_EQ(messages_.shown()[2].text, kInternal);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(w.competitionId(), id);
+    EXPECT_EQ(count("SELECT count(*) FROM competitions WHERE competition_id = ?", {id}), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM categories WHERE competition_id = ?", {id}), 4);
+
+    db().exec(QStringLiteral("DROP TRIGGER refuse_delete"));
+    messages_.clear();
+    messages_.answer(Answer::Yes);
+    messages_.answer(Answer::Yes);
+    click("CmdGroupCancel");
+    EXPECT_EQ(messages_.shown().size(), 2u);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(count("SELECT count(*) FROM competitions WHERE competition_id = ?", {id}), 0);
+}
+
 TEST_F(NewCompetitionWizardTest, AFailedStepShowsTheInternalErrorAndCanBeRetried) {
     auto &w = openWindow();
     createCompetition();

@@ -5,6 +5,7 @@
 #include "JudgesGrid.h"
 
 #include "platform/gui/MessageBox.h"
+#include "platform/Database.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <functional>
 
 using tr::ui::GridEditor;
 
@@ -606,4 +609,53 @@ TEST_F(GridEditorTest, AddingARowChecksTheOpenEditFirst) {
     EXPECT_EQ(g->rows(), 4);
     EXPECT_EQ(g->row(), 3);
     EXPECT_TRUE(g->isEditing());
+}
+
+// A window's hook that fails inside the grid's key handling is the grid's to
+// tell: one box with its failure message, and the edit under way stays open
+// with its text.
+TEST_F(GridEditorTest, AHookThatFailsIsToldByTheGridAndTheEditIsKept) {
+    const auto fail = [] { throw tr::DbError(QStringLiteral("no such table: dancers"), 1); };
+    const struct {
+        const char *name;
+        std::function<void(tr::ui::GridHooks &)> breakHook;
+        std::function<void()> act;
+        QString editText;
+        int row;
+    } cases[] = {
+        {"a key in the open editor",
+         [&](tr::ui::GridHooks &h) { h.extraKey = [&](int key, Qt::KeyboardModifiers, bool inEditor) {
+             if (inEditor && key == Qt::Key_B)
+                 fail();
+         }; },
+         [this] {
+             typeChar(grid, 'a');
+             typeChar(edit, 'b');
+         },
+         QStringLiteral("ab"), 1},
+        {"a key on the grid",
+         [&](tr::ui::GridHooks &h) { h.extraKey = [&](int key, Qt::KeyboardModifiers, bool inEditor) {
+             if (!inEditor && key == Qt::Key_F2)
+                 fail();
+         }; },
+         [this] { press(grid, Qt::Key_F2); }, QStringLiteral("Smith"), 1},
+        {"the new row's defaults", [&](tr::ui::GridHooks &h) { h.newRowDefaults = [&](int) { fail(); }; },
+         [this] { g->addClicked(); }, QString(), 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        g->refreshGrid();
+        g->setCurrent(1, 2);
+        tr::ui::GridHooks h = judgesHooks(g);
+        c.breakHook(h);
+        g->setHooks(h);
+        msgs.clear();
+        c.act();
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.last()->text, g->hooks().failure.text);
+        EXPECT_TRUE(g->isEditing());
+        EXPECT_EQ(edit->text(), c.editText);
+        EXPECT_EQ(g->row(), c.row);
+        press(edit, Qt::Key_Escape);
+    }
 }

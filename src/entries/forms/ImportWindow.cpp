@@ -237,14 +237,12 @@ void ImportWindow::competitionChosen() {
     if (selected.isEmpty())
         return;
     // One deleted since the list was filled is refused: nothing is imported under it.
-    const auto chosen =
-        tr::ui::chooseListedCompetition(*this, competitionList_, competitionList_->row(selected.first()),
-                                        QStringLiteral("Choose competition to import into"), [this] { loadCompetitions(); });
-    if (!chosen)
-        return;
     // The import goes into this competition, whatever is made current later;
     // it becomes current too, for the windows opened next.
-    workOnCompetition(*chosen);
+    if (!tr::ui::chooseListedCompetition(*this, competitionList_, competitionList_->row(selected.first()),
+                                         QStringLiteral("Choose competition to import into"),
+                                         [this] { loadCompetitions(); }))
+        return;
     enableImportControls();
 }
 

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -176,9 +177,12 @@ void OnlineEntriesWindow::checkClicked() {
     checkButton_->setEnabled(false);
     busy_ = true;
     bool started = false;
+    // Unless the transfer runs on, the check ends here, however its start ended.
+    const auto ended = qScopeGuard([&] {
+        if (!started)
+            checkDone();
+    });
     checkStep([&] { started = fetchOnlineEntries(); });
-    if (!started)
-        checkDone();
 }
 
 void OnlineEntriesWindow::checkStep(const std::function<void()> &step) {
@@ -207,6 +211,7 @@ void OnlineEntriesWindow::pollFetch() {
     poll_->stop();
     cancelButton_->hide();
     // The transfer's own failure ends the check like any other.
+    const auto ended = qScopeGuard([this] { checkDone(); });
     checkStep([&] {
         const FetchResult result = running_.get();
         if (step_ > 0)
@@ -214,7 +219,6 @@ void OnlineEntriesWindow::pollFetch() {
         if (fetchEnded(result))
             loadEntriesFile();
     });
-    checkDone();
 }
 
 void OnlineEntriesWindow::cancelClicked() { cancel_ = true; }

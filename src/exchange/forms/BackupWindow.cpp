@@ -125,15 +125,13 @@ void BackupWindow::competitionChosen() {
     if (!item)
         return;
     const QString text = item->text();
-    // The chosen competition becomes the current one, name and date too, as
-    // the chooser, the wizard and restore make it.
-    const auto chosen =
-        tr::ui::chooseListedCompetition(*this, competitionList_, competitionList_->row(item),
-                                        QStringLiteral("Choose competition to back up"), [this] { loadCompetitionList(); });
-    if (!chosen)
+    // The backup is of this competition, whatever is made current later; it
+    // becomes the current one, name and date too, as the chooser, the wizard
+    // and restore make it.
+    if (!tr::ui::chooseListedCompetition(*this, competitionList_, competitionList_->row(item),
+                                         QStringLiteral("Choose competition to back up"),
+                                         [this] { loadCompetitionList(); }))
         return;
-    // The backup is of this competition, whatever is made current later.
-    workOnCompetition(*chosen);
     backupButton_->setEnabled(true);
     fileNameEdit_->setText(text);
     hintLabel_->setText(kInstruction);

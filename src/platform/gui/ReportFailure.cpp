@@ -19,4 +19,21 @@ void reportFailure(QWidget *parent, const FailureContext &where, const QString &
     message(text, title, icon, Buttons::Ok, parent);
 }
 
+void tellFailure(QWidget *parent, const FailureContext &where, const std::exception &e,
+                 const FailureMessage &message) {
+    const QString text = message.text.isEmpty() ? QString::fromUtf8(e.what()) : message.text;
+    reportFailure(parent, where, e, text, message.title, message.icon);
+}
+
+bool attempt(QWidget *parent, const FailureContext &where, const FailureMessage &message,
+             const std::function<void()> &step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        tellFailure(parent, where, e, message);
+        return false;
+    }
+}
+
 } // namespace tr::gui

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class QWidget;
 
@@ -26,5 +27,26 @@ void reportFailure(QWidget *parent, const FailureContext &where, const std::exce
 // In a catch (...): the same, the cause logged as "unknown exception".
 void reportFailure(QWidget *parent, const FailureContext &where, const QString &text,
                    const QString &title = QString(), Icon icon = Icon::None);
+
+// What a window tells when a step fails: its own text, title and icon, as
+// it has always shown them. No text: the failure's own words (what() of the
+// exception); its cause still goes to the log alone.
+struct FailureMessage {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+};
+
+// reportFailure with `message`: its text, or the failure's own words.
+void tellFailure(QWidget *parent, const FailureContext &where, const std::exception &e,
+                 const FailureMessage &message);
+
+// The one guard of a step run from Qt: runs `step`; when it throws, the
+// failure is logged at `where` and `message` told over `parent`. False when
+// the step failed. Every exception is caught: every throw of the program is
+// a tr::Failure, and the library's (a bad allocation, a range error) are
+// std::exceptions too.
+bool attempt(QWidget *parent, const FailureContext &where, const FailureMessage &message,
+             const std::function<void()> &step);
 
 } // namespace tr::gui

@@ -26,8 +26,8 @@ constexpr double kScreenDpi = 96.0;
 const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0};
 } // namespace
 
-ReportPreview::ReportPreview(Report report, QWidget *parent)
-    : QWidget(parent, Qt::Window), report_(std::move(report)), pages_(paginate(report_)) {
+ReportPreview::ReportPreview(Report report, QWidget *parent, FailureContext where)
+    : QWidget(parent, Qt::Window), report_(std::move(report)), where_(std::move(where)), pages_(paginate(report_)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(report_.title());
@@ -67,26 +67,31 @@ ReportPreview::ReportPreview(Report report, QWidget *parent)
     layout->addLayout(bar);
     layout->addWidget(scroll, 1);
 
-    connect(first_, &QPushButton::clicked, this, [this] { setPage(0); });
-    connect(prev_, &QPushButton::clicked, this, [this] { setPage(current_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { setPage(current_ + 1); });
-    connect(last_, &QPushButton::clicked, this, [this] { setPage(pageCount() - 1); });
-    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
-            [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
-    connect(print, &QPushButton::clicked, this, [this] {
-        try {
-            printReport(report_, this);
-        } catch (const std::exception &e) {
-            gui::reportFailure(this, {QStringLiteral("Print sheet ") + report_.title(), 0, QString()}, e,
-                               QString::fromLatin1(kReportErrorText), QString::fromLatin1(kReportErrorTitle),
-                               gui::Icon::Exclamation);
-        }
-    });
+    const QString sheet = report_.title();
+    on(first_, &QPushButton::clicked, QStringLiteral("Show first page of ") + sheet, [this] { setPage(0); });
+    on(prev_, &QPushButton::clicked, QStringLiteral("Show previous page of ") + sheet,
+       [this] { setPage(current_ - 1); });
+    on(next_, &QPushButton::clicked, QStringLiteral("Show next page of ") + sheet, [this] { setPage(current_ + 1); });
+    on(last_, &QPushButton::clicked, QStringLiteral("Show last page of ") + sheet,
+       [this] { setPage(pageCount() - 1); });
+    on(zoomBox_, &QComboBox::currentIndexChanged, QStringLiteral("Zoom ") + sheet,
+       [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    on(print, &QPushButton::clicked, QStringLiteral("Print sheet ") + sheet, [this] { printReport(report_, this); });
 
     resize(900, 1000);
     refresh();
     // Seen before the controls: the zoom list would take Escape as a search.
     new gui::WidgetTreeWatch(this, this);
+}
+
+FailureContext ReportPreview::place(const QString &operation) const {
+    FailureContext at = where_;
+    at.operation = operation;
+    return at;
+}
+
+gui::FailureMessage ReportPreview::failureMessage() {
+    return {QString::fromLatin1(kReportErrorText), QString::fromLatin1(kReportErrorTitle), gui::Icon::Exclamation};
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {

@@ -1,10 +1,15 @@
 #pragma once
 // The preview window of a report: one page at a time, paging, zoom and Print.
 
+#include "platform/FailureLog.h"
 #include "platform/Report.h"
+#include "platform/gui/ReportFailure.h"
 #include "platform/gui/ReportRender.h"
 
 #include <QWidget>
+
+#include <type_traits>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -15,7 +20,9 @@ namespace tr::report {
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
-    explicit ReportPreview(Report report, QWidget *parent = nullptr);
+    // `where` is the competition and event the sheet is of: a failure of
+    // the preview is logged there, under its own operation.
+    explicit ReportPreview(Report report, QWidget *parent = nullptr, FailureContext where = {});
 
     const Report &report() const { return report_; }
     const std::vector<Page> &pages() const { return pages_; }
@@ -30,9 +37,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The one way the preview connects a handler: `handler` runs on `signal`
+    // of `sender` under gui::attempt, logged under `operation` at the
+    // sheet's place and told with the sheets' error, so nothing it meets
+    // goes past the preview.
+    template <typename Sender, typename Signal, typename Handler>
+    void on(Sender *sender, Signal signal, const QString &operation, Handler handler) {
+        QObject::connect(sender, signal, this, [this, operation, handler](auto &&...args) {
+            gui::attempt(this, place(operation), failureMessage(), [&] {
+                if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
+                    handler(args...);
+                else
+                    handler();
+            });
+        });
+    }
+    FailureContext place(const QString &operation) const;
+    static gui::FailureMessage failureMessage();
     void refresh();
 
     Report report_;
+    FailureContext where_;
     std::vector<Page> pages_;
     int current_ = 0;
     double zoom_ = 1.0;

@@ -612,8 +612,8 @@ void paintPages(QPainter &painter, const std::vector<Page> &pages, int from, int
     }
 }
 
-ReportPreview *openPreview(const Report &report, QWidget *parent, bool modal) {
-    auto *preview = new ReportPreview(report, parent);
+ReportPreview *openPreview(const Report &report, QWidget *parent, bool modal, const FailureContext &where) {
+    auto *preview = new ReportPreview(report, parent, where);
     if (modal)
         preview->setWindowModality(Qt::ApplicationModal);
     gui::keepOnScreen(preview);
@@ -769,9 +769,13 @@ bool printReport(const Report &report, QWidget *parent) {
     return true;
 }
 
-ReportPreview *showPreview(const Report &report, QWidget *parent) { return openPreview(report, parent, false); }
+ReportPreview *showPreview(const Report &report, QWidget *parent, const FailureContext &where) {
+    return openPreview(report, parent, false, where);
+}
 
-ReportPreview *showPreviewModal(const Report &report, QWidget *parent) { return openPreview(report, parent, true); }
+ReportPreview *showPreviewModal(const Report &report, QWidget *parent, const FailureContext &where) {
+    return openPreview(report, parent, true, where);
+}
 
 ReportOutcome showOrPrint(Report &report, const std::function<void(Report &)> &fill, bool print, QWidget *parent,
                           const SheetOptions &options) {
@@ -780,9 +784,9 @@ ReportOutcome showOrPrint(Report &report, const std::function<void(Report &)> &f
         if (!print) {
             QWidget *owner = options.previewOwner ? options.previewOwner : parent;
             if (options.modal)
-                showPreviewModal(report, owner);
+                showPreviewModal(report, owner, options.where);
             else
-                showPreview(report, owner);
+                showPreview(report, owner, options.where);
             return ReportOutcome::Shown;
         }
         return printReport(report, parent) ? ReportOutcome::Printed : ReportOutcome::PrintCancelled;

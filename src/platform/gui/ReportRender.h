@@ -112,9 +112,11 @@ private:
 class ReportPreview;
 // Opens the report in its own preview window, not modal, and returns at once.
 // The preview keeps a copy: a later fill doesn't change an open preview.
-ReportPreview *showPreview(const Report &report, QWidget *parent);
+// `where` is the competition and event the sheet is of, where the preview
+// logs a failure of its own (paging, zoom, Print).
+ReportPreview *showPreview(const Report &report, QWidget *parent, const FailureContext &where = {});
 // The same, but the preview blocks input to other windows until it is closed.
-ReportPreview *showPreviewModal(const Report &report, QWidget *parent);
+ReportPreview *showPreviewModal(const Report &report, QWidget *parent, const FailureContext &where = {});
 
 // What the report buttons of the windows do -----------------------------
 

@@ -309,6 +309,7 @@ void ScrutineerWindow::chooseEvent(int row) {
 // filter or buttons do next, until an event is chosen here: not even the
 // one left current when it opened.
 void ScrutineerWindow::showNoEvent() {
+    danceShown_ = false;
     setEventCode(QString());
     startingEvent_.clear();
     loadedRow_ = -1;
@@ -338,7 +339,8 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
     showingPart_.clear();
     try {
         step();
-        danceShown_ = true;
+        // With no event at all the grids are empty: no dance is shown.
+        danceShown_ = !shownEvent().isEmpty();
         return true;
     } catch (const std::exception &e) {
         // Cleared before the box is up: while it is read, the window names
@@ -351,9 +353,13 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
 }
 
 // What the failed showing left (a grid filled, captions set, a button made
-// bold) goes: nothing on screen can be saved under a dance it isn't of.
+// bold) goes: nothing on screen can be saved under a dance it isn't of. The
+// window names no dance either, nor hands one on: the next window opened
+// starts on none rather than on the dance that failed.
 void ScrutineerWindow::showNoDance() {
     danceShown_ = false;
+    danceId_ = 0;
+    tr::app::Current_Dance_Id = 0;
     std::vector<bool> usable;
     for (QPushButton *b : danceButtons_)
         usable.push_back(b->isEnabled());
@@ -409,7 +415,7 @@ void ScrutineerWindow::trophyChoiceChosen() {
 // ---- scrutineering, reports and checks
 
 void ScrutineerWindow::scrutineerClicked() {
-    if (busy_ || !danceShown_ || !controlsUsable() || !eventChosenOrSay())
+    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_)
         return;
     // Saves whatever the flag says; the file is written even after a failed
     // save. A good save clears the flag; a failed one keeps it, so the marks
@@ -422,7 +428,7 @@ void ScrutineerWindow::scrutineerClicked() {
 
 void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
                                    const std::function<void()> &action, bool hideSearch) {
-    if (busy_ || !danceShown_ || !controlsUsable() || !eventChosenOrSay())
+    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_)
         return;
     // The flag is left as the prologue left it: cleared by a save, still set
     // after No, as the unsaved marks are still on screen.

@@ -221,7 +221,7 @@ private:
     void chooseEvent(int row);
     // After a refused or failed choice nothing is loaded.
     void showNoEvent();
-    // After a failed showing no dance is shown; the dance buttons stay.
+    // After a failed showing no dance is shown or current; the dance buttons stay.
     void showNoDance();
     // The list highlights the loaded event again, choosing nothing.
     void restoreEventRow();
@@ -242,8 +242,9 @@ private:
     std::vector<QWidget *> eventControls_;
     bool busy_ = false;
     bool filterReady_ = false;
-    // A dance is shown whole (or no event at all): its marks may be saved.
-    bool danceShown_ = true;
+    // A dance of an event is shown whole, so its marks may be saved: not
+    // before the first showing, after a failed one, or with no event shown.
+    bool danceShown_ = false;
     QString showingPart_;
 };
 

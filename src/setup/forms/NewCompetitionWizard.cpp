@@ -486,21 +486,20 @@ void NewCompetitionWizard::dancesNextClicked() {
 
 void NewCompetitionWizard::cancelClicked() {
     const Quiet quiet(quiet_);
-    try {
-        if (!yes(QStringLiteral("Do you want to exit Wizard?"), QStringLiteral("Exit Confirmation"), this))
-            return;
-        // Before the competition page is left there is nothing of the wizard's to delete.
-        if (competitionId() != 0 &&
-            yes(QStringLiteral("Do you want to delete all data for this competition '") +
-                    competitionNameEdit_->text() + QStringLiteral("'?"),
-                QStringLiteral("Deletion Confirmation"), this) &&
-            !deleteCreatedCompetition())
-            return;
-    } catch (const std::exception &e) {
-        // Cancel ends silently on a failure: the wizard stays open as it was,
-        // and the log keeps the cause.
-        logFailure(where("Delete competition"), e);
+    if (!yes(QStringLiteral("Do you want to exit Wizard?"), QStringLiteral("Exit Confirmation"), this))
         return;
+    // Before the competition page is left there is nothing of the wizard's to delete.
+    if (competitionId() != 0 &&
+        yes(QStringLiteral("Do you want to delete all data for this competition '") + competitionNameEdit_->text() +
+                QStringLiteral("'?"),
+            QStringLiteral("Deletion Confirmation"), this)) {
+        // A deletion the user asked for that fails is told, like every step
+        // of the wizard: it stays open as it was.
+        bool deleted = false;
+        if (!attempt(QStringLiteral("Delete competition"), {kInternalError, QString()},
+                     [&] { deleted = deleteCreatedCompetition(); }) ||
+            !deleted)
+            return;
     }
     closeWindow();
 }

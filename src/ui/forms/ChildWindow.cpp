@@ -101,18 +101,11 @@ FailureContext ChildWindow::where(const QString &operation, const QString &event
 
 bool ChildWindow::attempt(const FailureContext &place, const FailureMessage &message,
                           const std::function<void()> &step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception &e) {
-        tellFailure(place, e, message);
-        return false;
-    }
+    return gui::attempt(this, place, message, step);
 }
 
 void ChildWindow::tellFailure(const FailureContext &place, const std::exception &e, const FailureMessage &message) {
-    const QString text = message.text.isEmpty() ? QString::fromUtf8(e.what()) : message.text;
-    gui::reportFailure(this, place, e, text, message.title, message.icon);
+    gui::tellFailure(this, place, e, message);
 }
 
 FailureContext ChildWindow::where(int id, const QString &operation) const { return {operation, id, QString()}; }

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportFailure.h"
 #include "ui/LayoutScaler.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+class QListWidget;
 
 namespace tr::gui {
 class WidgetTreeWatch;
@@ -44,14 +47,8 @@ public:
     // working on it: the one being chosen, copied, deleted or restored over.
     FailureContext where(int id, const QString &operation) const;
 
-    // What the window tells when a handler fails: its own text, title and
-    // icon, as it has always shown them. No text: the failure's own words
-    // (what() of the exception); its cause still goes to the log alone.
-    struct FailureMessage {
-        QString text;
-        QString title;
-        gui::Icon icon = gui::Icon::None;
-    };
+    // What the window tells when a handler fails (gui::FailureMessage).
+    using FailureMessage = gui::FailureMessage;
     // The failure's own words under "Data Error": what a failed read or
     // write of the window's data has always shown.
     static FailureMessage dataError() { return {QString(), QStringLiteral("Data Error"), gui::Icon::Exclamation}; }
@@ -59,8 +56,7 @@ public:
     // the cause is logged under `operation` at the window's place and
     // `message` is told, followed by what stopped a write when the disk is
     // full or the folder can't be written. False when the step failed.
-    // Every exception is caught here: the program's own failures and the
-    // library's (a bad allocation, a range error) alike.
+    // Every std::exception is caught here (gui::attempt).
     bool attempt(const QString &operation, const FailureMessage &message, const std::function<void()> &step) {
         return attempt(where(operation), message, step);
     }
@@ -208,6 +204,9 @@ protected:
     // The window chooses competition `c` itself (backup, import, the
     // wizard): it works on it from now on and closes when it goes.
     void workOnCompetition(const Competition &c);
+    // Choosing from a list of competitions works on the one chosen.
+    friend bool chooseListedCompetition(ChildWindow &window, QListWidget *list, int row, const QString &operation,
+                                        const std::function<void()> &refill);
 
     void setScaleRules(const ScaleRules &rules) { rules_ = rules; }
     void maximise() { placement_ = Placement::Maximised; }

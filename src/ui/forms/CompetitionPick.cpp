@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <optional>
+
 namespace tr::ui {
 
 void fillCompetitionList(QListWidget *list, const std::vector<app::CompetitionItem> &items) {
@@ -17,12 +19,11 @@ void fillCompetitionList(QListWidget *list, const std::vector<app::CompetitionIt
     list->setCurrentRow(-1);
 }
 
-std::optional<ChildWindow::Competition> chooseListedCompetition(ChildWindow &window, QListWidget *list, int row,
-                                                                const QString &operation,
-                                                                const std::function<void()> &refill) {
+bool chooseListedCompetition(ChildWindow &window, QListWidget *list, int row, const QString &operation,
+                             const std::function<void()> &refill) {
     const QListWidgetItem *item = list->item(row);
     if (!item || !window.isDatabaseOpen())
-        return std::nullopt;
+        return false;
     const int id = item->data(Qt::UserRole).toInt();
     std::optional<app::CompetitionInfo> info;
     bool gone = false;
@@ -34,12 +35,14 @@ std::optional<ChildWindow::Competition> chooseListedCompetition(ChildWindow &win
                 refill();
             }
         }))
-        return std::nullopt;
+        return false;
     if (gone)
-        return std::nullopt;
-    // Windows already open keep their own competition; the ones opened next start on this one.
+        return false;
+    // The window's work is on this one whatever is made current later;
+    // windows already open keep their own, the ones opened next start on it.
+    window.workOnCompetition({id, info->name, info->date});
     app::Make_Competition_Current(id, info->name, info->date);
-    return ChildWindow::Competition{id, info->name, info->date};
+    return true;
 }
 
 } // namespace tr::ui

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -356,12 +357,13 @@ bool GridEditor::validateCell() {
         failure = std::current_exception();
     }
     if (failure || refusal) {
-        busy_ = true;
-        if (failure)
-            reportFailure(QStringLiteral("Check cell"), failure, hooks_.failure);
-        else
-            gui::message(refusal->text, refusal->title, refusal->icon, gui::Buttons::Ok, this);
-        busy_ = false;
+        {
+            const QScopedValueRollback<bool> boxUp(busy_, true);
+            if (failure)
+                reportFailure(QStringLiteral("Check cell"), failure, hooks_.failure);
+            else
+                gui::message(refusal->text, refusal->title, refusal->icon, gui::Buttons::Ok, this);
+        }
         if (editing_)
             edit_->setFocus();
         return false;
@@ -411,7 +413,7 @@ bool GridEditor::editorKey(QKeyEvent *e) {
         used = false;
     }
     if (hooks_.extraKey)
-        hooks_.extraKey(key, e->modifiers(), true);
+        runHook(QStringLiteral("Grid key"), [&] { hooks_.extraKey(key, e->modifiers(), true); });
     return used;
 }
 
@@ -505,7 +507,7 @@ bool GridEditor::gridKey(QKeyEvent *e) {
         }
     }
     if (hooks_.extraKey)
-        hooks_.extraKey(key, e->modifiers(), false);
+        runHook(QStringLiteral("Grid key"), [&] { hooks_.extraKey(key, e->modifiers(), false); });
     return used;
 }
 
@@ -637,6 +639,24 @@ void GridEditor::reportFailure(const QString &operation, const std::exception_pt
     } catch (...) {
         gui::reportFailure(this, failureContext(operation), m.text, m.title, m.icon);
     }
+}
+
+void GridEditor::runHook(const QString &operation, const std::function<void()> &hook) {
+    std::exception_ptr failure;
+    try {
+        hook();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        return;
+    {
+        const QScopedValueRollback<bool> boxUp(busy_, true);
+        reportFailure(operation, failure, hooks_.failure);
+    }
+    // The box took the focus: the edit under way gets it back, text and all.
+    if (editing_)
+        edit_->setFocus();
 }
 
 void GridEditor::refreshGrid() {
@@ -779,7 +799,7 @@ void GridEditor::addClicked() {
         const int r = rows() - 1;
         setText(r, 0, hooks_.placeholderId);
         if (hooks_.newRowDefaults)
-            hooks_.newRowDefaults(r);
+            runHook(QStringLiteral("New row defaults"), [&] { hooks_.newRowDefaults(r); });
         setCurrent(r, 1);
         startEdit(QString());
         ++added_;

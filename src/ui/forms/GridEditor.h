@@ -222,6 +222,10 @@ private:
     bool showLoadError(const QString &what);
     // `operation` named after the window holding the grid, in that window's competition.
     FailureContext failureContext(const QString &operation) const;
+    // Runs a window's hook from inside the grid's key handling: a failure
+    // is told with the grid's failure message and logged under `operation`,
+    // and the edit under way is kept, so nothing goes past the event filter.
+    void runHook(const QString &operation, const std::function<void()> &hook);
     // Logs `failure` and shows `m`.
     void reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m);
     void setHeading(int row, int col, const QString &text);
@@ -238,7 +242,7 @@ private:
     QList<int> widths_;
     bool changed_ = false;
     bool editing_ = false;
-    bool busy_ = false; // a check's message box is up
+    bool busy_ = false; // a check's or a hook's message box is up
     bool refocus_ = false; // a refused edit is taking the focus back
     bool usable_ = true;
     int added_ = 0;

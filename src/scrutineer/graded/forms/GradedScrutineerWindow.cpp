@@ -96,7 +96,8 @@ GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
     for (QPushButton *b : danceButton_)
         addDanceButton(b);
     connectLists();
-    on(judgeList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose judge"), [this](int) { judgeChosen(); });
+    on(judgeList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose judge"), updateError(),
+       [this](int) { judgeChosen(); });
     on(prizesList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose prizes"), [this](int) { prizesChosen(); });
     // In the order the old enableButtons listed them.
     setScrutineerButton(scrutineerButton_);
@@ -540,10 +541,8 @@ void GradedScrutineerWindow::judgeChosen() {
     const int i = judgeList_->currentIndex();
     if (i < 0 || !settings_ || busy())
         return;
-    attempt(QStringLiteral("Choose judge"), updateError(), [this, i] {
-        judgeName_->setText(
-            Set_Dance_Judge(db(), competitionId(), eventCode(), danceId(), judgeList_->itemData(i).toInt()));
-    });
+    judgeName_->setText(
+        Set_Dance_Judge(db(), competitionId(), eventCode(), danceId(), judgeList_->itemData(i).toInt()));
 }
 
 // ---- prizes and trophies

@@ -11,9 +11,8 @@ namespace tr::scrut::threejudge {
 
 using namespace tr::scrut::premiership;
 
-ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current,
-                                 Attempt attempt)
-    : QObject(frame), marks_(marks), current_(std::move(current)), attempt_(std::move(attempt)) {
+ThreeJudgeLists::ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current)
+    : QObject(frame), marks_(marks), current_(std::move(current)) {
     for (int k = 1; k <= 3; ++k) {
         auto *box = new QComboBox(frame);
         box->setObjectName(QStringLiteral("LstJudge%1").arg(k));
@@ -54,11 +53,9 @@ void ThreeJudgeLists::chosen(int place, int index) {
     const Dance d = current_();
     if (!d.db || !d.stores)
         return;
-    attempt_([&] {
-        const QString name = Assign_Judge(*d.db, d.competitionId, d.eventCode, d.danceId, place,
-                                          list(place)->itemData(index).toInt());
-        marks_->setJudgeHeading(place, name);
-    });
+    const QString name = Assign_Judge(*d.db, d.competitionId, d.eventCode, d.danceId, place,
+                                      list(place)->itemData(index).toInt());
+    marks_->setJudgeHeading(place, name);
 }
 
 void ThreeJudgeLists::showNames() {

@@ -31,12 +31,8 @@ public:
         bool stores = true;
     };
 
-    // Runs the storing of a choice the way the window runs a handler's
-    // step: a failure is logged and told there.
-    using Attempt = std::function<void(const std::function<void()> &step)>;
-
     // The lists are children of `frame` (Frame3 "Select Judge").
-    ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current, Attempt attempt);
+    ThreeJudgeLists(QWidget *frame, ThreeJudgeMarksEditor *marks, std::function<Dance()> current);
 
     QComboBox *list(int place) const { return lists_[size_t(place - 1)]; }
 
@@ -48,7 +44,7 @@ public:
     void showNames();
     void setEnabled(bool on);
     // The judge at `index` of list `place` was chosen; the window connects
-    // each list's change here.
+    // each list's change here, under its one guard, which tells a failed store.
     void chosen(int place, int index);
 
 protected:
@@ -59,7 +55,6 @@ private:
     std::array<QComboBox *, 3> lists_{};
     ThreeJudgeMarksEditor *marks_;
     std::function<Dance()> current_;
-    Attempt attempt_;
     bool filling_ = false;
 };
 

@@ -115,10 +115,10 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
         d.danceId = danceId();
         d.stores = hasEvent();
         return d;
-    }, [this](const std::function<void()> &step) { attempt(QStringLiteral("Choose judge"), kind().failure, step); });
+    });
     for (int k = 1; k <= 3; ++k) {
         judges_->list(k)->setGeometry(10, top + (k - 1) * pitch, width, 26);
-        on(judges_->list(k), &QComboBox::currentIndexChanged, QStringLiteral("Choose judge"),
+        on(judges_->list(k), &QComboBox::currentIndexChanged, QStringLiteral("Choose judge"), kind().failure,
            [this, k](int index) { judges_->chosen(k, index); });
     }
 }
