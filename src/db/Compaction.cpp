@@ -355,7 +355,8 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         // the database under its name, the old backup under its own, the
         // copy gone. A rename back that fails stops there: the data stay
         // under known names, which the next run finishes from.
-        const bool back = (!replaced || renameBack(f.database, f.temp)) && (!renamed || renameBack(f.backup, f.database)) &&
+        const bool back = (!replaced || renameBack(f.database, f.temp)) &&
+                          (!renamed || renameBack(f.backup, f.database)) &&
                           (!setAside || renameBack(f.previous, f.backup));
         if (back && exists(f.database))
             removeCopy(f);

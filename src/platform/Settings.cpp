@@ -61,24 +61,15 @@ QString fileProblem(const QString &path) {
     // Looked at again through what was opened: the name may have changed hands.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         problem = QStringLiteral("it is not a regular file (a named pipe or a device)");
+    } else if (st.st_size > kLargestSettingsFile) {
+        problem = QStringLiteral("it is too large to be a settings file");
     } else {
-        char buffer[8192];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                problem = QStringLiteral("it can't be read: %1").arg(systemError(errno));
-                break;
-            }
-            if (n == 0)
-                break;
-            bytes.append(buffer, n);
-            if (bytes.size() > kLargestSettingsFile) {
-                problem = QStringLiteral("it is too large to be a settings file");
-                break;
-            }
-        }
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            problem = QStringLiteral("it can't be read: %1").arg(file.errorString());
+        bytes = file.read(kLargestSettingsFile + 1);
+        if (file.error() != QFileDevice::NoError)
+            problem = QStringLiteral("it can't be read: %1").arg(file.errorString());
     }
     ::close(fd);
     if (!problem.isEmpty())
