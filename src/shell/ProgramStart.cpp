@@ -102,7 +102,7 @@ QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCod
     installLog();
     if (!unreadable.isEmpty()) {
         tellStartFailure(QStringLiteral("Read settings file"),
-                         unreadable + QStringLiteral("\nIt holds the database password, so the program does not start "
+                         unreadable + QStringLiteral("\nIt may hold the database password, so the program does not start "
                                                      "without it: mend the file, or remove it if the password was "
                                                      "never changed."),
                          gui::Icon::Exclamation);

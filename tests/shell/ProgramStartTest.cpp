@@ -1093,7 +1093,7 @@ TEST_F(Startup, ASettingsFileThatCantBeReadIsToldAndLoggedAndNeverWaitedOn) {
             EXPECT_NE(exitCode, 0);
             ASSERT_EQ(boxes.shown().size(), 1u);
             EXPECT_TRUE(boxes.shown()[0].text.startsWith("The settings file " + file + " can't be used: " + c.reason +
-                                                         ".\nIt holds the database password"))
+                                                         ".\nIt may hold the database password"))
                 << boxes.shown()[0].text.toStdString();
             EXPECT_EQ(lastLogged(folder()), "Read settings file | " + boxes.shown()[0].text);
             EXPECT_THROW(tr::databasePassword(), tr::SettingsError);
