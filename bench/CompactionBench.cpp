@@ -91,14 +91,16 @@ const char *stepName(CompactStep step) {
         return "2_verify_ms";
     case CompactStep::SyncCopy:
         return "3_sync_copy_ms";
-    case CompactStep::DeleteBackup:
-        return "4_delete_backup_ms";
+    case CompactStep::SetBackupAside:
+        return "4_set_backup_aside_ms";
     case CompactStep::RenameToBackup:
         return "5_rename_to_backup_ms";
     case CompactStep::RenameToDatabase:
         return "6_rename_to_database_ms";
     case CompactStep::SyncFolder:
         return "7_sync_folder_ms";
+    case CompactStep::RemoveOldBackup:
+        return "8_remove_old_backup_ms";
     }
     return "?";
 }

@@ -96,6 +96,16 @@ QString openFailureCause(const QString &path, const QString &error) {
     return why.isEmpty() ? kWrongKeyOrNotADatabase : why;
 }
 
+// What a compaction that failed without touching the database kept: the
+// database, and the previous backup when there is one.
+QString keptText(const QString &dataFolder) {
+    const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
+    if (!QFileInfo(backup).isFile())
+        return QStringLiteral("The database %1 is unchanged.").arg(database);
+    return QStringLiteral("The database %1 is unchanged, and the previous backup %2 is kept.").arg(database, backup);
+}
+
 // The same file, not written since: a failed compaction left it alone.
 struct FileStamp {
     bool ok = false;
@@ -289,8 +299,8 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
         // and untouched, and the program can run on it.
         if (stampOf(path) == before)
             return {StartupStatus::Ready,
-                    QStringLiteral("No backup of the database could be made: %1\n%2The database %3 is unchanged.")
-                        .arg(why, withNote(e), path)};
+                    QStringLiteral("No backup of the database could be made: %1\n%2%3")
+                        .arg(why, withNote(e), keptText(dataFolder))};
         return {StartupStatus::Failed,
                 QStringLiteral("The database %1 could not be compacted: %2\n%3").arg(path, why, withNote(e)).trimmed()};
     }
@@ -316,8 +326,8 @@ ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QS
     }
     // Worded as at a start: whether the data are where they were is what counts.
     if (stampOf(path) == before) {
-        *message = QStringLiteral("No backup of the database was made at exit: %1\n%2The database %3 is unchanged.")
-                       .arg(why, note, path);
+        *message = QStringLiteral("No backup of the database was made at exit: %1\n%2%3")
+                       .arg(why, note, keptText(dataFolder));
         return ExitCompaction::NoBackup;
     }
     *message = QStringLiteral("The database %1 could not be compacted at exit: %2\n%3").arg(path, why, note).trimmed();

@@ -45,12 +45,13 @@ QString Find_Damage(Database &db) {
 namespace {
 
 struct Files {
-    QString database, temp, backup, folder;
+    QString database, temp, backup, previous, folder;
 };
 
 Files filesIn(const QString &dataFolder) {
     return {joinPath(dataFolder, QLatin1String(kDatabaseFile)), joinPath(dataFolder, QLatin1String(kTempFile)),
-            joinPath(dataFolder, QLatin1String(kBackupFile)), dataFolder};
+            joinPath(dataFolder, QLatin1String(kBackupFile)), joinPath(dataFolder, QLatin1String(kPreviousBackupFile)),
+            dataFolder};
 }
 
 bool exists(const QString &path) { return QFileInfo(path).isFile(); }
@@ -254,12 +255,30 @@ void run(const CompactHook &hook, CompactStep step) {
         hook(step);
 }
 
+bool renameBack(const QString &from, const QString &to) {
+    return !exists(to) && ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A previous backup set aside by a run that stopped: with the database and
+// a new backup in place the rotation was complete and it goes; without a
+// new backup it is the backup still, and takes its name back.
+void settlePreviousBackup(const Files &f) {
+    if (!exists(f.previous) || !exists(f.database))
+        return;
+    if (exists(f.backup))
+        QFile::remove(f.previous);
+    else
+        renameBack(f.previous, f.backup);
+}
+
 } // namespace
 
 bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished) {
     const Files f = filesIn(dataFolder);
-    if (exists(f.database) || !exists(f.temp) || !exists(f.backup))
+    if (exists(f.database) || !exists(f.temp) || !exists(f.backup)) {
+        settlePreviousBackup(f);
         return false;
+    }
     QString why;
     if (!copyIsComplete(f.temp, key, nullptr, &why)) {
         if (unfinished)
@@ -270,6 +289,7 @@ bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *
     }
     renameFile(f.temp, f.database);
     syncPath(f.folder, true);
+    settlePreviousBackup(f);
     return true;
 }
 
@@ -293,8 +313,12 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         // Left by a run that stopped before its first rename: the database is whole.
         throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));
     }
+    settlePreviousBackup(f);
+    if (exists(f.previous))
+        throw CompactionError(QStringLiteral("Unable to settle the leftover %1").arg(f.previous));
 
-    bool renamed = false;
+    // How far the rotation got, to put back what it did on a failure.
+    bool setAside = false, renamed = false, replaced = false;
     try {
         Snapshot source;
         run(beforeStep, CompactStep::Export);
@@ -308,30 +332,39 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
             throw CompactionError(QStringLiteral("The compacted copy %1 is not complete: %2").arg(f.temp, why));
         run(beforeStep, CompactStep::SyncCopy);
         flushed.get();
-        run(beforeStep, CompactStep::DeleteBackup);
-        if (exists(f.backup) && !QFile::remove(f.backup))
-            throw CompactionError(QStringLiteral("Unable to delete %1").arg(f.backup));
+        // The old backup is only set aside: it stays the last good copy
+        // until the new one is in place.
+        run(beforeStep, CompactStep::SetBackupAside);
+        if (exists(f.backup)) {
+            renameFile(f.backup, f.previous);
+            setAside = true;
+        }
         run(beforeStep, CompactStep::RenameToBackup);
         renameFile(f.database, f.backup);
         renamed = true;
         run(beforeStep, CompactStep::RenameToDatabase);
         renameFile(f.temp, f.database);
+        replaced = true;
         run(beforeStep, CompactStep::SyncFolder);
         syncPath(f.folder, true);
+        run(beforeStep, CompactStep::RemoveOldBackup);
+        if (setAside && !QFile::remove(f.previous))
+            throw CompactionError(QStringLiteral("Unable to delete %1").arg(f.previous));
     } catch (...) {
-        // Before the first rename the database is whole and the copy is not
-        // needed. After it, the verified copy is the newest whole data: the
-        // second rename is tried once more so the files are not left half
-        // rotated; when that fails too, the next run finishes it.
-        if (!renamed) {
-            if (exists(f.database))
-                removeCopy(f);
-        } else if (!exists(f.database) && exists(f.temp) &&
-                   ::rename(QFile::encodeName(f.temp).constData(), QFile::encodeName(f.database).constData()) == 0) {
+        // Every file back as it was, in the reverse order of the renames:
+        // the database under its name, the old backup under its own, the
+        // copy gone. A rename back that fails stops there: the data stay
+        // under known names, which the next run finishes from.
+        const bool back = (!replaced || renameBack(f.database, f.temp)) &&
+                          (!renamed || renameBack(f.backup, f.database)) &&
+                          (!setAside || renameBack(f.previous, f.backup));
+        if (back && exists(f.database))
+            removeCopy(f);
+        if (replaced || renamed || setAside) {
             try {
                 syncPath(f.folder, true);
             } catch (...) {
-                // The rename stands; the failure rethrown below is the one to tell.
+                // The names stand as they are now; the failure rethrown below is the one to tell.
             }
         }
         throw;

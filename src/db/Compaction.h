@@ -1,8 +1,9 @@
 #pragma once
 // Compaction and backup of the competition database. A compacted, verified copy
-// is written to TallyreelTemp.mdb; then the old backup goes, the database takes
-// the backup's name and the copy takes the database's name. At every moment
-// one complete copy of the data exists under a known name.
+// is written to TallyreelTemp.mdb; then the old backup is set aside, the
+// database takes the backup's name and the copy takes the database's name,
+// and only then does the old backup go. At every moment one complete copy of
+// the data exists under a known name, and the last good backup is never lost.
 
 #include "platform/Failure.h"
 
@@ -41,10 +42,11 @@ enum class CompactStep {
     Export,          // write the compacted copy into TallyreelTemp.mdb
     Verify,          // open the copy with the key, check every page, count every table
     SyncCopy,        // wait for the copy's flush to disk (begun as the check begins)
-    DeleteBackup,    // remove the old Tallyreel.bak
+    SetBackupAside,  // Tallyreel.bak -> TallyreelPrevious.bak
     RenameToBackup,  // Tallyreel.mdb -> Tallyreel.bak
     RenameToDatabase,// TallyreelTemp.mdb -> Tallyreel.mdb
     SyncFolder,      // flush the folder's entries
+    RemoveOldBackup, // remove TallyreelPrevious.bak
 };
 using CompactHook = std::function<void(CompactStep)>;
 
@@ -54,16 +56,17 @@ using CompactHook = std::function<void(CompactStep)>;
 // databaseDamaged(), every file as it was. Before it starts: a leftover TallyreelTemp.mdb (and its journal) beside the
 // database is removed; with no database but a complete copy and a backup, the
 // interrupted second rename is finished first. Any other state throws
-// CompactionError and leaves the files as they are. A failure before the
-// first rename removes the copy and its journal; one after it still gives
-// the copy the database's name when it can (the failure is reported all the
-// same), else leaves the data under the backup's and the copy's names for the
-// next run to finish.
+// CompactionError and leaves the files as they are. A previous backup set
+// aside by a run that stopped is put back, or removed once the rotation it
+// belonged to is complete. A failure at any step puts every file back as it
+// was (the database and the old backup byte for byte, the copy and its
+// journal removed); should a rename back fail too, the data stay under the
+// backup's and the copy's names for the next run to finish.
 void Compact_Database(const QString &dataFolder, const QString &key, const CompactHook &beforeStep = {});
 
 // Finishes a compaction that stopped between its two renames (no database,
-// a complete copy and a backup). Returns true when it did; leaves every other
-// state alone. When that state is found but the copy is not complete,
+// a complete copy and a backup), and settles a previous backup it set aside.
+// Returns true when it finished the renames; leaves every other state alone. When that state is found but the copy is not complete,
 // `unfinished` (if given) says why it was left.
 bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished = nullptr);
 

@@ -16,6 +16,8 @@ inline constexpr const char *kCurrentVersion = "4.6";
 inline constexpr const char *kDatabaseFile = "Tallyreel.mdb";
 inline constexpr const char *kTempFile = "TallyreelTemp.mdb";
 inline constexpr const char *kBackupFile = "Tallyreel.bak";
+// The previous backup while a compaction puts the new one in its place.
+inline constexpr const char *kPreviousBackupFile = "TallyreelPrevious.bak";
 
 enum class ColType { Counter, Integer, Real, Text, DateTime };
 

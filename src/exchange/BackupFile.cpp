@@ -211,9 +211,10 @@ QString backupFilePath(const QString &folder, const QString &typed) {
 std::vector<QString> Backup_Lines(tr::Database &db, qint64 competitionId,
                                   const BackupSectionDone &sectionDone) {
     std::vector<QString> lines;
-    // Reads only, but one snapshot: a save in another window can't land
-    // between two sections.
-    tr::Transaction tx(db);
+    // One snapshot, so a save in another window can't land between two
+    // sections, read without a write lock: a competition on a disk gone
+    // read-only can still be backed up elsewhere.
+    tr::ReadTransaction snapshot(db);
 
     const auto competition = db.queryOne(QString::fromLatin1(section(RecCompetition).sql),
                                          {QVariant(competitionId)});
@@ -239,7 +240,6 @@ std::vector<QString> Backup_Lines(tr::Database &db, qint64 competitionId,
         for (int type : {RecTrophyGroup, RecTrophyField, RecTrophyDance})
             appendSection(db, type, trophyId, lines);
     }
-    tx.commit();
     return lines;
 }
 

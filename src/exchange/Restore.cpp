@@ -1,6 +1,7 @@
 #include "exchange/Restore.h"
 
 #include "db/ColumnValues.h"
+#include "db/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,23 @@ void checkTexts(const BackupRecord &r) {
             fail(r, columnName(r, n) + QLatin1Char(' ') + *problem);
 }
 
+// Where a line's rows go: nowhere while the lines are only checked, so the
+// check refuses exactly what the restore would.
+class Writer {
+public:
+    explicit Writer(tr::Database *db) : db_(db) {}
+    bool writes() const { return db_ != nullptr; }
+    tr::Database &db() const { return *db_; }
+    void exec(const char *sql, const tr::Params &values) {
+        if (db_)
+            db_->exec(QString::fromLatin1(sql), values);
+    }
+    qlonglong lastInsertId() const { return db_ ? db_->lastInsertId() : 0; }
+
+private:
+    tr::Database *db_;
+};
+
 QString textOr(const QString &text, const char *ifEmpty) {
     return text.isEmpty() ? QString::fromLatin1(ifEmpty) : text;
 }
@@ -130,10 +148,16 @@ struct Maps {
 
 // Dance and judge lines: match by name (adding what is missing) and note
 // which of our ids each file id stands for.
+// The file id of a dance or judge line, refusing a line too short or an id
+// that is no id.
+QVariant danceOrJudgeId(const BackupRecord &r) {
+    needFields(r, r.type == RecDance ? 3 : 4);
+    return number(r, 1, r.type == RecDance ? "dances" : "judges");
+}
+
 void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps) {
+    const QVariant fileId = danceOrJudgeId(r);
     if (r.type == RecDance) {
-        needFields(r, 3);
-        const QVariant fileId = number(r, 1, "dances");
         const QString sql = q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id");
         std::optional<qlonglong> ours = lastId(db, sql, {r.field(2)});
         if (!ours) {
@@ -144,8 +168,6 @@ void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps
             maps.dances[fileId.toLongLong()] = *ours;
         return;
     }
-    needFields(r, 4);
-    const QVariant fileId = number(r, 1, "judges");
     const QString sql =
         q("SELECT judge_id FROM judges WHERE competition_id = ? AND surname = ? AND forename = ? ORDER BY judge_id");
     std::optional<qlonglong> ours = lastId(db, sql, {id, r.field(2), r.field(3)});
@@ -158,7 +180,7 @@ void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps
         maps.judges[fileId.toLongLong()] = *ours;
 }
 
-void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
+void insertAgeGroup(Writer &db, const BackupRecord &r, int id) {
     const int n = r.fieldCount();
     needFields(r, 7);
     if (n == 10 || n == 14)
@@ -179,15 +201,15 @@ void insertAgeGroup(tr::Database &db, const BackupRecord &r, int id) {
     }
     if (splitAges.isEmpty())
         splitAges = QStringLiteral("N");
-    db.exec(q("INSERT INTO age_groups(competition_group_id, age_group, category, competition_id, no_prizes, "
-              "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
-              "no_overall_prizes, dancer_order, orderby, inc_t_fling) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    db.exec("INSERT INTO age_groups(competition_group_id, age_group, category, competition_id, no_prizes, "
+            "split_overalls, split_ages, parent_group_id, championship_title, championship_type, "
+            "no_overall_prizes, dancer_order, orderby, inc_t_fling) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {r.field(2), r.field(3), r.field(4), id, number(r, 5, "age_groups"), r.field(6), splitAges, parent, title,
              type, noOverallPrizes, dancerOrder, orderby, incTFling});
 }
 
-void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
+void insertCompetitor(Writer &db, const BackupRecord &r, int id) {
     const int n = r.fieldCount();
     needFields(r, 16);
     if (n == 17 || n == 19)
@@ -195,7 +217,7 @@ void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
     const QVariant competitorId = number(r, 1, "competitors");
     for (int f = 8; f <= 15; ++f)
         if (!r.isEmpty(f))
-            db.exec(q("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) VALUES (?, ?, ?)"),
+            db.exec("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) VALUES (?, ?, ?)",
                     {id, competitorId, r.field(f)});
     auto from = [&](int f, int needs) { return n >= needs ? r.field(f) : QString(); };
     tr::Params values{id, competitorId, r.field(2), r.field(3), r.field(4), number(r, 5, "competitors"),
@@ -209,10 +231,10 @@ void insertCompetitor(tr::Database &db, const BackupRecord &r, int id) {
     for (int f = 20; f <= 23; ++f)
         values.push_back(from(f, 24));
     values.push_back(n == 25 ? r.field(24) : QString());
-    db.exec(q("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, age, fee, "
-              "date_received, group_id1, group_id2, group_id3, group_id4, group_id5, group_id6, group_id7, "
-              "group_id8, address1, address2, teacher, notes, custom1, custom2, custom3, custom4, postcode) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    db.exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, age, fee, "
+            "date_received, group_id1, group_id2, group_id3, group_id4, group_id5, group_id6, group_id7, "
+            "group_id8, address1, address2, teacher, notes, custom1, custom2, custom3, custom4, postcode) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             values);
 }
 
@@ -220,16 +242,16 @@ struct Trophy {
     std::optional<qlonglong> id;
 };
 
-void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &maps, Trophy &trophy) {
+void insertRecord(Writer &db, const BackupRecord &r, int id, const Maps &maps, Trophy &trophy) {
     switch (r.type) {
     case RecCategory:
         needFields(r, 3);
-        db.exec(q("INSERT INTO categories(competition_id, category_id, category) VALUES (?, ?, ?)"),
+        db.exec("INSERT INTO categories(competition_id, category_id, category) VALUES (?, ?, ?)",
                 {id, r.field(1), r.field(2)});
         break;
     case RecCategoryDance:
         needFields(r, 3);
-        db.exec(q("INSERT INTO category_dances(category_id, dance_id, competition_id, orderby) VALUES (?, ?, ?, ?)"),
+        db.exec("INSERT INTO category_dances(category_id, dance_id, competition_id, orderby) VALUES (?, ?, ?, ?)",
                 {r.field(1), mapped(maps.dances, number(r, 2, "category_dances")), id,
                  number(r, 3, "category_dances")});
         break;
@@ -241,34 +263,34 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
         break;
     case RecJudgesResultsJudge:
         needFields(r, 5);
-        db.exec(q("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, judge_id) "
-                  "VALUES (?, ?, ?, ?, ?)"),
+        db.exec("INSERT INTO judges_results_judges(competition_id, group_id, dance_id, result_no, judge_id) "
+                "VALUES (?, ?, ?, ?, ?)",
                 {id, r.field(1), mapped(maps.dances, number(r, 2, "judges_results_judges")),
                  number(r, 3, "judges_results_judges"), mapped(maps.judges, number(r, 4, "judges_results_judges"))});
         break;
     case RecJudgesResult:
         needFields(r, 7);
-        db.exec(q("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
-                  "points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        db.exec("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
+                "points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)",
                 {id, r.field(1), mapped(maps.dances, number(r, 2, "judges_results")), number(r, 3, "judges_results"),
                  number(r, 4, "judges_results"), number(r, 5, "judges_results"), number(r, 6, "judges_results")});
         break;
     case RecCompJudgesResult:
         needFields(r, 5);
-        db.exec(q("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
-                  "points_awarded1) VALUES (?, ?, ?, ?, ?)"),
+        db.exec("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
+                "points_awarded1) VALUES (?, ?, ?, ?, ?)",
                 {id, r.field(1), mapped(maps.dances, number(r, 2, "comp_judges_results")),
                  number(r, 3, "comp_judges_results"), number(r, 4, "comp_judges_results", 0)});
         break;
     case RecDanceNoPrizes:
         needFields(r, 4);
-        db.exec(q("INSERT INTO dance_no_prizes(competition_id, group_id, dance_id, no_prizes) VALUES (?, ?, ?, ?)"),
+        db.exec("INSERT INTO dance_no_prizes(competition_id, group_id, dance_id, no_prizes) VALUES (?, ?, ?, ?)",
                 {id, r.field(1), mapped(maps.dances, number(r, 2, "dance_no_prizes")),
                  number(r, 3, "dance_no_prizes")});
         break;
     case RecTrophy:
         needFields(r, 3);
-        db.exec(q("INSERT INTO custom_reports(competition_id, name) VALUES (?, ?)"), {id, r.field(2)});
+        db.exec("INSERT INTO custom_reports(competition_id, name) VALUES (?, ?)", {id, r.field(2)});
         // The row just inserted: trophies may share a name.
         trophy.id = db.lastInsertId();
         break;
@@ -279,16 +301,16 @@ void insertRecord(tr::Database &db, const BackupRecord &r, int id, const Maps &m
         if (!trophy.id)
             fail(r, QStringLiteral("a trophy's line comes before any trophy"));
         if (r.type == RecTrophyGroup) {
-            db.exec(q("INSERT INTO custom_reports_groups(id, group_id) VALUES (?, ?)"), {*trophy.id, r.field(1)});
+            db.exec("INSERT INTO custom_reports_groups(id, group_id) VALUES (?, ?)", {*trophy.id, r.field(1)});
         } else if (r.type == RecTrophyField) {
-            db.exec(q("INSERT INTO custom_reports_fields(id, fvalue) VALUES (?, ?)"), {*trophy.id, r.field(1)});
-        } else {
+            db.exec("INSERT INTO custom_reports_fields(id, fvalue) VALUES (?, ?)", {*trophy.id, r.field(1)});
+        } else if (db.writes()) {
             // The same choice among dances of one name as the dance lines made.
             const std::optional<qlonglong> dance =
-                lastId(db, q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id"), {r.field(1)});
+                lastId(db.db(), q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id"), {r.field(1)});
             if (!dance)
                 fail(r, QStringLiteral("the dance \"%1\" is not in the dance list").arg(r.field(1)));
-            db.exec(q("INSERT INTO custom_reports_dances(id, dance_id) VALUES (?, ?)"), {*trophy.id, *dance});
+            db.exec("INSERT INTO custom_reports_dances(id, dance_id) VALUES (?, ?)", {*trophy.id, *dance});
         }
         break;
     }
@@ -409,6 +431,13 @@ void checkWhole(const std::vector<BackupRecord> &records) {
         throw RestoreError::cutShort(last, QStringLiteral("The file is incomplete: it was cut short after line %1, "
                                                           "before the list of dances every backup holds.")
                                                .arg(last));
+    // Nor does any database lack a built-in dance, which no one can delete:
+    // a file stopped inside the list misses the ones after its end.
+    for (qlonglong builtIn = 1; builtIn <= tr::db::builtInDances().size(); ++builtIn)
+        if (!dances.count(builtIn))
+            throw RestoreError::cutShort(last, QStringLiteral("The file is incomplete: it was cut short after line "
+                                                              "%1, inside the list of dances every backup holds.")
+                                                   .arg(last));
     for (const BackupRecord &r : records) {
         if (r.type == RecJudgesResultsJudge) {
             // A judge the program deletes takes its assignments with it.
@@ -473,8 +502,8 @@ QString contentsText(const CompetitionContents &c) {
            counted(c.trophies, "trophy", "trophies");
 }
 
-const char *const kNotInBackup = "Check-ins and calculated placings are not in a backup: the competition's are "
-                                 "cleared, and each event must be placed again with Scrutineer.";
+const char *const kNotInBackup = "Check-ins and calculated placings are not in a backup: a restore clears the "
+                                 "competition's, and each event must be placed again with Scrutineer.";
 
 QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
                          const CompetitionContents &stored) {
@@ -487,18 +516,30 @@ QString continueQuestion(const QString &name, const QString &date, const Competi
 
 QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored) {
     return QStringLiteral("Restored ") + name + QLatin1Char(' ') + date + QStringLiteral(": ") +
-           contentsText(restored) +
-           QStringLiteral(".\r\nCheck-ins and calculated placings are not in a backup: each event must be placed "
-                          "again with Scrutineer.");
+           contentsText(restored) + QStringLiteral(".\r\n") + QLatin1String(kNotInBackup);
+}
+
+void checkBackup(const std::vector<BackupRecord> &records) {
+    competitionRecord(records);
+    checkWhole(records);
+    for (const BackupRecord &r : records)
+        if (r.type != 0)
+            checkTexts(r);
+    // Every line's values as the restore takes them, writing nothing.
+    Writer nowhere(nullptr);
+    Trophy trophy;
+    for (const BackupRecord &r : records) {
+        if (r.type == RecDance || r.type == RecJudge)
+            danceOrJudgeId(r);
+        else
+            insertRecord(nowhere, r, 0, Maps{}, trophy);
+    }
 }
 
 int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
                         const RestoreProgress &progress) {
     const BackupRecord &competition = competitionRecord(records);
-    checkWhole(records);
-    for (const BackupRecord &r : records)
-        if (r.type != 0)
-            checkTexts(r);
+    checkBackup(records);
     const int total = int(records.size());
     const BackupRecord *current = &competition;
     try {
@@ -516,11 +557,12 @@ int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &recor
             if (r.type == RecDance || r.type == RecJudge)
                 mapDanceOrJudge(db, r, id, maps);
         }
+        Writer writer(&db);
         Trophy trophy;
         int done = 0;
         for (const BackupRecord &r : records) {
             current = &r;
-            insertRecord(db, r, id, maps, trophy);
+            insertRecord(writer, r, id, maps, trophy);
             if (progress)
                 progress(++done, total);
         }

@@ -63,12 +63,18 @@ std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<B
 
 // Throws RestoreError (cutShort) when the file stops short of what every
 // backup holds: the shared dance list, which every writer puts after the
-// marks and the judges (no database's list is empty), the judge line of each
+// marks and the judges, with every built-in dance in it (none is ever
+// deleted), the judge line of each
 // judge a judge assignment names, and the dance line of each dance an event is
 // given. A trophy, the last part, ends at a line end like a file without
 // trophies does: what the file holds against what it replaces (below) shows
 // that one.
 void checkWhole(const std::vector<BackupRecord> &records);
+
+// Throws RestoreError naming the first line a restore would refuse, as the
+// restore itself does, writing nothing: the competition line, checkWhole,
+// then every line's fields and values. Run before anything is asked.
+void checkBackup(const std::vector<BackupRecord> &records);
 
 // What a restore brings and what it replaces, counted alike: competitors,
 // events, marks rows (single-judge and three-judge marks together), judges
@@ -88,7 +94,8 @@ CompetitionContents storedContents(tr::Database &db, int competitionId);
 // "40 competitors, 3 events, 240 marks rows, 3 judges and 1 trophy".
 QString contentsText(const CompetitionContents &c);
 
-// What a backup doesn't carry, which a restore clears: the question's last line.
+// What a backup doesn't carry, which a restore clears: the last line of the
+// question and of the closing message alike.
 extern const char *const kNotInBackup;
 
 // The question asked before a matched competition is cleared: the name and
@@ -107,7 +114,7 @@ using RestoreProgress = std::function<void(int done, int total)>;
 
 // Restores the records in one transaction and returns the competition's id:
 // `matchedId` (cleared first; its competitions row is kept) or, when 0, a new
-// competition. Throws RestoreError naming the line at fault (checkWhole's
+// competition. Throws RestoreError naming the line at fault (checkBackup's
 // first, before anything is cleared), or none when the database's disk
 // refused the write; then nothing of the restore is stored.
 int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,

@@ -402,4 +402,26 @@ void Transaction::commit() {
     --db_.txDepth_;
 }
 
+ReadTransaction::ReadTransaction(Database &db) : db_(db) {
+    // A deferred transaction locks nothing until its first read, and reads
+    // only take the shared lock, held to its end.
+    if (db_.txDepth_ == 0) {
+        db_.execScript(QStringLiteral("BEGIN DEFERRED"));
+        began_ = true;
+        ++db_.txDepth_;
+    }
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!began_)
+        return;
+    --db_.txDepth_;
+    try {
+        db_.execScript(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // Nothing was written: ending the reads can only fail when no
+        // transaction is left to end.
+    }
+}
+
 } // namespace tr

@@ -145,6 +145,7 @@ private:
     QString path_;
     int txDepth_ = 0;
     friend class Transaction;
+    friend class ReadTransaction;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted.
@@ -162,6 +163,21 @@ private:
     Database &db_;
     QString savepoint_;
     bool done_ = false;
+};
+
+// One consistent view of the database for a run of reads, taking no write
+// lock, so it also serves a file that can't be written (a read-only disk).
+// Ends when it goes out of scope; inside a transaction it is part of it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database &db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Database &db_;
+    bool began_ = false;
 };
 
 } // namespace tr

@@ -4,14 +4,86 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tr {
 
 namespace {
 
 QSettings readStore() { return QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")); }
+
+// The folder the store keeps its files of `scope` in, found without reading
+// any of them: a store of a name no program uses shows where they lie.
+QString storeFolder(QSettings::Scope scope) {
+    const QSettings probe(QSettings::NativeFormat, scope, QStringLiteral("Tallyreel store folder"),
+                          QStringLiteral("none"));
+    return QFileInfo(QFileInfo(probe.fileName()).path()).path();
+}
+
+// Every file the store reads, the user's own first.
+QStringList storeFiles() {
+    QStringList files;
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        const QString folder = storeFolder(scope);
+        files << folder + QStringLiteral("/Birlwick/Tallyreel.conf") << folder + QStringLiteral("/Birlwick.conf");
+    }
+    return files;
+}
+
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Far more than any settings file holds.
+constexpr qint64 kLargestSettingsFile = 1 << 20;
+
+// Why the file at `path` can't serve as a settings file; empty when it can
+// or is not there. Only a regular file is opened, and without waiting.
+QString fileProblem(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT ? QString() : QStringLiteral("it can't be read: %1").arg(systemError(errno));
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a regular file (a named pipe or a device)");
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("it can't be read: %1").arg(systemError(errno));
+    QByteArray bytes;
+    QString problem;
+    // Looked at again through what was opened: the name may have changed hands.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = QStringLiteral("it is not a regular file (a named pipe or a device)");
+    } else if (st.st_size > kLargestSettingsFile) {
+        problem = QStringLiteral("it is too large to be a settings file");
+    } else {
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            problem = QStringLiteral("it can't be read: %1").arg(file.errorString());
+        bytes = file.read(kLargestSettingsFile + 1);
+        if (file.error() != QFileDevice::NoError)
+            problem = QStringLiteral("it can't be read: %1").arg(file.errorString());
+    }
+    ::close(fd);
+    if (!problem.isEmpty())
+        return problem;
+    // The store writes text alone (it escapes every control character), in UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QStringLiteral("it is not text");
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return QStringLiteral("it is not a settings file's text");
+    return QString();
+}
 
 constexpr mode_t kPrivate = S_IRUSR | S_IWUSR;
 
@@ -32,11 +104,22 @@ void makePrivate(const QByteArray &file) {
 
 } // namespace
 
+void checkSettingsFiles() {
+    for (const QString &file : storeFiles())
+        if (const QString problem = fileProblem(file); !problem.isEmpty())
+            throw SettingsError(QStringLiteral("The settings file %1 can't be used: %2.").arg(file, problem));
+    if (readStore().status() == QSettings::FormatError)
+        throw SettingsError(QStringLiteral("The settings file %1 can't be used: it is not in the settings file's "
+                                           "format.")
+                                .arg(settingsFileName()));
+}
+
 QString databasePassword() {
+    checkSettingsFiles();
     return readStore().value(QLatin1String(kDatabasePasswordKey), QString::fromLatin1(kDefaultDatabasePassword)).toString();
 }
 
-QString settingsFileName() { return readStore().fileName(); }
+QString settingsFileName() { return storeFiles().first(); }
 
 SettingsStore::SettingsStore() : QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")) {}
 

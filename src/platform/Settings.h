@@ -1,18 +1,37 @@
 #pragma once
+#include "platform/Failure.h"
+
 #include <QSettings>
 #include <QString>
 
 namespace tr {
 
+// A settings file that is there but can't be used; the text names the file
+// and why.
+class SettingsError : public Failure {
+public:
+    using Failure::Failure;
+};
+
 // The per-user settings store ("Birlwick" / "Tallyreel").
 // The database password lives there (section "Database", key "Password") so
 // that it is not a constant of the code paths that open the file; it is never
-// logged or shown.
+// logged or shown. The default serves only when the store holds none: a file
+// that can't be read is no file without one, so checkSettingsFiles' error
+// is thrown instead.
 QString databasePassword();
 inline constexpr const char *kDefaultDatabasePassword = "qx7vlwt3ke";
 inline constexpr const char *kDatabasePasswordKey = "Database/Password";
 
-// The settings file's full path.
+// Throws SettingsError when a file the store reads (the user's settings
+// file, and the company-wide ones it falls back on) is there but can't be
+// read: not a regular file (a folder, a named pipe, a device, which are
+// never opened, so nothing waits on them), unreadable, or not a settings
+// file's text. Missing files hold nothing and are no fault. Run before
+// anything else reads the store.
+void checkSettingsFiles();
+
+// The settings file's full path, found without reading it.
 QString settingsFileName();
 
 // The settings store, for writing. The file holds passwords (the database's,

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tr::publishing {
 
@@ -189,7 +190,13 @@ bool Write_Export_Page(ExportReport &report, const QString &file, const std::fun
     } catch (const tr::FileWriteError &e) {
         // The system's words alone: the summary names the file and the folder.
         report.failures.push_back({file, e.reason()});
-        const QString note = tr::writeStopNote(e);
+        // A folder that can't be written stops every page alike: told once,
+        // naming the folder, not once for each page.
+        tr::FileWriteError stopped = e;
+        if (e.writeStop() == tr::WriteStop::ReadOnly &&
+            ::access(QFile::encodeName(report.folder).constData(), W_OK) != 0)
+            stopped.setWriteStop(tr::WriteStop::ReadOnly, report.folder);
+        const QString note = tr::writeStopNote(stopped);
         if (!note.isEmpty() && !report.notes.contains(note))
             report.notes << note;
     } catch (const PublishError &e) {

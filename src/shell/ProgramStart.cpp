@@ -65,10 +65,24 @@ QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCod
             return nullptr;
         }
     }
-    const QString password = key.isEmpty() ? databasePassword() : key;
+    // Before anything reads the settings file: one that can't be read is
+    // told, never taken for one without a password, and never waited on.
+    QString unreadable;
+    QString password = key;
+    try {
+        checkSettingsFiles();
+        if (password.isEmpty())
+            password = databasePassword();
+    } catch (const SettingsError &e) {
+        unreadable = e.text();
+        // Masked in the log all the same, should it turn up there.
+        if (password.isEmpty())
+            password = QString::fromLatin1(kDefaultDatabasePassword);
+    }
     // Failures are logged beside the database, never with a password in them.
-    const auto installLog = [&folder, &password] {
-        installFailureLog(folder, {password, entries::readOnlineService().ftpPassword});
+    const auto installLog = [&folder, &password, &unreadable] {
+        installFailureLog(folder, {password, unreadable.isEmpty() ? entries::readOnlineService().ftpPassword
+                                                                  : QString()});
     };
 
     // Before any file is looked at: a second copy must not touch the first's
@@ -86,6 +100,14 @@ QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCod
         return nullptr;
     }
     installLog();
+    if (!unreadable.isEmpty()) {
+        tellStartFailure(QStringLiteral("Read settings file"),
+                         unreadable + QStringLiteral("\nIt may hold the database password, so the program does not start "
+                                                     "without it: mend the file, or remove it if the password was "
+                                                     "never changed."),
+                         gui::Icon::Exclamation);
+        return nullptr;
+    }
 
     std::unique_ptr<SplashWindow> splash;
     const StartupResult result = Prepare_Database(folder, password, [&splash] {

@@ -144,8 +144,8 @@ TEST_F(Compaction, LeftoverCopyAndItsJournalBesideTheDatabaseAreRemoved) {
 }
 
 TEST_F(Compaction, RunStoppedBetweenTheRenamesIsFinished) {
-    // A failure just before the second rename: the same run still gives the
-    // copy the database's name, and reports the failure.
+    // A failure just before the second rename: the same run puts the
+    // database and the backup back, and reports the failure.
     EXPECT_THROW(compact([](CompactStep s) {
                      if (s == CompactStep::RenameToDatabase)
                          throw std::runtime_error("rename refused");
@@ -153,7 +153,7 @@ TEST_F(Compaction, RunStoppedBetweenTheRenamesIsFinished) {
                  std::runtime_error);
     EXPECT_FALSE(has("TallyreelTemp.mdb"));
     expectWhole("Tallyreel.mdb");
-    expectWhole("Tallyreel.bak");
+    EXPECT_FALSE(has("Tallyreel.bak")); // there was none before
 
     // A power cut between the renames leaves the data under the backup's and
     // the copy's names.
@@ -212,25 +212,28 @@ TEST_F(Compaction, UnknownStatesAreReportedAndLeftAlone) {
     }
 }
 
-TEST_F(Compaction, FailureAtAnyStepLeavesWholeDataUnderAKnownName) {
-    const CompactStep steps[] = {CompactStep::Export,         CompactStep::Verify,
-                                 CompactStep::SyncCopy,       CompactStep::DeleteBackup,
-                                 CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
-                                 CompactStep::SyncFolder};
+// A failure at any step, a rename's among them, puts every file back: the
+// database and the last good backup byte for byte as they were, the copy
+// gone. The backup is never lost to a rotation that did not finish.
+TEST_F(Compaction, FailureAtAnyStepLeavesTheDatabaseAndTheLastBackupAsTheyWere) {
+    const CompactStep steps[] = {CompactStep::Export,           CompactStep::Verify,
+                                 CompactStep::SyncCopy,         CompactStep::SetBackupAside,
+                                 CompactStep::RenameToBackup,   CompactStep::RenameToDatabase,
+                                 CompactStep::SyncFolder,       CompactStep::RemoveOldBackup};
     compact(); // start with a backup in place
     for (CompactStep failAt : steps) {
         SCOPED_TRACE(int(failAt));
+        const QByteArray database = fileBytes(path("Tallyreel.mdb"));
+        const QByteArray backup = fileBytes(path("Tallyreel.bak"));
         EXPECT_THROW(compact([failAt](CompactStep s) {
                          if (s == failAt)
                              throw std::runtime_error("simulated failure");
                      }),
                      std::runtime_error);
-        // Never half rotated: the database is whole, and the copy is gone
-        // (cleared away before the first rename, renamed after it).
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
+        EXPECT_TRUE(fileBytes(path("Tallyreel.mdb")) == database);
+        EXPECT_TRUE(fileBytes(path("Tallyreel.bak")) == backup);
         expectWhole("Tallyreel.mdb");
-        EXPECT_FALSE(has("TallyreelTemp.mdb"));
-        if (failAt > CompactStep::RenameToBackup)
-            expectWhole("Tallyreel.bak");
         // The next run puts everything right.
         compact();
         EXPECT_FALSE(has("TallyreelTemp.mdb"));
@@ -241,10 +244,10 @@ TEST_F(Compaction, FailureAtAnyStepLeavesWholeDataUnderAKnownName) {
 
 TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
     // Killed outright: no handler cleans up, the flush may be under way.
-    const CompactStep steps[] = {CompactStep::Export,         CompactStep::Verify,
-                                 CompactStep::SyncCopy,       CompactStep::DeleteBackup,
-                                 CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
-                                 CompactStep::SyncFolder};
+    const CompactStep steps[] = {CompactStep::Export,           CompactStep::Verify,
+                                 CompactStep::SyncCopy,         CompactStep::SetBackupAside,
+                                 CompactStep::RenameToBackup,   CompactStep::RenameToDatabase,
+                                 CompactStep::SyncFolder,       CompactStep::RemoveOldBackup};
     compact();
     for (CompactStep killAt : steps) {
         SCOPED_TRACE(int(killAt));

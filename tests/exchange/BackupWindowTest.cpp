@@ -162,6 +162,15 @@ TEST_F(BackupWindowTest, BackupWritesTheFileIntoBackupAndReplacesItNextTime) {
     EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Cowal 1624.dmp")});
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(control<QLabel>("Label1")->text(), done);
+    // A backup that fails says so on the bottom line too, never where the one before went.
+    ASSERT_TRUE(QDir().mkpath(backupDir() + QStringLiteral("/A & B.dmp")));
+    control<QLineEdit>("txt_filename")->setText(QStringLiteral("A & B"));
+    control("CmdBackup")->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_TRUE(messages_.last()->text.startsWith(QStringLiteral("The backup was not written.")));
+    EXPECT_EQ(control<QLabel>("Label1")->text(),
+              QStringLiteral("The backup to A & B.dmp in %1 failed: it was not written.").arg(backupDir()));
+    messages_.clear();
     // Another competition chosen: the instruction again, until its backup is written.
     choose(QStringLiteral("Braemar 6 Sep"));
     EXPECT_EQ(control<QLabel>("Label1")->text(),

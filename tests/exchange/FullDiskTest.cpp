@@ -134,3 +134,37 @@ TEST(FullDisk, ARestoreStoppedByItsDiskNamesTheDiskAndNoLine) {
         EXPECT_EQ(trtest::databaseText(db), before);
     }
 }
+
+namespace {
+
+// A competition on a disk gone read-only (a stick's write switch, a disk the
+// system remounted after errors) is backed up whole into a folder that can
+// be written: the backup only reads, and takes no write lock.
+TEST(ReadOnlyDisk, ACompetitionOnIsBackedUpWholeElsewhere) {
+    trtest::SmallDisk disk(4 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString folder = disk.path() + QStringLiteral("Łucja Wiśniewska/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.path() + QStringLiteral("/A & B.dmp");
+    int id = 0;
+    QByteArray expected;
+    {
+        tr::Database db = trtest::makeDatabase(folder);
+        id = trtest::addCompetition(db, QStringLiteral("A & B"), QStringLiteral("28 Aug"));
+        for (int n = 1; n <= 60; ++n)
+            db.exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname) "
+                                   "VALUES (?, ?, 'Ó', 'Súilleabháin')"),
+                    {id, n});
+        const std::vector<QString> lines = tr::exchange::Backup_Lines(db, id);
+        expected = tr::encodeLinesExactly(QStringList(lines.begin(), lines.end()));
+    }
+    ASSERT_TRUE(disk.makeReadOnly()) << disk.error().toStdString();
+    tr::Database db = tr::Database::open(folder + QStringLiteral("Tallyreel.mdb"), QString::fromLatin1(trtest::kKey));
+    ASSERT_TRUE(db.isReadOnly());
+    tr::exchange::Backup_Competition(db, id, path);
+    EXPECT_EQ(trtest::fileBytes(path), expected);
+    EXPECT_EQ(tr::exchange::fileContents(tr::exchange::readBackupFile(path)).competitors, 60);
+}
+
+} // namespace

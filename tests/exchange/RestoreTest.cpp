@@ -1,6 +1,7 @@
 #include "exchange/Restore.h"
 
 #include "TestDb.h"
+#include "db/Schema.h"
 #include "exchange/BackupFile.h"
 #include "platform/TextCodec.h"
 #include "setup/Competitions.h"
@@ -22,11 +23,15 @@ QString rec(std::initializer_list<const char *> fields) {
     return f.join(QLatin1Char('\t'));
 }
 
-// The records of a file of these lines, ending with the dance list every
-// backup holds when the lines bring none.
+// The records of a file of these lines, ending with the built-in dances
+// every backup's dance list holds that the lines don't bring.
 std::vector<BackupRecord> records(QStringList lines) {
-    if (!std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith(QStringLiteral("3\t")); }))
-        lines << QStringLiteral("3\t1\tHighland Fling");
+    const QStringList &builtIn = tr::db::builtInDances();
+    for (int id = 1; id <= builtIn.size(); ++id) {
+        const QString start = QStringLiteral("3\t%1\t").arg(id);
+        if (!std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }))
+            lines << start + builtIn[id - 1];
+    }
     return parseBackup(tr::encodeLines(lines));
 }
 
@@ -160,6 +165,8 @@ TEST_F(Restore, EveryRecordTypeLandsUnderANewCompetitionWithOurIds) {
 TEST_F(Restore, WindowsTextAndLoneLineFeedsAreRead) {
     QByteArray bytes = "1\t0\tF\xE9is Ceili\t1 Mai\n2\tC\tCeil\xED\n7\t1\tM\xE1ire\tO'D\xF3naill\tT\t\t\t\t\t\t\t\t\t\t\t\n"
                        "3\t1\tHighland Fling\n";
+    for (int id = 2; id <= tr::db::builtInDances().size(); ++id)
+        bytes += "3\t" + QByteArray::number(id) + '\t' + tr::db::builtInDances()[id - 1].toLatin1() + '\n';
     const auto recs = parseBackup(bytes);
     const int id = Restore_Competition(db(), recs, 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {id}),
@@ -698,8 +705,8 @@ TEST_F(CutBackup, TheQuestionBeforeReplacingCountsTheFileAgainstTheCompetition) 
                              "Continuing may delete data relating to that event.\r\n\r\n"
                              "The file holds 1 competitor, 3 events, 0 marks rows, 0 judges and 0 trophies.\r\n"
                              "They replace the 12 competitors, 3 events, 28 marks rows, 3 judges and 1 trophy stored "
-                             "now.\r\nCheck-ins and calculated placings are not in a backup: the competition's are "
-                             "cleared, and each event must be placed again with Scrutineer."));
+                             "now.\r\nCheck-ins and calculated placings are not in a backup: a restore clears the "
+                             "competition's, and each event must be placed again with Scrutineer."));
 }
 
 // A file that stops at a line end between its parts. Every backup holds the
@@ -771,6 +778,38 @@ TEST_F(CutBackup, AFileCutBetweenItsPartsIsRefusedOrRestoredWholeWithItsCounts) 
                 Restore_Competition(db(), parseBackup(whole_), id_);
         }
     }
+}
+
+// Every backup lists every built-in dance, which no one can delete: a file
+// that stops at the end of any line of its dance list but the last misses
+// one, and is refused before anything changes, over its competition and as
+// a new one alike, naming the line it stops after.
+TEST_F(CutBackup, AFileCutAtAnyLineEndOfItsDanceListIsRefused) {
+    const QList<QByteArray> lines = whole_.split('\n');
+    int end = 0, cuts = 0;
+    for (int i = 0; i < lines.size() && !lines[i].startsWith("12\t"); ++i) {
+        end += int(lines[i].size()) + 1;
+        if (!lines[i].startsWith("3\t") || lines[i + 1].startsWith("3\t") == false)
+            continue; // not a dance line, or the list's last
+        ++cuts;
+        const auto recs = parseBackup(whole_.left(end));
+        ASSERT_EQ(findMatchingCompetition(db(), recs), std::optional<int>(id_));
+        for (const bool overIt : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "cut after line " << i + 1 << (overIt ? ", over it" : ", as new"));
+            const QStringList before = snapshot();
+            try {
+                Restore_Competition(db(), recs, overIt ? id_ : 0);
+                ADD_FAILURE() << "restored";
+            } catch (const RestoreError &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("The file is incomplete: it was cut short after line %1, "
+                                                      "inside the list of dances every backup holds.")
+                                           .arg(i + 1));
+            }
+            EXPECT_THROW(checkBackup(recs), RestoreError);
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+    EXPECT_EQ(cuts, int(tr::db::builtInDances().size()) - 1);
 }
 
 // Whatever a backup writes, its restore takes back: every character the

@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "app/State.h"
+#include "db/Schema.h"
 #include "platform/FailureLog.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,10 +38,22 @@ protected:
         app::Reset_State();
         AppDb::TearDown();
     }
+    // The lines of a whole backup: those given, then the built-in dances
+    // every backup's dance list holds that they don't bring.
+    static QStringList whole(QStringList lines) {
+        const QStringList &builtIn = tr::db::builtInDances();
+        for (int id = 1; id <= builtIn.size(); ++id) {
+            const QString start = QStringLiteral("3\t%1\t").arg(id);
+            if (!std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }))
+                lines << start + builtIn[id - 1];
+        }
+        return lines;
+    }
+    // A whole backup file of these lines (one holding no line, empty).
     void writeFile(const QString &dir, const char *name, const QStringList &lines) {
         QFile f(dir + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(tr::encodeLines(lines));
+        f.write(tr::encodeLines(lines.isEmpty() ? lines : whole(lines)));
     }
     RestoreWindow &openWindow() {
         window_ = std::make_unique<RestoreWindow>();
@@ -139,8 +153,8 @@ TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentAndSaysWhatItResto
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
               QStringLiteral("Restored Braemar 6 Sep: 0 competitors, 0 events, 0 marks rows, 0 judges and 0 trophies."
-                             "\r\nCheck-ins and calculated placings are not in a backup: each event must be placed "
-                             "again with Scrutineer."));
+                             "\r\nCheck-ins and calculated placings are not in a backup: a restore clears the "
+                             "competition's, and each event must be placed again with Scrutineer."));
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Restore Data"));
     const QVariant id = count("SELECT competition_id FROM competitions WHERE competition_name = 'Braemar'");
     ASSERT_FALSE(id.isNull());
@@ -217,8 +231,8 @@ TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
                                                      "rows, 0 judges and 0 trophies.\r\nThey replace the 0 "
                                                      "competitors, 0 events, 0 marks rows, 0 judges and 0 trophies "
                                                      "stored now.\r\nCheck-ins and calculated placings are not in a "
-                                                     "backup: the competition's are cleared, and each event must be "
-                                                     "placed again with Scrutineer."));
+                                                     "backup: a restore clears the competition's, and each event "
+                                                     "must be placed again with Scrutineer."));
     EXPECT_EQ(app::Current_Competition_Id, id);
     EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
               QStringLiteral("Old"));
@@ -246,14 +260,14 @@ TEST_F(RestoreWindowTest, ACutBackupIsRefusedOrShowsItsCountsBeforeAnythingGoes)
                                  "points_awarded1) VALUES (?, 'U12', 1, ?, 80)"),
                   {id, n});
     }
-    const QStringList lines{QStringLiteral("1\t4\t\u0141ucja's Games\t28 Aug"),
-                            QStringLiteral("5\t1\tU12\tUnder 12\tH\t6\tN"),
-                            QStringLiteral("7\t1\tA & B\t\u00d3 S\u00failleabh\u00e1in\t\t\t\t\tU12\t\t\t\t\t\t\t"),
-                            QStringLiteral("3\t15\tVillage Maid")};
+    const QStringList lines = whole({QStringLiteral("1\t4\t\u0141ucja's Games\t28 Aug"),
+                                     QStringLiteral("5\t1\tU12\tUnder 12\tH\t6\tN"),
+                                     QStringLiteral("7\t1\tA & B\t\u00d3 S\u00failleabh\u00e1in\t\t\t\t\tU12\t\t\t\t\t\t\t")});
+    ASSERT_EQ(lines.last(), QStringLiteral("3\t17\tSpecial Fling"));
     const std::string before = trtest::databaseText(db());
     app::Current_Competition_Id = 0;
 
-    // Inside the last line: "Village Maid" cut to "Village".
+    // Inside the last line: "Special Fling" cut to "Special".
     QFile cut(backup_ + QStringLiteral("/games.dmp"));
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(tr::encodeLinesExactly(lines).chopped(7));
@@ -264,7 +278,7 @@ TEST_F(RestoreWindowTest, ACutBackupIsRefusedOrShowsItsCountsBeforeAnythingGoes)
     control<QAbstractButton>("CmdRestore")->click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The backup file could not be restored.\r\nThe file is incomplete: "
-                                                     "it was cut short inside line 4, which has no line end.\r\n"
+                                                     "it was cut short inside line 20, which has no line end.\r\n"
                                                      "Nothing was restored."));
     EXPECT_EQ(trtest::databaseText(db()), before);
     EXPECT_EQ(app::Current_Competition_Id, 0);
@@ -312,6 +326,45 @@ TEST_F(RestoreWindowTest, BadFileTellsTheLineAndStoresNothing) {
     EXPECT_EQ(count("SELECT count(*) FROM categories").toInt(), 0);
     EXPECT_EQ(app::Current_Competition_Id, before);
     EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+}
+
+// Every line's values are checked before the question: a whole backup of a
+// stored competition with one bad mark is refused before anything is asked,
+// so none of its windows is closed for nothing. A restore the database
+// refuses midway has its progress gone before the box that tells it.
+TEST_F(RestoreWindowTest, ABadValueIsRefusedBeforeTheQuestionAndNoBarStaysBehindABox) {
+    const int id = trtest::addCompetition(db(), QStringLiteral("A & B Games"), QStringLiteral("28 Aug"));
+    db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'X', 'Old')"), {id});
+    writeFile(backup_, "a.dmp",
+              {QStringLiteral("1\t4\tA & B Games\t28 Aug"), QStringLiteral("2\tH\tHighland"),
+               QStringLiteral("10\tU12\t1\t3\t8O")});
+    writeFile(backup_, "b.dmp", {QStringLiteral("1\t4\tBraemar\t6 Sep"), QStringLiteral("2\tH\tHighland")});
+    const std::string before = trtest::databaseText(db());
+    openWindow();
+    gui::ScriptedMessages boxes;
+    std::vector<bool> barShown;
+    boxes.whileShown([&](const gui::Message &) {
+        barShown.push_back(control<QProgressBar>("ProgressBar1")->isVisible() ||
+                           control<QLabel>("Label_progress")->isVisible());
+    });
+    boxes.setDefault(gui::Answer::Yes);
+
+    choose(QStringLiteral("a"));
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].title, QStringLiteral("Continue Confirmation"));
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("The backup file could not be restored.\r\nLine 3: ")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(trtest::databaseText(db()), before);
+
+    db().exec(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON categories "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    choose(QStringLiteral("b"));
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("Nothing was restored."))) << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(barShown, (std::vector<bool>{false, false}));
+    EXPECT_EQ(count("SELECT count(*) FROM competitions WHERE competition_name = 'Braemar'").toInt(), 0);
 }
 
 } // namespace

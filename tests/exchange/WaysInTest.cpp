@@ -3,6 +3,7 @@
 // marks come from the marks grids and the restore. Each way takes the same
 // values, so a backup of whatever they stored restores.
 #include "TestDb.h"
+#include "db/Schema.h"
 #include "entries/CheckIn.h"
 #include "entries/Competitors.h"
 #include "entries/Import.h"
@@ -17,6 +18,14 @@ namespace {
 
 using namespace tr::entries;
 using namespace tr::exchange;
+
+// A backup file's lines: those given, then the dance list every backup holds.
+QStringList withDances(QStringList lines) {
+    const QStringList &builtIn = tr::db::builtInDances();
+    for (int id = 1; id <= builtIn.size(); ++id)
+        lines << QStringLiteral("3\t%1\t").arg(id) + builtIn[id - 1];
+    return lines;
+}
 
 class WaysIn : public trtest::TempDb {
 protected:
@@ -64,8 +73,7 @@ protected:
 
         const QString line = QStringLiteral("7\t4\tRestored\tDancer\tOban\t%1\t%2\t\t\t\t\t\t\t\t\t").arg(age, fee);
         out << QString::number(succeeds([&] {
-            Restore_Competition(db(), parseBackup(tr::encodeLines({QStringLiteral("1\t0\tNew\td"), line,
-                                                             QStringLiteral("3\t1\tHighland Fling")})),
+            Restore_Competition(db(), parseBackup(tr::encodeLines(withDances({QStringLiteral("1\t0\tNew\td"), line}))),
                                 0);
         }));
 
@@ -88,9 +96,8 @@ protected:
     // Whether a backup holding this one mark line restores.
     bool restores(const QString &markLine) {
         return succeeds([&] {
-            Restore_Competition(db(), parseBackup(tr::encodeLines({QStringLiteral("1\t0\tNew\td"), markLine,
-                                                             QStringLiteral("3\t1\tHighland Fling")})),
-                                0);
+            Restore_Competition(
+                db(), parseBackup(tr::encodeLines(withDances({QStringLiteral("1\t0\tNew\td"), markLine}))), 0);
         });
     }
 

@@ -175,7 +175,8 @@ void runRestore(tr::Database &db, Bytes input, Rng &rng) {
     // A file without the dance list every backup ends its set-up with is
     // refused as cut short; most mutants get one, to reach the records.
     if (rng.chance(80) && !input.empty() && (input.back() == '\n' || input.back() == '\r'))
-        input += "3\t1\tHighland Fling\r\n";
+        for (int id = 1; id <= tr::db::builtInDances().size(); ++id)
+            input += "3\t" + std::to_string(id) + '\t' + tr::db::builtInDances()[id - 1].toStdString() + "\r\n";
     const QString before = fingerprint(db);
     try {
         const auto records = tr::exchange::parseBackup(QByteArray::fromStdString(input));

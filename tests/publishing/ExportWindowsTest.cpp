@@ -144,16 +144,30 @@ TEST_F(ExportWindows, TheChosenLocationIsKeptForLaterOpeningsUntilCancelled) {
     EXPECT_EQ(files(siteFolder()), QStringList({"index.htm", "main.css"}));
 }
 
+// Told once the progress bar is gone, of either window: no bar looks busy
+// behind the box.
 TEST_F(ExportWindows, ARefusedFolderNameIsToldAndTheWindowStaysOpen) {
     tr::app::Current_Competition_Name = QStringLiteral("..");
-    auto w = open<ResultsPagesWindow>();
-    tick(*w, QStringLiteral(" Under 8"));
-    button(w.get(), "CmdRun")->click();
-    ASSERT_NE(messages_.last(), nullptr);
-    EXPECT_EQ(messages_.last()->text, QStringLiteral("The competition name \"..\" can't be used as a folder name."));
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
-    EXPECT_FALSE(QDir(folder() + QStringLiteral("Html")).exists());
+    std::vector<bool> barShown;
+    std::unique_ptr<tr::publishing::EventCheckList> w;
+    messages_.whileShown([&](const tr::gui::Message &) {
+        barShown.push_back(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
+    });
+    for (const bool site : {false, true}) {
+        SCOPED_TRACE(site ? "site" : "pages");
+        if (site)
+            w = open<ResultsSiteWindow>();
+        else
+            w = open<ResultsPagesWindow>();
+        button(w.get(), "CmdSel")->click();
+        button(w.get(), "CmdRun")->click();
+        ASSERT_NE(messages_.last(), nullptr);
+        EXPECT_EQ(messages_.last()->text, QStringLiteral("The competition name \"..\" can't be used as a folder name."));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
+        EXPECT_FALSE(QDir(folder() + QStringLiteral("Html")).exists());
+    }
+    EXPECT_EQ(barShown, (std::vector<bool>{false, false}));
 }
 
 // Pages that failed are never reported as created: one box says which and

@@ -374,6 +374,26 @@ TEST_P(PublishingRules, OnAFullDiskEveryFileFailsAndTheSummaryTellsTheCauseOnce)
     EXPECT_FALSE(summary.contains(QStringLiteral("created")));
 }
 
+// A results folder on a disk gone read-only: every page fails, and what to do
+// about it is told once, naming the folder, not once a page.
+TEST_P(PublishingRules, OnAReadOnlyDiskTheSummaryTellsItOnceNamingTheFolder) {
+    trtest::SmallDisk disk;
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    ASSERT_TRUE(QDir().mkpath(disk.path() + QStringLiteral("Html/Test Games")));
+    ASSERT_TRUE(disk.makeReadOnly()) << disk.error().toStdString();
+    const auto report = GetParam() == Exporter::Pages
+        ? pub::Write_Html_Results(db(), competition(), {"G1", "C1"}, disk.path(), fixedLetter)
+        : pub::Write_Results_Site(db(), competition(), {"G1", "C1"}, disk.path(), fixedLetter);
+    EXPECT_TRUE(report.written.isEmpty());
+    EXPECT_GE(report.failures.size(), 4u);
+    EXPECT_EQ(report.notes, QStringList{QStringLiteral("%1 can't be written: the file, its folder or its disk is "
+                                                       "read-only, or you may not change them.")
+                                            .arg(report.folder)});
+    const QString summary = pub::Export_Summary(report);
+    EXPECT_EQ(summary.count(QStringLiteral("can't be written")), 1) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(report.notes.first())) << summary.toStdString();
+}
+
 // A results folder that can't be made (here on a read-only disk) says why,
 // and what stopped it, so the message names the disk.
 TEST_P(PublishingRules, AResultsFolderThatCannotBeMadeSaysWhy) {

@@ -2,6 +2,7 @@
 // message, unchanged, and the failure log gets the operation and the
 // exception's text that the message may leave out.
 #include "app/State.h"
+#include "db/Schema.h"
 #include "entries/forms/CheckInWindow.h"
 #include "exchange/forms/RestoreWindow.h"
 #include "platform/FailureLog.h"
@@ -14,6 +15,7 @@
 #include "shell/SystemSettingsWindow.h"
 
 #include "TestDb.h"
+#include "db/Schema.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -109,9 +111,11 @@ const Case kCases[] = {
          ASSERT_TRUE(QDir().mkpath(backup));
          QFile f(backup + QStringLiteral("/Łucja & Ó Súilleabháin.dmp"));
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         f.write(tr::encodeLines({QStringLiteral("1\t4\tNew\td"), QStringLiteral("2\tH\tHighland"),
-                                  QStringLiteral("9\tP1\t1\t12\t87,5\tabc\t"),
-                                  QStringLiteral("3\t1\tHighland Fling")}));
+         QStringList lines{QStringLiteral("1\t4\tNew\td"), QStringLiteral("2\tH\tHighland"),
+                           QStringLiteral("9\tP1\t1\t12\t87,5\tabc\t")};
+         for (int id = 1; id <= tr::db::builtInDances().size(); ++id) // the dance list every backup holds
+             lines << QStringLiteral("3\t%1\t").arg(id) + tr::db::builtInDances()[id - 1];
+         f.write(tr::encodeLines(lines));
          f.close();
          opened<tr::exchange::RestoreWindow>(run).show();
          control(run, "CmdRestore")->click();

@@ -10,6 +10,7 @@
 #include "db/Schema.h"
 #include "platform/FailureLog.h"
 #include "platform/FileLock.h"
+#include "platform/Settings.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@
 #include <functional>
 
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,6 +259,35 @@ TEST(StartupFirstRun, CreatesTheDataFolderAndEndsWithTheMessage) {
     EXPECT_EQ(failureLogEntries(dataFolder + "Tallyreel.log"),
               QStringList{"Prepare database | " + boxes.shown()[0].text});
     tr::installFailureLog(QString(), {});
+}
+
+// A rotation whose rename is refused (the old backup can't be set aside:
+// a folder holds the name it would take) leaves the database and the last
+// good backup byte for byte as they were, and says it kept both, at a start
+// and at exit alike.
+TEST_F(Startup, ARotationThatFailsKeepsTheDatabaseAndThePreviousBackup) {
+    db().close();
+    ASSERT_TRUE(QFile::copy(dbPath(), folder() + "Tallyreel.bak"));
+    ASSERT_TRUE(QDir().mkpath(folder() + "TallyreelPrevious.bak/x"));
+    const QString backup = folder() + "Tallyreel.bak";
+    const QByteArray backupBytes = fileBytes(backup);
+    const QString kept = "\nThe database " + dbPath() + " is unchanged, and the previous backup " + backup + " is kept.";
+
+    const StartupResult started = Prepare_Database(folder(), key);
+    EXPECT_EQ(started.status, StartupStatus::Ready);
+    EXPECT_TRUE(started.message.startsWith("No backup of the database could be made: ")) << started.message.toStdString();
+    EXPECT_TRUE(started.message.endsWith(kept)) << started.message.toStdString();
+    EXPECT_TRUE(fileBytes(backup) == backupBytes);
+
+    const QByteArray databaseBytes = fileBytes(dbPath());
+    QString said;
+    EXPECT_EQ(Compact_At_Exit(folder(), key, &said), ExitCompaction::NoBackup);
+    EXPECT_TRUE(said.startsWith("No backup of the database was made at exit: ")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(kept)) << said.toStdString();
+    EXPECT_TRUE(fileBytes(backup) == backupBytes);
+    EXPECT_TRUE(fileBytes(dbPath()) == databaseBytes);
+    EXPECT_EQ(QDir(folder()).entryList({"Tallyreel*.mdb", "Tallyreel*.bak"}, QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
+    db_.emplace(open());
 }
 
 TEST_F(Startup, FailedUpgradeEndsInOrderAndFailedCompactionStillStarts) {
@@ -527,7 +559,13 @@ void expectNoBackupWarning(const tr::gui::ScriptedMessages &boxes, const QString
     const QString text = boxes.shown()[0].text;
     EXPECT_EQ(boxes.shown()[0].icon, tr::gui::Icon::Exclamation);
     EXPECT_TRUE(text.contains("full")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("The database " + database + " is unchanged.")) << text.toStdString();
+    // The previous backup, when there is one, is named as kept.
+    const QString backup = QFileInfo(database).path() + "/Tallyreel.bak";
+    EXPECT_TRUE(text.endsWith(QFileInfo(backup).isFile()
+                                  ? "The database " + database + " is unchanged, and the previous backup " + backup +
+                                        " is kept."
+                                  : "The database " + database + " is unchanged."))
+        << text.toStdString();
 }
 
 } // namespace
@@ -997,4 +1035,75 @@ TEST_F(Startup, EmptyPasswordSettingIsNamedAsTheCause) {
                   .toStdString());
     EXPECT_EQ(besideTheLog(folderState(folder())), before);
     EXPECT_EQ(lastLogged(folder()), "Prepare database | " + boxes.shown()[0].text);
+}
+
+// A settings file that can't be read holds the database password for all
+// the program knows: the start says which file and why, logs it, and ends,
+// rather than open the database on the default password or blame the
+// database. A named pipe or a folder is never opened, so nothing waits.
+TEST_F(Startup, ASettingsFileThatCantBeReadIsToldAndLoggedAndNeverWaitedOn) {
+    db().close();
+    const QString file = tr::settingsFileName();
+    ASSERT_EQ(file, QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    // The run's own settings, put back at the end.
+    const QByteArray saved = QFileInfo(file).isFile() ? bytesOf(file) : QByteArray();
+    const auto clear = [&file] {
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    };
+    const auto putBack = qScopeGuard([&] {
+        clear();
+        QFile f(file);
+        if (!saved.isEmpty() && f.open(QIODevice::WriteOnly))
+            f.write(saved);
+    });
+    const QByteArray name = QFile::encodeName(file);
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        QString reason;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkpath(file + "/Tallyreel"); }, "it is a folder, not a file"},
+        {"random bytes",
+         [&] {
+             QFile f(file);
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray("\x8f\x00\xd3[Dat\x01\xff\xfe=", 12)) == 12;
+         },
+         "it is not text"},
+        {"a link to itself, which no one can read",
+         [&] { return ::symlink(name.constData(), name.constData()) == 0; },
+         "it can't be read: " + QString::fromLocal8Bit(std::strerror(ELOOP))},
+        {"a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; },
+         "it is not a regular file (a named pipe or a device)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        ASSERT_TRUE(c.make());
+        for (const QString &given : {QString(), key}) {
+            tr::gui::ScriptedMessages boxes;
+            int exitCode = 0;
+            bool created = false;
+            QWidget *main =
+                startMainWindow([&] { created = true; return new QWidget; }, &exitCode, folder(), given);
+            EXPECT_EQ(main, nullptr);
+            delete main;
+            EXPECT_FALSE(created);
+            EXPECT_NE(exitCode, 0);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_TRUE(boxes.shown()[0].text.startsWith("The settings file " + file + " can't be used: " + c.reason +
+                                                         ".\nIt may hold the database password"))
+                << boxes.shown()[0].text.toStdString();
+            EXPECT_EQ(lastLogged(folder()), "Read settings file | " + boxes.shown()[0].text);
+            EXPECT_THROW(tr::databasePassword(), tr::SettingsError);
+        }
+    }
+    // Holding no password, or no file at all: the default one.
+    clear();
+    EXPECT_EQ(tr::databasePassword(), QString::fromLatin1(tr::kDefaultDatabasePassword));
+    QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")).setValue("OnlineEntries/Host", "example.org");
+    EXPECT_EQ(tr::databasePassword(), QString::fromLatin1(tr::kDefaultDatabasePassword));
+    tr::installFailureLog(QString(), {});
+    db_.emplace(open());
 }

@@ -178,6 +178,10 @@ void BackupWindow::backUpCompetition() {
     // whatever stopped it.
     const auto failed = [&](const std::exception &e) {
         hideProgress();
+        // The bottom line no longer names an earlier backup as if it were this one.
+        hintLabel_->setText(QStringLiteral("The backup to %1 in %2 failed: it was not written.")
+                                .arg(QFileInfo(path).fileName(), tr::displayPath(QFileInfo(path).absolutePath())));
+        hintLabel_->setToolTip(tr::displayPath(path));
         tellFailure(QStringLiteral("Back up competition"), e,
                     {QStringLiteral("The backup was not written.\r\n") + QString::fromUtf8(e.what()),
                      QStringLiteral("Backup"), tr::gui::Icon::Exclamation});

@@ -140,11 +140,13 @@ void RestoreWindow::backupFileChosen() {
 
 void RestoreWindow::restoreClicked() {
     // Gone however the restore ends, before anything it let through is told.
-    const auto hideProgress = qScopeGuard([this] {
-        progressLabel_->setVisible(false);
-        progressBar_->setVisible(false);
-    });
+    const auto hideAnyway = qScopeGuard([this] { hideProgress(); });
     restoreCompetition();
+}
+
+void RestoreWindow::hideProgress() {
+    progressLabel_->setVisible(false);
+    progressBar_->setVisible(false);
 }
 
 void RestoreWindow::restoreCompetition() {
@@ -172,8 +174,9 @@ void RestoreWindow::restoreCompetition() {
     FailureContext place = where("Restore competition");
     try {
         const BackupRecord &competition = competitionRecord(records);
-        // A file cut short is refused before it is matched or asked about.
-        checkWhole(records);
+        // A file cut short, or with a line the restore would refuse, is
+        // refused before it is matched or asked about.
+        checkBackup(records);
         const std::optional<int> matched = findMatchingCompetition(db(), records);
         if (matched) {
             place = where(*matched, QStringLiteral("Restore competition"));
@@ -189,18 +192,22 @@ void RestoreWindow::restoreCompetition() {
                 return;
         }
 
-        progressLabel_->setVisible(true);
-        progressBar_->setMinimum(0);
-        progressBar_->setMaximum(std::max(1, int(records.size())));
-        progressBar_->setValue(0);
-        progressBar_->setVisible(true);
-        const int id = tr::exchange::Restore_Competition(db(), records, matched.value_or(0),
-                                                         [this](int done, int) { progressBar_->setValue(done); });
+        int id = 0;
+        {
+            progressLabel_->setVisible(true);
+            progressBar_->setMinimum(0);
+            progressBar_->setMaximum(std::max(1, int(records.size())));
+            progressBar_->setValue(0);
+            progressBar_->setVisible(true);
+            // Ended before any box, the failure's too: the bar never looks
+            // busy behind it.
+            const auto hideAtEnd = qScopeGuard([this] { hideProgress(); });
+            id = tr::exchange::Restore_Competition(db(), records, matched.value_or(0),
+                                                   [this](int done, int) { progressBar_->setValue(done); });
+        }
         if (matched)
             competitionGone(*matched);
         makeCurrent(id);
-        progressLabel_->setVisible(false);
-        progressBar_->setVisible(false);
         // Counted as stored, in the question's words (the same judge twice is
         // one); the file's count when the rows can't be read back.
         CompetitionContents restored = fileContents(records);

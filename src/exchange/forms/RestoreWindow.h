@@ -48,6 +48,7 @@ protected:
 
 private:
     void buildControls();
+    void hideProgress();
     // Hands competition `id` on to the windows opened next: its id, name and
     // date together from its row, or, when that row can't be read, nothing
     // (the current competition stays whole as it was; why is logged).

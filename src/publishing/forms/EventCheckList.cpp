@@ -151,7 +151,9 @@ void EventCheckList::goClicked() {
     try {
         done = writeSite(selectedCodes(), [this](int i, int) { progressBar_->setValue(i); }, report);
     } catch (const tr::DbError &e) {
-        // A database failure the site writer did not tell itself.
+        // A database failure the site writer did not tell itself, told
+        // once the bar is gone.
+        progressBar_->hide();
         tellFailure(QStringLiteral("Write results"), e, {kCreationError, QString()});
     }
     progressBar_->hide();

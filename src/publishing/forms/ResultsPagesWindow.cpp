@@ -6,6 +6,7 @@
 #include "ui/forms/WindowServices.h"
 
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace tr::publishing {
@@ -36,6 +37,7 @@ bool ResultsPagesWindow::writeSite(const QStringList &codes, const Progress &pro
         return true;
     } catch (const PublishError &e) {
         // Nothing was written; the window stays open for another location.
+        progressBar_->hide(); // gone before the box, not busy behind it
         tellFailure(QStringLiteral("Write results pages"), e, {e.message(), QString(), tr::gui::Icon::Exclamation});
         return false;
     }

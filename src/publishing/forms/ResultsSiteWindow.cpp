@@ -23,6 +23,7 @@ bool ResultsSiteWindow::writeSite(const QStringList &codes, const Progress &prog
         report = Write_Results_Site(db(), ownCompetition(), codes, tr::app::Data_Folder, letters(), progress);
         return true;
     } catch (const PublishError &e) {
+        progressBar_->hide(); // gone before the box, not busy behind it
         tellFailure(QStringLiteral("Write results site"), e, {e.message(), QString(), tr::gui::Icon::Exclamation});
         return false;
     }
