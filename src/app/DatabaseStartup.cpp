@@ -2,6 +2,7 @@
 
 #include "app/DataFolder.h"
 #include "app/State.h"
+#include "app/SystemSettings.h"
 #include "db/Compaction.h"
 #include "db/Schema.h"
 #include "db/Upgrade.h"
@@ -181,6 +182,7 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     Db_Password = key;
     Data_Folder = dataFolder;
     Compare_Base_Folder = Data_Folder;
+    Setting_Own_Compare_Dir = Read_Own_Compare_Dir();
 
     Make_Data_Folder_Private(dataFolder);
     // Writes stopped midway in an earlier run left their temporary files; no
