@@ -45,8 +45,10 @@ void ChampionshipScrutineerWindow::buildControls() {
     buildJudgeLists(20, 33, 280);
 
     buildOverallResult({475, 5, 297, 230});
-    buildDanceResult({475, 240, 297, 300});
-    buildCheckTexts({475, 545, 297, 51}, {6, 20, 140, 24}, {151, 20, 140, 24});
+    buildDanceResult({475, 240, 297, 272});
+    // One above the other, each the column's width: a difference reads whole
+    // up to its number and place.
+    buildCheckTexts({475, 517, 297, 79}, {6, 20, 285, 24}, {6, 48, 285, 24});
     buildProgress({200, 270, 377, 24}, {200, 245, 377, 22});
     finishControls();
 }
