@@ -329,7 +329,9 @@ void Fill_Differences_Report(Database &db, Report &report, const CompareResult &
     const std::optional<tr::app::CompetitionInfo> competition = tr::app::Read_Competition(db, in.competitionId);
     report.setCaption(QStringLiteral("Section4"), QStringLiteral("compdate"),
                       competition ? competition->date : QString());
-    report.setCaption(QStringLiteral("Section4"), QStringLiteral("lblwritten"), Peer_Written_Text(result));
+    // Two lines: the date and time stay whole in the corner.
+    report.setCaption(QStringLiteral("Section4"), QStringLiteral("lblwritten"),
+                      QStringLiteral("Remote file written") + kCrLf + tr::report::generalDateTime(result.peerWritten));
 
     const CompareSide none;
     const CompareSide &danceLocal = result.judgesRow ? none : result.local;

@@ -264,7 +264,8 @@ TEST_F(CheckResultsTest, TheCheckNamesWhenTheFileItReadWasWritten) {
     peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
     age("Under 12");
     EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
-    EXPECT_EQ(takePreview().caption("lblwritten"), written);
+    EXPECT_EQ(takePreview().caption("lblwritten"),
+              QStringLiteral("Remote file written\r\n") + tr::report::generalDateTime(stale));
 
     app::Current_Group_Id = QStringLiteral("P1");
     QString text = own(tr::crosscheck::CheckKind::ThreeJudge, "P1");

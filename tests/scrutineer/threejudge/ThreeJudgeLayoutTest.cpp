@@ -181,13 +181,16 @@ TYPED_TEST(ThreeJudgeLayout, FramesOpenedOverTheWindowAreOpaqueAndOnTopAtAnySize
 
 // Each result checker box shows the whole of its side of a difference,
 // dance, judge, number and place, in the window maximised on a desk screen
-// (1920 x 1080): what a check finds is what the secretary reads, not the
-// half of it.
+// (1920 x 1080), and the championship's at its designed size, so on the
+// smallest screen too: what a check finds is what the secretary reads, not
+// the half of it.
 TYPED_TEST(ThreeJudgeLayout, ResultCheckerBoxesShowTheWholeDifference) {
     auto &w = this->openWindow();
     w.show();
     this->choose(0);
-    w.resize(1916, 990);
+    QApplication::processEvents();
+    if (this->kPremiership)
+        w.resize(1916, 990);
     QApplication::processEvents();
     const tr::crosscheck::CompareSide longest{QStringLiteral("Seann Truibhas"), QStringLiteral("123"),
                                               QStringLiteral("10 ="), QStringLiteral("3")};
