@@ -141,13 +141,12 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     grid->addLayout(ownButtons, row++, 1);
     grid->addWidget(ownFolderEdit_, row++, 0, 1, 2);
     grid->addWidget(explanation(QStringLiteral("Select the directory or network where this computer creates its "
-                                               "compare files for the other computer to check. Each computer needs "
-                                               "a directory of its own: both create files of the same names."),
+                                               "compare files, one of its own, for the other computer to check"),
                                 this),
                     row++, 0, 1, 2);
     add(QStringLiteral("Language"), QString(), localeList_);
     grid->setRowStretch(row, 1);
-    setFixedSize(620, 580);
+    setFixedSize(620, 550);
 
     using tr::app::SettingFlag;
     on(judgesPointsBox_, &QCheckBox::clicked, QStringLiteral("Change setting"), [this] { flagClicked(judgesPointsBox_, SettingFlag::JudgesPoints, tr::app::Setting_Judges_Points); });
