@@ -224,9 +224,10 @@ TEST_F(DataFolderPrivacy, ACrossCheckFileInAChosenFolderKeepsTheUsualModes) {
     EXPECT_EQ(mode(kept), "-rw-------");
 }
 
-// "Compare" linked to a shared folder outside the data folder: the start's
-// sweep stays inside the data folder, so the shared folder and its files
-// keep the modes they had, while the data folder's own files are closed.
+// "Compare" linked to a shared folder outside the data folder: the start
+// stays inside the data folder, so the shared folder and its files keep the
+// modes they had (and a temporary file there stays), while the data
+// folder's own files are closed.
 TEST_F(DataFolderPrivacy, TheStartFollowsNoLinkOutOfTheDataFolder) {
     tr::db::createNewDatabase(data_, kKeyText);
     const QString shared = home_.path() + QStringLiteral("/A & B shared");
@@ -237,10 +238,13 @@ TEST_F(DataFolderPrivacy, TheStartFollowsNoLinkOutOfTheDataFolder) {
     writeFile(shared + QStringLiteral("/Other.cmp"), 0664);
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
     writeFile(data_ + QStringLiteral("Backup/Braemar.dmp"), 0644);
+    // Another computer's write under way there, its lock out of sight.
+    writeFile(shared + QStringLiteral("/.Other.cmp.tmpA1b2C3"), 0644);
 
     QWidget *main = start();
     ASSERT_TRUE(main);
     delete main;
+    EXPECT_EQ(mode(shared + QStringLiteral("/.Other.cmp.tmpA1b2C3")), "-rw-r--r--") << "not removed";
     EXPECT_EQ(mode(shared), "drwxrwxr-x");
     EXPECT_EQ(mode(shared + QStringLiteral("/Łucja Wiśniewska.cmp")), "-rw-r--r--");
     EXPECT_EQ(mode(shared + QStringLiteral("/Other.cmp")), "-rw-rw-r--");
