@@ -2,7 +2,7 @@
 // own data folder and writes its cross-check files into a shared folder of
 // its own, and reads the other computer's; the competition goes across as a
 // backup. Both computers run in this one process, one after the other, each
-// with its own settings as the settings file and the database give them.
+// with its own data folder and the settings System Settings gives it.
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
@@ -11,7 +11,6 @@
 #include "UserInput.h"
 
 #include "app/State.h"
-#include "app/SystemSettings.h"
 #include "crosscheck/CompareFile.h"
 #include "db/Schema.h"
 #include "exchange/BackupFile.h"
