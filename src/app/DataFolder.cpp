@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tr::app {
 
@@ -21,6 +22,10 @@ void Make_Data_Folder_Private(const QString &dataFolder) {
     withFiles(dataFolder);
     for (const QString &sub : Data_Subfolders()) {
         const QString folder = joinPath(dataFolder, sub);
+        // A link out of the data folder (Compare linked to a shared folder)
+        // leads to files that are not the data folder's: they keep their modes.
+        if (QFileInfo(folder).isSymLink())
+            continue;
         if (sub == QLatin1String("Html"))
             makePrivate(folder);
         else

@@ -20,7 +20,9 @@ QStringList Data_Subfolders();
 // the files the program keeps in them (the database, its backup, the log,
 // backups, cross-check files, downloaded entries) lose every permission of
 // the group and of others. Results pages keep their modes: they are for
-// publishing. Never fails; what can't be changed stays as it is.
+// publishing. It stays inside the data folder: a folder of it that is a
+// link is left alone, and so is every file it leads to. Never fails; what
+// can't be changed stays as it is.
 void Make_Data_Folder_Private(const QString &dataFolder);
 
 // Creates the data folder's own folders that are missing, private (0700).

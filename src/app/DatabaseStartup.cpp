@@ -2,6 +2,7 @@
 
 #include "app/DataFolder.h"
 #include "app/State.h"
+#include "app/SystemSettings.h"
 #include "db/Compaction.h"
 #include "db/Schema.h"
 #include "db/Upgrade.h"
@@ -191,13 +192,22 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     Db_Password = key;
     Data_Folder = dataFolder;
     Compare_Base_Folder = Data_Folder;
+    Setting_Own_Compare_Dir = Read_Own_Compare_Dir();
 
     Make_Data_Folder_Private(dataFolder);
     // Writes stopped midway in an earlier run left their temporary files; no
     // writer of this run exists yet, and a live one elsewhere holds its own.
+    // A folder linked out of the data folder (a shared one, where another
+    // computer's lock may not show) is not the start's to clear.
+    const auto clearable = [&](const char *folder) {
+        const QString path = joinPath(dataFolder, QLatin1String(folder));
+        return *folder == '\0' || !QFileInfo(path).isSymLink() ? path : QString();
+    };
     for (const char *folder : {"", "Backup", "Compare", "Registrations"})
-        removeStaleTemporaryFiles(joinPath(dataFolder, QLatin1String(folder)));
-    removeStaleTemporaryFiles(joinPath(dataFolder, QStringLiteral("Html")), true);
+        if (const QString path = clearable(folder); !path.isEmpty())
+            removeStaleTemporaryFiles(path);
+    if (const QString html = clearable("Html"); !html.isEmpty())
+        removeStaleTemporaryFiles(html, true);
 
     // An empty key opens only a file with no password at all: it is a setting
     // left blank, and no file of the program's.

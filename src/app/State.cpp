@@ -21,6 +21,7 @@ bool Setting_Auto_Save = false;
 qint16 Setting_Check_Mode = 0;
 bool Setting_Judges_Order = false;
 QString Setting_Check_Dir;
+QString Setting_Own_Compare_Dir;
 qint16 Setting_Locale = 0;
 
 QString Last_Compare_Folder;
@@ -45,6 +46,7 @@ void Reset_State() {
     Setting_Check_Mode = 0;
     Setting_Judges_Order = false;
     Setting_Check_Dir.clear();
+    Setting_Own_Compare_Dir.clear();
     Setting_Locale = 0;
     Data_Folder.clear();
     Db_Password.clear();

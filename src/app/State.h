@@ -31,7 +31,10 @@ extern bool Setting_Show_Address;
 extern bool Setting_Auto_Save;
 extern qint16 Setting_Check_Mode;       // 0 none, 1 write cross-check files
 extern bool Setting_Judges_Order;       // surname first
-extern QString Setting_Check_Dir;
+extern QString Setting_Check_Dir;       // the other computer's cross-check files
+// This computer's cross-check folder, a choice of this computer kept in the
+// user's settings file; empty = Compare_Base_Folder's "Compare".
+extern QString Setting_Own_Compare_Dir;
 extern qint16 Setting_Locale;           // 0 UK, 1 International
 
 extern QString Last_Compare_Folder;

@@ -1,5 +1,7 @@
 #include "app/SystemSettings.h"
 
+#include "platform/Settings.h"
+
 namespace tr::app {
 
 namespace {
@@ -33,6 +35,18 @@ void Write_Locale(Database &db, int locale) {
 
 void Write_Check_Dir(Database &db, const QString &folder) {
     writeColumn(db, QStringLiteral("UPDATE system_settings SET check_dir = ?"), folder);
+}
+
+QString Read_Own_Compare_Dir() {
+    const SettingsStore store;
+    return store.value(QLatin1String(kOwnCompareFolderKey)).toString();
+}
+
+void Write_Own_Compare_Dir(const QString &folder) {
+    SettingsStore store;
+    store.setValue(QLatin1String(kOwnCompareFolderKey), folder);
+    if (store.syncPrivately() != QSettings::NoError)
+        throw Failure(QStringLiteral("Unable to write the settings file ") + store.fileName());
 }
 
 } // namespace tr::app

@@ -20,4 +20,13 @@ void Write_Locale(Database &db, int locale);
 // check_dir: the folder of the other computer's cross-check files.
 void Write_Check_Dir(Database &db, const QString &folder);
 
+// This computer's cross-check folder: a choice of this computer, not of the
+// competition, so it lives in the user's settings file (section Settings,
+// key OwnCompareFolder), not in the database. Empty: the data folder's
+// "Compare".
+inline constexpr const char *kOwnCompareFolderKey = "Settings/OwnCompareFolder";
+QString Read_Own_Compare_Dir();
+// Throws tr::Failure naming the settings file when it can't be written.
+void Write_Own_Compare_Dir(const QString &folder);
+
 } // namespace tr::app

@@ -7,7 +7,10 @@
 #include "platform/TextCodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -67,6 +70,19 @@ QString Compare_File_In(const QString &folder, const QString &name) {
 
 QString Compare_File_Path(const QString &baseFolder, const QString &name) {
     return Compare_File_In(compareFolder(baseFolder), name);
+}
+
+QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen) {
+    return chosen.isEmpty() ? compareFolder(baseFolder) : chosen;
+}
+
+bool Same_Folder(const QString &folder, const QString &other) {
+    struct stat a {}, b {};
+    if (::stat(QFile::encodeName(folder).constData(), &a) == 0 &&
+        ::stat(QFile::encodeName(other).constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const auto clean = [](const QString &path) { return QDir::cleanPath(QDir(path).absolutePath()); };
+    return clean(folder) == clean(other);
 }
 
 QString Compare_Event_Text(const QString &category, const QVariant &name, const QVariant &title) {
@@ -134,7 +150,7 @@ QString Write_Compare_Lines_To(const QString &folder, const QString &name, const
 }
 
 QString Write_Compare_File(CheckKind kind, const QString &name, const QString &baseFolder, const QString &key,
-                           int competitionId, const QString &groupId) {
+                           int competitionId, const QString &groupId, const QString &ownFolder) {
     // Refuse a bad name before touching the database or the disk.
     Compare_File_Path(baseFolder, name);
     QStringList lines;
@@ -143,7 +159,14 @@ QString Write_Compare_File(CheckKind kind, const QString &name, const QString &b
         Check_Compare_File_Owner(db, competitionId, groupId, name);
         lines = Compare_File_Lines(db, kind, competitionId, groupId);
     }
-    return Write_Compare_Lines(baseFolder, name, lines);
+    if (ownFolder.isEmpty())
+        return Write_Compare_Lines(baseFolder, name, lines);
+    // A shared folder that is not there (a network drive not mounted) is
+    // told as such, not as a file that can't be written.
+    if (!QFileInfo(ownFolder).isDir())
+        throw Failure(QStringLiteral("The folder %1 for this computer's cross-check files does not exist")
+                          .arg(displayPath(ownFolder)));
+    return Write_Compare_Lines_To(ownFolder, name, lines, baseFolder);
 }
 
 } // namespace tr::crosscheck

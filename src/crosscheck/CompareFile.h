@@ -33,6 +33,16 @@ QString Compare_File_In(const QString &folder, const QString &name);
 // `baseFolder`/Compare/`name`.cmp, as above.
 QString Compare_File_Path(const QString &baseFolder, const QString &name);
 
+// The folder this computer writes its cross-check files into: `chosen`
+// (this computer's choice, kept in the user's settings file), or when it is
+// empty the data folder's "Compare".
+QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen);
+
+// Whether `folder` is `other`: one folder on disk however the two are
+// spelled (links, "..", a second name for a mount), or, where either is
+// missing, the same path once made absolute and clean.
+bool Same_Folder(const QString &folder, const QString &other);
+
 // Thrown when an event's cross-check file would have the name of another
 // event's file; what() names both events.
 class CompareFileClash : public Failure {
@@ -66,8 +76,11 @@ QString Write_Compare_Lines_To(const QString &folder, const QString &name, const
                                const QString &dataFolder);
 
 // Opens its own connection to `baseFolder`'s database, writes the event's file
-// (Check_Compare_File_Owner first) and closes the connection. Failures throw (DbError, tr::Failure).
+// (Check_Compare_File_Owner first) and closes the connection. The file goes
+// into `ownFolder`, this computer's cross-check folder (Write_Compare_Lines_To;
+// it must exist), or when that is empty into the data folder's "Compare"
+// (Write_Compare_Lines). Failures throw (DbError, tr::Failure).
 QString Write_Compare_File(CheckKind kind, const QString &name, const QString &baseFolder, const QString &key,
-                           int competitionId, const QString &groupId);
+                           int competitionId, const QString &groupId, const QString &ownFolder = QString());
 
 } // namespace tr::crosscheck

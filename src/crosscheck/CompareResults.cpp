@@ -165,6 +165,10 @@ QStringList Read_Peer_Compare_File(const QString &path, const DanceNames &dances
     forEachLine(decodeText(bytes), [&](QStringView line, bool last) {
         if (!last) // the last piece takes no part in the walk
             checkPeerLine(line, dances, from);
+        else if (!line.isEmpty())
+            throw failure(QStringLiteral("%1 is incomplete: it ends inside line %2, without a line end.")
+                              .arg(displayPath(path))
+                              .arg(from.index + 1));
         lines << line.toString();
         ++from.index;
     });
@@ -194,14 +198,21 @@ QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, co
 }
 
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
-                              CheckKind kind) {
+                              CheckKind kind, const QString &ownFolder) {
     CompareResult result;
     result.peerFile = peerFile;
+    // This computer's own file would agree with itself whatever the other
+    // computer placed.
+    if (!ownFolder.isEmpty() && Same_Folder(QFileInfo(peerFile).absolutePath(), ownFolder)) {
+        result.outcome = CompareResult::Outcome::OwnFolder;
+        return result;
+    }
     if (!QFileInfo(peerFile).isFile()) {
         result.outcome = CompareResult::Outcome::NoPeerFile;
         return result;
     }
     const DanceNames names = danceLookup(db);
+    result.peerWritten = QFileInfo(peerFile).lastModified();
     const QStringList remote = Read_Peer_Compare_File(peerFile, names);
     // This computer's lines exactly as the writer builds them, and the empty
     // entry after them that the walk leaves out. No limit on their number:
@@ -240,6 +251,10 @@ CompareResult Compare_Results(Database &db, int competitionId, const QString &gr
     return result;
 }
 
+QString Peer_Written_Text(const CompareResult &result) {
+    return QStringLiteral("Remote file written ") + generalDateTime(result.peerWritten);
+}
+
 Layout Differences_Report_Layout() {
     Layout l;
     l.title = QStringLiteral("Result Checker");
@@ -252,7 +267,9 @@ Layout Differences_Report_Layout() {
                        label(QStringLiteral("aname"), 0, 345, 7365, 300, {}, big),
                        label(QStringLiteral("Label6"), 0, 750, 7365, 300, QStringLiteral("Result Checker"), big),
                        line(QStringLiteral("Line5"), 0, 1080, 10095, 0),
-                       label(QStringLiteral("compdate"), 7905, 30, 2265, 300, {}, big, Align::Right)};
+                       label(QStringLiteral("compdate"), 7905, 30, 2265, 300, {}, big, Align::Right),
+                       // When the other computer's file was written: a stale one shows.
+                       label(QStringLiteral("lblwritten"), 7365, 345, 2805, 600, {}, font(8.25), Align::Right)};
 
     Section page = section(QStringLiteral("Section2"), SectionKind::PageHeader, 3105);
     auto &c = page.controls;
@@ -312,6 +329,9 @@ void Fill_Differences_Report(Database &db, Report &report, const CompareResult &
     const std::optional<tr::app::CompetitionInfo> competition = tr::app::Read_Competition(db, in.competitionId);
     report.setCaption(QStringLiteral("Section4"), QStringLiteral("compdate"),
                       competition ? competition->date : QString());
+    // Two lines: the date and time stay whole in the corner.
+    report.setCaption(QStringLiteral("Section4"), QStringLiteral("lblwritten"),
+                      QStringLiteral("Remote file written") + kCrLf + tr::report::generalDateTime(result.peerWritten));
 
     const CompareSide none;
     const CompareSide &danceLocal = result.judgesRow ? none : result.local;

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Report.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,10 @@ using DanceNames = std::map<QString, QString>;
 // Reads the other computer's file and splits it as Split_Compare_Text does,
 // checking each line that takes part in the walk on the way: a line kind of
 // 1 (a dance placing, 4 fields) or 2 (a judge's placing, 5 fields), no
-// control character but TAB, and a dance this computer has. Throws
-// std::runtime_error naming the file, the line and what was expected.
+// control character but TAB, and a dance this computer has. A file whose
+// last line has no line end was cut short (a copy interrupted) and is
+// refused as incomplete rather than read as a shorter list. Throws
+// tr::Failure naming the file, the line and what was expected.
 QStringList Read_Peer_Compare_File(const QString &path, const DanceNames &dances);
 
 // The walk over both lists, each without its last entry.
@@ -52,25 +55,34 @@ struct CompareSide {
 };
 
 struct CompareResult {
-    enum class Outcome { Match, Differ, NoPeerFile };
+    // OwnFolder: the folder read is the one this computer writes into, so
+    // nothing was compared.
+    enum class Outcome { Match, Differ, NoPeerFile, OwnFolder };
     Outcome outcome = Outcome::Match;
     CompareWalk walk;
     bool judgesRow = false; // the difference fills the judges' row, else the dance-result row
     CompareSide local, remote;
     QString peerFile;       // the file read (or looked for)
+    QDateTime peerWritten;  // when the file read was last written
 };
+
+// "Remote file written " and the file's date and time in the system's
+// general form, so an old file left from before shows.
+QString Peer_Written_Text(const CompareResult &result);
 
 // Where the other computer's file of `eventText` is looked for: `checkDir`
 // (relative to `baseFolder` unless absolute), the event text made safe for a
 // file name, ".cmp". Throws std::invalid_argument for a name that can't be one.
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText);
 
-// Compares and describes the first difference. Any failure (a file too large
-// or unreadable, a line Read_Peer_Compare_File refuses, a difference between
-// a judge's placing here and a dance placing there) throws with its cause;
-// nothing is written.
+// Compares and describes the first difference. When `peerFile` lies in
+// `ownFolder`, the folder this computer writes its own files into
+// (Own_Compare_Folder), nothing is read: the outcome is OwnFolder. Any
+// failure (a file too large, cut short or unreadable, a line
+// Read_Peer_Compare_File refuses, a difference between a judge's placing
+// here and a dance placing there) throws with its cause; nothing is written.
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
-                              CheckKind kind);
+                              CheckKind kind, const QString &ownFolder = QString());
 
 // The differences report ------------------------------------------------
 

@@ -154,13 +154,15 @@ Control inStep(Control c, const QString &group) {
     return c;
 }
 
-QString printedLine(const QString &machineName) {
-    // The system's general date format: short date and long time.
+QString generalDateTime(const QDateTime &when) {
     const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString when = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                         locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
-    return QStringLiteral("Printed: ") + when + QStringLiteral(" from ") + machineName;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+}
+
+QString printedLine(const QString &machineName) {
+    return QStringLiteral("Printed: ") + generalDateTime(QDateTime::currentDateTime()) + QStringLiteral(" from ") +
+           machineName;
 }
 
 } // namespace tr::report

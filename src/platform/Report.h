@@ -9,6 +9,7 @@
 
 #include "platform/Failure.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <map>
@@ -137,5 +138,9 @@ Control inStep(Control c, const QString &group);
 
 // "Printed: <date and time> from <computer>", the footer line of every sheet.
 QString printedLine(const QString &machineName);
+
+// A date and time in the system's general form (short date, long time), as
+// the sheets' footers print the time.
+QString generalDateTime(const QDateTime &when);
 
 } // namespace tr::report

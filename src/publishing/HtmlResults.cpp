@@ -230,7 +230,8 @@ QString Main_Css() {
 ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const QStringList &chosenCodes,
                                 const QString &baseFolder, const LetterSource &letters, const Progress &progress) {
     ExportReport report =
-        Start_Export(baseFolder, comp.name, {QStringLiteral("main.css"), QStringLiteral("index.htm")});
+        Start_Export(baseFolder, comp.name, {QStringLiteral("main.css"), QStringLiteral("index.htm")},
+                     Ampersands::Dropped);
     const auto write = [&report](const QString &file, const QString &text) {
         Write_Export_Page(report, file, [&text] { return text; });
     };

@@ -69,8 +69,11 @@ QString Html_Escape(const QString &text) {
 
 QString Html_Value(const QVariant &value) { return Html_Escape(tr::formatValue(value)); }
 
-QString Competition_Folder(const QString &htmlFolder, const QString &competitionName) {
-    const QString folder = tr::fileInFolder(htmlFolder, competitionName);
+QString Competition_Folder(const QString &htmlFolder, const QString &competitionName, Ampersands ampersands) {
+    QString name = competitionName;
+    if (ampersands == Ampersands::Dropped)
+        name.remove(QLatin1Char('&'));
+    const QString folder = tr::fileInFolder(htmlFolder, name);
     if (folder.isEmpty())
         throw PublishError(QStringLiteral("The competition name \"%1\" can't be used as a folder name.")
                                .arg(competitionName));
@@ -173,11 +176,12 @@ void makeResultsFolder(const QString &folder) {
 } // namespace
 
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName,
-                          const QStringList &siteFiles) {
+                          const QStringList &siteFiles, Ampersands ampersands) {
     ExportReport report;
     for (const QString &file : siteFiles)
         report.owners.emplace(file.toCaseFolded(), std::nullopt);
-    report.folder = Competition_Folder(tr::joinPath(baseFolder, QStringLiteral("Html")), competitionName);
+    report.folder =
+        Competition_Folder(tr::joinPath(baseFolder, QStringLiteral("Html")), competitionName, ampersands);
     makeResultsFolder(report.folder);
     return report;
 }

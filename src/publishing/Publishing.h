@@ -61,10 +61,15 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// Whether a competition's folder keeps every "&" of its name.
+enum class Ampersands { Kept, Dropped };
+
 // The competition's folder under `htmlFolder` (the "Html" folder): the
-// competition name by the file-name rule (tr::safeFileName). Throws
+// competition name by the file-name rule (tr::safeFileName), and without
+// "&" when `ampersands` says so (the results pages' folder). Throws
 // PublishError when nothing usable is left of the name.
-QString Competition_Folder(const QString &htmlFolder, const QString &competitionName);
+QString Competition_Folder(const QString &htmlFolder, const QString &competitionName,
+                           Ampersands ampersands = Ampersands::Kept);
 
 // The file name of an event's page: the event code by the file-name rule,
 // then `suffix` (".htm", "c.htm", "s.htm").
@@ -112,10 +117,11 @@ QString Export_Summary(const ExportReport &report);
 
 // Starts a run: the competition's folder under baseFolder's "Html" folder,
 // made when missing; `siteFiles` (the index, the style sheet) are the run's
-// own, and no event's page takes their names. Throws PublishError when the
-// folder can't be made or named.
+// own, and no event's page takes their names. The folder's name is as
+// Competition_Folder makes it. Throws PublishError when the folder can't be
+// made or named.
 ExportReport Start_Export(const QString &baseFolder, const QString &competitionName,
-                          const QStringList &siteFiles);
+                          const QStringList &siteFiles, Ampersands ampersands = Ampersands::Kept);
 
 // Builds one page and writes it into the run's folder. A page that can't be
 // built or written goes into the failures, and the run goes on. True when it

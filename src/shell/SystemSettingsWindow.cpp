@@ -1,6 +1,8 @@
 #include "shell/SystemSettingsWindow.h"
 
 #include "app/State.h"
+#include "crosscheck/CompareFile.h"
+#include "platform/Folders.h"
 #include "ui/forms/WindowServices.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -8,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +87,16 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     compareFolderEdit_->setToolTip(QStringLiteral("The directory where the compare files are: Browse for Files changes it"));
     browseButton_ = new QPushButton(QStringLiteral("Browse for Files"), this);
     browseButton_->setObjectName(QStringLiteral("CmdBrowse"));
+    ownFolderEdit_ = new QLineEdit(this);
+    ownFolderEdit_->setObjectName(QStringLiteral("txt_own_dir"));
+    ownFolderEdit_->setReadOnly(true);
+    ownFolderEdit_->setToolTip(QStringLiteral("The directory where this computer creates its compare files: Browse "
+                                              "for Folder changes it"));
+    ownBrowseButton_ = new QPushButton(QStringLiteral("Browse for Folder"), this);
+    ownBrowseButton_->setObjectName(QStringLiteral("CmdBrowseOwn"));
+    ownDefaultButton_ = new QPushButton(QStringLiteral("Use Compare Folder"), this);
+    ownDefaultButton_->setObjectName(QStringLiteral("CmdOwnDefault"));
+    ownDefaultButton_->setToolTip(QStringLiteral("Create compare files in the Compare folder of the data folder"));
 
     auto *grid = new QGridLayout(this);
     grid->setColumnStretch(0, 1);
@@ -120,9 +133,20 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
                                                "compare files that we want to check"),
                                 this),
                     row++, 0, 1, 2);
+    grid->addWidget(heading(QStringLiteral("Compare Directory of This Computer"), this), row, 0);
+    auto *ownButtons = new QHBoxLayout;
+    ownButtons->addWidget(ownBrowseButton_);
+    ownButtons->addWidget(ownDefaultButton_);
+    ownButtons->addStretch();
+    grid->addLayout(ownButtons, row++, 1);
+    grid->addWidget(ownFolderEdit_, row++, 0, 1, 2);
+    grid->addWidget(explanation(QStringLiteral("Select the directory or network where this computer creates its "
+                                               "compare files, one of its own, for the other computer to check"),
+                                this),
+                    row++, 0, 1, 2);
     add(QStringLiteral("Language"), QString(), localeList_);
     grid->setRowStretch(row, 1);
-    setFixedSize(620, 470);
+    setFixedSize(620, 550);
 
     using tr::app::SettingFlag;
     on(judgesPointsBox_, &QCheckBox::clicked, QStringLiteral("Change setting"), [this] { flagClicked(judgesPointsBox_, SettingFlag::JudgesPoints, tr::app::Setting_Judges_Points); });
@@ -133,6 +157,8 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     on(checkModeList_, &QComboBox::activated, QStringLiteral("Change setting"), [this] { listChosen(checkModeList_, &tr::app::Write_Check_Mode, tr::app::Setting_Check_Mode); });
     on(localeList_, &QComboBox::activated, QStringLiteral("Change setting"), [this] { listChosen(localeList_, &tr::app::Write_Locale, tr::app::Setting_Locale); });
     onClick(browseButton_, QStringLiteral("Choose check folder"), [this] { browseClicked(); });
+    onClick(ownBrowseButton_, QStringLiteral("Choose own compare folder"), [this] { ownBrowseClicked(); });
+    onClick(ownDefaultButton_, QStringLiteral("Choose own compare folder"), [this] { ownDefaultClicked(); });
 }
 
 void SystemSettingsWindow::onLoad() {
@@ -150,6 +176,7 @@ void SystemSettingsWindow::onLoad() {
     showIndex(checkModeList_, tr::app::Setting_Check_Mode);
     showIndex(localeList_, tr::app::Setting_Locale);
     compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
+    showOwnFolder();
 }
 
 void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting) {
@@ -185,3 +212,29 @@ void SystemSettingsWindow::browseClicked() {
     // A cancelled picker or a failed write leaves the folder that was set.
     compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
 }
+
+void SystemSettingsWindow::showOwnFolder() {
+    ownFolderEdit_->setPlaceholderText(tr::joinPath(tr::app::Compare_Base_Folder, QStringLiteral("Compare")));
+    ownFolderEdit_->setText(tr::app::Setting_Own_Compare_Dir);
+}
+
+void SystemSettingsWindow::setOwnFolder(const QString &folder) {
+    // The settings file is this user's: the choice holds for every
+    // competition and database on this computer.
+    attempt(QStringLiteral("Save own compare folder"), dataError(), [&] {
+        tr::app::Write_Own_Compare_Dir(folder);
+        tr::app::Setting_Own_Compare_Dir = folder;
+    });
+    showOwnFolder();
+}
+
+void SystemSettingsWindow::ownBrowseClicked() {
+    const QString start =
+        tr::crosscheck::Own_Compare_Folder(tr::app::Compare_Base_Folder, tr::app::Setting_Own_Compare_Dir);
+    const QString folder = folderPicker()(start, this, QStringLiteral("&Select a directory to create files:"));
+    // A cancelled picker leaves the folder that was set.
+    if (!folder.isEmpty())
+        setOwnFolder(folder);
+}
+
+void SystemSettingsWindow::ownDefaultClicked() { setOwnFolder(QString()); }

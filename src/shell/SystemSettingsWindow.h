@@ -32,6 +32,10 @@ private:
     void flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting);
     void listChosen(QComboBox *box, void (*write)(tr::Database &, int), qint16 &setting);
     void browseClicked();
+    void ownBrowseClicked();
+    void ownDefaultClicked();
+    void setOwnFolder(const QString &folder);
+    void showOwnFolder();
 
     QCheckBox *judgesPointsBox_;
     QCheckBox *showAddressBox_;
@@ -41,4 +45,8 @@ private:
     QComboBox *localeList_;
     QLineEdit *compareFolderEdit_;
     QPushButton *browseButton_;
+    // This computer's cross-check folder, kept in the user's settings file.
+    QLineEdit *ownFolderEdit_;
+    QPushButton *ownBrowseButton_;
+    QPushButton *ownDefaultButton_;
 };

@@ -17,6 +17,7 @@ TEST(State, ResetPutsEveryValueBack) {
     Setting_Judges_Points = Setting_Show_Address = Setting_Auto_Save = Setting_Judges_Order = true;
     Setting_Check_Mode = 1;
     Setting_Check_Dir = QStringLiteral("/tmp/check");
+    Setting_Own_Compare_Dir = QStringLiteral("/tmp/own");
     Setting_Locale = 1;
     Last_Compare_Folder = QStringLiteral("/tmp/last");
 
@@ -41,6 +42,7 @@ TEST(State, ResetPutsEveryValueBack) {
         {"Setting_Check_Mode", Setting_Check_Mode == 0},
         {"Setting_Judges_Order", !Setting_Judges_Order},
         {"Setting_Check_Dir", Setting_Check_Dir.isEmpty()},
+        {"Setting_Own_Compare_Dir", Setting_Own_Compare_Dir.isEmpty()},
         {"Setting_Locale", Setting_Locale == 0},
         {"Last_Compare_Folder", Last_Compare_Folder.isEmpty()},
     };

@@ -5,6 +5,7 @@
 #include "crosscheck/CompareResults.h"
 #include "crosscheck/forms/CheckResults.h"
 #include "platform/FailureLog.h"
+#include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+
+#include <tuple>
 
 using namespace tr::crosscheck;
 namespace app = tr::app;
@@ -72,7 +75,9 @@ protected:
         app::Current_Competition_Name = QStringLiteral("Spring Games");
         app::Current_Group_Id = QStringLiteral("U12");
         app::Compare_Base_Folder = folder();
-        app::Setting_Check_Dir = QStringLiteral("Compare"); // relative to the data folder
+        // Relative to the data folder; the other computer's folder, not this
+        // computer's own "Compare".
+        app::Setting_Check_Dir = QStringLiteral("Peer");
         for (int n : {3, 7})
             db().exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) VALUES (?, ?, 'A', 'B')",
                       {comp, n});
@@ -105,8 +110,8 @@ protected:
     }
     // The other computer's file, as raw text.
     void peer(const QString &event, const QString &text) {
-        QDir().mkpath(folder() + "Compare");
-        QFile f(folder() + "Compare/" + event + ".cmp");
+        QDir().mkpath(folder() + "Peer");
+        QFile f(folder() + "Peer/" + event + ".cmp");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(tr::encodeWindows1252(text));
     }
@@ -152,7 +157,7 @@ TEST_F(CheckResultsTest, GradedMatchSaysSoAndADifferenceShowsTheReport) {
     peer("Under 12", own(tr::crosscheck::CheckKind::Graded, "U12"));
     EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last()->text, kMatch);
+    EXPECT_EQ(boxes.last()->text.section(QStringLiteral("\r\n"), 0, 0), kMatch);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Confirmation"));
     EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::Information);
     EXPECT_EQ(openPreview(), nullptr);
@@ -201,12 +206,129 @@ TEST_F(CheckResultsTest, ALineWithoutPartnerFillsOneSide) {
         {"lbldance2", "Sword Dance\r\n"}, {"lblnumber2", "9\r\n"}, {"lblplace2", "2\r\n"}};
     EXPECT_EQ(filledRow(takePreview()), remoteOnly);
 
-    // The last line lacks its line end: it counts as missing over there.
-    peer("Under 12", "1\t3\t1\t1\r\n1\t7\t2\t1\r\n1\t7\t1\t2");
+    // The other computer's file has one line fewer.
+    peer("Under 12", "1\t3\t1\t1\r\n1\t7\t2\t1\r\n");
     EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
     const std::vector<std::pair<QString, QString>> localOnly = {
         {"lbldance1", "Sword Dance\r\n"}, {"lblnumber1", "7\r\n"}, {"lblplace1", "1\r\n"}};
     EXPECT_EQ(filledRow(takePreview()), localOnly);
+}
+
+// A copy interrupted midway ends without a line end: it is told as
+// incomplete, never read as a shorter list (nor as a match of what is left).
+TEST_F(CheckResultsTest, AFileCutShortIsToldAsIncomplete) {
+    const QString whole = own(tr::crosscheck::CheckKind::Graded, "U12");
+    const QString file = folder() + "Peer/Under 12.cmp";
+    const struct {
+        const char *what;
+        QString text;
+        int line;
+    } cases[] = {
+        {"inside the last line", whole.left(whole.size() - 4), 3},
+        {"between CR and LF", whole.left(whole.size() - 1), 3},
+        {"inside the first line", whole.left(3), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        peer("Under 12", c.text);
+        boxes.clear();
+        EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Failed);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last()->text.toStdString(),
+                  (kError + "\r\n" + file + QStringLiteral(" is incomplete: it ends inside line %1, without a line end.")
+                                              .arg(c.line))
+                      .toStdString());
+        EXPECT_EQ(openPreview(), nullptr);
+    }
+    // An empty file is whole: the other computer placed nobody.
+    peer("Under 12", QString());
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
+    takePreview();
+}
+
+// The check names when the file it read was written, beside a match and a
+// difference alike, so a file left from before shows as old.
+TEST_F(CheckResultsTest, TheCheckNamesWhenTheFileItReadWasWritten) {
+    const QDateTime stale(QDate(2025, 8, 28), QTime(14, 5, 9));
+    const QString written = QStringLiteral("Remote file written ") + tr::report::generalDateTime(stale);
+    const auto age = [&](const QString &event) {
+        QFile f(folder() + "Peer/" + event + ".cmp");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stale, QFileDevice::FileModificationTime));
+    };
+    peer("Under 12", own(tr::crosscheck::CheckKind::Graded, "U12"));
+    age("Under 12");
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
+    EXPECT_EQ(boxes.last()->text, kMatch + "\r\n\r\n" + written);
+
+    peer("Under 12", "1\t3\t1\t1\r\n1\t7\t3\t1\r\n1\t7\t1\t2\r\n");
+    age("Under 12");
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Differ);
+    EXPECT_EQ(takePreview().caption("lblwritten"),
+              QStringLiteral("Remote file written\r\n") + tr::report::generalDateTime(stale));
+
+    app::Current_Group_Id = QStringLiteral("P1");
+    QString text = own(tr::crosscheck::CheckKind::ThreeJudge, "P1");
+    peer("Prem", text);
+    age("Prem");
+    EXPECT_EQ(checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr).outcome, CheckOutcome::Match);
+    EXPECT_EQ(boxes.last()->text, kMatch + "\r\n\r\n" + written);
+    peer("Prem", text.replace("2\t7\t2\t1\t2\r\n", "2\t7\t1\t1\t2\r\n"));
+    age("Prem");
+    EXPECT_EQ(checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr).outcome, CheckOutcome::Differ);
+    EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! NO MATCH !!!\r\n\r\n") + written);
+}
+
+// The folder a check reads is the one this computer writes its own files
+// into, however it is spelled: the check says so and compares nothing, for
+// this computer's file there always agrees with itself.
+TEST_F(CheckResultsTest, ACheckOfThisComputersOwnFolderComparesNothing) {
+    const QString shared = folder() + "Shared/Ours";
+    QDir().mkpath(shared);
+    QDir().mkpath(folder() + "Compare");
+    ASSERT_TRUE(QFile::link(folder() + "Compare", folder() + "Compare link"));
+    const struct {
+        const char *what;
+        QString own, checkDir;
+    } cases[] = {
+        {"the default, relative", QString(), "Compare"},
+        {"the default, absolute", QString(), folder() + "Compare"},
+        {"through a link and a trailing slash", QString(), folder() + "Compare link/"},
+        {"with a step up", QString(), folder() + "Peer/../Compare"},
+        {"a chosen folder", shared, shared},
+        {"a chosen folder, another spelling", shared, folder() + "Shared/./Ours"},
+    };
+    const QString mine = own(tr::crosscheck::CheckKind::Graded, "U12");
+    const QString judges = own(tr::crosscheck::CheckKind::ThreeJudge, "P1");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Setting_Own_Compare_Dir = c.own;
+        app::Setting_Check_Dir = c.checkDir;
+        const QString ownFolder = c.own.isEmpty() ? folder() + "Compare" : c.own;
+        tr::crosscheck::Write_Compare_Lines_To(ownFolder, "Under 12", Split_Compare_Text(mine).mid(0, 3), folder());
+        tr::crosscheck::Write_Compare_Lines_To(ownFolder, "Prem", Split_Compare_Text(judges).mid(0, 4), folder());
+        for (const auto &[kind, event, group] :
+             {std::tuple{CheckKind::Graded, "Under 12", "U12"}, std::tuple{CheckKind::ThreeJudge, "Prem", "P1"}}) {
+            app::Current_Group_Id = QLatin1String(group);
+            boxes.clear();
+            const CheckFound found = checkResults(current(event), kind, nullptr);
+            EXPECT_EQ(found.outcome, CheckOutcome::OwnFolder);
+            EXPECT_TRUE(found.localText.isEmpty());
+            EXPECT_TRUE(found.remoteText.isEmpty());
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.last()->text,
+                      QStringLiteral("The directory selected is this computer's own: it holds the compare files this "
+                                     "computer creates, so nothing was compared.\r\nChoose the directory of the "
+                                     "other computer's compare files in System Settings."));
+            EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::Exclamation);
+            EXPECT_EQ(openPreview(), nullptr);
+        }
+    }
+    // The other computer's folder beside it is read.
+    app::Setting_Own_Compare_Dir = shared;
+    app::Setting_Check_Dir = folder() + "Compare";
+    app::Current_Group_Id = QStringLiteral("U12");
+    EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
 }
 
 // A check that compared nothing hands back no difference to show.
@@ -218,8 +340,8 @@ TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) 
     EXPECT_EQ(boxes.last()->text, kNoFile);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Tallyreel")); // untitled
 
-    const QString file = folder() + "Compare/Bad.cmp";
-    QDir().mkpath(folder() + "Compare");
+    const QString file = folder() + "Peer/Bad.cmp";
+    QDir().mkpath(folder() + "Peer");
     const struct {
         const char *what;
         const char *group;
@@ -262,7 +384,7 @@ TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) 
 // both sizes told.
 TEST_F(CheckResultsTest, AFileOverTheSizeLimitIsRefused) {
     peer("Under 12", own(tr::crosscheck::CheckKind::Graded, "U12"));
-    const QString file = folder() + "Compare/Under 12.cmp";
+    const QString file = folder() + "Peer/Under 12.cmp";
     QFile f(file);
     ASSERT_TRUE(f.resize(50 * 1000 * 1000)); // sparse: nothing written
     EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Failed);
@@ -286,7 +408,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     peer("Prem", text);
     const CheckFound match = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
     EXPECT_EQ(match.outcome, CheckOutcome::Match);
-    EXPECT_EQ(boxes.last()->text, kMatch);
+    EXPECT_EQ(boxes.last()->text.section(QStringLiteral("\r\n"), 0, 0), kMatch);
     EXPECT_TRUE(match.localText.isEmpty());
     EXPECT_TRUE(match.remoteText.isEmpty());
 
@@ -295,7 +417,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     peer("Prem", text);
     const CheckFound differ = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
     EXPECT_EQ(differ.outcome, CheckOutcome::Differ);
-    EXPECT_EQ(boxes.last()->text, QStringLiteral("!!! NO MATCH !!!"));
+    EXPECT_EQ(boxes.last()->text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("!!! NO MATCH !!!"));
     EXPECT_EQ(boxes.last()->title, QStringLiteral("ERROR"));
     EXPECT_EQ(boxes.last()->icon, tr::gui::Icon::Critical);
     EXPECT_EQ(differ.localText,
@@ -331,6 +453,7 @@ TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.event.toStdString());
         EXPECT_EQ(tr::crosscheck::Compare_File_Path(folder(), c.event), folder() + "Compare/" + c.file + ".cmp");
+        EXPECT_EQ(Peer_Compare_File(folder(), app::Setting_Check_Dir, c.event), folder() + "Peer/" + c.file + ".cmp");
         peer(c.file, own(tr::crosscheck::CheckKind::Graded, "U12"));
         EXPECT_EQ(checkResults(current(c.event), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
     }

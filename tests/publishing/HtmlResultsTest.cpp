@@ -3,6 +3,9 @@
 
 #include "publishing/HtmlResults.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <string>
 
@@ -159,7 +162,7 @@ TEST_F(HtmlResults, DatabaseValuesAreEscapedAndTheTemplatesAreNot) {
     db().exec(QStringLiteral("UPDATE age_groups SET age_group = 'Under <8>' WHERE competition_group_id = 'G1'"));
     tr::app::Current_Competition_Name = QStringLiteral("Games & <Gala>");
     run({"G1"});
-    const QString folderName = QStringLiteral("Games & Gala");
+    const QString folderName = QStringLiteral("Games  Gala");
     const QByteArray index = readFile(siteFolder(folderName) + QStringLiteral("index.htm"));
     EXPECT_TRUE(index.contains("<H2>Games &amp; &lt;Gala&gt; 01/06/2026<br>Highland Dancing Results</H2><table>"));
     EXPECT_TRUE(index.contains("<a href=G1.htm> Under &lt;8&gt; </a></td><td><a href=G1.htm>Overall: "
@@ -168,6 +171,31 @@ TEST_F(HtmlResults, DatabaseValuesAreEscapedAndTheTemplatesAreNot) {
     EXPECT_TRUE(page.contains("1) &lt;b&gt;Amy Reid &amp; Co 2) Beth Ross ")) << page.toStdString();
     EXPECT_TRUE(page.contains("<tr><td>1 </td><td> &lt;b&gt;Amy Reid &amp; Co </td></tr>"));
     EXPECT_FALSE(page.contains("<b>Amy"));
+}
+
+// The results pages' folder drops every "&" of the competition's name, as
+// it drops the characters no file system allows.
+TEST_F(HtmlResults, TheResultsFolderDropsEveryAmpersand) {
+    const struct {
+        const char *name, *folder;
+    } cases[] = {
+        {"Games & Gala", "Games  Gala"},
+        {"&&A & B&", "A  B"},
+        {"Braemar: A&B?", "Braemar AB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tr::app::Current_Competition_Name = QString::fromLatin1(c.name);
+        const auto report = run({"G1"});
+        EXPECT_EQ(report.folder, folder() + QStringLiteral("Html/") + QLatin1String(c.folder));
+        EXPECT_TRUE(report.failures.empty());
+        EXPECT_TRUE(QFileInfo::exists(siteFolder(QLatin1String(c.folder)) + QStringLiteral("G1.htm")));
+    }
+    EXPECT_EQ(QDir(folder() + QStringLiteral("Html")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"A  B", "Braemar AB", "Games  Gala"}));
+    // Nothing but "&" is no folder name.
+    tr::app::Current_Competition_Name = QStringLiteral("& &");
+    EXPECT_THROW(run({"G1"}), tr::publishing::PublishError);
 }
 
 TEST_F(HtmlResults, TextsBeyondAsciiBecomeCharacterReferencesAndLinesEndInCrLf) {

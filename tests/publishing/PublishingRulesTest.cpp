@@ -103,7 +103,10 @@ TEST_P(PublishingRules, TheCompetitionNameIsCleanedIntoOneFolderInsideHtml) {
             continue;
         }
         const auto report = run({"G1"});
-        const QString name = QString::fromUtf8(c.folder);
+        QString name = QString::fromUtf8(c.folder);
+        // The results pages' folder drops every "&" too; the web site's keeps it.
+        if (GetParam() == Exporter::Pages)
+            name.remove(QLatin1Char('&'));
         EXPECT_EQ(QDir::cleanPath(report.folder), QDir::cleanPath(siteFolder(name)));
         EXPECT_EQ(QDir(folder() + QStringLiteral("Html")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList({name}));

@@ -234,7 +234,11 @@ protected:
         app::Current_Competition_Id = qint16(comp);
         app::Current_Competition_Name = QStringLiteral("Braemar");
         app::Compare_Base_Folder = folder();
-        app::Setting_Check_Dir = QStringLiteral("Compare");
+        // The other computer's folder; this computer writes into "Compare".
+        app::Setting_Check_Dir = QStringLiteral("Peer");
+        QDir().mkpath(folder() + QStringLiteral("Peer"));
+        QDir().mkpath(folder() + QStringLiteral("Compare"));
+        app::Last_Compare_Folder = folder() + QStringLiteral("Compare"); // Create File writes at once
         app::Setting_Check_Mode = 1; // every Scrutineer writes the event's cross-check file
         pdf = folder() + QStringLiteral("printed.pdf");
         printDialog = std::make_unique<tr::report::ScriptedPrintDialog>([this](QPrinter &printer) {
@@ -252,6 +256,10 @@ protected:
     }
 
     QByteArray fileOf(const char *text) { return trtest::fileBytes(tr::crosscheck::Compare_File_Path(folder(), QLatin1String(text))); }
+    // Where the check reads the other computer's file of event `text`.
+    QString peerPath(const char *text) {
+        return tr::crosscheck::Compare_File_In(folder() + QStringLiteral("Peer"), QLatin1String(text));
+    }
     // The cross-check file an event's own placings make.
     QByteArray expectedFile(tr::crosscheck::CheckKind mode, const char *code) {
         return tr::encodeLines(tr::crosscheck::Compare_File_Lines(db(), mode, comp, QLatin1String(code)));
@@ -296,10 +304,13 @@ protected:
             d.click(K::createFile);
             EXPECT_EQ(fileOf(K::text), expectedFile(K::compareMode, K::code));
         }
+        // This computer's file, copied to the other's folder, stands in for the other's.
+        QFile::remove(peerPath(K::text));
+        ASSERT_TRUE(QFile::copy(tr::crosscheck::Compare_File_Path(folder(), QLatin1String(K::text)), peerPath(K::text)));
         messages.clear();
         d.click("CmdCheck");
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, kMatch);
+        EXPECT_EQ(messages.shown()[0].text.section(QStringLiteral("\r\n"), 0, 0), kMatch);
 
         EXPECT_EQ(rowsOf(db(), comp, QLatin1String(other)), before) << "the other window's event is untouched";
     }
@@ -541,13 +552,13 @@ protected:
         writePeer(text, tr::encodeLines(lines));
     }
     void writePeer(const char *text, const QByteArray &bytes) {
-        const QString path = tr::crosscheck::Compare_File_Path(folder(), QLatin1String(text));
+        const QString path = peerPath(text);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    void noPeer(const char *text) { QFile::remove(tr::crosscheck::Compare_File_Path(folder(), QLatin1String(text))); }
+    void noPeer(const char *text) { QFile::remove(peerPath(text)); }
     template <class D> QStringList boxes(D &d) {
         return {d.template control<QLineEdit>("txt_checker1")->text(),
                 d.template control<QLineEdit>("txt_checker2")->text()};
@@ -556,7 +567,8 @@ protected:
     template <class D> QString check(D &d) {
         messages.clear();
         d.click("CmdCheck");
-        return messages.last() ? messages.last()->text : QString();
+        // The headline: the time of the file read follows it.
+        return messages.last() ? messages.last()->text.section(QStringLiteral("\r\n"), 0, 0) : QString();
     }
 };
 

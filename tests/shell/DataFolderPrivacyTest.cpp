@@ -223,3 +223,30 @@ TEST_F(DataFolderPrivacy, ACrossCheckFileInAChosenFolderKeepsTheUsualModes) {
         tr::crosscheck::Write_Compare_Lines_To(data_ + QStringLiteral("Compare"), QStringLiteral("Łucja"), lines, data_);
     EXPECT_EQ(mode(kept), "-rw-------");
 }
+
+// "Compare" linked to a shared folder outside the data folder: the start
+// stays inside the data folder, so the shared folder and its files keep the
+// modes they had (and a temporary file there stays), while the data
+// folder's own files are closed.
+TEST_F(DataFolderPrivacy, TheStartFollowsNoLinkOutOfTheDataFolder) {
+    tr::db::createNewDatabase(data_, kKeyText);
+    const QString shared = home_.path() + QStringLiteral("/A & B shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("Backup")));
+    ASSERT_TRUE(QFile::link(shared, data_ + QStringLiteral("Compare")));
+    writeFile(shared + QStringLiteral("/Łucja Wiśniewska.cmp"), 0644);
+    writeFile(shared + QStringLiteral("/Other.cmp"), 0664);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
+    writeFile(data_ + QStringLiteral("Backup/Braemar.dmp"), 0644);
+    // Another computer's write under way there, its lock out of sight.
+    writeFile(shared + QStringLiteral("/.Other.cmp.tmpA1b2C3"), 0644);
+
+    QWidget *main = start();
+    ASSERT_TRUE(main);
+    delete main;
+    EXPECT_EQ(mode(shared + QStringLiteral("/.Other.cmp.tmpA1b2C3")), "-rw-r--r--") << "not removed";
+    EXPECT_EQ(mode(shared), "drwxrwxr-x");
+    EXPECT_EQ(mode(shared + QStringLiteral("/Łucja Wiśniewska.cmp")), "-rw-r--r--");
+    EXPECT_EQ(mode(shared + QStringLiteral("/Other.cmp")), "-rw-rw-r--");
+    EXPECT_EQ(mode(data_ + QStringLiteral("Backup/Braemar.dmp")), "-rw-------") << "inside: closed as before";
+}

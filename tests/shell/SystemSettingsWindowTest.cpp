@@ -235,3 +235,62 @@ TEST_F(ConfigTest, TheCompareDirectoryBoxTakesNoTyping) {
     EXPECT_EQ(column("check_dir").toString(), "/mnt/Ó Súilleabháin");
     EXPECT_EQ(tr::app::Setting_Check_Dir, "/mnt/Ó Súilleabháin");
 }
+
+// This computer's cross-check folder is a choice of this computer: Browse
+// keeps it in the user's settings file, never in the database, the next
+// start reads it back, and "Use Compare Folder" goes back to the default.
+TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
+    tr::gui::ScriptedMessages msgs;
+    QString offered, title, answer;
+    SystemSettingsWindow::folderPicker() = [&](const QString &start, QWidget *, const QString &t) {
+        offered = start;
+        title = t;
+        return answer;
+    };
+    tr::app::Compare_Base_Folder = folder();
+    const QString stored = snapshot();
+    const QString chosen = QStringLiteral("/mnt/shared/Łucja Wiśniewska & Co");
+    {
+        SystemSettingsWindow w;
+        ASSERT_TRUE(w.load());
+        w.show();
+        auto *box = w.findChild<QLineEdit *>("txt_own_dir");
+        auto *browse = w.findChild<QPushButton *>("CmdBrowseOwn");
+        ASSERT_TRUE(box && browse);
+        EXPECT_EQ(box->text(), QString());
+        EXPECT_EQ(box->placeholderText(), folder() + "Compare");
+
+        answer = chosen;
+        browse->click();
+        EXPECT_EQ(offered, folder() + "Compare");
+        EXPECT_EQ(title, "&Select a directory to create files:");
+        EXPECT_EQ(box->text(), chosen);
+        EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, chosen);
+        EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), chosen);
+        EXPECT_EQ(snapshot(), stored) << "the database's settings are the competition's: unchanged";
+
+        answer.clear(); // cancelled
+        browse->click();
+        EXPECT_EQ(offered, chosen);
+        EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), chosen);
+    }
+
+    // The next start takes it from the settings file.
+    tr::app::Reset_State();
+    db_.reset();
+    ASSERT_EQ(tr::app::Prepare_Database(folder(), QString::fromLatin1(trtest::kKey)).status,
+              tr::app::StartupStatus::Ready);
+    EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, chosen);
+    db_.emplace(open());
+
+    SystemSettingsWindow w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    auto *box = w.findChild<QLineEdit *>("txt_own_dir");
+    EXPECT_EQ(box->text(), chosen);
+    w.findChild<QPushButton *>("CmdOwnDefault")->click();
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, QString());
+    EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), QString());
+    EXPECT_TRUE(msgs.shown().empty());
+}

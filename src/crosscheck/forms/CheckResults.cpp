@@ -15,6 +15,9 @@ namespace tr::crosscheck {
 namespace {
 
 constexpr const char *kCheckFailed = "There was an error during the result check!\r\n";
+constexpr const char *kOwnFolder =
+    "The directory selected is this computer's own: it holds the compare files this computer creates, "
+    "so nothing was compared.\r\nChoose the directory of the other computer's compare files in System Settings.";
 
 FailureContext failedAt(const CheckedEvent &event) {
     return {QStringLiteral("Check results"), event.competitionId, event.eventCode};
@@ -31,14 +34,21 @@ CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *pare
         const QString peer = Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, eventText);
         // The file of that name is another event's: its placings are not this one's.
         tr::crosscheck::Check_Compare_File_Owner(db, event.competitionId, event.eventCode, eventText);
-        const CompareResult result = Compare_Results(db, event.competitionId, event.eventCode, peer, kind);
+        const CompareResult result =
+            Compare_Results(db, event.competitionId, event.eventCode, peer, kind,
+                            Own_Compare_Folder(app::Compare_Base_Folder, app::Setting_Own_Compare_Dir));
+        // Beside the outcome: when the file read was written, so a stale one shows.
+        const QString written = QStringLiteral("\r\n\r\n") + Peer_Written_Text(result);
         switch (result.outcome) {
+        case CompareResult::Outcome::OwnFolder:
+            gui::message(QString::fromLatin1(kOwnFolder), {}, gui::Icon::Exclamation, gui::Buttons::Ok, parent);
+            return {CheckOutcome::OwnFolder, {}, {}};
         case CompareResult::Outcome::NoPeerFile:
             gui::message(QStringLiteral("The directory selected has no compare files for this group!"), {},
                          gui::Icon::None, gui::Buttons::Ok, parent);
             return {CheckOutcome::NoPeerFile, {}, {}};
         case CompareResult::Outcome::Match:
-            gui::message(QStringLiteral("!!! Results Match !!!"), QStringLiteral("Confirmation"),
+            gui::message(QStringLiteral("!!! Results Match !!!") + written, QStringLiteral("Confirmation"),
                          gui::Icon::Information, gui::Buttons::Ok, parent);
             return {CheckOutcome::Match, {}, {}};
         case CompareResult::Outcome::Differ:
@@ -48,7 +58,7 @@ CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *pare
             // The two texts show the difference; the sheet is the graded check's.
             CheckFound found{CheckOutcome::Differ, Compare_Side_Text(QStringLiteral("This Computer"), result.local),
                              Compare_Side_Text(QStringLiteral("Remote Computer"), result.remote)};
-            gui::message(QStringLiteral("!!! NO MATCH !!!"), QStringLiteral("ERROR"), gui::Icon::Critical,
+            gui::message(QStringLiteral("!!! NO MATCH !!!") + written, QStringLiteral("ERROR"), gui::Icon::Critical,
                          gui::Buttons::Ok, parent);
             return found;
         }

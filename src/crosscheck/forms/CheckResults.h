@@ -14,7 +14,9 @@ class QWidget;
 
 namespace tr::crosscheck {
 
-enum class CheckOutcome { Match, Differ, NoPeerFile, Failed };
+// OwnFolder: the check folder is the one this computer writes its own files
+// into; nothing was compared.
+enum class CheckOutcome { Match, Differ, NoPeerFile, OwnFolder, Failed };
 
 // What one check found. The two texts describe a three-judge difference as
 // this computer and the other one see it; they are empty for any other
@@ -35,7 +37,8 @@ struct CheckedEvent {
 };
 
 // Reads the file from Setting_Check_Dir (relative to Compare_Base_Folder)
-// and this computer's placings of the event through a connection of its own.
+// and this computer's placings of the event through a connection of its own;
+// refuses to when that folder is this computer's own cross-check folder.
 // Nothing is kept between checks: each caller gets its own result.
 CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *parent);
 

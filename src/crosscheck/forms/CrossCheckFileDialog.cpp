@@ -97,9 +97,10 @@ void CrossCheckFileDialog::build(const QString &folder) {
 
 QString CrossCheckFileDialog::folder() const { return folderEdit_->text(); }
 
-void CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode) {
+void CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
+                                         bool chooseFirst) {
     CrossCheckFileDialog window(caller, competitionId, eventCode);
-    if (!window.createFile())
+    if (chooseFirst || !window.createFile())
         window.exec();
 }
 

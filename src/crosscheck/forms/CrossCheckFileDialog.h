@@ -26,8 +26,11 @@ public:
                          QWidget *parent = nullptr);
 
     // What the "Create File" button of the graded window runs: writes at once,
-    // else shows the window modally until the user writes the file or closes it.
-    static void createFileFor(QWidget *caller, int competitionId, const QString &eventCode);
+    // else shows the window modally until the user writes the file or closes
+    // it. With `chooseFirst` (the first file of a run) the window comes up
+    // without writing, so the user sees and may change the folder first.
+    static void createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
+                              bool chooseFirst = false);
 
     // Writes the file into the folder; true when written (the window then closes).
     bool createFile();

@@ -18,7 +18,8 @@ void writeFile(const PrologueContext &c) {
             c.writeCompare(c.compareMode, c.eventText);
         else
             tr::crosscheck::Write_Compare_File(c.compareMode, c.eventText, tr::app::Compare_Base_Folder,
-                                               tr::app::Db_Password, c.competitionId, c.eventCode);
+                                               tr::app::Db_Password, c.competitionId, c.eventCode,
+                                               tr::app::Setting_Own_Compare_Dir);
     } catch (const tr::crosscheck::CompareFileClash &e) {
         // Another event keeps the file; the user is told which, and the save stands.
         const tr::FailureContext place =

@@ -48,7 +48,8 @@ struct PrologueContext {
     // The window's saveAndScrutineer: false when it failed (it has told the user).
     std::function<bool()> save;
     // Writes the cross-check file; empty: tr::crosscheck::Write_Compare_File for
-    // competitionId and eventCode. Failures throw to the handler.
+    // competitionId and eventCode, into this computer's cross-check folder.
+    // Failures throw to the handler.
     std::function<void(tr::crosscheck::CheckKind kind, const QString &name)> writeCompare;
     QWidget *parent = nullptr;
 };

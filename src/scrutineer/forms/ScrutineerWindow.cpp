@@ -182,7 +182,7 @@ bool ScrutineerWindow::eventChosenOrSay() {
 
 void ScrutineerWindow::writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const {
     tr::crosscheck::Write_Compare_File(kind, name, tr::app::Compare_Base_Folder, tr::app::Db_Password,
-                                       competitionId(), eventCode_);
+                                       competitionId(), eventCode_, tr::app::Setting_Own_Compare_Dir);
 }
 
 // ---- the save prologue

@@ -7,6 +7,7 @@
 #include "PdfText.h"
 
 #include "crosscheck/forms/CheckResults.h"
+#include "crosscheck/forms/CrossCheckFileDialog.h"
 #include "platform/gui/ReportPreview.h"
 #include "platform/gui/ReportRender.h"
 #include "UserInput.h"
@@ -14,11 +15,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,7 +128,16 @@ TEST_F(GradedScrutineerWindowReports, CreateFileAsksEvenWithAutoSaveAndRemembers
     app::Setting_Auto_Save = true;
     window_->setChanged(true);
     messages_.answer(Answer::No);
+    // The first file of the run: the window offers "Compare" and writes on Create File.
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        offered = modal->findChild<QLineEdit *>("txtDir")->text();
+        modal->findChild<QPushButton *>("cmdCreate")->click();
+    });
     control("CmdPrepare")->click();
+    EXPECT_EQ(offered, folder() + QStringLiteral("Compare"));
     EXPECT_TRUE(messages_.sawText(kQuestion));
     EXPECT_TRUE(window_->changed()) << "the unsaved marks are still on screen";
     window_->setChanged(false);
@@ -155,20 +168,71 @@ TEST_F(GradedScrutineerWindowReports, CreateFileAsksEvenWithAutoSaveAndRemembers
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// The first Create File of a run shows the window with the folder it offers
+// (this computer's cross-check folder), so the secretary can choose a shared
+// one; the file goes there with the umask's modes, and every later press
+// writes there at once.
+TEST_F(GradedScrutineerWindowReports, TheFirstCreateFileLetsTheFolderBeChosen) {
+    QTemporaryDir outside;
+    const QString own = outside.path() + QStringLiteral("/Łucja's own");
+    const QString shared = outside.path() + QStringLiteral("/A & B shared");
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    app::Setting_Own_Compare_Dir = own;
+    const mode_t mask = ::umask(027);
+    QString offered, askedFrom;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *modal = qobject_cast<tr::crosscheck::CrossCheckFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        shown = modal->isVisible();
+        offered = modal->folder();
+        modal->setFolderPicker([&](const QString &start, QWidget *, const QString &) {
+            askedFrom = start;
+            return shared;
+        });
+        modal->findChild<QPushButton *>("cmdBrowse")->click();
+        modal->findChild<QPushButton *>("cmdCreate")->click();
+    });
+    control("CmdPrepare")->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(offered, own);
+    EXPECT_EQ(askedFrom, own);
+    EXPECT_TRUE(QDir(own).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing written before Create File";
+    const QString file = shared + QStringLiteral("/Under 12.cmp");
+    const QByteArray written = read(file);
+    EXPECT_TRUE(written.startsWith("1\t1\t1\t1\r\n")) << written.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the umask's modes (027), for the other computer to read";
+    EXPECT_TRUE(messages_.shown().empty());
+
+    // The next press writes there at once, without the window.
+    ASSERT_TRUE(QFile::remove(file));
+    control("CmdPrepare")->click();
+    ::umask(mask);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(read(file), written);
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(GradedScrutineerWindowReports, CheckFileSavesWithoutAskingAndReportsTheOutcome) {
-    app::Setting_Check_Dir = QStringLiteral("Compare");
+    app::Setting_Check_Dir = QStringLiteral("Peer");
     control("CmdCheck")->click();
     ASSERT_NE(messages_.last(), nullptr);
     EXPECT_EQ(messages_.last()->text, QStringLiteral("The directory selected has no compare files for this group!"));
 
-    control("CmdPrepare")->click(); // this computer's own file stands in for the other's
+    // This computer's own file, written into the other's folder, stands in for the other's.
+    ASSERT_TRUE(QDir().mkpath(folder() + "Peer"));
+    app::Last_Compare_Folder = folder() + "Peer";
+    control("CmdPrepare")->click();
     messages_.clear();
     app::Setting_Auto_Save = true;
     window_->setChanged(true);
     control("CmdCheck")->click();
     EXPECT_FALSE(messages_.sawText(kQuestion));
     ASSERT_NE(messages_.last(), nullptr);
-    EXPECT_EQ(messages_.last()->text, QStringLiteral("!!! Results Match !!!"));
+    EXPECT_EQ(messages_.last()->text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("!!! Results Match !!!"));
     EXPECT_FALSE(window_->changed());
     EXPECT_EQ(preview(QStringLiteral("Result Checker")), nullptr);
 }

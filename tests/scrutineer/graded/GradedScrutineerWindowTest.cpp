@@ -387,6 +387,9 @@ struct PrologueCase {
 TEST_F(GradedScrutineerWindowTest, SavePrologueOfEveryHandler) {
     app::Setting_Check_Mode = 1;
     const QString file = folder() + QStringLiteral("Compare/Under 12.cmp");
+    // A file was written by hand before: Create File writes at once.
+    ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("Compare")));
+    app::Last_Compare_Folder = folder() + QStringLiteral("Compare");
     const PrologueCase cases[] = {
         {"Cmd2", false, Answer::Yes, false, true, true, true, false},
         {"Cmd2", false, Answer::No, false, false, false, true, false},

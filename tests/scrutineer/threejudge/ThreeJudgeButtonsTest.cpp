@@ -17,6 +17,7 @@
 #include "UserInput.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ protected:
         Base::SetUp();
         comp = this->openCompetition(QStringLiteral("Cowal"), false);
         app::Compare_Base_Folder = this->folder();
-        app::Setting_Check_Dir = QStringLiteral("Compare");
+        app::Setting_Check_Dir = QStringLiteral("Peer"); // the other computer's folder
         for (int d = 1; d <= 4; ++d)
             this->db().exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, "
                                            "orderby) VALUES (?, ?, ?, ?)"),
@@ -154,14 +155,18 @@ protected:
     // match; a changed judge's placing is the first difference.
     void checkMatchAndDifference(const QString &fileName) {
         app::Current_Group_Id = QStringLiteral("A");
-        const QString path = tr::crosscheck::Compare_File_Path(this->folder(), fileName);
+        // The other computer's file holds this computer's placings.
+        const QString peerFolder = this->folder() + QStringLiteral("Peer");
+        ASSERT_TRUE(QDir().mkpath(peerFolder));
+        const QString path = tr::crosscheck::Compare_File_In(peerFolder, fileName);
         tr::crosscheck::Write_Compare_File(tr::crosscheck::CheckKind::ThreeJudge, fileName, this->folder(),
-                                           app::Db_Password, app::Current_Competition_Id, QStringLiteral("A"));
+                                           app::Db_Password, app::Current_Competition_Id, QStringLiteral("A"),
+                                           peerFolder);
         ASSERT_TRUE(QFileInfo::exists(path));
         this->messages_.clear();
         this->template control("CmdCheck")->click();
         ASSERT_NE(this->messages_.last(), nullptr);
-        EXPECT_EQ(this->messages_.last()->text, kMatch);
+        EXPECT_EQ(this->messages_.last()->text.section(QStringLiteral("\r\n"), 0, 0), kMatch);
         EXPECT_TRUE(checker("txt_checker1").isEmpty());
 
         QFile f(path);
@@ -174,7 +179,8 @@ protected:
         f.write(peer);
         f.close();
         this->template control("CmdCheck")->click();
-        EXPECT_EQ(this->messages_.last()->text, QStringLiteral("!!! NO MATCH !!!"));
+        EXPECT_EQ(this->messages_.last()->text.section(QStringLiteral("\r\n"), 0, 0),
+                  QStringLiteral("!!! NO MATCH !!!"));
         EXPECT_TRUE(checker("txt_checker1").startsWith(QStringLiteral("This Computer")));
         EXPECT_TRUE(checker("txt_checker2").contains(QStringLiteral("Place: 3")));
         // Both boxes show their text from its start, each naming its computer.

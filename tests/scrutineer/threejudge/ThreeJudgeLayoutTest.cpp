@@ -5,6 +5,7 @@
 
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+#include "crosscheck/CompareResults.h"
 #include "ui/forms/Controls.h"
 
 #include <QFontMetrics>
@@ -12,6 +13,8 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <cmath>
 #include <type_traits>
@@ -175,3 +178,33 @@ TYPED_TEST(ThreeJudgeLayout, FramesOpenedOverTheWindowAreOpaqueAndOnTopAtAnySize
 }
 
 } // namespace
+
+// Each result checker box shows the whole of its side of a difference,
+// dance, judge, number and place, in the window maximised on a desk screen
+// (1920 x 1080), and the championship's at its designed size, so on the
+// smallest screen too: what a check finds is what the secretary reads, not
+// the half of it.
+TYPED_TEST(ThreeJudgeLayout, ResultCheckerBoxesShowTheWholeDifference) {
+    auto &w = this->openWindow();
+    w.show();
+    this->choose(0);
+    QApplication::processEvents();
+    if (this->kPremiership)
+        w.resize(1916, 990);
+    QApplication::processEvents();
+    const tr::crosscheck::CompareSide longest{QStringLiteral("Seann Truibhas"), QStringLiteral("123"),
+                                              QStringLiteral("10 ="), QStringLiteral("3")};
+    for (const auto &[name, caption] : {std::pair{"txt_checker1", "This Computer"},
+                                        std::pair{"txt_checker2", "Remote Computer"}}) {
+        auto *box = this->template control<QLineEdit>(name);
+        box->setText(tr::crosscheck::Compare_Side_Text(QLatin1String(caption), longest));
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        const int room = contents.width() - box->textMargins().left() - box->textMargins().right() - 4;
+        const int needed = box->fontMetrics().horizontalAdvance(box->displayText());
+        EXPECT_LE(needed, room) << name << " of " << w.size().width() << " x " << w.size().height() << ": "
+                                << box->displayText().toStdString();
+    }
+}

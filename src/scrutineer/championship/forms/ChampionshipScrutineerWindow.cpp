@@ -26,7 +26,8 @@ ChampionshipScrutineerWindow::ChampionshipScrutineerWindow(QWidget *parent)
 
 // Three columns: on the left the dances, trophies, scrutineer, reports, check
 // and filter; in the middle the events, the judges and the marks; on the
-// right the event result, the dance result and the check texts.
+// right the event result and the dance result; under the last two, the
+// check texts.
 void ChampionshipScrutineerWindow::buildControls() {
     buildDanceButtons({5, 5, 160, 170}, {"Cmd_Fling", "Cmd_Swords", "Cmd_ST", "Cmd_Reel"}, kDefaultDanceNames, 10,
                       140);
@@ -41,12 +42,15 @@ void ChampionshipScrutineerWindow::buildControls() {
 
     buildEventList({170, 5, 300, 150});
     buildJudgeFrame({170, 160, 300, 125});
-    buildMarks({170, 290, 300, 306}, QStringLiteral("Judges Results - Fling"), {240, 400, 150, 56});
+    buildMarks({170, 290, 300, 222}, QStringLiteral("Judges Results - Fling"), {240, 400, 150, 56});
     buildJudgeLists(20, 33, 280);
 
     buildOverallResult({475, 5, 297, 230});
-    buildDanceResult({475, 240, 297, 300});
-    buildCheckTexts({475, 545, 297, 51}, {6, 20, 140, 24}, {151, 20, 140, 24});
+    buildDanceResult({475, 240, 297, 272});
+    // Under the marks and the dance result, one above the other, each as wide
+    // as both columns: a difference reads whole, up to its number and place,
+    // on the smallest screen too.
+    buildCheckTexts({170, 517, 602, 79}, {6, 20, 590, 24}, {6, 48, 590, 24});
     buildProgress({200, 270, 377, 24}, {200, 245, 377, 22});
     finishControls();
 }

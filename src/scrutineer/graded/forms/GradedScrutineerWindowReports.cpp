@@ -44,15 +44,23 @@ void GradedScrutineerWindow::checkResults() {
 }
 
 void GradedScrutineerWindow::createCompareFile() {
-    const QString compare = tr::joinPath(tr::app::Data_Folder, QStringLiteral("Compare"));
-    if (!tr::app::Folder_Exists(compare) && !tr::makePrivateFolder(compare))
-        throw tr::Failure(QStringLiteral("Unable to create the folder ") + compare);
-    // The folder of the last file written, else the one offered before, else "Compare".
-    if (!tr::app::Last_Compare_Folder.isEmpty())
+    // The folder of the last file written, else the one offered before, else
+    // this computer's cross-check folder ("Compare" unless one was chosen).
+    const bool firstOfRun = tr::app::Last_Compare_Folder.isEmpty();
+    if (!firstOfRun) {
         compareFolder_->setText(tr::app::Last_Compare_Folder);
-    else if (compareFolder_->text().isEmpty())
-        compareFolder_->setText(compare);
-    tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode());
+    } else if (compareFolder_->text().isEmpty()) {
+        if (tr::app::Setting_Own_Compare_Dir.isEmpty()) {
+            const QString compare = tr::joinPath(tr::app::Data_Folder, QStringLiteral("Compare"));
+            if (!tr::app::Folder_Exists(compare) && !tr::makePrivateFolder(compare))
+                throw tr::Failure(QStringLiteral("Unable to create the folder ") + compare);
+            compareFolder_->setText(compare);
+        } else {
+            compareFolder_->setText(tr::app::Setting_Own_Compare_Dir);
+        }
+    }
+    // The first file of a run: the user sees the folder and may choose another.
+    tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode(), firstOfRun);
 }
 
 } // namespace tr::scrut::graded

@@ -1,0 +1,282 @@
+// The README's set-up for two computers, step by step: each computer has its
+// own data folder and writes its cross-check files into a shared folder of
+// its own, and reads the other computer's; the competition goes across as a
+// backup. Both computers run in this one process, one after the other, each
+// with its own data folder and the settings System Settings gives it.
+#include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
+#include "scrutineer/graded/forms/GradedScrutineerWindow.h"
+#include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+
+#include "GradedFixture.h"
+#include "UserInput.h"
+
+#include "app/State.h"
+#include "crosscheck/CompareFile.h"
+#include "db/Schema.h"
+#include "exchange/BackupFile.h"
+#include "exchange/Restore.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportPreview.h"
+#include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "ui/forms/GridEditor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace app = tr::app;
+const QString kKey = QString::fromLatin1(trtest::kKey);
+
+// One computer: its data folder, and the two folders its settings name.
+struct Computer {
+    const char *name;
+    QString data, own, other;
+};
+
+// One kind of scrutineering window and how its first mark is typed.
+struct Kind {
+    const char *text;      // the event as listed: its file's name
+    const char *scrutineer;
+    int markColumn;
+    std::function<std::unique_ptr<tr::scrut::ScrutineerWindow>()> make;
+    std::function<tr::ui::GridEditor *(tr::scrut::ScrutineerWindow &)> marks;
+    std::function<QLineEdit *(tr::scrut::ScrutineerWindow &)> editor;
+};
+
+const Kind &graded() {
+    using W = tr::scrut::graded::GradedScrutineerWindow;
+    static const Kind k{"A & B Novice", "CmdScrut", 1, [] { return std::make_unique<W>(); },
+                        [](tr::scrut::ScrutineerWindow &w) { return static_cast<W &>(w).marksEditor(); },
+                        [](tr::scrut::ScrutineerWindow &w) { return static_cast<W &>(w).marksEditor()->editor(); }};
+    return k;
+}
+
+template <class W> Kind threeJudge(const char *text) {
+    return {text, "Cmd_Scrut", 4, [] { return std::make_unique<W>(); },
+            [](tr::scrut::ScrutineerWindow &w) { return static_cast<W &>(w).marks()->editor(); },
+            [](tr::scrut::ScrutineerWindow &w) { return static_cast<W &>(w).marks()->txtEdit(); }};
+}
+
+const Kind &premiership() {
+    static const Kind k = threeJudge<tr::scrut::premiership::PremiershipScrutineerWindow>("Under 14 Premiership");
+    return k;
+}
+
+const Kind &championship() {
+    static const Kind k = threeJudge<tr::scrut::championship::ChampionshipScrutineerWindow>("Under 16 Championship");
+    return k;
+}
+
+// The competition as the first computer enters it: one event of each kind,
+// six dancers in each, every mark in.
+int enterCompetition(tr::Database &db) {
+    using namespace trtest::graded;
+    const int comp = trtest::addCompetition(db, QStringLiteral("Łucja's Games & Gala"));
+    db.exec(QStringLiteral("INSERT INTO categories (competition_id, category_id, category) VALUES (?, 'G', "
+                           "'Graded'), (?, 'PS', 'Premiership'), (?, 'C', 'Championship')"),
+            {comp, comp, comp});
+    addEvent(db, comp, {QStringLiteral("G"), QString::fromLatin1(graded().text)});
+    setDances(db, comp, QStringLiteral("G"), {1, 2});
+    for (const char *cat : {"PS", "C"})
+        setDances(db, comp, QLatin1String(cat), {1, 2, 3, 4});
+    db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                           "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 14', 'P', 'PS', "
+                           "'Premiership', 1, 6), (?, 'Under 16', 'C', 'C', 'Championship', 1, 6)"),
+            {comp, comp});
+    const struct {
+        const char *code;
+        int from;
+    } events[] = {{"G", 1}, {"P", 11}, {"C", 21}};
+    for (const auto &e : events)
+        for (int n = e.from; n < e.from + 6; ++n) {
+            const QString code = QString::fromLatin1(e.code);
+            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, "
+                                   "registered, group_id1) VALUES (?, ?, 'Łucja', 'Wiśniewska', 'Oban', 1, ?)"),
+                    {comp, n, code});
+            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                                   "VALUES (?, ?, ?)"),
+                    {comp, n, code});
+            if (e.from == 1) {
+                setMark(db, comp, code, 1, n, 90 - n);
+                setMark(db, comp, code, 2, n, 80 + n);
+                continue;
+            }
+            for (int d = 1; d <= 4; ++d)
+                db.exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, "
+                                       "competitor_id, points_awarded1, points_awarded2, points_awarded3) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {comp, code, d, n, 90 - n % 10, 80 + n % 10, 90 - n % 10});
+        }
+    return comp;
+}
+
+// The permission bits of a file.
+unsigned modeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+}
+
+class TwoComputers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        mask_ = ::umask(022);
+        const QString h = home_.path();
+        // Each computer's shared folder is the other's "other computer's" folder.
+        a_ = {"first", h + "/first/Birlwick/Tallyreel2017/", h + "/shared/Łucja's PC", h + "/shared/A & B laptop"};
+        b_ = {"second", h + "/second/Birlwick/Tallyreel2017/", a_.other, a_.own};
+        for (const Computer *c : {&a_, &b_}) {
+            ASSERT_TRUE(QDir().mkpath(c->data));
+            ASSERT_TRUE(QDir().mkpath(c->own));
+            tr::db::createNewDatabase(c->data, kKey);
+        }
+    }
+    void TearDown() override {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ReportPreview"))
+                delete w;
+        app::Reset_State();
+        ::umask(mask_);
+    }
+
+    // The computer's start, as far as the cross-check needs it: its data
+    // folder, its settings and its competition made current.
+    void become(const Computer &c, int comp) {
+        app::Reset_State();
+        app::Data_Folder = c.data;
+        app::Compare_Base_Folder = c.data;
+        app::Db_Password = kKey;
+        // README: System Settings, this computer's folder and the other's.
+        app::Setting_Own_Compare_Dir = c.own;
+        app::Setting_Check_Dir = c.other;
+        app::Setting_Check_Mode = 1; // "Write": every Scrutineer writes the event's file
+        app::Make_Competition_Current(comp, QStringLiteral("Łucja's Games & Gala"), QStringLiteral("01/06/2026"));
+    }
+
+    std::unique_ptr<tr::scrut::ScrutineerWindow> open(const Kind &k) {
+        auto w = k.make();
+        EXPECT_TRUE(w->load());
+        w->show();
+        trtest::clickRow(w->findChild<QListWidget *>(QStringLiteral("LstGroup")), 0);
+        return w;
+    }
+    void click(QWidget &w, const char *name) {
+        auto *b = w.findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    // Types a mark for the first dancer of the dance shown, then Scrutineer.
+    void changeFirstMark(tr::scrut::ScrutineerWindow &w, const Kind &k, const QString &mark) {
+        tr::ui::GridEditor *g = k.marks(w);
+        g->grid()->setFocus();
+        g->setCurrent(1, k.markColumn);
+        QWidget *target = g->grid();
+        for (QChar c : mark) {
+            trtest::pressKey(target, c.unicode(), Qt::NoModifier, QString(c));
+            target = k.editor(w);
+        }
+        trtest::pressKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        click(w, k.scrutineer);
+    }
+    // Check Results: the headline of what it told, or the differences sheet.
+    QString check(tr::scrut::ScrutineerWindow &w) {
+        messages_.clear();
+        click(w, "CmdCheck");
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("ReportPreview") && top->isVisible()) {
+                delete top;
+                return QStringLiteral("the differences sheet");
+            }
+        return messages_.last() ? messages_.last()->text.section(QStringLiteral("\r\n"), 0, 0) : QString();
+    }
+    // Every kind's window on computer `c`: Scrutineer, then what `then` does.
+    void onEachWindow(const Computer &c, int comp,
+                      const std::function<void(tr::scrut::ScrutineerWindow &, const Kind &)> &then) {
+        become(c, comp);
+        for (const Kind *k : {&graded(), &premiership(), &championship()}) {
+            SCOPED_TRACE(std::string(c.name) + " computer, " + k->text);
+            auto w = open(*k);
+            then(*w, *k);
+            w->setChanged(false);
+        }
+    }
+
+    QTemporaryDir home_;
+    mode_t mask_ = 0;
+    Computer a_, b_;
+    tr::gui::ScriptedMessages messages_;
+};
+
+} // namespace
+
+TEST_F(TwoComputers, TheReadmeSetUpAgreesThenTellsADifferenceBothWays) {
+    const QString kMatch = QStringLiteral("!!! Results Match !!!");
+    // The first computer enters the competition and hands it over as a
+    // backup, written into its shared folder; the second restores it.
+    int compA = 0, compB = 0;
+    {
+        tr::Database db = tr::Database::open(a_.data + QLatin1String(tr::db::kDatabaseFile), kKey);
+        compA = enterCompetition(db);
+        tr::exchange::Backup_Competition(db, compA, tr::exchange::backupFilePath(a_.own, "Łucja's Games & Gala"));
+    }
+    {
+        tr::Database db = tr::Database::open(b_.data + QLatin1String(tr::db::kDatabaseFile), kKey);
+        const auto records =
+            tr::exchange::readBackupFile(tr::exchange::backupFilePath(b_.other, "Łucja's Games & Gala"));
+        compB = tr::exchange::Restore_Competition(db, records, 0);
+    }
+
+    // Each computer scrutineers every event: the file lands in its own
+    // shared folder, open for the other computer to read.
+    for (const Computer *c : {&a_, &b_})
+        onEachWindow(*c, c == &a_ ? compA : compB, [&](tr::scrut::ScrutineerWindow &w, const Kind &k) {
+            messages_.clear();
+            click(w, k.scrutineer);
+            EXPECT_TRUE(messages_.shown().empty()) << messages_.last()->text.toStdString();
+            const QString file = tr::crosscheck::Compare_File_In(c->own, QString::fromLatin1(k.text));
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+            EXPECT_EQ(modeOf(file), 0644u) << "the umask's modes";
+            EXPECT_FALSE(QFileInfo::exists(tr::crosscheck::Compare_File_Path(c->data, QString::fromLatin1(k.text))))
+                << "nothing in the private Compare";
+        });
+    // The premiership's Create File writes there too.
+    onEachWindow(a_, compA, [&](tr::scrut::ScrutineerWindow &w, const Kind &k) {
+        if (&k != &premiership())
+            return;
+        const QString file = tr::crosscheck::Compare_File_In(a_.own, QString::fromLatin1(k.text));
+        ASSERT_TRUE(QFile::remove(file));
+        click(w, "CmdPrepare");
+        EXPECT_EQ(modeOf(file), 0644u);
+    });
+
+    // Both agree, both ways.
+    for (const Computer *c : {&a_, &b_})
+        onEachWindow(*c, c == &a_ ? compA : compB,
+                     [&](tr::scrut::ScrutineerWindow &w, const Kind &) { EXPECT_EQ(check(w), kMatch); });
+
+    // One mark changes on the second computer: each computer now tells the difference.
+    onEachWindow(b_, compB, [&](tr::scrut::ScrutineerWindow &w, const Kind &k) {
+        changeFirstMark(w, k, QStringLiteral("55"));
+        const QString told = check(w);
+        EXPECT_NE(told, kMatch);
+        EXPECT_EQ(told, &k == &graded() ? QStringLiteral("the differences sheet") : QStringLiteral("!!! NO MATCH !!!"));
+    });
+    onEachWindow(a_, compA, [&](tr::scrut::ScrutineerWindow &w, const Kind &k) {
+        const QString told = check(w);
+        EXPECT_EQ(told, &k == &graded() ? QStringLiteral("the differences sheet") : QStringLiteral("!!! NO MATCH !!!"));
+    });
+}
