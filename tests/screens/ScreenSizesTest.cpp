@@ -444,6 +444,21 @@ TEST_F(ScreenSizes, TheFrameGivesTheKeysBackToTheControlThatHadThem) {
     }
     trtest::pressKey(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(QString::fromStdString(trtest::databaseText(db())), judges) << "no judge assigned";
+
+    // Another window opened over it, then the windows switched as the keys
+    // switch them, and its frame clicked while the other is in front.
+    main_->menuItem(QStringLiteral("mnucompetitors"))->trigger();
+    QApplication::processEvents();
+    QWidget *other = main_->openWindow(QStringLiteral("frmCompetitors"));
+    ASSERT_TRUE(other);
+    QWidget *otherFocus = QApplication::focusWidget();
+    ASSERT_TRUE(otherFocus && other->isAncestorOf(otherFocus));
+    main_->mdiArea()->activatePreviousSubWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "switched back with the keys";
+    main_->mdiArea()->activateNextSubWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), otherFocus) << "switched on with the keys";
 }
 
 // At a small screen's size the area moves only for a focus the user moved:
