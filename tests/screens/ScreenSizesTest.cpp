@@ -459,6 +459,17 @@ TEST_F(ScreenSizes, TheFrameGivesTheKeysBackToTheControlThatHadThem) {
     main_->mdiArea()->activateNextSubWindow();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), otherFocus) << "switched on with the keys";
+    // Side by side, the first window's frame clicked while the other has the keys.
+    frameOf(other)->showNormal();
+    frameOf(other)->move(sub->x() + sub->width() + 10, 0);
+    sub->move(0, 0);
+    main_->mdiArea()->verticalScrollBar()->setValue(0);
+    main_->mdiArea()->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), otherFocus);
+    clickAt(main_.get(), sub->mapTo(main_.get(), QPoint(sub->width() / 2, 6)));
+    EXPECT_EQ(main_->mdiArea()->activeSubWindow(), sub);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "its frame clicked";
 }
 
 // At a small screen's size the area moves only for a focus the user moved:
