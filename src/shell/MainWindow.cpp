@@ -237,10 +237,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     // it (the one it was opened over), not to the next one opened.
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi_);
-    // On a screen smaller than a window the area scrolls; a control that
-    // takes the focus (Tab, a shortcut, the window's own choice) is brought
-    // into view, so the keyboard never works on a control out of sight.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showFocus(now); });
     factories_ = windowFactories(this);
     buildMenus();
     restorePosition();
@@ -248,41 +244,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() = default;
-
-namespace {
-
-// The least move of a view over [viewStart, viewEnd] that shows [start, end]
-// whole, or fills the view with it when it is longer.
-int leastMove(int start, int end, int viewStart, int viewEnd) {
-    if (end - start <= viewEnd - viewStart) {
-        if (start < viewStart)
-            return start - viewStart;
-        return end > viewEnd ? end - viewEnd : 0;
-    }
-    if (start > viewStart)
-        return start - viewStart;
-    return end < viewEnd ? end - viewEnd : 0;
-}
-
-} // namespace
-
-void MainWindow::showFocus(QWidget *focus) {
-    QWidget *viewport = mdi_->viewport();
-    if (!focus || !viewport->isAncestorOf(focus))
-        return;
-    // A click gives the focus where the user points: moving the area then
-    // would slide the control, or a frame's button, from under the mouse
-    // before the button is released.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton)
-        return;
-    const QRect r(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
-    const QRect v = viewport->rect();
-    // Above a window's smallest whole size the bars have no range: nothing moves.
-    QScrollBar *h = mdi_->horizontalScrollBar();
-    h->setValue(h->value() + leastMove(r.left(), r.right(), v.left(), v.right()));
-    QScrollBar *bar = mdi_->verticalScrollBar();
-    bar->setValue(bar->value() + leastMove(r.top(), r.bottom(), v.top(), v.bottom()));
-}
 
 void MainWindow::buildMenus() {
     static const std::vector<std::pair<const char *, const char *>> menus = {
@@ -472,6 +433,9 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
         if (placement == tr::ui::ChildWindow::Placement::Maximised)
             sub->showMaximized();
         bringToFront(sub);
+        // A window opens showing its top, wherever its first control lies.
+        for (QScrollBar *bar : {mdi_->horizontalScrollBar(), mdi_->verticalScrollBar()})
+            bar->setValue(bar->minimum());
     }
     if (shown)
         *shown = w;

@@ -86,9 +86,6 @@ private:
     bool host(const QString &name, const tr::ui::WindowFactory &create, QWidget **shown);
     // Makes it the active window, on top, with the keys.
     void bringToFront(QMdiSubWindow *sub);
-    // Scrolls the area just enough to show `focus` whole (or as much of it
-    // as fits) when it is a control of a window inside it.
-    void showFocus(QWidget *focus);
     void stampLastUpdate(const QString &command);
     void restorePosition();
     void storePosition();

@@ -22,12 +22,14 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -372,4 +374,137 @@ TEST_F(ScreenSizes, AClickedControlHalfInViewLeavesTheAreaWhereItIs) {
     EXPECT_EQ(bar->value(), before) << nameOf(target).toStdString() << " moved from under the mouse";
     QTest::mouseRelease(win, Qt::LeftButton, {}, at);
     QApplication::processEvents();
+}
+
+namespace {
+
+QMdiSubWindow *frameOf(QWidget *w) { return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr; }
+
+// A left click as the system delivers it, at `at` in the main window.
+void clickAt(QWidget *main, const QPoint &at) {
+    QTest::mousePress(main->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(main->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The premiership window maximised, its first event chosen, the focus in
+// its marks: maximised, restored and minimised through its frame and the
+// menu bar's corner buttons, and its frame clicked, the marks keep the keys,
+// so the next arrow key moves in the grid and assigns no judge.
+TEST_F(ScreenSizes, TheFrameGivesTheKeysBackToTheControlThatHadThem) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    main_->menuItem(QStringLiteral("mnuScrutineerPrem"))->trigger();
+    QApplication::processEvents();
+    QPointer<QWidget> w = main_->openWindow(QStringLiteral("FrmScrutPrem"));
+    ASSERT_TRUE(w);
+    QMdiSubWindow *sub = frameOf(w);
+    ASSERT_TRUE(sub && sub->isMaximized());
+    trtest::clickRow(w->findChild<QListWidget *>(QStringLiteral("LstGroup")), 0);
+    QApplication::processEvents();
+    auto *grid = w->findChild<QWidget *>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_TRUE(grid && grid->isEnabled());
+    // The menu bar's corner holds the maximised window's minimise, restore
+    // and close buttons, in that order.
+    const auto corner = [this](double across) {
+        QWidget *c = main_->menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_TRUE(c && c->isVisible());
+        clickAt(main_.get(), c->mapTo(main_.get(), QPoint(int(c->width() * across), c->height() / 2)));
+    };
+    const struct {
+        const char *how;
+        std::function<void()> step;
+    } ways[] = {
+        {"restored through its frame", [&] { sub->showNormal(); }},
+        {"its frame's title clicked", [&] { clickAt(main_.get(), sub->mapTo(main_.get(), QPoint(sub->width() / 2, 6))); }},
+        {"maximised through its frame", [&] { sub->showMaximized(); }},
+        {"restored through the menu bar's corner", [&] { corner(0.5); }},
+        {"maximised again", [&] { sub->showMaximized(); }},
+        {"minimised through the menu bar's corner, then maximised", [&] {
+             corner(0.1);
+             ASSERT_TRUE(sub->isMinimized());
+             sub->showMaximized();
+         }},
+        {"minimised through its frame, then restored", [&] {
+             sub->showMinimized();
+             sub->showNormal();
+         }},
+    };
+    const QString judges = QString::fromStdString(trtest::databaseText(db()));
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        grid->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        way.step();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+    }
+    trtest::pressKey(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QString::fromStdString(trtest::databaseText(db())), judges) << "no judge assigned";
+
+    // Another window opened over it, then the windows switched as the keys
+    // switch them, and its frame clicked while the other is in front.
+    main_->menuItem(QStringLiteral("mnucompetitors"))->trigger();
+    QApplication::processEvents();
+    QWidget *other = main_->openWindow(QStringLiteral("frmCompetitors"));
+    ASSERT_TRUE(other);
+    QWidget *otherFocus = QApplication::focusWidget();
+    ASSERT_TRUE(otherFocus && other->isAncestorOf(otherFocus));
+    main_->mdiArea()->activatePreviousSubWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "switched back with the keys";
+    main_->mdiArea()->activateNextSubWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), otherFocus) << "switched on with the keys";
+    // Side by side, the first window's frame clicked while the other has the keys.
+    frameOf(other)->showNormal();
+    frameOf(other)->move(sub->x() + sub->width() + 10, 0);
+    sub->move(0, 0);
+    main_->mdiArea()->verticalScrollBar()->setValue(0);
+    main_->mdiArea()->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), otherFocus);
+    clickAt(main_.get(), sub->mapTo(main_.get(), QPoint(sub->width() / 2, 6)));
+    EXPECT_EQ(main_->mdiArea()->activeSubWindow(), sub);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "its frame clicked";
+}
+
+// At a small screen's size the area moves only for a focus the user moved:
+// not for the focus hopping while an event chosen with Down is totalled,
+// not when the program comes back to the front, and a window opens showing
+// its top.
+TEST_F(ScreenSizes, TheAreaStaysWhereTheUserLeftIt) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    QScrollBar *bar = main_->mdiArea()->verticalScrollBar();
+    for (const char *item : {"mnuScrutineer", "mnuCompetition", "mnuScrutineerPrem"}) {
+        main_->menuItem(QLatin1String(item))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(bar->value(), bar->minimum()) << item << " opens showing its top";
+    }
+    QPointer<QWidget> w = main_->openWindow(QStringLiteral("FrmScrutPrem"));
+    ASSERT_TRUE(w);
+    auto *events = w->findChild<QListWidget *>(QStringLiteral("LstGroup"));
+    events->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const int top = bar->value();
+    trtest::pressKey(events, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(events->currentRow(), 0);
+    EXPECT_EQ(bar->value(), top) << "an event chosen with Down";
+    EXPECT_EQ(QApplication::focusWidget(), events);
+
+    // The user scrolls to the bottom; another program comes in front and goes.
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    QWidget other;
+    other.resize(200, 100);
+    ASSERT_TRUE(trtest::activate(&other));
+    other.close();
+    ASSERT_TRUE(trtest::activate(main_.get()));
+    EXPECT_EQ(QApplication::focusWidget(), events);
+    EXPECT_EQ(bar->value(), scrolled) << "the program back in front";
 }

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -530,6 +531,59 @@ TYPED_TEST(FailedChoice, ShowsNoEventWhateverItsFilterOrDanceButtonsDoNext) {
         EXPECT_FALSE(K::marks(*d.w)->text(1, 0).isEmpty());
         d.w.reset();
     }
+}
+
+// A window opened while another kind's event is current (a graded event
+// under the premiership window) shows no event: no marks, no results, and
+// the captions it opens with when no event was ever current.
+TYPED_TEST(WindowsSideBySide, AnotherKindsEventLeftCurrentIsNoneOfTheWindowsOwn) {
+    using A = typename TestFixture::KindA;
+    using B = typename TestFixture::KindB;
+    const auto captions = [](QWidget &w) {
+        return w.findChild<QGroupBox *>(QStringLiteral("Frame5"))->title() + QLatin1Char('|') +
+               w.findChild<QGroupBox *>(QStringLiteral("Frame4"))->title();
+    };
+    ASSERT_TRUE(this->b.open());
+    const QString unused = captions(*this->b.w);
+    this->b.w.reset();
+    this->b.w = std::make_unique<typename B::Window>();
+
+    ASSERT_TRUE(this->a.open());
+    this->a.chooseEvent();
+    ASSERT_EQ(app::Current_Group_Id, QLatin1String(A::code));
+    ASSERT_TRUE(this->b.open());
+    auto &w = *this->b.w;
+    EXPECT_TRUE(w.shownEvent().isEmpty());
+    EXPECT_TRUE(B::marks(w)->text(1, 0).isEmpty()) << "no dancer's marks";
+    EXPECT_EQ(this->b.template control<QTableWidget>("GrdODR")->rowCount(), 0) << "no dance result";
+    EXPECT_EQ(this->b.template control<QTableWidget>(B::overallGrid)->rowCount(), 0) << "no event result";
+    EXPECT_EQ(captions(w), unused);
+}
+
+// A dance shown by a click hands the keys to its first mark: what the
+// secretary types next is that mark.
+template <class K> class DanceClick : public WindowsSideBySide<std::pair<K, K>> {};
+TYPED_TEST_SUITE(DanceClick, Kinds);
+
+TYPED_TEST(DanceClick, GivesTheMarksTheKeysOnTheFirstMark) {
+    using K = TypeParam;
+    auto &d = this->a;
+    ASSERT_TRUE(d.open());
+    ASSERT_TRUE(trtest::activate(d.w.get()));
+    d.chooseEvent();
+    auto *button = d.control(K::secondDance);
+    button->setFocus(Qt::MouseFocusReason);
+    button->click();
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys, K::marks(*d.w)->grid());
+    for (QChar c : QStringLiteral("71")) {
+        trtest::pressKey(keys, c.unicode(), Qt::NoModifier, QString(c));
+        keys = QApplication::focusWidget();
+    }
+    trtest::pressKey(keys, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(K::marks(*d.w)->text(1, K::markColumn), QStringLiteral("71"));
+    EXPECT_TRUE(d.w->changed());
 }
 
 // The check's two boxes show what their own window's check found: a

@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -38,16 +37,8 @@ public:
 
     void start(int maximum) override {
         if (depth_++ == 0) {
-            // The main window's own record: right after a question closes it
-            // has not got the keys back, and the application has no focus.
-            QWidget *f = w_.window()->focusWidget();
-            focus_ = f && w_.isAncestorOf(f) ? f : nullptr;
             busy_(true);
-            w_.setEnabled(false);
-            // The keys wait on the window's frame: left with nowhere, they
-            // would go, once the main window is active, to the first control
-            // of another window, which would come in front and keep them.
-            w_.frameWindow()->setFocus(Qt::OtherFocusReason);
+            w_.holdInput(true);
         }
         if (bar_) {
             bar_->setRange(0, maximum);
@@ -72,10 +63,8 @@ public:
             label_->hide();
         if (depth_ == 0 || --depth_ > 0)
             return;
-        w_.setEnabled(true);
+        w_.holdInput(false);
         busy_(false);
-        if (focus_ && focus_->isEnabled() && focus_->isVisible())
-            focus_->setFocus();
     }
 
 private:
@@ -84,7 +73,6 @@ private:
     std::function<void()> whileBusy_;
     QProgressBar *bar_ = nullptr;
     QLabel *label_ = nullptr;
-    QPointer<QWidget> focus_;
     int depth_ = 0;
 };
 
@@ -227,6 +215,10 @@ void ScrutineerWindow::onLoad() {
     storeControlLayout();
     maximise();
     loadLists();
+    // Another kind's event (a graded one under the premiership window) is
+    // none of this window's: it opens showing no event.
+    if (!listsEvent(startingEvent_))
+        startingEvent_.clear();
     disableButtons();
     setDataChanged(false);
     openingState();
@@ -243,6 +235,13 @@ bool ScrutineerWindow::onUnload() {
     if (busy_)
         return false; // the calculation still needs the connection
     return ChildWindow::onUnload();
+}
+
+bool ScrutineerWindow::listsEvent(const QString &code) const {
+    for (int row = 0; row < eventList_->count(); ++row)
+        if (!code.isEmpty() && eventCodeAt(row) == code)
+            return true;
+    return false;
 }
 
 void ScrutineerWindow::loadEvents() {
@@ -390,6 +389,9 @@ void ScrutineerWindow::danceClicked(int k) {
         return;
     setDataChanged(false);
     clearJudgeSelection();
+    // The secretary types the dance's marks on at once, without a click into the grid.
+    if (marksGrid()->grid()->isEnabled() && marksGrid()->dataRows() > 0)
+        gotoFirstMark();
 }
 
 // ---- the filter and trophy lists

@@ -144,6 +144,8 @@ protected:
     virtual void showChosenDance(int k) = 0;
     // The current dance's marks, results and trophy choice.
     virtual void showDance() = 0;
+    // The marks grid takes the keys on the first dancer's first mark.
+    virtual void gotoFirstMark() = 0;
     // Stores the trophy choice of lstnodancers for the current dance.
     virtual void storeTrophyChoice() = 0;
     // Compares this computer's placings with the other computer's file.
@@ -219,6 +221,8 @@ private:
     PrologueContext prologueContext();
     void eventClicked(int row);
     void chooseEvent(int row);
+    // Whether the event list holds event `code`.
+    bool listsEvent(const QString &code) const;
     // After a refused or failed choice nothing is loaded.
     void showNoEvent();
     // After a failed showing no dance is shown or current; the dance buttons stay.

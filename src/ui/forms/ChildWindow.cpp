@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -349,8 +350,32 @@ bool ChildWindow::closesOnEscapeFromOutside() const {
 bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
     // The frame the main window puts around the window passes keys too.
     if (watched == this && event->type() == QEvent::ParentChange)
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub != framed_) {
+            framed_ = sub;
             sub->installEventFilter(this);
+            // The toolkit moves the focus about while it maximises, restores
+            // or minimises the frame: the control that had it before takes
+            // it back after.
+            on(sub, &QMdiSubWindow::windowStateChanged, QStringLiteral("Keep focus"),
+               [this](Qt::WindowStates was, Qt::WindowStates now) {
+                   // Becoming active or not is the area's business, with its own focus.
+                   const auto sized = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+                   if ((was & sized) == (now & sized))
+                       return;
+                   giveFocusBack();
+               });
+        }
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (watched == framed_ && watched != this) {
+            // A click on the frame, or the window made active: its control
+            // takes the keys again. Not while the keys wait there on purpose.
+            if (!inputHeld_)
+                giveFocusBack();
+        } else if (holdsFocus(static_cast<QWidget *>(watched))) {
+            focusArrived(static_cast<QWidget *>(watched), why);
+        }
+    }
     if ((event->type() == QEvent::HideToParent || event->type() == QEvent::EnabledChange) && watched != this &&
         watched->isWidgetType() && holdsFocus(static_cast<QWidget *>(watched)))
         controlGone(static_cast<QWidget *>(watched));
@@ -366,6 +391,9 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
 void ChildWindow::controlGone(QWidget *control) {
     if (control->isVisible() && control->isEnabled())
         return;
+    // The whole window held off: its keys wait on the frame until it is back.
+    if (!isEnabled() || inputHeld_)
+        return;
     if (!isVisible() || !frameWindow()->isVisible())
         return;
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
@@ -378,6 +406,96 @@ void ChildWindow::controlGone(QWidget *control) {
     QWidget *f = window()->focusWidget();
     if (!f || f == frameWindow() || f == control || control->isAncestorOf(f))
         focusInside(this);
+}
+
+void ChildWindow::holdInput(bool on) {
+    if (on == inputHeld_)
+        return;
+    if (on) {
+        // The main window's own record: right after a question closes it
+        // has not got the keys back, and the application has no focus.
+        QWidget *f = window()->focusWidget();
+        heldFocus_ = f && isAncestorOf(f) ? f : nullptr;
+        inputHeld_ = true;
+        // Parked first: a control switched off with the keys would hand them
+        // on to the next one, and the area would follow each.
+        frameWindow()->setFocus(Qt::OtherFocusReason);
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    inputHeld_ = false;
+    if (heldFocus_ && heldFocus_->isEnabled() && heldFocus_->isVisible())
+        heldFocus_->setFocus(Qt::OtherFocusReason);
+    heldFocus_.clear();
+}
+
+void ChildWindow::focusArrived(QWidget *control, Qt::FocusReason why) {
+    // The toolkit hands the keys from control to control while the window is
+    // held off: none of that is the user's.
+    if (!isEnabled() || inputHeld_)
+        return;
+    // Kept once the step that gave it is over: where a change of the frame
+    // hands the focus on before it ends, the control before it is kept.
+    QMetaObject::invokeMethod(
+        this,
+        [this, c = QPointer<QWidget>(control)] {
+            if (c && c->hasFocus() && isEnabled() && !inputHeld_)
+                lastFocus_ = c;
+        },
+        Qt::QueuedConnection);
+    // A click gives the focus where the user points: moving the area then
+    // would slide the control, or a frame's button, from under the mouse.
+    // A window or the program coming back to the front leaves the area
+    // where the user left it.
+    const bool moved = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason ||
+                       why == Qt::OtherFocusReason;
+    if (moved && QGuiApplication::mouseButtons() == Qt::NoButton)
+        showInArea(control);
+}
+
+void ChildWindow::giveFocusBack() {
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || sub->isMinimized() || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub || !isEnabled())
+        return;
+    QWidget *f = lastFocus_;
+    if (!f || f->hasFocus() || !f->isVisible() || !f->isEnabled() || f->focusPolicy() == Qt::NoFocus)
+        return;
+    f->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// The least move of a view over [viewStart, viewEnd] that shows [start, end]
+// whole, or fills the view with it when it is longer.
+int leastMove(int start, int end, int viewStart, int viewEnd) {
+    if (end - start <= viewEnd - viewStart) {
+        if (start < viewStart)
+            return start - viewStart;
+        return end > viewEnd ? end - viewEnd : 0;
+    }
+    if (start > viewStart)
+        return start - viewStart;
+    return end < viewEnd ? end - viewEnd : 0;
+}
+
+} // namespace
+
+void showInArea(QWidget *control) {
+    QMdiArea *area = nullptr;
+    for (QWidget *w = control; w && !area; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+            area = sub->mdiArea();
+    if (!area)
+        return;
+    QWidget *viewport = area->viewport();
+    const QRect r(control->mapTo(viewport, QPoint(0, 0)), control->size());
+    const QRect v = viewport->rect();
+    // Above a window's smallest whole size the bars have no range: nothing moves.
+    QScrollBar *h = area->horizontalScrollBar();
+    h->setValue(h->value() + leastMove(r.left(), r.right(), v.left(), v.right()));
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(bar->value() + leastMove(r.top(), r.bottom(), v.top(), v.bottom()));
 }
 
 void focusInside(QWidget *window) {

@@ -132,6 +132,10 @@ public:
     QWidget *frameWindow();
     // Closes the window the way its close button does.
     bool closeWindow();
+    // Holds the user's input off (a progress display) and back on. The keys
+    // wait on the frame meanwhile, so no control takes them on the way, and
+    // come back to the control that had them.
+    void holdInput(bool on);
     // Whether an Escape that reached the window's frame or the main window,
     // while this is the active window there, is this window's to close it:
     // not when one of its controls has the focus and it leaves its
@@ -256,6 +260,12 @@ private:
     bool ownsEscape(QWidget *target);
     void controlGone(QWidget *control);
     bool holdsFocus(const QWidget *w) const { return w && (w == this || isAncestorOf(w)); }
+    // A control taking the focus: kept as the one to give it back to, and
+    // brought into view when the user or the window moved it there.
+    void focusArrived(QWidget *control, Qt::FocusReason why);
+    // Maximise, restore and minimise, a click on the frame, a window brought
+    // back: the keys go back to the control that had them.
+    void giveFocusBack();
 
     std::optional<tr::Database> db_;
     gui::WidgetTreeWatch *keys_ = nullptr;
@@ -269,6 +279,11 @@ private:
     bool unloaded_ = false;
     bool shownBefore_ = false;
     bool escapeFromControls_ = true;
+    // The control that last had the focus while the user worked here.
+    QPointer<QWidget> lastFocus_;
+    bool inputHeld_ = false;
+    QPointer<QWidget> heldFocus_;
+    QPointer<QWidget> framed_;
     Competition working_;
     int competition_ = 0;
     bool retired_ = false;
@@ -277,6 +292,10 @@ private:
 // Gives the keyboard focus to `window`: to the control that last had it
 // there, else its first control that takes the focus, else the window.
 void focusInside(QWidget *window);
+
+// Scrolls the main window's area that holds `control` just enough to show it
+// whole, or as much of it as fits.
+void showInArea(QWidget *control);
 
 // Where windows open. The main window registers itself; a window that opens
 // another goes through here, so a window already open is only brought to

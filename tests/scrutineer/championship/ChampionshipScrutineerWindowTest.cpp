@@ -295,10 +295,10 @@ TEST_F(ChampWindow, CrossCheckFileIsNamedAfterTheEventActuallyLoaded) {
     dancers(QStringLiteral("P"), 21, 26);
     app::Setting_Check_Mode = 1;
 
-    // A premiership left current by an earlier window: its marks show, but no
-    // championship is loaded, so Scrutineer says to choose one and writes
+    // A championship left current by an earlier window: its marks show, but
+    // none is loaded here, so Scrutineer says to choose one and writes
     // nothing, neither marks nor a file (none named ".cmp").
-    app::Current_Group_Id = QStringLiteral("P");
+    app::Current_Group_Id = QStringLiteral("B");
     const std::string stored = trtest::databaseText(db());
     auto &w = openShown();
     EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());

@@ -345,6 +345,12 @@ void GradedScrutineerWindow::showDance() {
     showResults();
 }
 
+void GradedScrutineerWindow::gotoFirstMark() {
+    marksTable_->setFocus(Qt::OtherFocusReason);
+    editor_->setCurrent(editor_->toGridRow(0), kMarkColumn);
+    marksTable_->scrollToTop();
+}
+
 void GradedScrutineerWindow::clearJudgeSelection() { judgeList_->setCurrentIndex(-1); }
 
 void GradedScrutineerWindow::clearShownDance() {

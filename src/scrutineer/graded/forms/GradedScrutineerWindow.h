@@ -64,6 +64,7 @@ protected:
     void placeEvent() override;
     void showChosenDance(int k) override;
     void showDance() override;
+    void gotoFirstMark() override;
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;

@@ -213,6 +213,8 @@ tr::ui::GridEditor *ThreeJudgeWindow::marksGrid() const { return marks_->editor(
 
 void ThreeJudgeWindow::hideSearch() { marks_->hideSearch(); }
 
+void ThreeJudgeWindow::gotoFirstMark() { marks_->gotoFirstMark(); }
+
 void ThreeJudgeWindow::clearJudgeSelection() { judges_->clearSelection(); }
 
 ReportEvent ThreeJudgeWindow::reportEvent() const {
