@@ -167,3 +167,81 @@ TEST(MessageBox, KeysBeforeAQuestionCouldBeReadDontAnswerIt) {
         EXPECT_EQ(edit->text(), QString());
     }
 }
+
+// A key held down never answers a question, whether it was held from before
+// the question came or first pressed in its first moment, and whether the
+// system marks its repeats or only repeats the press: neither its repeats,
+// in that moment or long after, nor its release answer. The next press
+// after that moment answers as usual.
+TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
+    struct Case {
+        const char *what;
+        int key;
+        bool heldFromBefore; // else first pressed in the box's first moment
+        bool markedRepeats; // a release and a press marked as repeats, else a bare press
+        tr::gui::Answer answer; // to the key pressed again
+    };
+    const Case cases[] = {
+        {"Escape held from before", Qt::Key_Escape, true, true, tr::gui::Answer::No},
+        {"Return held from before", Qt::Key_Return, true, true, tr::gui::Answer::Yes},
+        {"Return pressed at once and held", Qt::Key_Return, false, true, tr::gui::Answer::Yes},
+        {"Escape held, its repeats bare presses", Qt::Key_Escape, true, false, tr::gui::Answer::No},
+        {"Return pressed at once, its repeats bare presses", Qt::Key_Return, false, false, tr::gui::Answer::Yes},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = c.key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r");
+        qint64 now = 5000;
+        tr::gui::setKeyClock([&now] { return now; });
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        ASSERT_TRUE(trtest::activate(&window));
+        edit->setFocus();
+        // To the box while it asks, else to the window.
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QWidget *to = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : edit;
+            trtest::sendKey(to, type, c.key, repeat, text);
+        };
+        const auto repeats = [&] {
+            for (int i = 0; i < 3; ++i) {
+                if (c.markedRepeats)
+                    send(QEvent::KeyRelease, true);
+                send(QEvent::KeyPress, c.markedRepeats);
+            }
+        };
+        auto answer = tr::gui::Answer::Cancel;
+        bool askedWhileHeld = false, askedAfterRelease = false;
+        later([&] {
+            if (c.heldFromBefore)
+                send(QEvent::KeyPress, false);
+            answer = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
+                                      QStringLiteral("Save Changes Confirmation"), Icon::None, Buttons::YesNo,
+                                      &window);
+        });
+        later([&] {
+            if (!c.heldFromBefore)
+                send(QEvent::KeyPress, false);
+            repeats();
+            now += tr::gui::kKeyGuardMs;
+            repeats();
+            now += 1000;
+            repeats();
+            askedWhileHeld = QApplication::activeModalWidget() != nullptr;
+            send(QEvent::KeyRelease, false);
+            askedAfterRelease = QApplication::activeModalWidget() != nullptr;
+            send(QEvent::KeyPress, false);
+            send(QEvent::KeyRelease, false);
+        });
+        later([] {
+            // Not answered by now: the test fails rather than waits.
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(-1);
+        });
+        trtest::settle();
+        tr::gui::setKeyClock(nullptr);
+        EXPECT_TRUE(askedWhileHeld);
+        EXPECT_TRUE(askedAfterRelease);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(edit->text(), QString());
+    }
+}

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/State.h"
 #include "platform/Database.h"
+#include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "ui/forms/WindowServices.h"
@@ -100,7 +101,7 @@ QString CrossCheckFileDialog::folder() const { return folderEdit_->text(); }
 void CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode) {
     CrossCheckFileDialog window(caller, competitionId, eventCode);
     if (!window.createFile())
-        window.exec();
+        tr::gui::execGuarded(window);
 }
 
 bool CrossCheckFileDialog::createFile() {
