@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QTimer>
 
 #include <functional>
 
@@ -114,6 +115,14 @@ TEST_F(ModalKeys, AnEnterTypedAheadOrHeldNeverAnswersAModalWindow) {
             answered = c.open();
         });
         later([&] {
+            // A window a key opens from this one (printing with no printer)
+            // is closed, so that the test fails rather than waits.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->done(-1);
+            });
+            closer.start(0);
             QWidget *modal = QApplication::activeModalWidget();
             shown = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString();
             if (modal && c.whenShown)
