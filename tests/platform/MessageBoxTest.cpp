@@ -169,24 +169,29 @@ TEST(MessageBox, KeysBeforeAQuestionCouldBeReadDontAnswerIt) {
 }
 
 // A key held down never answers a question, whether it was held from before
-// the question came or first pressed in its first moment, and whether the
-// system marks its repeats or only repeats the press: neither its repeats,
-// in that moment or long after, nor its release answer. The next press
-// after that moment answers as usual.
+// the question came or first pressed in its first moment, and however the
+// system sends its repeats (marked as such, as a release and a press at
+// once unmarked, or as presses alone): neither its repeats, in that moment
+// or long after, nor its release answer. The next press after that moment
+// answers as usual.
 TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
+    enum class Repeats { Marked, Unmarked, Presses };
     struct Case {
         const char *what;
         int key;
         bool heldFromBefore; // else first pressed in the box's first moment
-        bool markedRepeats; // a release and a press marked as repeats, else a bare press
+        Repeats repeats;
         tr::gui::Answer answer; // to the key pressed again
     };
     const Case cases[] = {
-        {"Escape held from before", Qt::Key_Escape, true, true, tr::gui::Answer::No},
-        {"Return held from before", Qt::Key_Return, true, true, tr::gui::Answer::Yes},
-        {"Return pressed at once and held", Qt::Key_Return, false, true, tr::gui::Answer::Yes},
-        {"Escape held, its repeats bare presses", Qt::Key_Escape, true, false, tr::gui::Answer::No},
-        {"Return pressed at once, its repeats bare presses", Qt::Key_Return, false, false, tr::gui::Answer::Yes},
+        {"Escape held from before", Qt::Key_Escape, true, Repeats::Marked, tr::gui::Answer::No},
+        {"Return held from before", Qt::Key_Return, true, Repeats::Marked, tr::gui::Answer::Yes},
+        {"Return pressed at once and held", Qt::Key_Return, false, Repeats::Marked, tr::gui::Answer::Yes},
+        {"Escape held from before, its repeats unmarked", Qt::Key_Escape, true, Repeats::Unmarked,
+         tr::gui::Answer::No},
+        {"Return pressed at once, its repeats unmarked", Qt::Key_Return, false, Repeats::Unmarked,
+         tr::gui::Answer::Yes},
+        {"Escape held, its repeats presses alone", Qt::Key_Escape, true, Repeats::Presses, tr::gui::Answer::No},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,9 +209,9 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
         };
         const auto repeats = [&] {
             for (int i = 0; i < 3; ++i) {
-                if (c.markedRepeats)
-                    send(QEvent::KeyRelease, true);
-                send(QEvent::KeyPress, c.markedRepeats);
+                if (c.repeats != Repeats::Presses)
+                    send(QEvent::KeyRelease, c.repeats == Repeats::Marked);
+                send(QEvent::KeyPress, c.repeats == Repeats::Marked);
             }
         };
         auto answer = tr::gui::Answer::Cancel;
@@ -229,6 +234,7 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
             askedWhileHeld = QApplication::activeModalWidget() != nullptr;
             send(QEvent::KeyRelease, false);
             askedAfterRelease = QApplication::activeModalWidget() != nullptr;
+            now += 200; // pressed again
             send(QEvent::KeyPress, false);
             send(QEvent::KeyRelease, false);
         });

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QKeyEvent>
 #include <QSet>
 
@@ -16,6 +17,10 @@ KeyClock &keyClock() {
     static KeyClock c;
     return c;
 }
+
+// No hand releases a key and presses it again this fast; a held key's
+// repeat may come as such a pair.
+constexpr qint64 kRepeatGapMs = 30;
 
 qint64 nowMs() {
     if (keyClock())
@@ -47,6 +52,7 @@ public:
         from_ = nowMs();
         stale_.clear();
         counted_.clear();
+        releasedAt_.clear();
     }
 
 protected:
@@ -83,7 +89,10 @@ private:
             return true; // pressed after the guard: its repeats are the user's too
         if (stale_.contains(key))
             return false; // held from before, or pressed in the guard: a repeat
-        if (e.isAutoRepeat() || inGuard()) {
+        // A repeat the system sends as a release and a press at once, unmarked.
+        const auto released = releasedAt_.constFind(key);
+        const bool repeat = e.isAutoRepeat() || (released != releasedAt_.cend() && nowMs() - *released < kRepeatGapMs);
+        if (repeat || inGuard()) {
             stale_.insert(key);
             return false;
         }
@@ -95,10 +104,13 @@ private:
         const int key = e.key();
         if (e.isAutoRepeat())
             return counted_.contains(key);
-        if (stale_.remove(key))
-            return false; // its next press counts
-        counted_.remove(key);
-        return true;
+        if (counted_.remove(key))
+            return true;
+        // Held from before or pressed in the guard: its next press counts,
+        // unless it comes with this release, as a repeat does.
+        stale_.remove(key);
+        releasedAt_.insert(key, nowMs());
+        return false;
     }
 
     // Accepted, so that a shortcut's question stops the shortcut and no
@@ -112,6 +124,7 @@ private:
     qint64 from_ = 0;
     QSet<int> stale_;
     QSet<int> counted_;
+    QHash<int, qint64> releasedAt_;
 };
 
 } // namespace

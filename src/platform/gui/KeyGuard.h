@@ -30,8 +30,9 @@ void setKeyClock(KeyClock clock);
 // Guards the keys of `modal` and of every widget inside it, those added
 // later too, from now on, for as long as it lives:
 // - every key in its first kKeyGuardMs is dropped;
-// - a key pressed then, or held down from before (its repeats, its release),
-//   counts only from its next press after that;
+// - a key pressed then, or held down from before (its repeats, marked or
+//   sent as a release and a press at once, and its release), counts only
+//   from its next press after that;
 // - a key pressed after it counts as usual, its repeats too.
 // Lists in it act on the wheel only while they have the focus, as in every
 // window (WidgetTreeWatch).
