@@ -10,6 +10,7 @@
 #include "shell/SystemSettingsWindow.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
+#include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "entries/forms/ImportWindow.h"
@@ -641,7 +642,7 @@ QPrinter *MainWindow::printer() {
 void MainWindow::pageSetup() {
     QPageSetupDialog dlg(printer(), this);
     dlg.setWindowTitle(QStringLiteral("Page Setup"));
-    dlg.exec();
+    tr::gui::execGuarded(dlg);
 }
 
 void MainWindow::print() {
@@ -651,5 +652,5 @@ void MainWindow::print() {
     QPrintDialog dlg(printer(), this);
     dlg.setWindowTitle(QStringLiteral("Print"));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dlg.exec();
+    tr::gui::execGuarded(dlg);
 }

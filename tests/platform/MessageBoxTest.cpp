@@ -167,3 +167,87 @@ TEST(MessageBox, KeysBeforeAQuestionCouldBeReadDontAnswerIt) {
         EXPECT_EQ(edit->text(), QString());
     }
 }
+
+// A key held down never answers a question, whether it was held from before
+// the question came or first pressed in its first moment, and however the
+// system sends its repeats (marked as such, as a release and a press at
+// once unmarked, or as presses alone): neither its repeats, in that moment
+// or long after, nor its release answer. The next press after that moment
+// answers as usual.
+TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
+    enum class Repeats { Marked, Unmarked, Presses };
+    struct Case {
+        const char *what;
+        int key;
+        bool heldFromBefore; // else first pressed in the box's first moment
+        Repeats repeats;
+        tr::gui::Answer answer; // to the key pressed again
+    };
+    const Case cases[] = {
+        {"Escape held from before", Qt::Key_Escape, true, Repeats::Marked, tr::gui::Answer::No},
+        {"Return held from before", Qt::Key_Return, true, Repeats::Marked, tr::gui::Answer::Yes},
+        {"Return pressed at once and held", Qt::Key_Return, false, Repeats::Marked, tr::gui::Answer::Yes},
+        {"Escape held from before, its repeats unmarked", Qt::Key_Escape, true, Repeats::Unmarked,
+         tr::gui::Answer::No},
+        {"Return pressed at once, its repeats unmarked", Qt::Key_Return, false, Repeats::Unmarked,
+         tr::gui::Answer::Yes},
+        {"Escape held, its repeats presses alone", Qt::Key_Escape, true, Repeats::Presses, tr::gui::Answer::No},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = c.key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r");
+        qint64 now = 5000;
+        tr::gui::setKeyClock([&now] { return now; });
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        ASSERT_TRUE(trtest::activate(&window));
+        edit->setFocus();
+        // To the box while it asks, else to the window.
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QWidget *to = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : edit;
+            trtest::sendKey(to, type, c.key, repeat, text);
+        };
+        const auto repeats = [&] {
+            for (int i = 0; i < 3; ++i) {
+                if (c.repeats != Repeats::Presses)
+                    send(QEvent::KeyRelease, c.repeats == Repeats::Marked);
+                send(QEvent::KeyPress, c.repeats == Repeats::Marked);
+            }
+        };
+        auto answer = tr::gui::Answer::Cancel;
+        bool askedWhileHeld = false, askedAfterRelease = false;
+        later([&] {
+            if (c.heldFromBefore)
+                send(QEvent::KeyPress, false);
+            answer = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
+                                      QStringLiteral("Save Changes Confirmation"), Icon::None, Buttons::YesNo,
+                                      &window);
+        });
+        later([&] {
+            if (!c.heldFromBefore)
+                send(QEvent::KeyPress, false);
+            repeats();
+            now += tr::gui::kKeyGuardMs;
+            repeats();
+            now += 1000;
+            repeats();
+            askedWhileHeld = QApplication::activeModalWidget() != nullptr;
+            send(QEvent::KeyRelease, false);
+            askedAfterRelease = QApplication::activeModalWidget() != nullptr;
+            now += 200; // pressed again
+            send(QEvent::KeyPress, false);
+            send(QEvent::KeyRelease, false);
+        });
+        later([] {
+            // Not answered by now: the test fails rather than waits.
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(-1);
+        });
+        trtest::settle();
+        tr::gui::setKeyClock(nullptr);
+        EXPECT_TRUE(askedWhileHeld);
+        EXPECT_TRUE(askedAfterRelease);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(edit->text(), QString());
+    }
+}

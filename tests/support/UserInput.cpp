@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 #include <QWindow>
+#include <QtTest/qtestkeyboard.h>
 
 #include <map>
 
@@ -101,6 +104,21 @@ void clickRow(QListWidget *list, int row) {
     QApplication::sendEvent(list->viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &release);
+}
+
+void wheelOver(QWidget *w, int notches) {
+    QWidget *top = w->window();
+    const QPointF at(w->mapTo(top, w->rect().center()));
+    QWheelEvent e(at, top->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    // Only the window system's own wheel gives the focus and goes on to
+    // the parents: the toolkit treats it as such when marked spontaneous.
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(top->windowHandle(), &e);
+}
+
+void sendKey(QWidget *w, QEvent::Type type, int key, bool autoRepeat, const QString &text) {
+    qt_handleKeyEvent(w->window()->windowHandle(), type, key, Qt::NoModifier, text, autoRepeat, 1);
 }
 
 bool activate(QWidget *window) {

@@ -1,6 +1,7 @@
 #pragma once
 // The user's keys and clicks, delivered to widgets as the toolkit delivers
 // them, so windows are tested the way they are worked.
+#include <QEvent>
 #include <QList>
 #include <QString>
 #include <Qt>
@@ -15,6 +16,16 @@ void pressKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, 
 
 // A left click on `row` of `list`: press and release on the row.
 void clickRow(QListWidget *list, int row);
+
+// Notches of the mouse wheel (up > 0, down < 0) with the pointer over the
+// middle of `w`, as the window system sends them: to the widget under the
+// pointer in w's window, which takes the focus if it takes it from the
+// wheel, and on to its parents while they pass it on.
+void wheelOver(QWidget *w, int notches);
+
+// A key as the window system sends it to the window `w` is in, its
+// shortcuts asked first: a press or a release, the key's auto-repeat or not.
+void sendKey(QWidget *w, QEvent::Type type, int key, bool autoRepeat = false, const QString &text = QString());
 
 // Shows `window` and makes it the active one, so focus changes are delivered.
 // False when the platform would not activate it.

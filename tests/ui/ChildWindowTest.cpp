@@ -15,6 +15,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
+
+#include <functional>
 
 using tr::gui::Answer;
 using tr::gui::ScriptedMessages;
@@ -318,4 +321,53 @@ TEST_F(ChildWindowTest, AKeyInOneWindowNeverReachesAnothersHandling) {
     EXPECT_EQ(b.keysSeen, 0);
     pressEscape(b.text);
     EXPECT_FALSE(b.isVisible());
+}
+
+// A wheel over a list the user is not working in changes nothing and takes
+// no focus: it scrolls the area under it instead. Once Tab or a click gave
+// the list the focus, the wheel changes it. Every window is so, whoever
+// made its lists and whenever.
+TEST_F(ChildWindowTest, AListActsOnTheWheelOnlyWithTheFocus) {
+    QMdiArea area;
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.resize(500, 200);
+    auto *w = new FixedButtonWindow;
+    w->combo->addItems({QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
+    ASSERT_TRUE(w->load());
+    QMdiSubWindow *sub = area.addSubWindow(w);
+    sub->showMaximized();
+    ASSERT_TRUE(trtest::activate(&area));
+    auto *spin = new QSpinBox(w); // made once the window was shown
+    spin->setGeometry(10, 120, 80, 24);
+    spin->setValue(50);
+    spin->show();
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    struct Case {
+        QWidget *list;
+        std::function<int()> value;
+        Qt::FocusReason given;
+    };
+    const Case cases[] = {
+        {w->combo, [w] { return w->combo->currentIndex(); }, Qt::TabFocusReason},
+        {spin, [spin] { return spin->value(); }, Qt::MouseFocusReason},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list->metaObject()->className());
+        bar->setValue(0);
+        w->text->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w->text);
+        const int before = c.value();
+        trtest::wheelOver(c.list, -1);
+        EXPECT_EQ(c.value(), before);
+        EXPECT_EQ(QApplication::focusWidget(), w->text);
+        EXPECT_GT(bar->value(), 0) << "the area scrolled";
+
+        c.list->setFocus(c.given);
+        const int scrolled = bar->value();
+        trtest::wheelOver(c.list, -1);
+        EXPECT_NE(c.value(), before);
+        EXPECT_EQ(bar->value(), scrolled);
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/State.h"
 #include "platform/Database.h"
+#include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "ui/forms/WindowServices.h"
@@ -101,7 +102,7 @@ void CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, con
                                          bool chooseFirst) {
     CrossCheckFileDialog window(caller, competitionId, eventCode);
     if (chooseFirst || !window.createFile())
-        window.exec();
+        tr::gui::execGuarded(window);
 }
 
 bool CrossCheckFileDialog::createFile() {

@@ -3,6 +3,7 @@
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/CompetitionPick.h"
 #include "ui/forms/Controls.h"
+#include "ui/forms/WindowServices.h"
 
 #include "app/State.h"
 #include "entries/Import.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -90,12 +90,7 @@ ImportWindow::ImportWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     tr::ui::ScaleRules rules;
     rules.rescale = false;
     setScaleRules(rules);
-    chooser_ = [](QWidget *owner, const QString &startFolder) -> std::optional<QString> {
-        const QString file = QFileDialog::getOpenFileName(owner, QString(), startFolder);
-        if (file.isEmpty())
-            return std::nullopt;
-        return file;
-    };
+    chooser_ = [](QWidget *owner, const QString &startFolder) { return tr::ui::browseForFile(startFolder, owner); };
 }
 
 ImportWindow::~ImportWindow() {

@@ -4,7 +4,6 @@
 #include "platform/gui/ScreenFit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,64 +48,11 @@ QMessageBox::StandardButtons toQt(Buttons b) {
 
 QString shownTitle(const QString &title) { return title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title; }
 
-KeyClock &keyClock() {
-    static KeyClock c;
-    return c;
-}
-
-qint64 nowMs() {
-    if (keyClock())
-        return keyClock()();
-    static const QElapsedTimer since = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since.elapsed();
-}
-
-// Drops every key the box and its buttons get until it has been on screen
-// for its first moment: a key typed for the window before the box came (an
-// Enter, a Tab that moves the focus to No) never answers it unread, and
-// never reaches the window either, which the box holds off while it shows.
-class KeyGuard final : public QObject {
-public:
-    KeyGuard(QMessageBox &box, int ms) : QObject(&box), ms_(ms) {
-        box.installEventFilter(this);
-        const QList<QWidget *> inside = box.findChildren<QWidget *>();
-        for (QWidget *w : inside)
-            w->installEventFilter(this);
-    }
-    // From the moment the box is shown.
-    void start() { from_ = nowMs(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut: // a button's mnemonic, Alt+N
-            if (nowMs() - from_ < ms_)
-                return true;
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int ms_;
-    qint64 from_ = 0;
-};
-
 Answer show(Message m, QWidget *parent) {
     m.title = shownTitle(m.title);
     if (hook())
         return hook()(m);
     const std::unique_ptr<QMessageBox> box = makeBox(m, parent);
-    const int guardMs = keyClock() ? kKeyGuardMs : pauseMs(kKeyGuardMs);
-    KeyGuard *guard = guardMs > 0 ? new KeyGuard(*box, guardMs) : nullptr;
     if (m.autoCloseMs > 0) {
         QPointer<QMessageBox> p(box.get());
         QTimer::singleShot(pauseMs(m.autoCloseMs), box.get(), [p] {
@@ -114,9 +60,7 @@ Answer show(Message m, QWidget *parent) {
                 p->accept();
         });
     }
-    if (guard)
-        guard->start();
-    switch (box->exec()) {
+    switch (execGuarded(*box)) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
@@ -207,8 +151,6 @@ void selfClosingConfirmation(const QString &text, int ms, QWidget *parent) {
 }
 
 void setAnswerer(Answerer answerer) { hook() = std::move(answerer); }
-
-void setKeyClock(KeyClock clock) { keyClock() = std::move(clock); }
 
 ScriptedMessages::ScriptedMessages() {
     setAnswerer([this](const Message &m) {

@@ -2,6 +2,8 @@
 // Every message box of the program goes through here, so tests can answer
 // them and read what was shown instead of clicking real dialogs.
 
+#include "platform/gui/KeyGuard.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -39,9 +41,9 @@ inline constexpr const char *kUpdateErrorText = "There has been an error udating
 inline constexpr const char *kValidationErrorTitle = "Validation Error";
 
 // Shows a box and returns the button chosen (Escape/close gives Cancel, or No
-// for a Yes/No box). Keys that reach it before it has been on screen for
-// kKeyGuardMs are dropped (keys typed ahead for the window, which would
-// otherwise answer it unread); a click on its buttons answers at once.
+// for a Yes/No box). Its keys are guarded (execGuarded): keys typed ahead for
+// the window, or a key held down, never answer it unread; a click on its
+// buttons answers at once.
 Answer message(const QString &text, const QString &title = QString(), Icon icon = Icon::None,
                Buttons buttons = Buttons::Ok, QWidget *parent = nullptr);
 
@@ -63,15 +65,6 @@ void scrollLongText(QMessageBox &box, QGridLayout &grid, const QRect &area);
 // A box titled "Confirmation", with the information icon, that closes itself after `ms` milliseconds
 // (immediately when pauses are off).
 void selfClosingConfirmation(const QString &text, int ms, QWidget *parent = nullptr);
-
-// How long a box shown ignores keys; off with the pauses, unless a test
-// clock is installed.
-inline constexpr int kKeyGuardMs = 500;
-// Test hook: the milliseconds a box's key guard reads; while installed, the
-// guard lasts kKeyGuardMs of this clock whatever the pauses, so a test
-// moves time on by hand. Empty: the system's steady clock.
-using KeyClock = std::function<qint64()>;
-void setKeyClock(KeyClock clock);
 
 // Test hook: while installed, boxes are not shown; each is recorded and
 // answered by the hook.

@@ -1,6 +1,7 @@
 #include "platform/gui/ReportRender.h"
 #include "platform/gui/ScreenFit.h"
 
+#include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "platform/gui/ReportPreview.h"
@@ -614,8 +615,10 @@ void paintPages(QPainter &painter, const std::vector<Page> &pages, int from, int
 
 ReportPreview *openPreview(const Report &report, QWidget *parent, bool modal, const FailureContext &where) {
     auto *preview = new ReportPreview(report, parent, where);
-    if (modal)
+    if (modal) {
         preview->setWindowModality(Qt::ApplicationModal);
+        gui::guardKeys(*preview);
+    }
     gui::keepOnScreen(preview);
     preview->show();
     preview->raise();
@@ -747,7 +750,7 @@ bool printReport(const Report &report, QWidget *parent) {
     } else {
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        accepted = dialog.exec() == QDialog::Accepted;
+        accepted = gui::execGuarded(dialog) == QDialog::Accepted;
     }
     if (!accepted)
         return false;

@@ -4,6 +4,12 @@
 // inside it (those there now and those added later), and nothing of another
 // window, so one window's key handling can't change another's.
 //
+// It also keeps the wheel from changing what the user didn't mean, in every
+// window it watches: no control takes the focus from the wheel, and a list
+// that changes its value on the wheel (a combo box, a spin box) acts on it
+// only while it has the keyboard's focus; otherwise the wheel goes on to
+// what is under it (the area the window scrolls in, a grid).
+//
 // USAGE
 //   watch_ = new tr::gui::WidgetTreeWatch(this, this); // in the window's constructor
 //   bool MyWindow::eventFilter(QObject *watched, QEvent *event) { ... }

@@ -1,5 +1,6 @@
 #include "ui/forms/WindowServices.h"
 
+#include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QDir>
@@ -27,13 +28,27 @@ QString withoutAccessKeys(const QString &title) {
 } // namespace
 
 QString browseForFolder(const QString &startFolder, QWidget *owner, const QString &title, bool *chosen) {
-    const QString picked = QFileDialog::getExistingDirectory(owner, withoutAccessKeys(title), startFolder,
-                                                             QFileDialog::ShowDirsOnly);
+    // The toolkit's own dialog, not the desktop's: only its keys can be
+    // guarded, so an Enter typed ahead never picks the folder.
+    QFileDialog dialog(owner, withoutAccessKeys(title), startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString picked =
+        tr::gui::execGuarded(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (chosen)
         *chosen = !picked.isEmpty();
     if (picked.isEmpty())
         return startFolder;
     return QDir::fromNativeSeparators(picked);
+}
+
+std::optional<QString> browseForFile(const QString &startFolder, QWidget *owner) {
+    QFileDialog dialog(owner, QString(), startFolder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // guarded, as the folder picker
+    if (tr::gui::execGuarded(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 bool shiftPressed() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }

@@ -1,8 +1,10 @@
 #pragma once
-// Environment services that need the window system: the folder picker, the
-// Shift-key test and the self-closing confirmation box.
+// Environment services that need the window system: the folder and file
+// pickers, the Shift-key test and the self-closing confirmation box.
 
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -13,6 +15,10 @@ namespace tr::ui {
 // caller loses the folder it had. `chosen` (optional) tells which happened.
 QString browseForFolder(const QString &startFolder, QWidget *owner, const QString &title,
                           bool *chosen = nullptr);
+
+// The file dialog for opening an existing file, opened on `startFolder`.
+// Returns the chosen file, or nothing when the user cancels.
+std::optional<QString> browseForFile(const QString &startFolder, QWidget *owner);
 
 // True while a Shift key is down.
 bool shiftPressed();

@@ -1,0 +1,148 @@
+#include "platform/gui/KeyGuard.h"
+
+#include "platform/Pause.h"
+#include "platform/gui/WidgetTreeWatch.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QKeyEvent>
+#include <QSet>
+
+namespace tr::gui {
+
+namespace {
+
+KeyClock &keyClock() {
+    static KeyClock c;
+    return c;
+}
+
+// No hand releases a key and presses it again this fast; a held key's
+// repeat may come as such a pair.
+constexpr qint64 kRepeatGapMs = 30;
+
+qint64 nowMs() {
+    if (keyClock())
+        return keyClock()();
+    static const QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
+
+// The keys of one modal window. A key counts only from a press seen after
+// the window could be read; until then its presses, its repeats and its
+// release are dropped, so they neither answer the window nor reach the one
+// under it, which the modal window holds off while it shows.
+class KeyGuard final : public QObject {
+public:
+    explicit KeyGuard(QWidget &modal) : QObject(&modal) {
+        setObjectName(QLatin1String(kName));
+        new WidgetTreeWatch(&modal, this);
+        restart();
+    }
+    static constexpr const char *kName = "keyGuard";
+
+    // From now on, as a window shown anew.
+    void restart() {
+        ms_ = keyClock() ? kKeyGuardMs : pauseMs(kKeyGuardMs);
+        from_ = nowMs();
+        stale_.clear();
+        counted_.clear();
+        releasedAt_.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: // asked before a press may trigger a shortcut
+        case QEvent::KeyPress:
+            if (!pressCounts(*static_cast<QKeyEvent *>(event)))
+                return drop(event);
+            break;
+        case QEvent::KeyRelease:
+            if (!releaseCounts(*static_cast<QKeyEvent *>(event)))
+                return drop(event);
+            break;
+        case QEvent::Shortcut: // a button's mnemonic, Alt+N
+            if (inGuard())
+                return drop(event);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool inGuard() const { return nowMs() - from_ < ms_; }
+
+    // The same press may be asked more than once (the shortcut's question,
+    // then the press; a press a widget passes up to its parent): a key's
+    // first answer holds until its release.
+    bool pressCounts(const QKeyEvent &e) {
+        const int key = e.key();
+        if (counted_.contains(key))
+            return true; // pressed after the guard: its repeats are the user's too
+        if (stale_.contains(key))
+            return false; // held from before, or pressed in the guard: a repeat
+        // A repeat the system sends as a release and a press at once, unmarked.
+        const auto released = releasedAt_.constFind(key);
+        const bool repeat = e.isAutoRepeat() || (released != releasedAt_.cend() && nowMs() - *released < kRepeatGapMs);
+        if (repeat || inGuard()) {
+            stale_.insert(key);
+            return false;
+        }
+        counted_.insert(key);
+        return true;
+    }
+
+    bool releaseCounts(const QKeyEvent &e) {
+        const int key = e.key();
+        if (e.isAutoRepeat())
+            return counted_.contains(key);
+        if (counted_.remove(key))
+            return true;
+        // Held from before or pressed in the guard: its next press counts,
+        // unless it comes with this release, as a repeat does.
+        stale_.remove(key);
+        releasedAt_.insert(key, nowMs());
+        return false;
+    }
+
+    // Accepted, so that a shortcut's question stops the shortcut and no
+    // widget passes the key up.
+    static bool drop(QEvent *event) {
+        event->accept();
+        return true;
+    }
+
+    int ms_ = 0;
+    qint64 from_ = 0;
+    QSet<int> stale_;
+    QSet<int> counted_;
+    QHash<int, qint64> releasedAt_;
+};
+
+} // namespace
+
+void setKeyClock(KeyClock clock) { keyClock() = std::move(clock); }
+
+void guardKeys(QWidget &modal) {
+    // A window shown again keeps its one guard.
+    if (auto *guard = static_cast<KeyGuard *>(
+            modal.findChild<QObject *>(QLatin1String(KeyGuard::kName), Qt::FindDirectChildrenOnly)))
+        guard->restart();
+    else
+        new KeyGuard(modal);
+}
+
+int execGuarded(QDialog &dialog) {
+    guardKeys(dialog);
+    return dialog.exec();
+}
+
+} // namespace tr::gui
