@@ -441,6 +441,12 @@ TEST_F(ScreenSizes, TheFrameGivesTheKeysBackToTheControlThatHadThem) {
         way.step();
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), grid);
+        // Neither the toolkit's moves of the keys nor the keys given back
+        // move the area: a restored window's title, with its buttons, stays
+        // in view.
+        if (!sub->isMaximized() && !sub->isMinimized()) {
+            EXPECT_GE(sub->mapTo(main_->mdiArea()->viewport(), QPoint(0, 0)).y(), 0);
+        }
     }
     trtest::pressKey(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(QString::fromStdString(trtest::databaseText(db())), judges) << "no judge assigned";

@@ -365,6 +365,12 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
                    giveFocusBack();
                });
         }
+    if (watched == framed_ && event->type() == QEvent::WindowStateChange) {
+        // Seen before the frame acts on it: the keys it moves about while it
+        // maximises, restores or minimises leave the area where it is.
+        frameChanging_ = true;
+        QMetaObject::invokeMethod(this, [this] { frameChanging_ = false; }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
         if (watched == framed_ && watched != this) {
@@ -450,7 +456,7 @@ void ChildWindow::focusArrived(QWidget *control, Qt::FocusReason why) {
     // where the user left it.
     const bool moved = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason ||
                        why == Qt::OtherFocusReason;
-    if (moved && QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (moved && !givingBack_ && !frameChanging_ && QGuiApplication::mouseButtons() == Qt::NoButton)
         showInArea(control);
 }
 
@@ -461,7 +467,11 @@ void ChildWindow::giveFocusBack() {
     QWidget *f = lastFocus_;
     if (!f || f->hasFocus() || !f->isVisible() || !f->isEnabled() || f->focusPolicy() == Qt::NoFocus)
         return;
+    // The area stays where it is: the user maximised, restored or clicked
+    // the frame, and moved no focus.
+    givingBack_ = true;
     f->setFocus(Qt::OtherFocusReason);
+    givingBack_ = false;
 }
 
 namespace {

@@ -282,6 +282,10 @@ private:
     // The control that last had the focus while the user worked here.
     QPointer<QWidget> lastFocus_;
     bool inputHeld_ = false;
+    // Set while the frame changes its state or hands the keys back: the
+    // toolkit's moves of the keys then are none of the user's.
+    bool givingBack_ = false;
+    bool frameChanging_ = false;
     QPointer<QWidget> heldFocus_;
     QPointer<QWidget> framed_;
     Competition working_;
