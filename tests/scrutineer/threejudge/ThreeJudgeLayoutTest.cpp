@@ -180,10 +180,10 @@ TYPED_TEST(ThreeJudgeLayout, FramesOpenedOverTheWindowAreOpaqueAndOnTopAtAnySize
 } // namespace
 
 // Each result checker box shows the whole of its side of a difference,
-// dance, judge, number and place, in the window at its designed size (as
-// restored, and its smallest) and maximised on a small laptop (1024 x 600),
-// a 1366 x 768 screen and a desk screen (1920 x 1080): what a check finds
-// is what the secretary reads, not the half of it.
+// dance, judge, number and place, in the window at its designed size and
+// maximised on a small laptop (1024 x 600), a 1366 x 768 screen and a desk
+// screen (1920 x 1080): what a check finds is what the secretary reads, not
+// the half of it.
 TYPED_TEST(ThreeJudgeLayout, ResultCheckerBoxesShowTheWholeDifference) {
     auto &w = this->openWindow();
     w.show();
@@ -192,7 +192,8 @@ TYPED_TEST(ThreeJudgeLayout, ResultCheckerBoxesShowTheWholeDifference) {
     const QSize designed = w.size();
     const tr::crosscheck::CompareSide longest{QStringLiteral("Seann Truibhas"), QStringLiteral("123"),
                                               QStringLiteral("10 ="), QStringLiteral("3")};
-    // The window's size maximised in the main window on each screen.
+    // Its designed size, then what the main window's area gives it maximised on
+    // each of those screens.
     for (const QSize size : {designed, QSize(1006, 596), QSize(1362, 745), QSize(1916, 1057)}) {
         w.resize(size);
         QApplication::processEvents();
