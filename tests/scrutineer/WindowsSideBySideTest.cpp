@@ -7,7 +7,7 @@
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
 
-#include "GradedFixture.h"
+#include "EventsOfEachKind.h"
 #include "PdfText.h"
 #include "SetupFixtures.h"
 
@@ -118,46 +118,19 @@ struct Championship : Premiership {
 
 // The three events of a competition, their dancers and marks, and a judge.
 void fillCompetition(tr::Database &db, int comp) {
-    using namespace trtest::graded;
-    addEvent(db, comp, {QString::fromLatin1(Graded::code), QString::fromLatin1(Graded::text)});
-    setDances(db, comp, QStringLiteral("G"), {1, 2});
-    for (const char *cat : {"PS", "C"})
-        setDances(db, comp, QLatin1String(cat), {1, 2, 3, 4});
-    db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                           "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 14', ?, 'PS', "
-                           "'Premiership', 1, 6), (?, 'Under 16', ?, 'C', 'Championship', 1, 6)"),
-            {comp, QString::fromLatin1(Premiership::code), comp, QString::fromLatin1(Championship::code)});
+    const auto event = [](const char *code, const char *ageGroup, const char *surname) {
+        using S = QString;
+        return trtest::KindEvent{S::fromLatin1(code), S::fromLatin1(ageGroup), S::fromLatin1(surname)};
+    };
+    // Each event's dancers print under a surname of its own, so a sheet shows
+    // whose results it prints.
+    trtest::addEventsOfEachKind(db, comp,
+                                {event(Graded::code, Graded::text, Graded::surname),
+                                 event(Premiership::code, "Under 14", Premiership::surname),
+                                 event(Championship::code, "Under 16", Championship::surname)});
     db.exec(QStringLiteral("INSERT INTO judges (competition_id, forename, surname) VALUES (?, 'Siobhán', "
                            "'Ó Súilleabháin')"),
             {comp});
-    // The events' dancers are numbered from 1, 11 and 21, each event's under a
-    // surname of its own, so a sheet shows whose results it prints.
-    const struct {
-        const char *code, *surname;
-        int from;
-    } events[] = {{Graded::code, Graded::surname, 1},
-                  {Premiership::code, Premiership::surname, 11},
-                  {Championship::code, Championship::surname, 21}};
-    for (const auto &e : events)
-        for (int n = e.from; n < e.from + 6; ++n) {
-            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, "
-                                   "registered) VALUES (?, ?, 'Łucja', ?, 'Oban', 1)"),
-                    {comp, n, QString::fromLatin1(e.surname)});
-            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
-                                   "VALUES (?, ?, ?)"),
-                    {comp, n, QString::fromLatin1(e.code)});
-            const QString code = QString::fromLatin1(e.code);
-            if (e.from == 1) {
-                setMark(db, comp, code, 1, n, 90 - n);
-                setMark(db, comp, code, 2, n, 80 + n);
-                continue;
-            }
-            for (int d = 1; d <= 4; ++d)
-                db.exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, "
-                                       "competitor_id, points_awarded1, points_awarded2, points_awarded3) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {comp, code, d, n, 90 - n % 10, 80 + n % 10, 90 - n % 10});
-        }
 }
 
 // Every row of every table that holds event rows, of event `code` of

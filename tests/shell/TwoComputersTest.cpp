@@ -7,7 +7,8 @@
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
 
-#include "GradedFixture.h"
+#include "EventsOfEachKind.h"
+#include "TestDb.h"
 #include "UserInput.h"
 
 #include "app/State.h"
@@ -84,43 +85,16 @@ const Kind &championship() {
 // The competition as the first computer enters it: one event of each kind,
 // six dancers in each, every mark in.
 int enterCompetition(tr::Database &db) {
-    using namespace trtest::graded;
     const int comp = trtest::addCompetition(db, QStringLiteral("Łucja's Games & Gala"));
     db.exec(QStringLiteral("INSERT INTO categories (competition_id, category_id, category) VALUES (?, 'G', "
                            "'Graded'), (?, 'PS', 'Premiership'), (?, 'C', 'Championship')"),
             {comp, comp, comp});
-    addEvent(db, comp, {QStringLiteral("G"), QString::fromLatin1(graded().text)});
-    setDances(db, comp, QStringLiteral("G"), {1, 2});
-    for (const char *cat : {"PS", "C"})
-        setDances(db, comp, QLatin1String(cat), {1, 2, 3, 4});
-    db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
-                           "championship_title, orderby, no_overall_prizes) VALUES (?, 'Under 14', 'P', 'PS', "
-                           "'Premiership', 1, 6), (?, 'Under 16', 'C', 'C', 'Championship', 1, 6)"),
-            {comp, comp});
-    const struct {
-        const char *code;
-        int from;
-    } events[] = {{"G", 1}, {"P", 11}, {"C", 21}};
-    for (const auto &e : events)
-        for (int n = e.from; n < e.from + 6; ++n) {
-            const QString code = QString::fromLatin1(e.code);
-            db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, town, "
-                                   "registered, group_id1) VALUES (?, ?, 'Łucja', 'Wiśniewska', 'Oban', 1, ?)"),
-                    {comp, n, code});
-            db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
-                                   "VALUES (?, ?, ?)"),
-                    {comp, n, code});
-            if (e.from == 1) {
-                setMark(db, comp, code, 1, n, 90 - n);
-                setMark(db, comp, code, 2, n, 80 + n);
-                continue;
-            }
-            for (int d = 1; d <= 4; ++d)
-                db.exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, "
-                                       "competitor_id, points_awarded1, points_awarded2, points_awarded3) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {comp, code, d, n, 90 - n % 10, 80 + n % 10, 90 - n % 10});
-        }
+    const QString surname = QStringLiteral("Wiśniewska");
+    trtest::addEventsOfEachKind(db, comp,
+                                {{QStringLiteral("G"), QString::fromLatin1(graded().text), surname},
+                                 {QStringLiteral("P"), QStringLiteral("Under 14"), surname},
+                                 {QStringLiteral("C"), QStringLiteral("Under 16"), surname},
+                                 true});
     return comp;
 }
 

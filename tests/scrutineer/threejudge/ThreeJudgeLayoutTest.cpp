@@ -180,31 +180,35 @@ TYPED_TEST(ThreeJudgeLayout, FramesOpenedOverTheWindowAreOpaqueAndOnTopAtAnySize
 } // namespace
 
 // Each result checker box shows the whole of its side of a difference,
-// dance, judge, number and place, in the window maximised on a desk screen
-// (1920 x 1080), and the championship's at its designed size, so on the
-// smallest screen too: what a check finds is what the secretary reads, not
+// dance, judge, number and place, in the window at its designed size and
+// maximised on a small laptop (1024 x 600), a 1366 x 768 screen and a desk
+// screen (1920 x 1080): what a check finds is what the secretary reads, not
 // the half of it.
 TYPED_TEST(ThreeJudgeLayout, ResultCheckerBoxesShowTheWholeDifference) {
     auto &w = this->openWindow();
     w.show();
     this->choose(0);
     QApplication::processEvents();
-    if (this->kPremiership)
-        w.resize(1916, 990);
-    QApplication::processEvents();
+    const QSize designed = w.size();
     const tr::crosscheck::CompareSide longest{QStringLiteral("Seann Truibhas"), QStringLiteral("123"),
                                               QStringLiteral("10 ="), QStringLiteral("3")};
-    for (const auto &[name, caption] : {std::pair{"txt_checker1", "This Computer"},
-                                        std::pair{"txt_checker2", "Remote Computer"}}) {
-        auto *box = this->template control<QLineEdit>(name);
-        box->setText(tr::crosscheck::Compare_Side_Text(QLatin1String(caption), longest));
-        QStyleOptionFrame option;
-        option.initFrom(box);
-        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
-        const int room = contents.width() - box->textMargins().left() - box->textMargins().right() - 4;
-        const int needed = box->fontMetrics().horizontalAdvance(box->displayText());
-        EXPECT_LE(needed, room) << name << " of " << w.size().width() << " x " << w.size().height() << ": "
-                                << box->displayText().toStdString();
+    // Its designed size, then what the main window's area gives it maximised on
+    // each of those screens.
+    for (const QSize size : {designed, QSize(1006, 596), QSize(1362, 745), QSize(1916, 1057)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        for (const auto &[name, caption] : {std::pair{"txt_checker1", "This Computer"},
+                                            std::pair{"txt_checker2", "Remote Computer"}}) {
+            auto *box = this->template control<QLineEdit>(name);
+            box->setText(tr::crosscheck::Compare_Side_Text(QLatin1String(caption), longest));
+            QStyleOptionFrame option;
+            option.initFrom(box);
+            option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+            const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+            const int room = contents.width() - box->textMargins().left() - box->textMargins().right() - 4;
+            const int needed = box->fontMetrics().horizontalAdvance(box->displayText());
+            EXPECT_LE(needed, room) << name << " of " << w.size().width() << " x " << w.size().height() << ": "
+                                    << box->displayText().toStdString();
+        }
     }
 }

@@ -59,7 +59,7 @@ void PremiershipScrutineerWindow::buildControls() {
     randomDrawButton_ = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
                                    QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
     onClick(randomDrawButton_, QStringLiteral("Random draw"), [this] { randomDrawClicked(); });
-    buildMarks({255, 140, 260, 455}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
+    buildMarks({255, 140, 260, 371}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
     buildJudgeLists(22, 34, 242);
     buildDanceResult({520, 140, 252, 220});
     buildOverallResult({520, 365, 252, 230});
@@ -74,7 +74,10 @@ void PremiershipScrutineerWindow::buildControls() {
     // The file is written whatever the cross-check setting says.
     addReportButton(createFileButton_, kPrologueAlwaysAsks, [this] { createCompareFile(); }, true);
     buildCheckButton({125, 22, 112, 30});
-    buildCheckTexts({5, 516, 245, 78}, {8, 20, 229, 24}, {8, 48, 229, 24});
+    // Under the command column and the marks, one above the other, each as
+    // wide as both: a difference reads whole, up to its number and place, on
+    // the smallest screen too.
+    buildCheckTexts({5, 516, 510, 78}, {8, 20, 494, 24}, {8, 48, 494, 24});
     buildProgress({300, 270, 377, 24}, {300, 245, 377, 22});
 
     danceNamesFrame_ = tr::ui::frame(this, "frm_edit_dances", QStringLiteral("Edit Dance Names"), {5, 5, 300, 250});
