@@ -13,6 +13,14 @@ QStringList Data_Subfolders() {
     return {QStringLiteral("Backup"), QStringLiteral("Compare"), QStringLiteral("Html"), QStringLiteral("Registrations")};
 }
 
+QStringList Own_Data_Subfolders(const QString &dataFolder) {
+    QStringList own;
+    for (const QString &sub : Data_Subfolders())
+        if (!QFileInfo(joinPath(dataFolder, sub)).isSymLink())
+            own << sub;
+    return own;
+}
+
 void Make_Data_Folder_Private(const QString &dataFolder) {
     const auto withFiles = [](const QString &folder) {
         makePrivate(folder);
@@ -20,12 +28,8 @@ void Make_Data_Folder_Private(const QString &dataFolder) {
             makePrivate(joinPath(folder, name));
     };
     withFiles(dataFolder);
-    for (const QString &sub : Data_Subfolders()) {
+    for (const QString &sub : Own_Data_Subfolders(dataFolder)) {
         const QString folder = joinPath(dataFolder, sub);
-        // A link out of the data folder (Compare linked to a shared folder)
-        // leads to files that are not the data folder's: they keep their modes.
-        if (QFileInfo(folder).isSymLink())
-            continue;
         if (sub == QLatin1String("Html"))
             makePrivate(folder);
         else

@@ -16,6 +16,11 @@ QString Find_Data_Folder();
 // and downloaded entries.
 QStringList Data_Subfolders();
 
+// Those of them inside `dataFolder` itself: a folder that is a link (Compare
+// linked to a shared folder) leads out of it, to files that are not the data
+// folder's, and the start neither changes nor clears anything there.
+QStringList Own_Data_Subfolders(const QString &dataFolder);
+
 // Keeps the data folder the user's alone: the folder, its own folders and
 // the files the program keeps in them (the database, its backup, the log,
 // backups, cross-check files, downloaded entries) lose every permission of

@@ -199,15 +199,9 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     // writer of this run exists yet, and a live one elsewhere holds its own.
     // A folder linked out of the data folder (a shared one, where another
     // computer's lock may not show) is not the start's to clear.
-    const auto clearable = [&](const char *folder) {
-        const QString path = joinPath(dataFolder, QLatin1String(folder));
-        return *folder == '\0' || !QFileInfo(path).isSymLink() ? path : QString();
-    };
-    for (const char *folder : {"", "Backup", "Compare", "Registrations"})
-        if (const QString path = clearable(folder); !path.isEmpty())
-            removeStaleTemporaryFiles(path);
-    if (const QString html = clearable("Html"); !html.isEmpty())
-        removeStaleTemporaryFiles(html, true);
+    removeStaleTemporaryFiles(dataFolder);
+    for (const QString &sub : Own_Data_Subfolders(dataFolder))
+        removeStaleTemporaryFiles(joinPath(dataFolder, sub), sub == QLatin1String("Html"));
 
     // An empty key opens only a file with no password at all: it is a setting
     // left blank, and no file of the program's.

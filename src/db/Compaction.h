@@ -66,7 +66,8 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
 
 // Finishes a compaction that stopped between its two renames (no database,
 // a complete copy and a backup), and settles a previous backup it set aside.
-// Returns true when it finished the renames; leaves every other state alone. When that state is found but the copy is not complete,
+// Returns true when it finished the renames; leaves every other state
+// alone. When that state is found but the copy is not complete,
 // `unfinished` (if given) says why it was left.
 bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished = nullptr);
 

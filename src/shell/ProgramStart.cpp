@@ -70,9 +70,11 @@ QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCod
     QString unreadable;
     QString password = key;
     try {
-        checkSettingsFiles();
+        // The password's read checks the files first.
         if (password.isEmpty())
             password = databasePassword();
+        else
+            checkSettingsFiles();
     } catch (const SettingsError &e) {
         unreadable = e.text();
         // Masked in the log all the same, should it turn up there.

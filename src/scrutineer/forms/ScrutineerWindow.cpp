@@ -238,8 +238,10 @@ bool ScrutineerWindow::onUnload() {
 }
 
 bool ScrutineerWindow::listsEvent(const QString &code) const {
+    if (code.isEmpty())
+        return false;
     for (int row = 0; row < eventList_->count(); ++row)
-        if (!code.isEmpty() && eventCodeAt(row) == code)
+        if (eventCodeAt(row) == code)
             return true;
     return false;
 }

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -368,8 +369,8 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == framed_ && event->type() == QEvent::WindowStateChange) {
         // Seen before the frame acts on it: the keys it moves about while it
         // maximises, restores or minimises leave the area where it is.
-        frameChanging_ = true;
-        QMetaObject::invokeMethod(this, [this] { frameChanging_ = false; }, Qt::QueuedConnection);
+        frameMovesKeys_ = true;
+        QMetaObject::invokeMethod(this, [this] { frameMovesKeys_ = false; }, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
@@ -456,7 +457,7 @@ void ChildWindow::focusArrived(QWidget *control, Qt::FocusReason why) {
     // where the user left it.
     const bool moved = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason ||
                        why == Qt::OtherFocusReason;
-    if (moved && !givingBack_ && !frameChanging_ && QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (moved && !frameMovesKeys_ && QGuiApplication::mouseButtons() == Qt::NoButton)
         showInArea(control);
 }
 
@@ -469,9 +470,8 @@ void ChildWindow::giveFocusBack() {
         return;
     // The area stays where it is: the user maximised, restored or clicked
     // the frame, and moved no focus.
-    givingBack_ = true;
+    const QScopedValueRollback<bool> frameMoves(frameMovesKeys_, true);
     f->setFocus(Qt::OtherFocusReason);
-    givingBack_ = false;
 }
 
 namespace {

@@ -284,8 +284,7 @@ private:
     bool inputHeld_ = false;
     // Set while the frame changes its state or hands the keys back: the
     // toolkit's moves of the keys then are none of the user's.
-    bool givingBack_ = false;
-    bool frameChanging_ = false;
+    bool frameMovesKeys_ = false;
     QPointer<QWidget> heldFocus_;
     QPointer<QWidget> framed_;
     Competition working_;

@@ -357,15 +357,12 @@ bool GridEditor::validateCell() {
         failure = std::current_exception();
     }
     if (failure || refusal) {
-        {
-            const QScopedValueRollback<bool> boxUp(busy_, true);
+        boxOverEdit([&] {
             if (failure)
                 reportFailure(QStringLiteral("Check cell"), failure, hooks_.failure);
             else
                 gui::message(refusal->text, refusal->title, refusal->icon, gui::Buttons::Ok, this);
-        }
-        if (editing_)
-            edit_->setFocus();
+        });
         return false;
     }
     commitEdit();
@@ -648,11 +645,14 @@ void GridEditor::runHook(const QString &operation, const std::function<void()> &
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
-        return;
+    if (failure)
+        boxOverEdit([&] { reportFailure(operation, failure, hooks_.failure); });
+}
+
+void GridEditor::boxOverEdit(const std::function<void()> &show) {
     {
         const QScopedValueRollback<bool> boxUp(busy_, true);
-        reportFailure(operation, failure, hooks_.failure);
+        show();
     }
     // The box took the focus: the edit under way gets it back, text and all.
     if (editing_)

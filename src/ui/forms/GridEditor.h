@@ -226,6 +226,9 @@ private:
     // is told with the grid's failure message and logged under `operation`,
     // and the edit under way is kept, so nothing goes past the event filter.
     void runHook(const QString &operation, const std::function<void()> &hook);
+    // Shows a box over the grid (`show`), busy while it is up; the edit under
+    // way then gets the keys back, text and all.
+    void boxOverEdit(const std::function<void()> &show);
     // Logs `failure` and shows `m`.
     void reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m);
     void setHeading(int row, int col, const QString &text);

@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/gui/ReportRender.h"
 #include "scrutineer/graded/GradedReports.h"
+#include "crosscheck/CompareFile.h"
 #include "crosscheck/forms/CheckResults.h"
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 
@@ -50,14 +51,12 @@ void GradedScrutineerWindow::createCompareFile() {
     if (!firstOfRun) {
         compareFolder_->setText(tr::app::Last_Compare_Folder);
     } else if (compareFolder_->text().isEmpty()) {
-        if (tr::app::Setting_Own_Compare_Dir.isEmpty()) {
-            const QString compare = tr::joinPath(tr::app::Data_Folder, QStringLiteral("Compare"));
-            if (!tr::app::Folder_Exists(compare) && !tr::makePrivateFolder(compare))
-                throw tr::Failure(QStringLiteral("Unable to create the folder ") + compare);
-            compareFolder_->setText(compare);
-        } else {
-            compareFolder_->setText(tr::app::Setting_Own_Compare_Dir);
-        }
+        const QString own =
+            tr::crosscheck::Own_Compare_Folder(tr::app::Compare_Base_Folder, tr::app::Setting_Own_Compare_Dir);
+        // The data folder's own "Compare" is made when missing; a chosen one is the user's.
+        if (tr::app::Setting_Own_Compare_Dir.isEmpty() && !tr::app::Folder_Exists(own) && !tr::makePrivateFolder(own))
+            throw tr::Failure(QStringLiteral("Unable to create the folder ") + own);
+        compareFolder_->setText(own);
     }
     // The first file of a run: the user sees the folder and may choose another.
     tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode(), firstOfRun);
