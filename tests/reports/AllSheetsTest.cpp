@@ -19,6 +19,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -442,6 +443,7 @@ TEST_F(Sheets, EverySheetShowsEveryLineWithNothingDrawnOverAnything) {
             tr::crosscheck::CompareResult result;
             result.outcome = tr::crosscheck::CompareResult::Outcome::Differ;
             result.judgesRow = judgesRow;
+            result.peerWritten = QDateTime(QDate(2026, 11, 14), QTime(14, 5, 9));
             result.local = {QStringLiteral("Strathspey and Highland Reel"), QStringLiteral("217"),
                             QStringLiteral("2="), QStringLiteral("3")};
             result.remote = {QStringLiteral("Flora MacDonald's Fancy"), QStringLiteral("250"), QStringLiteral("11"),
