@@ -42,7 +42,9 @@ program: build-run
 	cmake --build $(RUN_DIR) -j $(JOBS) --target tallyreel tallyreel-newdb
 
 run: program
-	@if [ ! -f "$(DATA_DIR)/Tallyreel.mdb" ]; then $(RUN_DIR)/src/tallyreel-newdb "$(DATA_DIR)"; fi
+	@# A refusal (a backup or a compaction's copy beside the missing database)
+	@# still starts the program, which finishes the compaction or explains.
+	@if [ ! -f "$(DATA_DIR)/Tallyreel.mdb" ]; then $(RUN_DIR)/src/tallyreel-newdb "$(DATA_DIR)" || true; fi
 	$(RUN_DIR)/src/tallyreel
 
 test: build

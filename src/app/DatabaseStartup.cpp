@@ -19,18 +19,44 @@
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 
 #include <sys/stat.h>
 
 namespace tr::app {
 
+QString Backup_Whereabouts(const QString &dataFolder) {
+    const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
+    const QString previous = joinPath(dataFolder, QLatin1String(db::kPreviousBackupFile));
+    const QString copy = joinPath(dataFolder, QLatin1String(db::kTempFile));
+    const bool hasBackup = QFileInfo(backup).isFile(), hasPrevious = QFileInfo(previous).isFile();
+    const bool hasCopy = QFileInfo(copy).isFile();
+    // Between a compaction's two renames the backup's name holds the
+    // database itself, and the earlier backup is set aside.
+    if (!QFileInfo::exists(database) && hasBackup && (hasPrevious || hasCopy)) {
+        QString text = QStringLiteral("A compaction stopped between its renames: the database as it was is %1")
+                           .arg(backup);
+        if (hasCopy)
+            text += QStringLiteral(", with its compacted copy %1").arg(copy);
+        text += hasPrevious ? QStringLiteral("; the backup made at an earlier start is %1.").arg(previous)
+                            : QStringLiteral(".");
+        return text;
+    }
+    if (hasBackup)
+        return QStringLiteral("The backup made at an earlier start is %1.").arg(backup);
+    if (hasPrevious)
+        return QStringLiteral("The backup made at an earlier start is %1.").arg(previous);
+    return QString();
+}
+
 QString Open_Failure_Message(const QString &dataFolder, const QString &cause, bool withBackup) {
     QString text = QStringLiteral("Unable to open database ") + joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     if (!cause.isEmpty())
         text += QLatin1Char('\n') + cause;
-    const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
-    if (withBackup && !cause.isEmpty() && QFileInfo(backup).isFile())
-        text += QStringLiteral("\nThe backup made at an earlier start is %1.").arg(backup);
+    if (withBackup && !cause.isEmpty())
+        if (const QString backup = Backup_Whereabouts(dataFolder); !backup.isEmpty())
+            text += QLatin1Char('\n') + backup;
     return text;
 }
 
@@ -98,13 +124,17 @@ QString openFailureCause(const QString &path, const QString &error) {
 }
 
 // What a compaction that failed without touching the database kept: the
-// database, and the previous backup when there is one.
+// database, and the previous backup under whichever name it has now.
 QString keptText(const QString &dataFolder) {
     const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
-    if (!QFileInfo(backup).isFile())
-        return QStringLiteral("The database %1 is unchanged.").arg(database);
-    return QStringLiteral("The database %1 is unchanged, and the previous backup %2 is kept.").arg(database, backup);
+    const QString previous = joinPath(dataFolder, QLatin1String(db::kPreviousBackupFile));
+    if (QFileInfo(backup).isFile())
+        return QStringLiteral("The database %1 is unchanged, and the previous backup %2 is kept.").arg(database, backup);
+    if (QFileInfo(previous).isFile())
+        return QStringLiteral("The database %1 is unchanged, and the previous backup is kept as %2.")
+            .arg(database, previous);
+    return QStringLiteral("The database %1 is unchanged.").arg(database);
 }
 
 // The same file, not written since: a failed compaction left it alone.
@@ -151,8 +181,12 @@ std::unique_ptr<FileLock> Lock_Data_Folder(const QString &dataFolder, QString *m
                        .arg(dataFolder, lock->path());
         break;
     case FileLock::Outcome::Failed:
-        if ((lock->error() == EACCES || lock->error() == EPERM || lock->error() == EROFS) &&
-            !QFileInfo::exists(lock->path()))
+        // Nothing on a read-only disk can be worked on: a backup beside the
+        // database is no way out either.
+        if (lock->error() == EROFS || onReadOnlyDisk(dataFolder))
+            *message = Open_Failure_Message(dataFolder, QStringLiteral("The disk holding the data folder is read-only."),
+                                            false);
+        else if ((lock->error() == EACCES || lock->error() == EPERM) && !QFileInfo::exists(lock->path()))
             *message = Open_Failure_Message(dataFolder, QStringLiteral("The data folder can't be written."), false);
         else
             *message = Open_Failure_Message(
@@ -187,22 +221,229 @@ void Stamp_Last_Update(Database &db) {
     db.exec(QStringLiteral("UPDATE database_info SET last_update = datetime('now','localtime')"));
 }
 
-StartupResult Prepare_Database(const QString &dataFolder, const QString &key, const std::function<void()> &afterOpen) {
+namespace {
+
+// What a compaction that failed left, judged by the files and not by the step
+// that failed: a rename back can fail too.
+enum class AfterFailure {
+    Untouched, // the database as it was; the previous backup under its name or set aside
+    Rotated,   // the rotation went through: the copy is the database, the database the backup
+    Moved,     // no database: it lies under the backup's name (and the copy beside it)
+};
+
+struct CompactionOutcome {
+    AfterFailure state;
+    QString text;
+};
+
+CompactionOutcome afterFailedCompaction(const QString &dataFolder, const FileStamp &before, const std::exception &e,
+                                        bool atExit) {
+    const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
+    const QString previous = joinPath(dataFolder, QLatin1String(db::kPreviousBackupFile));
+    const QString why = QString::fromUtf8(e.what());
+    const QString note = withNote(e);
+    if (stampOf(database) == before)
+        return {AfterFailure::Untouched,
+                (atExit ? QStringLiteral("No backup of the database was made at exit: %1\n%2%3")
+                        : QStringLiteral("No backup of the database could be made: %1\n%2%3"))
+                    .arg(why, note, keptText(dataFolder))};
+    if (QFileInfo(database).isFile() && QFileInfo(backup).isFile()) {
+        QString text = QStringLiteral("The database %1 was compacted and backed up to %2%3, but: %4\n%5")
+                           .arg(database, backup, atExit ? QStringLiteral(" at exit") : QString(), why, note);
+        if (QFileInfo(previous).isFile())
+            text += QStringLiteral("The previous backup is kept as %1; the next start removes it.").arg(previous);
+        return {AfterFailure::Rotated, text.trimmed()};
+    }
+    QString text = QStringLiteral("The database %1 could not be compacted%2: %3\n%4")
+                       .arg(database, atExit ? QStringLiteral(" at exit") : QString(), why, note);
+    if (const QString where = Backup_Whereabouts(dataFolder); !where.isEmpty())
+        text += where + QStringLiteral("\nThe next start puts the database back under its name.");
+    return {AfterFailure::Moved, text.trimmed()};
+}
+
+// The run's state: where the data are, the key, and this computer's own
+// cross-check folder, a choice of the computer kept in the user's settings.
+void setRunState(const QString &dataFolder, const QString &key) {
     Setting_Judges_Points = false;
     Db_Password = key;
     Data_Folder = dataFolder;
     Compare_Base_Folder = Data_Folder;
     Setting_Own_Compare_Dir = Read_Own_Compare_Dir();
+}
 
-    Make_Data_Folder_Private(dataFolder);
-    // Writes stopped midway in an earlier run left their temporary files; no
-    // writer of this run exists yet, and a live one elsewhere holds its own.
-    // A folder linked out of the data folder (a shared one, where another
-    // computer's lock may not show) is not the start's to clear.
+// Writes stopped midway in an earlier run left their temporary files; no
+// writer of this run exists yet, and a live one elsewhere holds its own.
+// A folder linked out of the data folder (a shared one, where another
+// computer's lock may not show) is not the start's to clear.
+void clearStoppedWrites(const QString &dataFolder) {
     removeStaleTemporaryFiles(dataFolder);
     for (const QString &sub : Own_Data_Subfolders(dataFolder))
         removeStaleTemporaryFiles(joinPath(dataFolder, sub), sub == QLatin1String("Html"));
+}
 
+// Competitions in the database at `path`; none when it doesn't open as one.
+std::optional<qint64> competitionsIn(const QString &path, const QString &key) {
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    try {
+        Database file = Database::open(path, key);
+        return file.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
+    } catch (const std::exception &) {
+        // Only a file that opens and holds competitions counts here.
+        return std::nullopt;
+    }
+}
+
+// A database without competitions beside a backup or copy that holds some
+// (the database moved away, or made anew while a compaction was stopped):
+// the start's compaction would rotate the competitions out. Told, and every
+// file left as it is.
+std::optional<StartupResult> newDatabaseOverCompetitions(const QString &dataFolder, const QString &key) {
+    const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    if (competitionsIn(database, key).value_or(-1) != 0)
+        return std::nullopt;
+    for (const char *name : {db::kBackupFile, db::kPreviousBackupFile, db::kTempFile}) {
+        const QString file = joinPath(dataFolder, QLatin1String(name));
+        const qint64 held = competitionsIn(file, key).value_or(0);
+        if (held > 0)
+            return StartupResult{
+                StartupStatus::OpenFailed,
+                Open_Failure_Message(
+                    dataFolder,
+                    QStringLiteral("It holds no competition, but %1 holds %2: the database may have been moved "
+                                   "away, or made anew while a compaction had stopped. The program does not start "
+                                   "on it, so that it never takes the place of %1; every file was left as it is.\n"
+                                   "To go on with those competitions, remove %3 and rename %1 to %4.")
+                        .arg(file,
+                             held == 1 ? QStringLiteral("one") : QString::number(held),
+                             database, QLatin1String(db::kDatabaseFile)),
+                    false)};
+    }
+    return std::nullopt;
+}
+
+// A compaction that stopped between its two renames left the data under the
+// backup's and the copy's names: finished so the open finds them. Left
+// unfinished, the files stay as they are; the open reports the missing
+// database and the log says why.
+void finishStoppedCompaction(const QString &dataFolder, const QString &key) {
+    const FailureContext finishing{QStringLiteral("Finish interrupted compaction"), 0, QString()};
+    try {
+        QString unfinished;
+        if (!db::Recover_Compaction(dataFolder, key, &unfinished) && !unfinished.isEmpty())
+            logFailure(finishing, unfinished);
+    } catch (const std::exception &e) {
+        logFailure(finishing, e);
+    }
+}
+
+// The database opened (never created), or why not.
+std::optional<StartupResult> openDatabase(const QString &dataFolder, const QString &key, std::optional<Database> &db) {
+    const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    try {
+        db.emplace(Database::open(path, key));
+    } catch (const std::exception &e) {
+        if (const auto *d = dynamic_cast<const DbError *>(&e); d && d->damaged())
+            return StartupResult{StartupStatus::Damaged,
+                                 Damaged_Database_Message(dataFolder, key, withoutPath(path, d->message()), false)};
+        const QString cause = openFailureCause(path, QString::fromUtf8(e.what()));
+        return StartupResult{StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, cause),
+                             cause == kWrongKeyOrNotADatabase};
+    }
+    // Read-only, the upgrade, the stamp and the compaction would all fail
+    // later. A backup on the same read-only disk is no way out.
+    if (db->isReadOnly()) {
+        if (onReadOnlyDisk(path))
+            return StartupResult{StartupStatus::OpenFailed,
+                                 Open_Failure_Message(dataFolder,
+                                                      QStringLiteral("The disk holding it is read-only."), false)};
+        return StartupResult{StartupStatus::OpenFailed,
+                             Open_Failure_Message(dataFolder, QStringLiteral("The file is read-only."))};
+    }
+    // An empty file opens as an empty database.
+    if (!db->tableExists(QStringLiteral("database_info")))
+        return StartupResult{StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, kWrongKeyOrNotADatabase),
+                             true};
+    return std::nullopt;
+}
+
+// The start stops: the database is as it was, and the backup where it says.
+StartupResult notPrepared(const QString &dataFolder, const std::exception &e) {
+    return {StartupStatus::Failed,
+            QStringLiteral("The database %1 could not be prepared: %2\n%3%4")
+                .arg(joinPath(dataFolder, QLatin1String(db::kDatabaseFile)), QString::fromUtf8(e.what()), withNote(e),
+                     Backup_Whereabouts(dataFolder))
+                .trimmed()};
+}
+
+// Every page checked before the first write: a damaged file is left as it
+// was found, for whoever mends it, and no one works on it unawares. Then the
+// folders its windows write into, the upgrade and the settings.
+std::optional<StartupResult> checkAndUpgrade(Database &db, const QString &dataFolder, const QString &key) {
+    try {
+        if (const QString damage = db::Find_Damage(db); !damage.isEmpty())
+            return StartupResult{StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, damage, false)};
+    } catch (const std::exception &e) {
+        return notPrepared(dataFolder, e);
+    }
+    Create_Data_Subfolders(dataFolder);
+    try {
+        db::Upgrade_Schema(db, db::Get_Db_Version(db), dataFolder);
+        Read_Settings(db);
+    } catch (const std::exception &e) {
+        return notPrepared(dataFolder, e);
+    }
+    return std::nullopt;
+}
+
+// On a current database the stamp is the start's only write. A full disk
+// refuses it and leaves the database as it was, which the program can still
+// open and show; a copy of it would not fit either: Ready, with the warning.
+std::optional<StartupResult> stamp(Database &db, const QString &dataFolder) {
+    const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
+    try {
+        Stamp_Last_Update(db);
+    } catch (const DbError &e) {
+        if (!e.diskFull())
+            return notPrepared(dataFolder, e);
+        return StartupResult{
+            StartupStatus::Ready,
+            QStringLiteral("No backup of the database could be made: the database could not be written (%1), "
+                           "and changes can't be saved until there is room on the disk.\n%2The database %3 "
+                           "is unchanged.")
+                .arg(e.message(),
+                     e.writeStop() == WriteStop::None ? QStringLiteral("The disk holding %1 is full.\n").arg(dataFolder)
+                                                      : withNote(e),
+                     path)};
+    } catch (const std::exception &e) {
+        return notPrepared(dataFolder, e);
+    }
+    return std::nullopt;
+}
+
+// The start's compaction. One that fails without touching the database (a
+// full disk, a blocked backup name), or after its rotation went through, is
+// no reason not to start.
+StartupResult compactAtStart(const QString &dataFolder, const QString &key) {
+    const FileStamp before = stampOf(joinPath(dataFolder, QLatin1String(db::kDatabaseFile)));
+    try {
+        db::Compact_Database(dataFolder, key);
+    } catch (const std::exception &e) {
+        if (const auto *c = dynamic_cast<const db::CompactionError *>(&e); c && c->databaseDamaged())
+            return {StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, c->damage(), false)};
+        const CompactionOutcome outcome = afterFailedCompaction(dataFolder, before, e, false);
+        return {outcome.state == AfterFailure::Moved ? StartupStatus::Failed : StartupStatus::Ready, outcome.text};
+    }
+    return {};
+}
+
+} // namespace
+
+StartupResult Prepare_Database(const QString &dataFolder, const QString &key, const std::function<void()> &afterOpen) {
+    setRunState(dataFolder, key);
+    Make_Data_Folder_Private(dataFolder);
+    clearStoppedWrites(dataFolder);
     // An empty key opens only a file with no password at all: it is a setting
     // left blank, and no file of the program's.
     if (key.isEmpty())
@@ -212,112 +453,28 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
                                                     "key Password in the settings file %1).")
                                          .arg(settingsFileName()),
                                      false)};
+    if (auto refused = newDatabaseOverCompetitions(dataFolder, key))
+        return *refused;
+    finishStoppedCompaction(dataFolder, key);
 
-    // A compaction that stopped between its two renames left the data under the
-    // backup's and the copy's names: finish it so the open below finds it.
-    // Left unfinished, the files stay as they are; the open below reports the
-    // missing database and the log says why.
-    const FailureContext finishing{QStringLiteral("Finish interrupted compaction"), 0, QString()};
-    try {
-        QString unfinished;
-        if (!db::Recover_Compaction(dataFolder, key, &unfinished) && !unfinished.isEmpty())
-            logFailure(finishing, unfinished);
-    } catch (const std::exception &e) {
-        logFailure(finishing, e);
-    }
-
-    const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     std::optional<Database> db;
-    try {
-        db.emplace(Database::open(path, key));
-    } catch (const DbError &e) {
-        if (e.damaged())
-            return {StartupStatus::Damaged,
-                    Damaged_Database_Message(dataFolder, key, withoutPath(path, e.message()), false)};
-        return {StartupStatus::OpenFailed,
-                Open_Failure_Message(dataFolder, openFailureCause(path, QString::fromUtf8(e.what())))};
-    } catch (const std::exception &e) {
-        return {StartupStatus::OpenFailed,
-                Open_Failure_Message(dataFolder, openFailureCause(path, QString::fromUtf8(e.what())))};
-    }
-    // Read-only, the upgrade, the stamp and the compaction would all fail
-    // later; an empty file opens as an empty database.
-    if (db->isReadOnly())
-        return {StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, QStringLiteral("The file is read-only."))};
-    if (!db->tableExists(QStringLiteral("database_info")))
-        return {StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, kWrongKeyOrNotADatabase)};
-
+    if (auto failed = openDatabase(dataFolder, key, db))
+        return *failed;
     if (afterOpen)
         afterOpen();
-
-    auto failed = [&path](const std::exception &e) {
-        return StartupResult{StartupStatus::Failed, QStringLiteral("The database %1 could not be prepared: %2")
-                                                        .arg(path, QString::fromUtf8(e.what()))};
-    };
-    // Every page is checked before the first write: a damaged file is left
-    // as it was found, for whoever mends it, and no one works on it unawares.
-    try {
-        if (const QString damage = db::Find_Damage(*db); !damage.isEmpty())
-            return {StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, damage, false)};
-    } catch (const std::exception &e) {
-        return failed(e);
-    }
-    // A whole database to work on: the folders its windows write into.
-    Create_Data_Subfolders(dataFolder);
-    try {
-        db::Upgrade_Schema(*db, db::Get_Db_Version(*db), dataFolder);
-        Read_Settings(*db);
-    } catch (const std::exception &e) {
-        return failed(e);
-    }
-    // On a current database the stamp is the start's only write. A full disk
-    // refuses it and leaves the database as it was, which the program can
-    // still open and show; a copy of it would not fit either.
-    try {
-        Stamp_Last_Update(*db);
-    } catch (const DbError &e) {
-        if (!e.diskFull())
-            return failed(e);
-        return {StartupStatus::Ready,
-                QStringLiteral("No backup of the database could be made: the database could not be written (%1), "
-                               "and changes can't be saved until there is room on the disk.\n%2The database %3 "
-                               "is unchanged.")
-                    .arg(e.message(),
-                         e.writeStop() == WriteStop::None
-                             ? QStringLiteral("The disk holding %1 is full.\n").arg(dataFolder)
-                             : withNote(e),
-                         path)};
-    } catch (const std::exception &e) {
-        return failed(e);
-    }
+    if (auto failed = checkAndUpgrade(*db, dataFolder, key))
+        return *failed;
+    if (auto started = stamp(*db, dataFolder))
+        return *started;
     db->close();
-
-    const FileStamp before = stampOf(path);
-    try {
-        db::Compact_Database(dataFolder, key);
-    } catch (const std::exception &e) {
-        if (const auto *c = dynamic_cast<const db::CompactionError *>(&e); c && c->databaseDamaged())
-            return {StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, c->damage(), false)};
-        const QString why = QString::fromUtf8(e.what());
-        // A full disk or a blocked backup name: the database itself is whole
-        // and untouched, and the program can run on it.
-        if (stampOf(path) == before)
-            return {StartupStatus::Ready,
-                    QStringLiteral("No backup of the database could be made: %1\n%2%3")
-                        .arg(why, withNote(e), keptText(dataFolder))};
-        return {StartupStatus::Failed,
-                QStringLiteral("The database %1 could not be compacted: %2\n%3").arg(path, why, withNote(e)).trimmed()};
-    }
-    return {};
+    return compactAtStart(dataFolder, key);
 }
 
-ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QString *message) {
-    const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
-    const FileStamp before = stampOf(path);
-    QString why;
-    QString note;
+ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QString *message,
+                               const db::CompactHook &beforeStep) {
+    const FileStamp before = stampOf(joinPath(dataFolder, QLatin1String(db::kDatabaseFile)));
     try {
-        db::Compact_Database(dataFolder, key);
+        db::Compact_Database(dataFolder, key, beforeStep);
         *message = QStringLiteral("Database compacted and backed up!");
         return ExitCompaction::Done;
     } catch (const std::exception &e) {
@@ -325,17 +482,19 @@ ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QS
             *message = Damaged_Database_Message(dataFolder, key, c->damage(), true);
             return ExitCompaction::NoBackup;
         }
-        why = QString::fromUtf8(e.what());
-        note = withNote(e);
+        // Worded as at a start: where the data and the backups are is what counts.
+        const CompactionOutcome outcome = afterFailedCompaction(dataFolder, before, e, true);
+        *message = outcome.text;
+        switch (outcome.state) {
+        case AfterFailure::Untouched:
+            return ExitCompaction::NoBackup;
+        case AfterFailure::Rotated:
+            return ExitCompaction::BackedUpWithWarning;
+        case AfterFailure::Moved:
+            break;
+        }
+        return ExitCompaction::Failed;
     }
-    // Worded as at a start: whether the data are where they were is what counts.
-    if (stampOf(path) == before) {
-        *message = QStringLiteral("No backup of the database was made at exit: %1\n%2%3")
-                       .arg(why, note, keptText(dataFolder));
-        return ExitCompaction::NoBackup;
-    }
-    *message = QStringLiteral("The database %1 could not be compacted at exit: %2\n%3").arg(path, why, note).trimmed();
-    return ExitCompaction::Failed;
 }
 
 } // namespace tr::app

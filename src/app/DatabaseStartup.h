@@ -4,6 +4,7 @@
 // side (src/shell/Startup.h) shows the splash window between the open and
 // the upgrade, the messages, and then the main window.
 
+#include "db/Compaction.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -24,6 +25,11 @@ inline constexpr const char *kProgramVersion = TALLYREEL_VERSION; // from the bu
 // then (when given) the cause on the next line, and the backup when there is
 // one and `withBackup` (a cause the backup shares makes it no way out).
 QString Open_Failure_Message(const QString &dataFolder, const QString &cause = QString(), bool withBackup = true);
+
+// One sentence naming where the last good copies lie beside the database:
+// the backup, or the database and the earlier backup under the names a
+// compaction stopped between its renames left them; empty when there is none.
+QString Backup_Whereabouts(const QString &dataFolder);
 
 // The message for a database whose pages fail their check: it names the
 // file and what was found, says that it was left as it is (and that the
@@ -57,18 +63,22 @@ enum class StartupStatus { Ready, OpenFailed, Damaged, Failed };
 struct StartupResult {
     StartupStatus status = StartupStatus::Ready;
     QString message; // what to tell the user when not Ready; when Ready, a warning or empty
+    bool keyRefused = false; // the database did not open with the key (or is no database)
 };
 
 // Steps in order: the state set from `dataFolder` and `key`; the data folder
 // made private (Make_Data_Folder_Private); the temporary files
-// of writes stopped midway removed from the data folder's own folders; a compaction
+// of writes stopped midway removed from the data folder's own folders; a
+// database without competitions beside a backup (or a compaction's copy)
+// that holds some refused (OpenFailed, every file left as it is); a compaction
 // stopped between its renames finished; the database opened (never created);
 // `afterOpen` (the splash pause); the check of every page; the data folder's
 // own folders that are missing created; the upgrade; the settings; the stamp; the
 // connection closed; the compaction. Stops at the first failure, with the
 // database and its backup each either untouched or whole. A compaction that
 // fails without touching the database is no reason not to start: the result
-// is Ready, with a warning that no backup was made and why. Nor is a disk too
+// is Ready, with a warning that no backup was made and why; so is one whose
+// rotation went through before it failed. Nor is a disk too
 // full for the stamp: the program starts on the untouched database, without
 // trying a compaction, and the warning says the disk is full.
 // A database found damaged, by the open or by the check of every page that
@@ -78,12 +88,16 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key,
                                const std::function<void()> &afterOpen = {});
 
 enum class ExitCompaction {
-    Done,     // compacted and backed up
-    NoBackup, // nothing done: the database is whole and as it was
-    Failed,   // see the message
+    Done,                // compacted and backed up
+    BackedUpWithWarning, // compacted and backed up, and then something failed (see the message)
+    NoBackup,            // nothing done: the database is whole and as it was
+    Failed,              // see the message
 };
 
-// The exit's compaction. `message` is what to tell the user, success included.
-ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QString *message);
+// The exit's compaction. `message` is what to tell the user, success
+// included; a failure's names where the database and the previous backup
+// are now. `beforeStep` as Compact_Database's.
+ExitCompaction Compact_At_Exit(const QString &dataFolder, const QString &key, QString *message,
+                               const db::CompactHook &beforeStep = {});
 
 } // namespace tr::app

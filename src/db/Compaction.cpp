@@ -273,42 +273,47 @@ void settlePreviousBackup(const Files &f) {
 
 } // namespace
 
-bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished) {
-    const Files f = filesIn(dataFolder);
-    if (exists(f.database) || !exists(f.temp) || !exists(f.backup)) {
-        settlePreviousBackup(f);
+namespace {
+
+// No database, a complete copy and a backup: a run stopped between its two
+// renames. Finishes the second. False, with `unfinished` saying why, when the
+// copy is not complete; false alone for every other state.
+bool finishRenames(const Files &f, const QString &key, QString *unfinished) {
+    if (exists(f.database) || !exists(f.temp) || !exists(f.backup))
         return false;
-    }
     QString why;
     if (!copyIsComplete(f.temp, key, nullptr, &why)) {
-        if (unfinished)
-            *unfinished = QStringLiteral("%1 is missing and %2 is not a complete copy (%3); the files were left as "
-                                         "they are")
-                              .arg(f.database, f.temp, why);
+        *unfinished = QStringLiteral("%1 is missing and %2 is not a complete copy (%3); the files were left as they "
+                                     "are")
+                          .arg(f.database, f.temp, why);
         return false;
     }
     renameFile(f.temp, f.database);
     syncPath(f.folder, true);
-    settlePreviousBackup(f);
     return true;
+}
+
+} // namespace
+
+bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished) {
+    const Files f = filesIn(dataFolder);
+    QString why;
+    const bool finished = finishRenames(f, key, &why);
+    if (unfinished)
+        *unfinished = why;
+    settlePreviousBackup(f);
+    return finished;
 }
 
 void Compact_Database(const QString &dataFolder, const QString &key, const CompactHook &beforeStep) {
     const Files f = filesIn(dataFolder);
 
     if (!exists(f.database)) {
-        if (exists(f.temp) && exists(f.backup)) {
-            QString why;
-            if (!copyIsComplete(f.temp, key, nullptr, &why))
-                throw CompactionError(
-                    QStringLiteral("%1 is missing and %2 is not a complete copy (%3); the files were left as they are")
-                        .arg(f.database, f.temp, why));
-            renameFile(f.temp, f.database);
-            syncPath(f.folder, true);
-        } else {
-            throw CompactionError(
-                QStringLiteral("%1 is missing; the files were left as they are").arg(f.database));
-        }
+        QString unfinished;
+        if (!finishRenames(f, key, &unfinished))
+            throw CompactionError(unfinished.isEmpty()
+                                      ? QStringLiteral("%1 is missing; the files were left as they are").arg(f.database)
+                                      : unfinished);
     } else if (!removeCopy(f)) {
         // Left by a run that stopped before its first rename: the database is whole.
         throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));

@@ -54,8 +54,8 @@ using CompactHook = std::function<void(CompactStep)>;
 // A damaged database is neither copied nor rotated into the backup's place,
 // where it would take the last good copy's: CompactionError with
 // databaseDamaged(), every file as it was. Before it starts: a leftover TallyreelTemp.mdb (and its journal) beside the
-// database is removed; with no database but a complete copy and a backup, the
-// interrupted second rename is finished first. Any other state throws
+// database is removed; with no database, the recovery Recover_Compaction runs
+// finishes an interrupted second rename first. Any other state throws
 // CompactionError and leaves the files as they are. A previous backup set
 // aside by a run that stopped is put back, or removed once the rotation it
 // belonged to is complete. A failure at any step puts every file back as it

@@ -270,6 +270,17 @@ QString createNewDatabase(const QString &folder, const QString &key) {
     const QString path = dir + QLatin1String(kDatabaseFile);
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("%1 already exists; it has not been touched").arg(path));
+    // The competitions may lie under one of these (a database moved away, a
+    // compaction stopped between its renames): a new database beside them
+    // would be started on, and the start's compaction would rotate them out.
+    for (const char *name : {kBackupFile, kTempFile, kPreviousBackupFile}) {
+        const QString found = dir + QLatin1String(name);
+        if (QFileInfo::exists(found) || QFileInfo(found).isSymLink())
+            throw DbError(QStringLiteral("%1 is there, and may hold the competitions: no new database was made beside "
+                                         "it. Start Tallyreel, which finishes a compaction that stopped or says what "
+                                         "is wrong.")
+                              .arg(found));
+    }
     Database db = Database::create(path, key);
     try {
         createLayout(db, dir);

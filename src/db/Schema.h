@@ -70,7 +70,9 @@ QString defaultCheckDir(const QString &dataFolder);
 // inside one transaction. `dataFolder` gives the default check_dir.
 void createLayout(Database &db, const QString &dataFolder);
 
-// Creates Tallyreel.mdb in `folder` with the current layout. Refuses an existing file.
+// Creates Tallyreel.mdb in `folder` with the current layout. Refuses an
+// existing file, and a folder that holds Tallyreel.bak, TallyreelTemp.mdb or
+// TallyreelPrevious.bak (DbError naming the file found), creating nothing.
 // Returns the path of the new file.
 QString createNewDatabase(const QString &folder, const QString &key);
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <map>
@@ -519,7 +520,30 @@ QString restoredMessage(const QString &name, const QString &date, const Competit
            contentsText(restored) + QStringLiteral(".\r\n") + QLatin1String(kNotInBackup);
 }
 
+namespace {
+
+// A line of no type this program knows: a later version's record (its type a
+// whole number, its text clean) is skipped. Anything else is a damaged line:
+// a run of NUL bytes over line ends makes one line of several, whose rows
+// would be lost unseen.
+void checkUnknownLine(const BackupRecord &r) {
+    if (r.fieldCount() == 1 && r.field(0).isEmpty())
+        return; // an empty line
+    const QString type = r.field(0);
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    for (int n = 0; n < r.fieldCount(); ++n)
+        if (const std::optional<QString> problem = tr::db::textProblem(r.field(n)))
+            fail(r, QStringLiteral("the line is damaged: it %1").arg(*problem));
+    if (!whole.match(type).hasMatch())
+        fail(r, QStringLiteral("the line is damaged: \"%1\" is no record type").arg(type));
+}
+
+} // namespace
+
 void checkBackup(const std::vector<BackupRecord> &records) {
+    for (const BackupRecord &r : records)
+        if (r.type == 0)
+            checkUnknownLine(r);
     competitionRecord(records);
     checkWhole(records);
     for (const BackupRecord &r : records)

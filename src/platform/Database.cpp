@@ -37,8 +37,20 @@ WriteStop engineWriteStop(sqlite3 *db, int rc) {
         // stop its writes fails the same way and is no one's to mend.
         return db && sqlite3_db_readonly(db, "main") == 1 ? WriteStop::ReadOnly : WriteStop::None;
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN: // the journal beside the database could not be made
-        return db ? writeStopOf(sqlite3_system_errno(db)) : WriteStop::None;
+    case SQLITE_CANTOPEN: { // the journal beside the database could not be made
+        if (!db)
+            return WriteStop::None;
+        if (const WriteStop stop = writeStopOf(sqlite3_system_errno(db)); stop != WriteStop::None)
+            return stop;
+        // A journal that can't be made is tried again for reading, and that
+        // try's error (no such file) is the one kept: the folder, or the
+        // disk under it turned read-only, tells the cause.
+        const char *file = sqlite3_db_filename(db, "main");
+        if (!file || !*file)
+            return WriteStop::None;
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+        return ::access(folder.constData(), W_OK) != 0 ? writeStopOf(errno) : WriteStop::None;
+    }
     default:
         return WriteStop::None;
     }

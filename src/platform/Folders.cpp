@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace tr {
@@ -91,6 +92,11 @@ QString fileInFolder(const QString &folder, const QString &name, const QString &
     if (QFileInfo(path).path() != dir)
         return QString();
     return path;
+}
+
+bool onReadOnlyDisk(const QString &path) {
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(path).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
 }
 
 } // namespace tr

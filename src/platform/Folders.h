@@ -20,6 +20,10 @@ bool makePrivateFolder(const QString &path);
 // file system without permissions keeps what it has.
 void makePrivate(const QString &path);
 
+// True when the disk holding `path` (a file or a folder) is mounted
+// read-only, as a write-protected stick or a disk the system stopped writing is.
+bool onReadOnlyDisk(const QString &path);
+
 // Joins a folder and a name with exactly one "/".
 QString joinPath(const QString &folder, const QString &name);
 

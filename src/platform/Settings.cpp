@@ -121,6 +121,16 @@ QString databasePassword() {
 
 QString settingsFileName() { return storeFiles().first(); }
 
+QStringList settingsFilesFound() {
+    QStringList found;
+    for (const QString &file : storeFiles())
+        if (QFileInfo::exists(file))
+            found << file;
+    return found;
+}
+
+bool holdsDatabasePassword() { return readStore().contains(QLatin1String(kDatabasePasswordKey)); }
+
 SettingsStore::SettingsStore() : QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")) {}
 
 SettingsStore::~SettingsStore() { syncPrivately(); }

@@ -24,7 +24,7 @@ inline constexpr const char *kDefaultDatabasePassword = "qx7vlwt3ke";
 inline constexpr const char *kDatabasePasswordKey = "Database/Password";
 
 // Throws SettingsError when a file the store reads (the user's settings
-// file, and the company-wide ones it falls back on) is there but can't be
+// file, and the system-wide ones it falls back on) is there but can't be
 // read: not a regular file (a folder, a named pipe, a device, which are
 // never opened, so nothing waits on them), unreadable, or not a settings
 // file's text. Missing files hold nothing and are no fault. Run before
@@ -33,6 +33,13 @@ void checkSettingsFiles();
 
 // The settings file's full path, found without reading it.
 QString settingsFileName();
+
+// Every file the store reads (the user's own first, then the system-wide
+// ones it falls back on) that is there.
+QStringList settingsFilesFound();
+
+// True when the store holds a database password (in any file it reads).
+bool holdsDatabasePassword();
 
 // The settings store, for writing. The file holds passwords (the database's,
 // the online service's), so it is kept readable by its user alone: every

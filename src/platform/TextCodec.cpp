@@ -182,17 +182,53 @@ QByteArray encodeLines(const QStringList &lines) {
     return out;
 }
 
+namespace {
+
+bool isAscii(const QByteArray &bytes) {
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isUtf8(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+} // namespace
+
 QByteArray encodeLinesExactly(const QStringList &lines) {
-    const QByteArray classic = encodeLines(lines);
-    bool fits = true;
-    for (const QString &line : lines)
-        fits = fits && fitsWindows1252(line);
-    if (fits && decodeText(classic) == decodeWindows1252(classic))
-        return classic;
-    // Windows-1252 bytes that are also valid UTF-8 (a capital A tilde and a
-    // copyright sign give C3 A9, which reads as e acute) would come back as
-    // other characters; UTF-8 can't be misread.
+    // Windows-1252 only when every character fits and every part of the file
+    // a reader may be left with (its lines up to any line end, as a copy cut
+    // short leaves it) reads as Windows-1252 too: the lines before the first
+    // one with a byte past ASCII read alike either way, and from that line
+    // on the text is no UTF-8 when that line alone is none. Otherwise the
+    // bytes would come back as other characters (a capital E acute and a
+    // right quote give C9 92, which reads as one letter); UTF-8 can't be misread.
+    bool classic = true;
+    bool pastAscii = false;
     QByteArray out;
+    for (const QString &line : lines) {
+        if (!fitsWindows1252(line)) {
+            classic = false;
+            break;
+        }
+        const QByteArray bytes = encodeWindows1252(line);
+        if (!pastAscii && !isAscii(bytes)) {
+            pastAscii = true;
+            if (isUtf8(bytes)) {
+                classic = false;
+                break;
+            }
+        }
+        out.append(bytes);
+        out.append("\r\n");
+    }
+    if (classic)
+        return out;
+    out.clear();
     for (const QString &line : lines) {
         out.append(line.toUtf8());
         out.append("\r\n");

@@ -45,8 +45,9 @@ DecodedText decodeTextFile(const QByteArray &bytes);
 QByteArray encodeLines(const QStringList &lines);
 
 // The same, for a file that must give back exactly what was written: in
-// Windows-1252 when every character fits and those bytes can't be read as
-// UTF-8 (decodeText would take them for it), else in UTF-8 without a BOM.
+// Windows-1252 when every character fits and neither the whole nor any run
+// of its first lines can be read as UTF-8 with a character past ASCII
+// (decodeText would take a file cut there for it), else in UTF-8 without a BOM.
 QByteArray encodeLinesExactly(const QStringList &lines);
 
 // Splits decoded text at CR LF or a lone LF; a text without any LF, at CR (a

@@ -578,8 +578,10 @@ void MainWindow::compactAndBackup() {
     QString text;
     const tr::app::ExitCompaction done = tr::app::Compact_At_Exit(tr::app::Data_Folder, tr::app::Db_Password, &text);
     const Icon icon = done == tr::app::ExitCompaction::Done       ? Icon::None
-                      : done == tr::app::ExitCompaction::NoBackup ? Icon::Exclamation
-                                                                  : Icon::Critical;
+                      : done == tr::app::ExitCompaction::NoBackup ||
+                              done == tr::app::ExitCompaction::BackedUpWithWarning
+                          ? Icon::Exclamation
+                          : Icon::Critical;
     // The last thing the program says: kept in the log too, for whoever
     // looks at the database files afterwards.
     if (done != tr::app::ExitCompaction::Done)

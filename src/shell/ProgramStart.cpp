@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace tr::shell {
@@ -44,6 +45,115 @@ void tellStartFailure(const QString &operation, const QString &text, gui::Icon i
     gui::message(text, QString(), icon);
 }
 
+// The settings checked before anything reads them: a file that can't be read
+// is told, never taken for one without a password, and never waited on.
+struct StartSettings {
+    QString password;
+    QString unreadable;      // why a settings file can't be used; empty when every one can
+    bool fromStore = false;  // the password was read from the settings, not given
+};
+
+StartSettings checkSettings(const QString &key) {
+    StartSettings s{key, QString(), key.isEmpty()};
+    try {
+        // The files are checked once, before anything reads them: by the
+        // password's read, or alone when the password was given.
+        if (s.fromStore)
+            s.password = databasePassword();
+        else
+            checkSettingsFiles();
+    } catch (const SettingsError &e) {
+        s.unreadable = e.text();
+        // Masked in the log all the same, should it turn up there.
+        if (s.password.isEmpty())
+            s.password = QString::fromLatin1(kDefaultDatabasePassword);
+    }
+    return s;
+}
+
+// The data folder locked for this run, before any file is looked at: a
+// second copy must not touch the first's files, its log included. Null once
+// what stopped it was told.
+std::unique_ptr<FileLock> lockFolder(const QString &folder, const std::function<void()> &installLog) {
+    QString refused;
+    bool heldElsewhere = false;
+    std::unique_ptr<FileLock> lock = Lock_Data_Folder(folder, &refused, &heldElsewhere);
+    if (lock)
+        return lock;
+    if (heldElsewhere) {
+        gui::message(refused, QString(), gui::Icon::Exclamation);
+    } else {
+        installLog();
+        tellStartFailure(QStringLiteral("Lock data folder"), refused, gui::Icon::Exclamation);
+    }
+    return nullptr;
+}
+
+// A key the database refused, read from settings that hold none: which
+// files were read, so the user looks where the password should be.
+QString noPasswordNote() {
+    const QStringList read = settingsFilesFound();
+    if (read.isEmpty())
+        return QStringLiteral("There is no settings file %1 to give the database password, so the one every new "
+                              "database is made with was tried.")
+            .arg(settingsFileName());
+    return QStringLiteral("%1 %2 no database password (section [Database], key Password), so the one every new "
+                          "database is made with was tried.")
+        .arg(read.size() == 1 ? QStringLiteral("The settings file ") + read.first()
+                              : QStringLiteral("The settings files ") + read.join(QStringLiteral(" and ")),
+             read.size() == 1 ? QStringLiteral("holds") : QStringLiteral("hold"));
+}
+
+// The database prepared under the splash window. False once what stopped
+// the start was told; a warning is told and the start goes on.
+bool prepareDatabase(const QString &folder, const StartSettings &settings, std::unique_ptr<SplashWindow> &splash) {
+    const StartupResult result = Prepare_Database(folder, settings.password, [&splash] {
+        splash = std::make_unique<SplashWindow>();
+        splash->show();
+        splash->repaint();
+        // Eleven pauses of 75 ms; events are handled after the first ten.
+        for (int i = 0; i < 11; ++i)
+            pause(75, i < 10);
+    });
+    const QString preparing = QStringLiteral("Prepare database");
+    if (result.status != StartupStatus::Ready) {
+        splash.reset();
+        QString text = result.message;
+        if (result.keyRefused && settings.fromStore && !holdsDatabasePassword())
+            text += QLatin1Char('\n') + noPasswordNote();
+        tellStartFailure(preparing, text,
+                         result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
+        return false;
+    }
+    if (!result.message.isEmpty()) {
+        // Started, but without a new backup: say so and why.
+        splash.reset();
+        tellStartFailure(preparing, result.message, gui::Icon::Exclamation);
+    }
+    return true;
+}
+
+// The main window made and shown, holding the folder's lock for as long as it lives.
+QWidget *showMainWindow(const MainWindowFactory &createMainWindow, std::unique_ptr<FileLock> lock,
+                        std::unique_ptr<SplashWindow> &splash) {
+    QWidget *main = nullptr;
+    try {
+        main = createMainWindow ? createMainWindow() : nullptr;
+    } catch (const std::exception &e) {
+        splash.reset();
+        // Built here: the window that would place it is the one that failed to open.
+        gui::reportFailure(nullptr, {QStringLiteral("Open main window"), 0, QString()}, e, QString::fromUtf8(e.what()),
+                           QString(), gui::Icon::Critical);
+        return nullptr;
+    }
+    splash.reset();
+    if (!main)
+        return nullptr;
+    new FolderLock(std::move(lock), main);
+    main->show();
+    return main;
+}
+
 } // namespace
 
 QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCode, const QString &dataFolder,
@@ -65,90 +175,32 @@ QWidget *startMainWindow(const MainWindowFactory &createMainWindow, int *exitCod
             return nullptr;
         }
     }
-    // Before anything reads the settings file: one that can't be read is
-    // told, never taken for one without a password, and never waited on.
-    QString unreadable;
-    QString password = key;
-    try {
-        // The password's read checks the files first.
-        if (password.isEmpty())
-            password = databasePassword();
-        else
-            checkSettingsFiles();
-    } catch (const SettingsError &e) {
-        unreadable = e.text();
-        // Masked in the log all the same, should it turn up there.
-        if (password.isEmpty())
-            password = QString::fromLatin1(kDefaultDatabasePassword);
-    }
+    const StartSettings settings = checkSettings(key);
     // Failures are logged beside the database, never with a password in them.
-    const auto installLog = [&folder, &password, &unreadable] {
-        installFailureLog(folder, {password, unreadable.isEmpty() ? entries::readOnlineService().ftpPassword
-                                                                  : QString()});
+    const auto installLog = [&folder, &settings] {
+        installFailureLog(folder, {settings.password, settings.unreadable.isEmpty()
+                                                          ? entries::readOnlineService().ftpPassword
+                                                          : QString()});
     };
-
-    // Before any file is looked at: a second copy must not touch the first's
-    // files, its log included.
-    QString refused;
-    bool heldElsewhere = false;
-    std::unique_ptr<FileLock> lock = Lock_Data_Folder(folder, &refused, &heldElsewhere);
-    if (!lock) {
-        if (heldElsewhere) {
-            gui::message(refused, QString(), gui::Icon::Exclamation);
-        } else {
-            installLog();
-            tellStartFailure(QStringLiteral("Lock data folder"), refused, gui::Icon::Exclamation);
-        }
+    std::unique_ptr<FileLock> lock = lockFolder(folder, installLog);
+    if (!lock)
         return nullptr;
-    }
     installLog();
-    if (!unreadable.isEmpty()) {
+    if (!settings.unreadable.isEmpty()) {
         tellStartFailure(QStringLiteral("Read settings file"),
-                         unreadable + QStringLiteral("\nIt may hold the database password, so the program does not start "
-                                                     "without it: mend the file, or remove it if the password was "
-                                                     "never changed."),
+                         settings.unreadable +
+                             QStringLiteral("\nIt may hold the database password, so the program does not start "
+                                            "without it: mend the file, or remove it if the password was never "
+                                            "changed."),
                          gui::Icon::Exclamation);
         return nullptr;
     }
-
     std::unique_ptr<SplashWindow> splash;
-    const StartupResult result = Prepare_Database(folder, password, [&splash] {
-        splash = std::make_unique<SplashWindow>();
-        splash->show();
-        splash->repaint();
-        // Eleven pauses of 75 ms; events are handled after the first ten.
-        for (int i = 0; i < 11; ++i)
-            pause(75, i < 10);
-    });
-    const QString preparing = QStringLiteral("Prepare database");
-    if (result.status != StartupStatus::Ready) {
-        splash.reset();
-        tellStartFailure(preparing, result.message,
-                         result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
+    if (!prepareDatabase(folder, settings, splash))
         return nullptr;
-    }
-    if (!result.message.isEmpty()) {
-        // Started, but without a new backup: say so and why.
-        splash.reset();
-        tellStartFailure(preparing, result.message, gui::Icon::Exclamation);
-    }
-
-    QWidget *main = nullptr;
-    try {
-        main = createMainWindow ? createMainWindow() : nullptr;
-    } catch (const std::exception &e) {
-        splash.reset();
-        // Built here: the window that would place it is the one that failed to open.
-        gui::reportFailure(nullptr, {QStringLiteral("Open main window"), 0, QString()}, e, QString::fromUtf8(e.what()),
-                           QString(), gui::Icon::Critical);
-        return nullptr;
-    }
-    splash.reset();
-    if (!main)
-        return nullptr;
-    new FolderLock(std::move(lock), main);
-    main->show();
-    *exitCode = 0;
+    QWidget *main = showMainWindow(createMainWindow, std::move(lock), splash);
+    if (main)
+        *exitCode = 0;
     return main;
 }
 

@@ -251,6 +251,7 @@ TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
     compact();
     for (CompactStep killAt : steps) {
         SCOPED_TRACE(int(killAt));
+        const QByteArray backup = fileBytes(path("Tallyreel.bak"));
         const pid_t child = fork();
         if (child == 0) {
             try {
@@ -274,6 +275,17 @@ TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
             expectWhole("Tallyreel.bak");
         } else {
             expectWhole("Tallyreel.mdb");
+        }
+        // Between the two renames the last backup lies set aside, byte for
+        // byte; the next run gives it its name back unless the rotation it
+        // belonged to is the one it finishes.
+        if (killAt >= CompactStep::RenameToBackup) {
+            EXPECT_TRUE(fileBytes(path("TallyreelPrevious.bak")) == backup);
+        }
+        tr::db::Recover_Compaction(folder(), key);
+        if (killAt == CompactStep::RenameToBackup) {
+            EXPECT_TRUE(fileBytes(path("Tallyreel.bak")) == backup);
+            EXPECT_FALSE(has("TallyreelPrevious.bak"));
         }
         compact();
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));

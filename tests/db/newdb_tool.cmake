@@ -25,4 +25,19 @@ file(SHA256 ${WORK}/data/Tallyreel.mdb after)
 if(rc EQUAL 0 OR NOT before STREQUAL after)
   message(FATAL_ERROR "second run did not refuse: rc=${rc} ${err}")
 endif()
+# Beside a backup or a compaction's copy (the competitions may be in them: a
+# database moved away, a compaction stopped between its renames) it makes
+# nothing, and names the file it found.
+foreach(found Tallyreel.bak TallyreelTemp.mdb TallyreelPrevious.bak)
+  set(dir ${WORK}/beside-${found})
+  file(MAKE_DIRECTORY ${dir})
+  file(WRITE ${dir}/${found} "the competitions")
+  execute_process(COMMAND ${NEWDB} ${dir} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  file(GLOB left RELATIVE ${dir} ${dir}/*)
+  file(READ ${dir}/${found} kept)
+  if(rc EQUAL 0 OR NOT left STREQUAL "${found}" OR NOT kept STREQUAL "the competitions"
+     OR NOT err MATCHES "${dir}/${found} is there" OR NOT err MATCHES "Start Tallyreel")
+    message(FATAL_ERROR "beside ${found}: rc=${rc} left=${left} ${err}")
+  endif()
+endforeach()
 message(STATUS "newdb tool ok")

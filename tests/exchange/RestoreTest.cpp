@@ -10,6 +10,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -909,3 +912,84 @@ TEST_F(Restore, BackupFilesOfAFolderAreListed) {
 }
 
 } // namespace
+
+// A run of NUL bytes from a line's start over its line end (a disk that
+// lost a block) makes one line of two, of no known type: in every section,
+// the file is refused naming that line, never restored without the rows.
+TEST_F(CutBackup, NulBytesAtALineStartRefuseTheFileNamingTheLineInEverySection) {
+    const QList<QByteArray> lines = whole_.split('\n');
+    std::set<int> seen;
+    qsizetype at = 0;
+    for (int i = 0; i + 2 < lines.size(); at += lines[i].size() + 1, ++i) {
+        const int type = lines[i].left(lines[i].indexOf('\t')).toInt();
+        if (!seen.insert(type).second)
+            continue;
+        SCOPED_TRACE(lines[i].toStdString());
+        QByteArray damaged = whole_;
+        damaged.replace(at, lines[i].size() + 3, QByteArray(lines[i].size() + 3, '\0'));
+        try {
+            checkBackup(parseBackup(damaged));
+            ADD_FAILURE() << "a damaged file was taken";
+        } catch (const RestoreError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Line %1: the line is damaged: it holds a control "
+                                                              "character (code 0)")
+                                                   .arg(i + 1)))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 3, 5, 6, 7, 8, 9, 10, 12, 13}));
+    // A type field that is no whole number is damage too; a later version's
+    // whole-number type is skipped.
+    for (const auto &[line, refused] :
+         {std::pair{QByteArray("7x\t1\tAnn\r\n"), true}, std::pair{QByteArray(" 7\t1\tAnn\r\n"), true},
+          std::pair{QByteArray("16\tfrom a later version\r\n"), false}}) {
+        SCOPED_TRACE(line.toStdString());
+        const QByteArray file = whole_ + line;
+        const auto check = [&] { checkBackup(parseBackup(file)); };
+        if (refused) {
+            EXPECT_THROW(check(), RestoreError);
+        } else {
+            EXPECT_NO_THROW(check());
+        }
+    }
+}
+
+// A backup in Windows-1252 whose first part, cut short at a line end before
+// its trophies, would happen to be valid UTF-8 ("É’" is C9 92) reads as the
+// whole file does: each name byte for byte, and over its own competition
+// the file finds it. The format stays Windows-1252 where no cut can be misread.
+TEST_F(Restore, ABackupCutBeforeItsTrophiesReadsItsNamesAsTheWholeFileDoes) {
+    const struct {
+        const char *what;
+        QString competition, surname;
+        bool windows1252;
+    } cases[] = {
+        {"a first name past ASCII that reads as UTF-8", QStringLiteral("ANDR\u00c9\u2019S Games"),
+         QStringLiteral("ANDR\u00c9\u2019S"), false},
+        {"a first name past ASCII that can't", QStringLiteral("Caf\u00e9 Games"), QStringLiteral("ANDR\u00c9\u2019S"),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int id = trtest::addCompetition(db(), c.competition, QStringLiteral("28 Aug"));
+        db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname) "
+                                 "VALUES (?, 1, 'Ann', ?)"),
+                  {id, c.surname});
+        db().exec(QStringLiteral("INSERT INTO custom_reports(competition_id, name) VALUES (?, 'Caf\u00e9 Cup')"), {id});
+        const QString path = folder() + QStringLiteral("cut.dmp");
+        Backup_Competition(db(), id, path);
+        const QByteArray whole = trtest::fileBytes(path);
+        EXPECT_EQ(whole.contains(tr::encodeWindows1252(c.surname)), c.windows1252);
+        const QByteArray cut = whole.left(whole.indexOf("\n12\t") + 1);
+        ASSERT_LT(cut.size(), whole.size());
+
+        const auto recs = parseBackup(cut);
+        checkBackup(recs);
+        EXPECT_EQ(findMatchingCompetition(db(), recs), std::optional<int>(id));
+        EXPECT_EQ(Restore_Competition(db(), recs, id), id);
+        EXPECT_EQ(rows(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {id}),
+                  QStringList{c.competition});
+        EXPECT_EQ(rows(QStringLiteral("SELECT surname FROM competitors WHERE competition_id = ?"), {id}),
+                  QStringList{c.surname});
+    }
+}

@@ -2,6 +2,9 @@
 // temporary DESTDIR, the launcher that creates a user's first database, and
 // the Debian package `make package` builds.
 #include "TestDb.h"
+#include "app/DatabaseStartup.h"
+#include "app/State.h"
+#include "db/Compaction.h"
 #include "platform/Database.h"
 #include "shell/SplashWindow.h"
 
@@ -15,7 +18,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdlib>
+#include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +299,91 @@ TEST_F(Launcher, StartsTheProgramEvenWhenTheDatabaseCantBeCreated) {
     EXPECT_EQ(readText(log()), QStringLiteral("args:-style Fusion\ndatabase:missing\n"));
     EXPECT_TRUE(r.output.contains(QStringLiteral("tallyreel-newdb:"))) << r.output.toStdString();
     EXPECT_TRUE(QFileInfo(share + QStringLiteral("/Birlwick")).isFile());
+}
+
+// Every state a compaction stopped at each of its steps leaves (a kill, a
+// power cut, a second start from the menu between the exit's two renames),
+// and a database moved away: the launcher's tool makes no database beside
+// what is there, the program still starts, and its start finds every
+// competition (or, with the database moved away, says so and names the
+// backup, deleting nothing).
+TEST_F(Launcher, MakesNoDatabaseBesideACompactionsFilesAndTheStartFindsEveryCompetition) {
+    const QString key = QString::fromLatin1(trtest::kKey);
+    struct Case {
+        const char *what;
+        std::optional<tr::db::CompactStep> killAt; // none: the database moved away
+    };
+    const Case cases[] = {
+        {"killed before the export", tr::db::CompactStep::Export},
+        {"killed before the check", tr::db::CompactStep::Verify},
+        {"killed before the copy's flush", tr::db::CompactStep::SyncCopy},
+        {"killed before the backup was set aside", tr::db::CompactStep::SetBackupAside},
+        {"killed with the backup set aside", tr::db::CompactStep::RenameToBackup},
+        {"killed between the two renames", tr::db::CompactStep::RenameToDatabase},
+        {"killed before the folder's flush", tr::db::CompactStep::SyncFolder},
+        {"killed before the old backup went", tr::db::CompactStep::RemoveOldBackup},
+        {"the database moved away", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir user;
+        const QString folder = user.path() + QStringLiteral("/.local/share/Birlwick/Tallyreel2017/");
+        const QString database = folder + QStringLiteral("Tallyreel.mdb");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            tr::Database db = trtest::makeDatabase(folder);
+            trtest::addCompetition(db, QStringLiteral("Łucja Wiśniewska Trophy"));
+            trtest::addCompetition(db, QStringLiteral("A & B Games"));
+        }
+        tr::db::Compact_Database(folder, key); // a backup in place
+        if (c.killAt) {
+            const tr::db::CompactStep killAt = *c.killAt;
+            const pid_t child = fork();
+            if (child == 0) {
+                try {
+                    tr::db::Compact_Database(folder, key, [killAt](tr::db::CompactStep s) {
+                        if (s == killAt)
+                            ::raise(SIGKILL);
+                    });
+                } catch (...) {
+                }
+                _exit(0);
+            }
+            ASSERT_GT(child, 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(QFile::rename(database, user.path() + QStringLiteral("/Tallyreel.mdb")));
+        }
+        const bool missing = !QFileInfo::exists(database);
+
+        const Ran r = start(launcher(), user.path(), database);
+        EXPECT_EQ(r.exitCode, 7) << r.output.toStdString();
+        EXPECT_EQ(readText(log()), missing ? QStringLiteral("args:-style Fusion\ndatabase:missing\n")
+                                           : QStringLiteral("args:-style Fusion\ndatabase:present\n"));
+        if (missing) {
+            EXPECT_TRUE(r.output.contains(QStringLiteral("tallyreel-newdb: %1Tallyreel.bak is there").arg(folder)))
+                << r.output.toStdString();
+        }
+
+        tr::app::Reset_State();
+        const tr::app::StartupResult started = tr::app::Prepare_Database(folder, key);
+        tr::app::Reset_State();
+        if (c.killAt) {
+            ASSERT_EQ(started.status, tr::app::StartupStatus::Ready) << started.message.toStdString();
+            tr::Database db = tr::Database::open(database, key);
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toInt(), 2);
+        } else {
+            EXPECT_EQ(started.status, tr::app::StartupStatus::OpenFailed);
+            EXPECT_EQ(started.message, QStringLiteral("Unable to open database %1\nThe file is missing.\nThe backup "
+                                                      "made at an earlier start is %2Tallyreel.bak.")
+                                           .arg(database, folder));
+            EXPECT_FALSE(QFileInfo::exists(database));
+            tr::Database backup = tr::Database::open(folder + QStringLiteral("Tallyreel.bak"), key);
+            EXPECT_EQ(backup.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toInt(), 2);
+        }
+    }
 }
 
 // `make package`: the installed tree under /usr, a dependency on a real

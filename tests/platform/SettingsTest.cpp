@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -109,5 +111,68 @@ TEST(SettingsStore, AWriteThroughALinkLeavesItsTargetToItsUserAlone) {
         EXPECT_EQ(modeOf(target), mode_t(0600));
         QSettings read(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel"));
         EXPECT_EQ(read.value("OnlineEntries/FtpPassword").toString(), "secret");
+    }
+}
+
+// Every file the store reads is checked before anything reads it: the
+// user's own and the system-wide ones the store falls back on. The store
+// writes no control character but a TAB (it escapes the rest), so a file
+// holding one is no settings file, whatever else it holds.
+TEST(SettingsFiles, EveryFileTheStoreReadsIsCheckedTheSystemWideOnesToo) {
+    OwnConfigHome home;
+    QTemporaryDir system;
+    const QString systemBefore =
+        QFileInfo(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Tallyreel probe", "p")
+                                .fileName())
+                      .path())
+            .path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    struct PutBack {
+        QString path;
+        ~PutBack() { QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path); }
+    } putBack{systemBefore};
+
+    const QString systemFile = system.path() + "/Birlwick/Tallyreel.conf";
+    const QString systemCompanyFile = system.path() + "/Birlwick.conf";
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const struct {
+        const char *what;
+        QString file;
+        std::function<bool(const QString &)> make;
+        QString reason; // empty: the file serves
+    } cases[] = {
+        {"the user's file with a control character", home.file(),
+         [&](const QString &p) { return write(p, "[OnlineEntries]\nHost=A & B\x01\n"); },
+         "it is not a settings file's text"},
+        {"the user's file with a TAB", home.file(),
+         [&](const QString &p) { return write(p, "[OnlineEntries]\nHost=A\t& B\n"); }, ""},
+        {"the system-wide file with a control character", systemFile,
+         [&](const QString &p) { return write(p, "[Database]\nPassword=\x1b[0m\n"); },
+         "it is not a settings file's text"},
+        {"the system-wide company file that is a folder", systemCompanyFile,
+         [](const QString &p) { return QDir().mkpath(p); }, "it is a folder, not a file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &f : {home.file(), systemFile, systemCompanyFile}) {
+            QFile::remove(f);
+            QDir(f).removeRecursively();
+        }
+        ASSERT_TRUE(c.make(c.file));
+        if (c.reason.isEmpty()) {
+            EXPECT_NO_THROW(tr::checkSettingsFiles());
+            continue;
+        }
+        try {
+            tr::checkSettingsFiles();
+            ADD_FAILURE() << "not refused";
+        } catch (const tr::SettingsError &e) {
+            EXPECT_EQ(e.text(), "The settings file " + c.file + " can't be used: " + c.reason + ".");
+        }
+        EXPECT_THROW(tr::databasePassword(), tr::SettingsError);
     }
 }

@@ -14,11 +14,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -150,4 +156,40 @@ TEST(WriteStop, EachFailureNamesWhatStoppedItsWriteAndTheMessageSaysSoAfterItsOw
         EXPECT_EQ(boxes.shown()[0].text, note.isEmpty() ? text : text + QLatin1Char('\n') + note);
         EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Validation Error"));
     }
+}
+
+// A disk the system turned read-only under an open database (a stick pulled
+// to its lock, errors that made the kernel stop writing): the next write is
+// told as read-only, in the same sentence as any read-only disk, though the
+// engine's second try at its journal leaves another error behind.
+TEST(WriteStop, ADiskTurnedReadOnlyUnderAnOpenDatabaseIsToldOnTheNextWrite) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/Łucja Wiśniewska/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    trtest::makeDatabase(folder).execScript(QStringLiteral("CREATE TABLE filler (x)"));
+    tr::Database db = database(folder);
+    db.exec(QStringLiteral("INSERT INTO filler VALUES (1)"));
+
+    // The folder mounted over itself read-only: the open file stays as it
+    // was opened, and every file made in the folder is refused, as on the
+    // disk turned read-only.
+    const QByteArray at = QFile::encodeName(folder);
+    ASSERT_EQ(::mount(at.constData(), at.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+    ASSERT_EQ(::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    std::optional<tr::Failure> failed;
+    try {
+        db.exec(QStringLiteral("INSERT INTO filler VALUES (2)"));
+    } catch (const tr::Failure &e) {
+        failed = e;
+    }
+    ASSERT_TRUE(failed.has_value()) << "the write went through";
+    EXPECT_EQ(failed->writeStop(), tr::WriteStop::ReadOnly) << failed->text().toStdString();
+    EXPECT_EQ(failed->stoppedFile(), folder + QLatin1String(kDb));
+    EXPECT_EQ(tr::writeStopNote(*failed),
+              QStringLiteral("%1 can't be written: the file, its folder or its disk is read-only, or you may not "
+                             "change them.")
+                  .arg(folder + QLatin1String(kDb)));
 }

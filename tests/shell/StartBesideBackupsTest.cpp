@@ -1,0 +1,280 @@
+// The start and the exit's compaction beside the files a compaction leaves:
+// no competition rotated out in favour of a new database, every message
+// naming where the database and the last good backup lie, and a disk that
+// can't be written told as such.
+#include "SmallDisk.h"
+#include "TestDb.h"
+
+#include "app/DatabaseStartup.h"
+#include "app/State.h"
+#include "db/Compaction.h"
+#include "db/Schema.h"
+#include "platform/FailureLog.h"
+#include "platform/Settings.h"
+#include "platform/gui/MessageBox.h"
+#include "shell/ProgramStart.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace trtest;
+using namespace tr::app;
+using tr::db::CompactStep;
+
+namespace {
+
+const QString key = QString::fromLatin1(kKey);
+
+// Makes a folder immutable (or not again): nothing in it can be renamed,
+// made or removed, not even by the superuser, as a rename back may find it.
+bool setImmutable(const QString &folder, bool on) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+qint64 competitionsIn(const QString &path) {
+    tr::Database db = tr::Database::open(path, key);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
+}
+
+// Every file of the folder with its bytes.
+QStringList folderBytes(const QString &folder) {
+    QStringList out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        out << name + QLatin1Char(' ') +
+                   QString::fromLatin1(QCryptographicHash::hash(fileBytes(folder + name), QCryptographicHash::Sha256)
+                                           .toHex());
+    return out;
+}
+
+} // namespace
+
+class StartBesideBackups : public TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        Reset_State();
+        addCompetition(db(), QStringLiteral("Łucja Wiśniewska Trophy"));
+        addCompetition(db(), QStringLiteral("A & B Games"));
+        db().close();
+    }
+    void TearDown() override {
+        setImmutable(folder(), false);
+        Reset_State();
+        tr::installFailureLog(QString(), {});
+        TempDb::TearDown();
+    }
+    QString path(const char *name) const { return folder() + QLatin1String(name); }
+    bool has(const char *name) const { return QFileInfo(path(name)).isFile(); }
+    void copyTo(const char *from, const char *to) {
+        QFile::remove(path(to));
+        ASSERT_TRUE(QFile::copy(path(from), path(to)));
+    }
+    // A new database made elsewhere, put in the database's place.
+    void newDatabaseInPlace() {
+        QTemporaryDir other;
+        const QString made = tr::db::createNewDatabase(other.path(), key);
+        QFile::remove(dbPath());
+        ASSERT_TRUE(QFile::copy(made, dbPath()));
+    }
+};
+
+// A database with no competition beside a backup (or a compaction's copy)
+// that holds some is a database made anew in place of one moved away or
+// between a compaction's renames: the start refuses it and touches nothing.
+TEST_F(StartBesideBackups, ANewDatabaseNeverRotatesOutABackupThatHoldsCompetitions) {
+    ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+    ASSERT_TRUE(has("Tallyreel.bak"));
+    const struct {
+        const char *what;
+        std::function<void()> arrange;
+        const char *named; // the file the message names as holding them
+    } cases[] = {
+        {"the database moved away, a new one made", [&] { newDatabaseInPlace(); }, "Tallyreel.bak"},
+        {"a new one made between a compaction's renames",
+         [&] {
+             copyTo("Tallyreel.bak", "TallyreelPrevious.bak");
+             copyTo("Tallyreel.mdb", "Tallyreel.bak");
+             copyTo("Tallyreel.mdb", "TallyreelTemp.mdb");
+             newDatabaseInPlace();
+         },
+         "Tallyreel.bak"},
+        {"only the set-aside backup holds them",
+         [&] {
+             copyTo("Tallyreel.bak", "TallyreelPrevious.bak");
+             QFile::remove(path("Tallyreel.bak"));
+             newDatabaseInPlace();
+         },
+         "TallyreelPrevious.bak"},
+    };
+    const QByteArray database = fileBytes(dbPath());
+    const QByteArray backup = fileBytes(path("Tallyreel.bak"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *name : {"Tallyreel.mdb", "Tallyreel.bak", "TallyreelPrevious.bak", "TallyreelTemp.mdb"})
+            QFile::remove(path(name));
+        {
+            QFile d(dbPath()), b(path("Tallyreel.bak"));
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly) && d.write(database) == database.size());
+            ASSERT_TRUE(b.open(QIODevice::WriteOnly) && b.write(backup) == backup.size());
+        }
+        c.arrange();
+        const QStringList before = folderBytes(folder());
+
+        const StartupResult r = Prepare_Database(folder(), key);
+        EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+        EXPECT_TRUE(r.message.startsWith("Unable to open database " + dbPath() + "\nIt holds no competition, but " +
+                                         path(c.named) + " holds 2: "))
+            << r.message.toStdString();
+        EXPECT_EQ(folderBytes(folder()), before);
+        EXPECT_EQ(competitionsIn(path(c.named)), 2);
+    }
+}
+
+// A compaction at exit that fails at any step, its renames back refused too
+// (the folder turned immutable): the exit's and the next start's messages
+// name the file the last backup is in now, never call the database the
+// backup, and never say "could not be compacted" of a rotation that went
+// through. Once the folder can be written again, the next start finds every
+// competition.
+TEST_F(StartBesideBackups, ARenameBackRefusedAtAnyStepLeavesMessagesNamingTheKeptBackup) {
+    const CompactStep steps[] = {CompactStep::Export,         CompactStep::Verify,
+                                 CompactStep::SyncCopy,       CompactStep::SetBackupAside,
+                                 CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
+                                 CompactStep::SyncFolder,     CompactStep::RemoveOldBackup};
+    ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+    for (CompactStep failAt : steps) {
+        SCOPED_TRACE(int(failAt));
+        const QByteArray lastBackup = fileBytes(path("Tallyreel.bak"));
+        QString said;
+        const ExitCompaction done = Compact_At_Exit(folder(), key, &said, [&](CompactStep s) {
+            if (s == failAt) {
+                ASSERT_TRUE(setImmutable(folder(), true));
+                throw std::runtime_error("the disk stopped");
+            }
+        });
+        EXPECT_NE(done, ExitCompaction::Done);
+        // Wherever the last backup is now, it is whole and the messages say so.
+        QString holder;
+        for (const char *name : {"Tallyreel.bak", "TallyreelPrevious.bak"})
+            if (has(name) && fileBytes(path(name)) == lastBackup)
+                holder = path(name);
+        ASSERT_FALSE(holder.isEmpty()) << "the last backup is gone";
+        const bool moved = !has("Tallyreel.mdb");
+        const bool rotated = !moved && done == ExitCompaction::BackedUpWithWarning;
+        const StartupResult next = Prepare_Database(folder(), key);
+        // Once the rotation went through, the new backup is the last one.
+        const QString named[] = {holder, rotated ? path("Tallyreel.bak") : holder};
+        for (int i = 0; i < 2; ++i) {
+            const QString text = i == 0 ? said : next.message;
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(text.contains(named[i]));
+            if (moved) {
+                EXPECT_FALSE(text.contains("The backup made at an earlier start is " + path("Tallyreel.bak")));
+            }
+        }
+        if (rotated) {
+            EXPECT_FALSE(said.contains("could not be compacted"));
+        }
+        EXPECT_EQ(rotated, failAt >= CompactStep::SyncFolder);
+
+        ASSERT_TRUE(setImmutable(folder(), false));
+        const StartupResult started = Prepare_Database(folder(), key);
+        EXPECT_EQ(started.status, StartupStatus::Ready) << started.message.toStdString();
+        EXPECT_EQ(competitionsIn(dbPath()), 2);
+        EXPECT_EQ(competitionsIn(path("Tallyreel.bak")), 2);
+        EXPECT_FALSE(has("TallyreelPrevious.bak"));
+        EXPECT_FALSE(has("TallyreelTemp.mdb"));
+    }
+}
+
+// A start on a read-only disk says the disk is read-only, and doesn't offer
+// the backup beside the database, on the same disk, as the way out.
+TEST(StartOnReadOnlyDisk, SaysTheDiskIsReadOnlyAndOffersNoBackupOnIt) {
+    Reset_State();
+    SmallDisk disk(4 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString folder = disk.path() + QStringLiteral("Łucja Wiśniewska/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        tr::Database db = makeDatabase(folder);
+        addCompetition(db, QStringLiteral("A & B Games"));
+    }
+    ASSERT_TRUE(QFile::copy(folder + "Tallyreel.mdb", folder + "Tallyreel.bak"));
+    ASSERT_TRUE(disk.makeReadOnly()) << disk.error().toStdString();
+
+    const StartupResult r = Prepare_Database(folder, key);
+    EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+    EXPECT_EQ(r.message, "Unable to open database " + folder + "Tallyreel.mdb\nThe disk holding it is read-only.");
+
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, key);
+    EXPECT_EQ(main, nullptr);
+    delete main;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Unable to open database " + folder + "Tallyreel.mdb\nThe disk holding the data folder is read-only.");
+    tr::installFailureLog(QString(), {});
+    Reset_State();
+}
+
+// A database the key from the settings doesn't open, where no settings file
+// holds a password: the message says which file was read and that it holds
+// none, beside the usual cause.
+TEST(StartWithoutPasswordSetting, SaysWhichSettingsFileWasReadAndThatItHoldsNone) {
+    Reset_State();
+    QTemporaryDir data;
+    const QString folder = data.path() + QStringLiteral("/Łucja Wiśniewska/");
+    tr::db::createNewDatabase(folder, QStringLiteral("Zq9-not-the-default"));
+    const QString file = tr::settingsFileName();
+    const QByteArray saved = QFileInfo(file).isFile() ? fileBytes(file) : QByteArray();
+    const auto putBack = qScopeGuard([&] {
+        QFile::remove(file);
+        QFile f(file);
+        if (!saved.isEmpty() && f.open(QIODevice::WriteOnly))
+            f.write(saved);
+    });
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[OnlineEntries]\nHost=example.org\n");
+    }
+    ASSERT_FALSE(tr::holdsDatabasePassword());
+
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, QString());
+    EXPECT_EQ(main, nullptr);
+    delete main;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+              ("Unable to open database " + folder +
+               "Tallyreel.mdb\nThe password is wrong, or the file is not a database.\nThe settings file " + file +
+               " holds no database password (section [Database], key Password), so the one every new database is "
+               "made with was tried.")
+                  .toStdString());
+    tr::installFailureLog(QString(), {});
+    Reset_State();
+}
