@@ -339,10 +339,11 @@ void finishStoppedCompaction(const QString &dataFolder, const QString &key) {
 }
 
 // The database opened (never created), or why not.
-std::optional<StartupResult> openDatabase(const QString &dataFolder, const QString &key, std::optional<Database> &db) {
+std::optional<StartupResult> openDatabase(const QString &dataFolder, const QString &key,
+                                          std::optional<Database> &opened) {
     const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     try {
-        db.emplace(Database::open(path, key));
+        opened.emplace(Database::open(path, key));
     } catch (const std::exception &e) {
         if (const auto *d = dynamic_cast<const DbError *>(&e); d && d->damaged())
             return StartupResult{StartupStatus::Damaged,
@@ -353,7 +354,7 @@ std::optional<StartupResult> openDatabase(const QString &dataFolder, const QStri
     }
     // Read-only, the upgrade, the stamp and the compaction would all fail
     // later. A backup on the same read-only disk is no way out.
-    if (db->isReadOnly()) {
+    if (opened->isReadOnly()) {
         if (onReadOnlyDisk(path))
             return StartupResult{StartupStatus::OpenFailed,
                                  Open_Failure_Message(dataFolder,
@@ -362,7 +363,7 @@ std::optional<StartupResult> openDatabase(const QString &dataFolder, const QStri
                              Open_Failure_Message(dataFolder, QStringLiteral("The file is read-only."))};
     }
     // An empty file opens as an empty database.
-    if (!db->tableExists(QStringLiteral("database_info")))
+    if (!opened->tableExists(QStringLiteral("database_info")))
         return StartupResult{StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, kWrongKeyOrNotADatabase),
                              true};
     return std::nullopt;
@@ -380,17 +381,17 @@ StartupResult notPrepared(const QString &dataFolder, const std::exception &e) {
 // Every page checked before the first write: a damaged file is left as it
 // was found, for whoever mends it, and no one works on it unawares. Then the
 // folders its windows write into, the upgrade and the settings.
-std::optional<StartupResult> checkAndUpgrade(Database &db, const QString &dataFolder, const QString &key) {
+std::optional<StartupResult> checkAndUpgrade(Database &opened, const QString &dataFolder, const QString &key) {
     try {
-        if (const QString damage = db::Find_Damage(db); !damage.isEmpty())
+        if (const QString damage = db::Find_Damage(opened); !damage.isEmpty())
             return StartupResult{StartupStatus::Damaged, Damaged_Database_Message(dataFolder, key, damage, false)};
     } catch (const std::exception &e) {
         return notPrepared(dataFolder, e);
     }
     Create_Data_Subfolders(dataFolder);
     try {
-        db::Upgrade_Schema(db, db::Get_Db_Version(db), dataFolder);
-        Read_Settings(db);
+        db::Upgrade_Schema(opened, db::Get_Db_Version(opened), dataFolder);
+        Read_Settings(opened);
     } catch (const std::exception &e) {
         return notPrepared(dataFolder, e);
     }
@@ -400,10 +401,10 @@ std::optional<StartupResult> checkAndUpgrade(Database &db, const QString &dataFo
 // On a current database the stamp is the start's only write. A full disk
 // refuses it and leaves the database as it was, which the program can still
 // open and show; a copy of it would not fit either: Ready, with the warning.
-std::optional<StartupResult> stamp(Database &db, const QString &dataFolder) {
+std::optional<StartupResult> stamp(Database &opened, const QString &dataFolder) {
     const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     try {
-        Stamp_Last_Update(db);
+        Stamp_Last_Update(opened);
     } catch (const DbError &e) {
         if (!e.diskFull())
             return notPrepared(dataFolder, e);
