@@ -299,10 +299,15 @@ std::optional<qint64> competitionsIn(const QString &path, const QString &key) {
 // (the database moved away, or made anew while a compaction was stopped):
 // the start's compaction would rotate the competitions out. Told, and every
 // file left as it is.
-std::optional<StartupResult> newDatabaseOverCompetitions(const QString &dataFolder, const QString &key) {
+std::optional<StartupResult> newDatabaseOverCompetitions(Database &opened, const QString &dataFolder,
+                                                         const QString &key) {
+    try {
+        if (opened.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong() != 0)
+            return std::nullopt;
+    } catch (const std::exception &) {
+        return std::nullopt; // no layout of ours: the preparation says what is wrong
+    }
     const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
-    if (competitionsIn(database, key).value_or(-1) != 0)
-        return std::nullopt;
     for (const char *name : {db::kBackupFile, db::kPreviousBackupFile, db::kTempFile}) {
         const QString file = joinPath(dataFolder, QLatin1String(name));
         const qint64 held = competitionsIn(file, key).value_or(0);
@@ -315,9 +320,8 @@ std::optional<StartupResult> newDatabaseOverCompetitions(const QString &dataFold
                                    "away, or made anew while a compaction had stopped. The program does not start "
                                    "on it, so that it never takes the place of %1; every file was left as it is.\n"
                                    "To go on with those competitions, remove %3 and rename %1 to %4.")
-                        .arg(file,
-                             held == 1 ? QStringLiteral("one") : QString::number(held),
-                             database, QLatin1String(db::kDatabaseFile)),
+                        .arg(file, held == 1 ? QStringLiteral("one") : QString::number(held), database,
+                             QLatin1String(db::kDatabaseFile)),
                     false)};
     }
     return std::nullopt;
@@ -454,13 +458,19 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
                                                     "key Password in the settings file %1).")
                                          .arg(settingsFileName()),
                                      false)};
-    if (auto refused = newDatabaseOverCompetitions(dataFolder, key))
-        return *refused;
-    finishStoppedCompaction(dataFolder, key);
-
+    // With no database, a compaction that stopped between its renames is
+    // finished first, so the open finds it; beside one, what such a run left
+    // is settled only once that database is known to be the one to keep.
+    const bool present = QFileInfo::exists(joinPath(dataFolder, QLatin1String(db::kDatabaseFile)));
+    if (!present)
+        finishStoppedCompaction(dataFolder, key);
     std::optional<Database> db;
     if (auto failed = openDatabase(dataFolder, key, db))
         return *failed;
+    if (auto refused = newDatabaseOverCompetitions(*db, dataFolder, key))
+        return *refused;
+    if (present)
+        finishStoppedCompaction(dataFolder, key);
     if (afterOpen)
         afterOpen();
     if (auto failed = checkAndUpgrade(*db, dataFolder, key))

@@ -68,10 +68,11 @@ struct StartupResult {
 
 // Steps in order: the state set from `dataFolder` and `key`; the data folder
 // made private (Make_Data_Folder_Private); the temporary files
-// of writes stopped midway removed from the data folder's own folders; a
-// database without competitions beside a backup (or a compaction's copy)
-// that holds some refused (OpenFailed, every file left as it is); a compaction
-// stopped between its renames finished; the database opened (never created);
+// of writes stopped midway removed from the data folder's own folders; with
+// no database, a compaction stopped between its renames finished; the
+// database opened (never created); a database without competitions beside a
+// backup (or a compaction's copy) that holds some refused (OpenFailed, every
+// file left as it is); a previous backup a stopped compaction set aside settled;
 // `afterOpen` (the splash pause); the check of every page; the data folder's
 // own folders that are missing created; the upgrade; the settings; the stamp; the
 // connection closed; the compaction. Stops at the first failure, with the
