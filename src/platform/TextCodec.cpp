@@ -193,7 +193,9 @@ bool isAscii(const QByteArray &bytes) {
 
 bool isUtf8(const QByteArray &bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
+    // The decoding runs only as the text is made.
+    const QString text = utf8.decode(bytes);
+    Q_UNUSED(text);
     return !utf8.hasError();
 }
 
