@@ -12,6 +12,12 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
     auto *g = new QTableWidget(frame);
     g->setObjectName(QLatin1String(name));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing is typed here: Tab goes on to the next control, as the
+    // arrows still move about the results.
+    g->setTabKeyNavigation(false);
+    // The name, the last column, takes the room the others leave, so the
+    // columns before it are never behind a scroll bar.
+    g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->hide();
     if (at.isValid()) {
         g->setGeometry(at);

@@ -14,7 +14,8 @@ class QWidget;
 namespace tr::scrut {
 
 // A read-only result grid in `frame`: placed at `at`, or filling the frame
-// when `at` is empty.
+// when `at` is empty. Tab passes through it; its last column, the name,
+// takes the width the others leave.
 QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at = QRect());
 
 // The headings, one row per result and the column widths (twips); no rows

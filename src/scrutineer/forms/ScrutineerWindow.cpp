@@ -4,6 +4,7 @@
 #include "crosscheck/CompareFile.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/ChoiceList.h"
+#include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
@@ -12,9 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolTip>
 
 namespace tr::scrut {
 
@@ -74,6 +78,29 @@ private:
     QProgressBar *bar_ = nullptr;
     QLabel *label_ = nullptr;
     int depth_ = 0;
+};
+
+// Shows a control's tooltip with the key that presses it on a line of its
+// own; the tooltip itself stays the control's own text.
+class KeyTip final : public QObject {
+public:
+    KeyTip(QWidget *control, const QKeySequence &key)
+        : QObject(control), key_(key.toString(QKeySequence::NativeText)) {
+        control->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        const auto *name = dynamic_cast<const tr::ui::NameButton *>(control);
+        const QString tip = name ? name->shownToolTip() : control->toolTip();
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           tip.isEmpty() ? key_ : tip + QLatin1Char('\n') + key_, control);
+        return true;
+    }
+
+private:
+    QString key_;
 };
 
 } // namespace
@@ -136,6 +163,21 @@ void ScrutineerWindow::connectLists() {
             filterChosen();
     });
     on(trophyList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose trophy choice"), [this] { trophyChoiceChosen(); });
+}
+
+void ScrutineerWindow::addKey(QWidget *control, const QKeySequence &key) {
+    // The shortcut belongs to the control: the toolkit offers it only while
+    // the control is shown and enabled, and only in the window that has
+    // the keys.
+    auto *shortcut = new QShortcut(key, control);
+    shortcut->setContext(Qt::WindowShortcut);
+    new KeyTip(control, key);
+    on(shortcut, &QShortcut::activated, QStringLiteral("Press key"), [control] {
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->click();
+        else
+            control->setFocus(Qt::ShortcutFocusReason);
+    });
 }
 
 void ScrutineerWindow::watchKeysFirst() {

@@ -28,6 +28,7 @@ class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
+class QKeySequence;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -116,6 +117,13 @@ protected:
     void connectLists();
     // Puts the window's key watch in front of its controls' own filters.
     void watchKeysFirst();
+    // A key that presses `control` (a button) or gives it the focus (a list)
+    // from anywhere in the window, the marks grid and its open edit
+    // included, while the control is shown and enabled. Its tooltip names
+    // the key. For the controls whose caption carries no access key: the
+    // dance buttons, whose captions are the dances' names, the print
+    // buttons, which show a picture, and the lists.
+    void addKey(QWidget *control, const QKeySequence &key);
 
     // ---- hooks
     virtual tr::ui::GridEditor *marksGrid() const = 0;
