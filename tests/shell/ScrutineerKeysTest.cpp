@@ -186,7 +186,8 @@ protected:
     static std::set<QWidget *> walk(QWidget *w, Qt::Key key) {
         std::set<QWidget *> seen;
         QWidget *at = QApplication::focusWidget();
-        for (int n = 0; n < 80 && at && w->isAncestorOf(at) && seen.insert(at).second; ++n) {
+        // The window itself takes the keys on the way round; past it they go on.
+        for (int n = 0; n < 80 && at && (at == w || w->isAncestorOf(at)) && seen.insert(at).second; ++n) {
             QTest::keyClick(at, key);
             QWidget *next = QApplication::focusWidget();
             if (next == at)

@@ -15,9 +15,6 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
     // Nothing is typed here: Tab goes on to the next control, as the
     // arrows still move about the results.
     g->setTabKeyNavigation(false);
-    // The name, the last column, takes the room the others leave, so the
-    // columns before it are never behind a scroll bar.
-    g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->hide();
     if (at.isValid()) {
         g->setGeometry(at);
@@ -43,8 +40,15 @@ void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, co
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(headings.size()); ++c)
             grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, tr::ui::px(widths[c]));
+    // The name, the last column, takes the room the others leave, so the
+    // columns before it are never behind a scroll bar.
+    const int last = grid->columnCount() - 1;
+    for (int c = 0; c < last; ++c) {
+        grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+        if (c < widths.size())
+            grid->setColumnWidth(c, tr::ui::px(widths[c]));
+    }
+    grid->horizontalHeader()->setSectionResizeMode(last, QHeaderView::Stretch);
 }
 
 } // namespace tr::scrut

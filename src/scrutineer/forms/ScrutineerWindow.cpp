@@ -143,6 +143,7 @@ void ScrutineerWindow::addDanceButton(QPushButton *button) {
 void ScrutineerWindow::setScrutineerButton(QPushButton *button) {
     onClick(button, QStringLiteral("Scrutineer dance"), [this] { scrutineerClicked(); });
     addEventControl(button);
+    keyFromCaption(button);
 }
 
 void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVariant &variant,
@@ -155,6 +156,7 @@ void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVarian
         reportClick(operation, variant, action, hideSearch);
     });
     addEventControl(button);
+    keyFromCaption(button);
 }
 
 void ScrutineerWindow::connectLists() {
@@ -178,6 +180,14 @@ void ScrutineerWindow::addKey(QWidget *control, const QKeySequence &key) {
         else
             control->setFocus(Qt::ShortcutFocusReason);
     });
+}
+
+void ScrutineerWindow::keyFromCaption(QAbstractButton *button) {
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    if (key.isEmpty())
+        return;
+    button->setShortcut(QKeySequence());
+    addKey(button, key);
 }
 
 void ScrutineerWindow::watchKeysFirst() {
@@ -530,10 +540,41 @@ bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
             break;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible())
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
         if (const auto answer = watchKey(watched, static_cast<QKeyEvent *>(event)))
             return *answer;
+        if (tabRound(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     return ChildWindow::eventFilter(watched, event);
+}
+
+bool ScrutineerWindow::tabRound(QWidget *from, const QKeyEvent *key) {
+    const bool back = key->key() == Qt::Key_Backtab ||
+                      (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if ((key->key() != Qt::Key_Tab && !back) || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    // The marks grid keeps Tab for its rows; what has no keys passes nothing on.
+    QWidget *marks = marksGrid();
+    if (!from->hasFocus() || !isAncestorOf(from) || from == marks || marks->isAncestorOf(from))
+        return false;
+    // Round the window's own controls, the last to the first and back: the
+    // frame around the window would hand the keys back where they came from.
+    const auto takes = [this](QWidget *c) {
+        return c != this && isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) &&
+               !c->focusProxy();
+    };
+    QWidget *c = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        c = back ? c->previousInFocusChain() : c->nextInFocusChain();
+        if (!c || c == from)
+            return false;
+        if (takes(c)) {
+            c->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tr::scrut

@@ -59,6 +59,7 @@ void PremiershipScrutineerWindow::buildControls() {
     randomDrawButton_ = textButton(this, "CmdRand", QStringLiteral("Rando&m Draw"),
                                    QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
     onClick(randomDrawButton_, QStringLiteral("Random draw"), [this] { randomDrawClicked(); });
+    keyFromCaption(randomDrawButton_);
     buildMarks({255, 140, 260, 371}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
     buildJudgeLists(22, 34, 242);
     buildDanceResult({520, 140, 252, 220});
