@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -570,15 +571,15 @@ TEST_F(ScreenSizes, TheOverallResultGridsShowWhatDecidedThePlaces) {
             headings << grid->horizontalHeaderItem(c)->text();
         EXPECT_EQ(headings.mid(0, k.deciding.size()), k.deciding);
         EXPECT_EQ(headings.last(), QStringLiteral("Name"));
-        const QFontMetrics fm(grid->font());
         for (int c = 0; c < k.deciding.size(); ++c) {
             SCOPED_TRACE(k.deciding[c].toStdString());
             EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width())
                 << "the column whole in view";
-            int widest = fm.horizontalAdvance(k.deciding[c]);
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << "its heading shown whole";
+            const QFontMetrics fm(grid->font());
             for (int r = 0; r < grid->rowCount(); ++r)
-                widest = std::max(widest, fm.horizontalAdvance(grid->item(r, c)->text()));
-            EXPECT_GE(grid->columnWidth(c), widest + 6) << "its widest text shown whole";
+                EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(grid->item(r, c)->text()) + 6)
+                    << "row " << r << " shown whole";
         }
         EXPECT_LT(grid->columnViewportPosition(int(headings.size()) - 1) + 40, grid->viewport()->width())
             << "room for the name";

@@ -1,7 +1,5 @@
 #include "scrutineer/forms/ResultGrid.h"
 
-#include "ui/forms/Controls.h"
-
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,8 +24,7 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
     return g;
 }
 
-void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                    const QList<int> &widths) {
+void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings) {
     grid->clearContents();
     grid->setRowCount(0);
     for (int c = 0; c < grid->columnCount(); ++c)
@@ -40,14 +37,12 @@ void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, co
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(headings.size()); ++c)
             grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    // The name, the last column, takes the room the others leave, so the
-    // columns before it are never behind a scroll bar.
+    // Each column but the last as wide as its heading and texts; the name,
+    // the last, takes the room they leave, so what decided the places is
+    // never cut or behind a scroll bar.
     const int last = grid->columnCount() - 1;
-    for (int c = 0; c < last; ++c) {
-        grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-        if (c < widths.size())
-            grid->setColumnWidth(c, tr::ui::px(widths[c]));
-    }
+    for (int c = 0; c < last; ++c)
+        grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(last, QHeaderView::Stretch);
 }
 

@@ -615,8 +615,7 @@ void GradedScrutineerWindow::fillResults(QTableWidget *grid, const std::vector<R
     cells.reserve(rows.size());
     for (const ResultRow &r : rows)
         cells.push_back({r.num, r.place, r.name});
-    fillResultGrid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")},
-                   {500, 600, 2500});
+    fillResultGrid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")});
 }
 
 void GradedScrutineerWindow::showResults() {

@@ -388,8 +388,8 @@ void ThreeJudgeWindow::checkResults() {
 
 void ThreeJudgeWindow::clearShownDance() {
     marks_->clear();
-    fillResultGrid(danceResult_, {}, {}, {});
-    fillResultGrid(overallResult_, {}, {}, {});
+    fillResultGrid(danceResult_, {}, {});
+    fillResultGrid(overallResult_, {}, {});
 }
 
 void ThreeJudgeWindow::captionNoDance() {

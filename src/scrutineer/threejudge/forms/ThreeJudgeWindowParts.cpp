@@ -36,8 +36,7 @@ void showThreeJudgeResults(tr::Database &db, const WindowDance &at, QTableWidget
     // left: no column of it hides behind a scroll bar.
     fillResultGrid(overall, Overall_Result_Rows(db, at.competitionId, at.eventCode),
                    {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Wins"),
-                    QStringLiteral("DPts"), QStringLiteral("JPl"), QStringLiteral("Name")},
-                   {550, 450, 450, 450, 600, 400, 2500});
+                    QStringLiteral("DPts"), QStringLiteral("JPl"), QStringLiteral("Name")});
     static const char *const tips[] = {nullptr, nullptr, "Championship points",
                                        "Dances won: the first tie-break",
                                        "Dance points, every judge's placing points: the second tie-break",
@@ -46,7 +45,7 @@ void showThreeJudgeResults(tr::Database &db, const WindowDance &at, QTableWidget
         if (QTableWidgetItem *heading = overall->horizontalHeaderItem(c); heading && tips[c])
             heading->setToolTip(QString::fromLatin1(tips[c]));
     fillResultGrid(dance, Dance_Result_Rows(db, at.competitionId, at.eventCode, at.danceId),
-                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
+                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")});
 }
 
 bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
