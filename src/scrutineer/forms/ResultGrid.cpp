@@ -13,6 +13,8 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
     // Nothing is typed here: Tab goes on to the next control, as the
     // arrows still move about the results.
     g->setTabKeyNavigation(false);
+    // A name too long for the room left is cut on its own line.
+    g->setWordWrap(false);
     g->verticalHeader()->hide();
     if (at.isValid()) {
         g->setGeometry(at);
