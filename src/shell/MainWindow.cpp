@@ -249,7 +249,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildMenus() {
     static const std::vector<std::pair<const char *, const char *>> menus = {
         {"mnuFile", "&File"},       {"mnuMain", "&Scrutineer"},   {"mnuAdmin", "&Admin"},
-        {"mnuReports", "&Reports"}, {"mnureg", "&Registration"}, {"mnuHelp", "&Help"},
+        {"mnuReports", "&Reports"}, {"mnureg", "Re&gistration"}, {"mnuHelp", "&Help"},
     };
     std::map<QString, QMenu *> byName;
     for (const auto &[name, caption] : menus) {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -513,4 +515,90 @@ TEST_F(ScreenSizes, TheAreaStaysWhereTheUserLeftIt) {
     ASSERT_TRUE(trtest::activate(main_.get()));
     EXPECT_EQ(QApplication::focusWidget(), events);
     EXPECT_EQ(bar->value(), scrolled) << "the program back in front";
+}
+
+// Each scrutineering window from its menu, its event chosen, the places of
+// a tie decided: the overall result grid shows whole, without a scroll bar,
+// every column that decided a place (the graded number and place; the
+// three-judge place, number, points and the tie-break's dances won, dance
+// points and judges' placings), the name taking the width they leave; and
+// the three-judge grid shows the dance points of the tied dancers.
+TEST_F(ScreenSizes, TheOverallResultGridsShowWhatDecidedThePlaces) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    tr::Database &d = db();
+    for (int n = 1; n <= 8; ++n) {
+        for (int dance = 1; dance <= 10; ++dance)
+            d.exec(QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, competitor_id, "
+                                  "points_awarded1) VALUES (?, 'G1', ?, ?, ?)"),
+                   {comp_, dance, n, 90 - n});
+        // Dancers 1 and 2 each win two dances: their points tie, and the
+        // judges' placings of the dances break it.
+        for (const char *event : {"P1", "C1"})
+            for (int dance = 1; dance <= 4; ++dance) {
+                QList<int> m{80 - n, 70 + n, 80 - n};
+                if (n == 1)
+                    m = dance <= 2 ? QList<int>{95, 95, 95} : QList<int>{85, 85, 85};
+                else if (n == 2)
+                    m = dance <= 2 ? QList<int>{85, 95, 85} : QList<int>{95, 95, 94};
+                d.exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, competitor_id, "
+                                      "points_awarded1, points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {comp_, QLatin1String(event), dance, n, m[0], m[1], m[2]});
+            }
+    }
+    const struct {
+        const char *item, *window, *grid;
+        QStringList deciding;
+    } windows[] = {
+        {"mnuCompetition", "FrmScrutComp", "GrdOR", {"Num", "Place"}},
+        {"mnuScrutineerPrem", "FrmScrutPrem", "GrdHR", {"Place", "Num", "Pts", "Wins", "DPts", "JPl"}},
+        {"mnuScrutineer", "FrmScrutChamp", "GrdHR", {"Place", "Num", "Pts", "Wins", "DPts", "JPl"}},
+    };
+    for (const auto &k : windows) {
+        SCOPED_TRACE(k.window);
+        main_->menuItem(QLatin1String(k.item))->trigger();
+        QApplication::processEvents();
+        QPointer<QWidget> w = main_->openWindow(QLatin1String(k.window));
+        ASSERT_TRUE(w);
+        trtest::clickRow(w->findChild<QListWidget *>(QStringLiteral("LstGroup")), 0);
+        QApplication::processEvents();
+        auto *grid = w->findChild<QTableWidget *>(QLatin1String(k.grid));
+        ASSERT_TRUE(grid);
+        ASSERT_GE(grid->rowCount(), 6);
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        QStringList headings;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            headings << grid->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(headings.mid(0, k.deciding.size()), k.deciding);
+        EXPECT_EQ(headings.last(), QStringLiteral("Name"));
+        for (int c = 0; c < k.deciding.size(); ++c) {
+            SCOPED_TRACE(k.deciding[c].toStdString());
+            EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width())
+                << "the column whole in view";
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << "its heading shown whole";
+            const QFontMetrics fm(grid->font());
+            for (int r = 0; r < grid->rowCount(); ++r)
+                EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(grid->item(r, c)->text()) + 6)
+                    << "row " << r << " shown whole";
+        }
+        EXPECT_LT(grid->columnViewportPosition(int(headings.size()) - 1) + 40, grid->viewport()->width())
+            << "room for the name";
+        if (headings.contains(QStringLiteral("DPts"))) {
+            const int dpts = int(headings.indexOf(QStringLiteral("DPts")));
+            for (int r : {0, 1}) {
+                const QString num = grid->item(r, 1)->text();
+                EXPECT_EQ(grid->item(r, dpts)->text(),
+                          d.scalar(QStringLiteral("SELECT total_dance_points FROM highland_results WHERE "
+                                                  "competition_id = ? AND group_id = ? AND competitor_id = ?"),
+                                   {comp_, QLatin1String(QLatin1String(k.window) == "FrmScrutPrem" ? "P1" : "C1"), num.toInt()})
+                              .toString())
+                    << "the dance points of a tied dancer";
+                EXPECT_FALSE(grid->item(r, dpts)->text().isEmpty());
+            }
+            EXPECT_TRUE(grid->item(2, dpts)->text().isEmpty()) << "no tie to break";
+        }
+        qobject_cast<QMdiSubWindow *>(w->parentWidget())->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(msgs.shown().empty()) << msgs.last()->text.toStdString();
 }

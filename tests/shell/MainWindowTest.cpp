@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
 
     const std::pair<const char *, const char *> menus[] = {
         {"mnuFile", "&File"},       {"mnuMain", "&Scrutineer"},   {"mnuAdmin", "&Admin"},
-        {"mnuReports", "&Reports"}, {"mnureg", "&Registration"}, {"mnuHelp", "&Help"},
+        {"mnuReports", "&Reports"}, {"mnureg", "Re&gistration"}, {"mnuHelp", "&Help"},
     };
     for (const auto &[name, caption] : menus) {
         auto *menu = m->findChild<QMenu *>(name);

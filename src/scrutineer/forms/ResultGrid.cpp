@@ -1,7 +1,5 @@
 #include "scrutineer/forms/ResultGrid.h"
 
-#include "ui/forms/Controls.h"
-
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -12,6 +10,11 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
     auto *g = new QTableWidget(frame);
     g->setObjectName(QLatin1String(name));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing is typed here: Tab goes on to the next control, as the
+    // arrows still move about the results.
+    g->setTabKeyNavigation(false);
+    // A name too long for the room left is cut on its own line.
+    g->setWordWrap(false);
     g->verticalHeader()->hide();
     if (at.isValid()) {
         g->setGeometry(at);
@@ -23,8 +26,7 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
     return g;
 }
 
-void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                    const QList<int> &widths) {
+void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings) {
     grid->clearContents();
     grid->setRowCount(0);
     for (int c = 0; c < grid->columnCount(); ++c)
@@ -37,8 +39,13 @@ void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, co
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(headings.size()); ++c)
             grid->setItem(r, c, new QTableWidgetItem(rows[size_t(r)].value(c)));
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, tr::ui::px(widths[c]));
+    // Each column but the last as wide as its heading and texts; the name,
+    // the last, takes the room they leave, so what decided the places is
+    // never cut or behind a scroll bar.
+    const int last = grid->columnCount() - 1;
+    for (int c = 0; c < last; ++c)
+        grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(last, QHeaderView::Stretch);
 }
 
 } // namespace tr::scrut

@@ -1,7 +1,6 @@
 #pragma once
 // The read-only grids the scrutineering windows show results in.
 
-#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -14,12 +13,12 @@ class QWidget;
 namespace tr::scrut {
 
 // A read-only result grid in `frame`: placed at `at`, or filling the frame
-// when `at` is empty.
+// when `at` is empty. Tab passes through it; its last column, the name,
+// takes the width the others leave.
 QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at = QRect());
 
-// The headings, one row per result and the column widths (twips); no rows
-// leaves the grid empty, headings included.
-void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings,
-                    const QList<int> &widths);
+// The headings and one row per result, each column but the last as wide as
+// its texts; no rows leaves the grid empty, headings included.
+void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings);
 
 } // namespace tr::scrut

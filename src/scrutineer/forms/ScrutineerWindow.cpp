@@ -4,6 +4,7 @@
 #include "crosscheck/CompareFile.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/ChoiceList.h"
+#include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
@@ -12,9 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolTip>
 
 namespace tr::scrut {
 
@@ -76,6 +80,29 @@ private:
     int depth_ = 0;
 };
 
+// Shows a control's tooltip with the key that presses it on a line of its
+// own; the tooltip itself stays the control's own text.
+class KeyTip final : public QObject {
+public:
+    KeyTip(QWidget *control, const QKeySequence &key)
+        : QObject(control), key_(key.toString(QKeySequence::NativeText)) {
+        control->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        const auto *name = dynamic_cast<const tr::ui::NameButton *>(control);
+        const QString tip = name ? name->shownToolTip() : control->toolTip();
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           tip.isEmpty() ? key_ : tip + QLatin1Char('\n') + key_, control);
+        return true;
+    }
+
+private:
+    QString key_;
+};
+
 } // namespace
 
 ScrutineerWindow::ScrutineerWindow(const Kind &kind, QWidget *parent)
@@ -116,6 +143,7 @@ void ScrutineerWindow::addDanceButton(QPushButton *button) {
 void ScrutineerWindow::setScrutineerButton(QPushButton *button) {
     onClick(button, QStringLiteral("Scrutineer dance"), [this] { scrutineerClicked(); });
     addEventControl(button);
+    keyFromCaption(button);
 }
 
 void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVariant &variant,
@@ -128,6 +156,7 @@ void ScrutineerWindow::addReportButton(QPushButton *button, const PrologueVarian
         reportClick(operation, variant, action, hideSearch);
     });
     addEventControl(button);
+    keyFromCaption(button);
 }
 
 void ScrutineerWindow::connectLists() {
@@ -136,6 +165,29 @@ void ScrutineerWindow::connectLists() {
             filterChosen();
     });
     on(trophyList_, &QComboBox::currentIndexChanged, QStringLiteral("Choose trophy choice"), [this] { trophyChoiceChosen(); });
+}
+
+void ScrutineerWindow::addKey(QWidget *control, const QKeySequence &key) {
+    // The shortcut belongs to the control: the toolkit offers it only while
+    // the control is shown and enabled, and only in the window that has
+    // the keys.
+    auto *shortcut = new QShortcut(key, control);
+    shortcut->setContext(Qt::WindowShortcut);
+    new KeyTip(control, key);
+    on(shortcut, &QShortcut::activated, QStringLiteral("Press key"), [control] {
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->click();
+        else
+            control->setFocus(Qt::ShortcutFocusReason);
+    });
+}
+
+void ScrutineerWindow::keyFromCaption(QAbstractButton *button) {
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    if (key.isEmpty())
+        return;
+    button->setShortcut(QKeySequence());
+    addKey(button, key);
 }
 
 void ScrutineerWindow::watchKeysFirst() {
@@ -488,10 +540,41 @@ bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
             break;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible())
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
         if (const auto answer = watchKey(watched, static_cast<QKeyEvent *>(event)))
             return *answer;
+        if (tabRound(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     return ChildWindow::eventFilter(watched, event);
+}
+
+bool ScrutineerWindow::tabRound(QWidget *from, const QKeyEvent *key) {
+    const bool back = key->key() == Qt::Key_Backtab ||
+                      (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if ((key->key() != Qt::Key_Tab && !back) || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    // The marks grid keeps Tab for its rows; what has no keys passes nothing on.
+    QWidget *marks = marksGrid();
+    if (!from->hasFocus() || !isAncestorOf(from) || from == marks || marks->isAncestorOf(from))
+        return false;
+    // Round the window's own controls, the last to the first and back: the
+    // frame around the window would hand the keys back where they came from.
+    const auto takes = [this](QWidget *c) {
+        return c != this && isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) &&
+               !c->focusProxy();
+    };
+    QWidget *c = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        c = back ? c->previousInFocusChain() : c->nextInFocusChain();
+        if (!c || c == from)
+            return false;
+        if (takes(c)) {
+            c->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tr::scrut

@@ -28,6 +28,7 @@ class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
+class QKeySequence;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -116,6 +117,18 @@ protected:
     void connectLists();
     // Puts the window's key watch in front of its controls' own filters.
     void watchKeysFirst();
+    // A key that presses `control` (a button) or gives it the focus (a list)
+    // from anywhere in the window, the marks grid and its open edit
+    // included, while the control is shown and enabled. Its tooltip names
+    // the key. For the controls whose caption carries no access key: the
+    // dance buttons, whose captions are the dances' names, the print
+    // buttons, which show a picture, and the lists.
+    void addKey(QWidget *control, const QKeySequence &key);
+    // The access key of a button's caption ("Scr&utineer") made such a key:
+    // it presses the button at once and leaves the keys where they are, as
+    // the caption's own would not. The Scrutineer, report and check
+    // buttons get theirs when they are handed over.
+    void keyFromCaption(QAbstractButton *button);
 
     // ---- hooks
     virtual tr::ui::GridEditor *marksGrid() const = 0;
@@ -235,6 +248,10 @@ private:
     void trophyChoiceChosen();
     void reportClick(const QString &operation, const PrologueVariant &variant, const std::function<void()> &action,
                      bool hideSearch);
+    // Tab or Shift+Tab on a control outside the marks grid: the keys go on
+    // to the next or previous control of the window, round from the last
+    // to the first; true when the key was used so.
+    bool tabRound(QWidget *from, const QKeyEvent *key);
 
     Kind kind_;
     QString eventCode_;

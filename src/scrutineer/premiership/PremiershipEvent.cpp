@@ -75,14 +75,18 @@ LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventC
 
 std::vector<QStringList> Overall_Result_Rows(Database &db, int competitionId, const QString &eventCode) {
     std::vector<QStringList> out;
+    // The tie-break's counts only where there was a tie to break.
     for (const Row &r : db.query(QStringLiteral("SELECT h.placing, h.tie, h.competitor_id, h.dance_points, "
+                                                "CASE WHEN h.tied = 1 THEN h.no_firsts END, "
+                                                "CASE WHEN h.tied = 1 THEN h.total_dance_points END, "
+                                                "CASE WHEN h.tied = 1 THEN h.no_prizes END, "
                                                 "c.forename, c.surname FROM highland_results h, competitors c "
                                                 "WHERE h.competition_id = ? AND c.competition_id = h.competition_id "
                                                 "AND h.group_id = ? AND c.competitor_id = h.competitor_id "
                                                 "ORDER BY h.placing, h.competitor_id"),
                                  {competitionId, eventCode}))
-        out.push_back({joined(r[0], QString(), r[1]), formatValue(r[2]), formatValue(r[3]),
-                       joined(r[4], QStringLiteral(" "), r[5])});
+        out.push_back({joined(r[0], QString(), r[1]), formatValue(r[2]), formatValue(r[3]), formatValue(r[4]),
+                       formatValue(r[5]), formatValue(r[6]), joined(r[7], QStringLiteral(" "), r[8])});
     return out;
 }
 

@@ -49,7 +49,9 @@ struct LoadedEvent {
 // that a placing that fails still leaves the event's marks to correct.
 LoadedEvent Prepare_Event(tr::Database &db, int competitionId, const QString &eventCode);
 
-// The overall grid: Place (placing and tie), Num, Pts, Name, in placing order.
+// The overall grid, in placing order: Place (placing and tie), Num, Pts, then
+// for competitors whose points tied what broke the tie (dances won, dance
+// points, judges' placings), and Name.
 std::vector<QStringList> Overall_Result_Rows(tr::Database &db, int competitionId, const QString &eventCode);
 // The dance grid: Place, Num, Name of the dance's placed competitors (points above 0).
 std::vector<QStringList> Dance_Result_Rows(tr::Database &db, int competitionId, const QString &eventCode,

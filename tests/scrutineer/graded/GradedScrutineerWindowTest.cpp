@@ -159,9 +159,9 @@ TEST_F(GradedScrutineerWindowTest, ListsGradedEventsOnlyByOrderThenName) {
     EXPECT_EQ(combo("LstJudge")->itemText(0), QStringLiteral("Alan Brown")) << "forename first, by surname";
     EXPECT_EQ(combo("LstNoPrizes")->count(), 16);
     EXPECT_EQ(combo("lstnodancers")->itemText(1), QStringLiteral("No"));
-    EXPECT_EQ(control("CmdScrut")->text(), QStringLiteral("Scrutineer"));
+    EXPECT_EQ(control("CmdScrut")->text(), QStringLiteral("Scr&utineer"));
     EXPECT_EQ(control("CmdScrut")->toolTip(), QStringLiteral("Save changes and scrutineer"));
-    EXPECT_EQ(control("CmdPrepare")->text(), QStringLiteral("Create File"));
+    EXPECT_EQ(control("CmdPrepare")->text(), QStringLiteral("Create F&ile"));
     for (const char *off : {"CmdScrut", "CmdRpt", "CmdPRRpt", "cmdCallback", "cmdPRCallback", "CmdCheck", "CmdPrepare"})
         EXPECT_FALSE(control(off)->isEnabled()) << off;
     for (int k = 1; k <= 10; ++k)

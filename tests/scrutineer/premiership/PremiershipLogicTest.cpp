@@ -336,7 +336,7 @@ TEST_F(PremiershipLogic, PreparingAnEventSyncsItsOwnDancesAndListsThemForASmallE
     EXPECT_EQ(Dance_Result_Rows(db(), comp, kOther, 8),
               (std::vector<QStringList>{{"1 ", "1", "Ann No1"}, {"2 ", "2", "Ann No2"}}));
     EXPECT_EQ(Overall_Result_Rows(db(), comp, kOther),
-              (std::vector<QStringList>{{"1", "1", "137", "Ann No1"}, {"2", "2", "91", "Ann No2"}}));
+              (std::vector<QStringList>{{"1", "1", "137", "", "", "", "Ann No1"}, {"2", "2", "91", "", "", "", "Ann No2"}}));
     EXPECT_EQ(rows(QStringLiteral("SELECT dance_id FROM dance_no_dancers WHERE group_id = ? ORDER BY dance_id"),
                    {kOther}),
               (QStringList{"5", "6", "7", "8"}));

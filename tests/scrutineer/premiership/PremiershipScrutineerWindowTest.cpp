@@ -125,7 +125,7 @@ TEST_F(PremWindow, ChoosingAnEventSyncsPlacesAndTotalsFromStoredMarks) {
     auto *hr = control<QTableWidget>("GrdHR");
     EXPECT_EQ(gridColumn(hr, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(gridColumn(hr, 1), (QStringList{"1", "2", "3", "4", "5", "6"}));
-    EXPECT_EQ(hr->item(0, 3)->text(), QStringLiteral("Ann No1"));
+    EXPECT_EQ(hr->item(0, 6)->text(), QStringLiteral("Ann No1"));
     EXPECT_EQ(gridColumn(control<QTableWidget>("GrdODR"), 0), (QStringList{"1 ", "2 ", "3 ", "4 ", "5 ", "6 "}));
     // Each judge places six: the seventh dancer gets no dance place.
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM overall_dance_results WHERE dance_id = 4")),
@@ -233,8 +233,8 @@ TEST_F(PremWindow, ReportButtonsRunThePrologueAndCreateFileAlwaysAsks) {
     for (const char *name : {"CmdSOBHD", "cmdprSOBHD", "CmdJR", "CmdPRJR", "CmdHR", "CmdPRHR", "cmdCallback",
                              "cmdPRCallback", "Cmd_Top_10", "Cmd_Top_10_Print", "CmdPrepare", "CmdCheck"})
         EXPECT_TRUE(control(name)->isEnabled()) << name;
-    EXPECT_EQ(control("CmdHR")->text(), QStringLiteral("Overall"));
-    EXPECT_EQ(control("CmdPrepare")->text(), QStringLiteral("Create File"));
+    EXPECT_EQ(control("CmdHR")->text(), QStringLiteral("&Overall"));
+    EXPECT_EQ(control("CmdPrepare")->text(), QStringLiteral("Create F&ile"));
     app::Setting_Auto_Save = true;
     window_->setDataChanged(true);
     control("CmdHR")->click();
@@ -711,7 +711,7 @@ TEST_F(PremWindow, EntriesChangedWhileTheEventIsShownReachTheGridAtTheNextDance)
         control(button)->click();
         EXPECT_EQ(window_->marks()->numbers(), (QStringList{"1", "3", "4", "5", "6", "7"}));
         EXPECT_EQ(ge()->text(6, 4), QString()) << "the late entry is not marked yet";
-        EXPECT_FALSE(gridColumn(control<QTableWidget>("GrdHR"), 3).contains(QStringLiteral("Ann No2")));
+        EXPECT_FALSE(gridColumn(control<QTableWidget>("GrdHR"), 6).contains(QStringLiteral("Ann No2")));
     }
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM judges_results WHERE competitor_id = 7")),

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,6 +114,14 @@ GradedScrutineerWindow::GradedScrutineerWindow(QWidget *parent)
         if (now)
             setChanged(true);
     });
+    // The keys of the day, from the marks grid too: Alt and the dance's
+    // number (0 for the tenth) shows a dance, Ctrl+1 the judge list, and
+    // Alt+Shift and a report's access key prints it.
+    for (int k = 0; k < kDanceButtons; ++k)
+        addKey(danceButton_[size_t(k)], QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + (k + 1) % 10)));
+    addKey(judgeList_, QKeySequence(Qt::CTRL | Qt::Key_1));
+    addKey(printReportButton_, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_O));
+    addKey(printCallbackButton_, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_C));
 }
 
 GradedScrutineerWindow::~GradedScrutineerWindow() = default;
@@ -128,28 +137,28 @@ void GradedScrutineerWindow::buildControls() {
                                             k == 0 ? QStringLiteral("Display dance") : QString(),
                                             tw(240, 240 + 480 * k, 1695, 375));
     }
-    scrutineerButton_ = tr::ui::textButton(this, "CmdScrut", QStringLiteral("Scrutineer"),
+    scrutineerButton_ = tr::ui::textButton(this, "CmdScrut", QStringLiteral("Scr&utineer"),
                                   QStringLiteral("Save changes and scrutineer"), tw(120, 6300, 1935, 495));
     reportFrame_ = tr::ui::frame(this, "Framerpt", QStringLiteral("Reports"), tw(120, 6845, 1935, 1150));
-    reportButton_ = tr::ui::textButton(reportFrame_, "CmdRpt", QStringLiteral("Overall"),
+    reportButton_ = tr::ui::textButton(reportFrame_, "CmdRpt", QStringLiteral("&Overall"),
                                 QStringLiteral("Display competition report"), tw(120, 250, 1200, 375));
     printReportButton_ = tr::ui::printButton(reportFrame_, "CmdPRRpt", QStringLiteral("Print competition report"),
                                    tw(1380, 250, 435, 375));
-    callbackButton_ = tr::ui::textButton(reportFrame_, "cmdCallback", QStringLiteral("Callbacks"),
+    callbackButton_ = tr::ui::textButton(reportFrame_, "cmdCallback", QStringLiteral("&Callbacks"),
                                      QStringLiteral("Display callback report"), tw(120, 675, 1200, 375));
     printCallbackButton_ = tr::ui::printButton(reportFrame_, "cmdPRCallback", QStringLiteral("Print callback report"),
                                         tw(1380, 675, 435, 375));
     checkFrame_ = tr::ui::frame(this, "Framechk", QStringLiteral("Check Results"), tw(120, 8045, 1935, 1000));
-    checkButton_ = tr::ui::textButton(checkFrame_, "CmdCheck", QStringLiteral("Check File"),
+    checkButton_ = tr::ui::textButton(checkFrame_, "CmdCheck", QStringLiteral("Chec&k File"),
                                   QStringLiteral("Read a file of results for comparison"), tw(120, 250, 1695, 330));
-    createFileButton_ = tr::ui::textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create File"),
+    createFileButton_ = tr::ui::textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create F&ile"),
                                     QStringLiteral("Create a file of results for comparison"),
                                     tw(120, 620, 1695, 330));
 
     // The event list and the marks of the current dance, below the filter and
     // settings frames: those keep their place on resize, so they sit where no
     // growing control can reach them.
-    eventFrame_ = tr::ui::frame(this, "Frame6", QStringLiteral("Select Event"), tw(2160, 1400, 3240, 2200));
+    eventFrame_ = tr::ui::frame(this, "Frame6", QStringLiteral("Select &Event"), tw(2160, 1400, 3240, 2200));
     eventList_ = tr::ui::placed<tr::ui::ChoiceList>(eventFrame_, "LstGroup", QStringLiteral("Select event"),
                                            tw(120, 250, 3000, 1830));
     marksFrame_ = tr::ui::frame(this, "Frame5", QString(), tw(2160, 3650, 3240, 5400));
@@ -606,8 +615,7 @@ void GradedScrutineerWindow::fillResults(QTableWidget *grid, const std::vector<R
     cells.reserve(rows.size());
     for (const ResultRow &r : rows)
         cells.push_back({r.num, r.place, r.name});
-    fillResultGrid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")},
-                   {500, 600, 2500});
+    fillResultGrid(grid, cells, {QStringLiteral("Num"), QStringLiteral("Place"), QStringLiteral("Name")});
 }
 
 void GradedScrutineerWindow::showResults() {

@@ -56,9 +56,10 @@ void PremiershipScrutineerWindow::buildControls() {
                       });
     buildJudgeFrame({510, 5, 262, 130});
     buildScrutineerButton({5, 477, 120, 34});
-    randomDrawButton_ = textButton(this, "CmdRand", QStringLiteral("Random Draw"),
+    randomDrawButton_ = textButton(this, "CmdRand", QStringLiteral("Rando&m Draw"),
                                    QStringLiteral("Create a random draw for this event"), {130, 477, 120, 34});
     onClick(randomDrawButton_, QStringLiteral("Random draw"), [this] { randomDrawClicked(); });
+    keyFromCaption(randomDrawButton_);
     buildMarks({255, 140, 260, 371}, QStringLiteral("Judges Results"), {300, 300, 150, 56});
     buildJudgeLists(22, 34, 242);
     buildDanceResult({520, 140, 252, 220});
@@ -69,7 +70,7 @@ void PremiershipScrutineerWindow::buildControls() {
                  {Sheet::ReturnForm, Sheet::Judges, Sheet::ResultSheet, Sheet::Callbacks, Sheet::TopTen},
                  {8, 150, 165, 72, 25, 23});
     buildChecker({5, 392, 245, 80});
-    createFileButton_ = textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create File"),
+    createFileButton_ = textButton(checkFrame_, "CmdPrepare", QStringLiteral("Create F&ile"),
                                    QStringLiteral("Create a file of results for comparison"), {8, 22, 112, 30});
     // The file is written whatever the cross-check setting says.
     addReportButton(createFileButton_, kPrologueAlwaysAsks, [this] { createCompareFile(); }, true);

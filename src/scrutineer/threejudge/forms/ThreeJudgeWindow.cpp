@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -39,20 +40,24 @@ const std::array<const char *, 4> kDanceTips = {"Display Highland Fling", "Displ
                                                 "Display Sean Truibhas", "Display Reel"};
 
 // The report buttons: which sheet, the names and captions, and which of the
-// two buttons hides the number search first.
+// two buttons hides the number search first. The caption's access key with
+// Shift prints.
 struct ReportButtons {
     const char *show, *print, *caption, *showTip, *printTip;
     bool showHides, printHides;
+    Qt::Key key;
 };
 
 const ReportButtons &reportButtons(int sheet) {
     static const std::array<ReportButtons, 5> buttons = {{
-        {"CmdHR", "CmdPRHR", "Overall", "Display championship report", "Print championship report", true, true},
-        {"CmdJR", "CmdPRJR", "Judges", "Display judges report", "Print judges report", true, true},
-        {"CmdSOBHD", "cmdprSOBHD", "SOBHD", "Display Organiser SOBHD Championship Report",
-         "Print Organiser SOBHD Championship Report", false, true},
-        {"cmdCallback", "cmdPRCallback", "Callbacks", "Display Callback Report", "Print Callback Report", true, true},
-        {"Cmd_Top_10", "Cmd_Top_10_Print", "Top 10", "", "", false, false},
+        {"CmdHR", "CmdPRHR", "&Overall", "Display championship report", "Print championship report", true, true,
+         Qt::Key_O},
+        {"CmdJR", "CmdPRJR", "&Judges", "Display judges report", "Print judges report", true, true, Qt::Key_J},
+        {"CmdSOBHD", "cmdprSOBHD", "SO&BHD", "Display Organiser SOBHD Championship Report",
+         "Print Organiser SOBHD Championship Report", false, true, Qt::Key_B},
+        {"cmdCallback", "cmdPRCallback", "&Callbacks", "Display Callback Report", "Print Callback Report", true, true,
+         Qt::Key_C},
+        {"Cmd_Top_10", "Cmd_Top_10_Print", "&Top 10", "", "", false, false, Qt::Key_T},
     }};
     return buttons[size_t(sheet)];
 }
@@ -71,7 +76,7 @@ ThreeJudgeWindow::~ThreeJudgeWindow() = default;
 // ---- the controls
 
 void ThreeJudgeWindow::buildEventList(const QRect &at) {
-    eventFrame_ = tr::ui::frame(this, "Frame7", QStringLiteral("Select Event"), at);
+    eventFrame_ = tr::ui::frame(this, "Frame7", QStringLiteral("Select &Event"), at);
     auto *list = new tr::ui::ChoiceList(eventFrame_);
     list->setObjectName(QStringLiteral("LstGroup"));
     list->setToolTip(QStringLiteral("Select event"));
@@ -89,6 +94,8 @@ void ThreeJudgeWindow::buildDanceButtons(const QRect &at, const std::array<const
                                                                 QString::fromLatin1(kDanceTips[size_t(k)]),
                                                                 {x, y, width, 30});
         addDanceButton(b);
+        // Alt and the dance's number shows it, from the marks grid too.
+        addKey(b, QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + k)));
         if (beside)
             beside(k, y);
     }
@@ -120,11 +127,12 @@ void ThreeJudgeWindow::buildJudgeLists(int top, int pitch, int width) {
         judges_->list(k)->setGeometry(10, top + (k - 1) * pitch, width, 26);
         on(judges_->list(k), &QComboBox::currentIndexChanged, QStringLiteral("Choose judge"), kind().failure,
            [this, k](int index) { judges_->chosen(k, index); });
+        addKey(judges_->list(k), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + k)));
     }
 }
 
 void ThreeJudgeWindow::buildScrutineerButton(const QRect &at) {
-    scrutineerButton_ = tr::ui::textButton(this, "Cmd_Scrut", QStringLiteral("Scrutineer"),
+    scrutineerButton_ = tr::ui::textButton(this, "Cmd_Scrut", QStringLiteral("Scr&utineer"),
                                    QStringLiteral("Save changes and scrutineer"), at);
     setScrutineerButton(scrutineerButton_);
 }
@@ -167,6 +175,7 @@ void ThreeJudgeWindow::buildReports(const QRect &at, const std::array<Sheet, 5> 
                                           {rows.printX, y, rows.printWidth, rows.height});
         addReportButton(show, kPrologueWithWrite, [this, sheet] { produceSheet(sheet, false); }, r.showHides);
         addReportButton(print, kPrologueWithWrite, [this, sheet] { produceSheet(sheet, true); }, r.printHides);
+        addKey(print, QKeySequence(Qt::ALT | Qt::SHIFT | r.key));
     }
 }
 
@@ -175,7 +184,7 @@ void ThreeJudgeWindow::buildChecker(const QRect &at) {
 }
 
 void ThreeJudgeWindow::buildCheckButton(const QRect &at) {
-    checkButton_ = tr::ui::textButton(checkFrame_, "CmdCheck", QStringLiteral("Check Results"),
+    checkButton_ = tr::ui::textButton(checkFrame_, "CmdCheck", QStringLiteral("Chec&k Results"),
                                   QStringLiteral("Check results on remote computer"), at);
     addReportButton(checkButton_, kPrologueNoWrite, [this] { checkResults(); }, true);
 }
@@ -379,8 +388,8 @@ void ThreeJudgeWindow::checkResults() {
 
 void ThreeJudgeWindow::clearShownDance() {
     marks_->clear();
-    fillResultGrid(danceResult_, {}, {}, {});
-    fillResultGrid(overallResult_, {}, {}, {});
+    fillResultGrid(danceResult_, {}, {});
+    fillResultGrid(overallResult_, {}, {});
 }
 
 void ThreeJudgeWindow::captionNoDance() {

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace tr::scrut::threejudge {
 
 using namespace tr::scrut::premiership;
@@ -30,11 +32,20 @@ const char *const kScrutineerError = "There was an error when scrutineering! Ple
 } // namespace
 
 void showThreeJudgeResults(tr::Database &db, const WindowDance &at, QTableWidget *overall, QTableWidget *dance) {
+    // What decided each place stands before the name, which takes the room
+    // left: no column of it hides behind a scroll bar.
     fillResultGrid(overall, Overall_Result_Rows(db, at.competitionId, at.eventCode),
-                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Name")},
-                   {600, 500, 500, 2500});
+                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Pts"), QStringLiteral("Wins"),
+                    QStringLiteral("DPts"), QStringLiteral("JPl"), QStringLiteral("Name")});
+    static const char *const tips[] = {nullptr, nullptr, "Championship points",
+                                       "Dances won: the first tie-break",
+                                       "Dance points, every judge's placing points: the second tie-break",
+                                       "Judges' placings: the third tie-break", nullptr};
+    for (int c = 0; c < overall->columnCount() && c < int(std::size(tips)); ++c)
+        if (QTableWidgetItem *heading = overall->horizontalHeaderItem(c); heading && tips[c])
+            heading->setToolTip(QString::fromLatin1(tips[c]));
     fillResultGrid(dance, Dance_Result_Rows(db, at.competitionId, at.eventCode, at.danceId),
-                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")}, {600, 500, 2500});
+                   {QStringLiteral("Place"), QStringLiteral("Num"), QStringLiteral("Name")});
 }
 
 bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks, Progress &progress,
