@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/FailureLog.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -421,6 +423,7 @@ ReadTransaction::ReadTransaction(Database &db) : db_(db) {
         db_.execScript(QStringLiteral("BEGIN DEFERRED"));
         began_ = true;
         ++db_.txDepth_;
+        changesAtStart_ = sqlite3_total_changes(db_.db_);
     }
 }
 
@@ -428,11 +431,19 @@ ReadTransaction::~ReadTransaction() {
     if (!began_)
         return;
     --db_.txDepth_;
+    // Ending with ROLLBACK, not COMMIT: a COMMIT that fails (a write slipped
+    // in and another connection holds the file) would leave the connection
+    // inside the transaction, and the next BEGIN would fail far from here.
+    const FailureContext where{QStringLiteral("End a read transaction"), 0, QString()};
+    if (sqlite3_total_changes(db_.db_) != changesAtStart_)
+        logFailure(where, QStringLiteral("A write made inside a read transaction of %1 was undone.")
+                              .arg(db_.path_));
     try {
-        db_.execScript(QStringLiteral("COMMIT"));
-    } catch (...) {
-        // Nothing was written: ending the reads can only fail when no
-        // transaction is left to end.
+        db_.execScript(QStringLiteral("ROLLBACK"));
+    } catch (const std::exception &e) {
+        // Something inside ended the transaction early, so the reads did not
+        // all see one state of the file.
+        logFailure(where, e);
     }
 }
 

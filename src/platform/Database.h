@@ -167,7 +167,10 @@ private:
 
 // One consistent view of the database for a run of reads, taking no write
 // lock, so it also serves a file that can't be written (a read-only disk).
-// Ends when it goes out of scope; inside a transaction it is part of it.
+// Ends when it goes out of scope, always by rolling back, so the connection
+// is left outside any transaction; a write made inside it is undone, and
+// that and a failure to end are written to the failure log. Inside a
+// transaction it is part of it.
 class ReadTransaction {
 public:
     explicit ReadTransaction(Database &db);
@@ -178,6 +181,7 @@ public:
 private:
     Database &db_;
     bool began_ = false;
+    int changesAtStart_ = 0;
 };
 
 } // namespace tr

@@ -177,6 +177,36 @@ TEST_F(BackupFile, WritesEveryRecordTypeByteForByte) {
     EXPECT_EQ(got, expected);
 }
 
+// Another connection saves a change to two sections while the backup is
+// between them: the file holds the competition as it was before the save
+// or as it is after it, never half of each.
+TEST_F(BackupFile, ReadsTheCompetitionInOneSnapshot) {
+    const int id = buildCompetition();
+    const std::vector<QString> before = Backup_Lines(db(), id);
+    tr::Database other = open();
+    // A save that can't get the file goes back to its window at once.
+    other.scalar("PRAGMA busy_timeout = 0");
+    bool saved = false;
+    const std::vector<QString> during = Backup_Lines(db(), id, [&](int done) {
+        if (done != 1) // only the competition's own line is read
+            return;
+        try {
+            tr::Transaction tx(other);
+            other.exec("UPDATE competitions SET competition_name = ? WHERE competition_id = ?",
+                       {QStringLiteral("Renamed & Moved"), id});
+            other.exec("INSERT INTO categories VALUES (?, ?, ?)", {id, QStringLiteral("Z"), QStringLiteral("Łucja")});
+            tx.commit();
+            saved = true;
+        } catch (const tr::DbError &) {
+            // The backup's hold on the file kept the save out.
+        }
+    });
+    const std::vector<QString> after = Backup_Lines(db(), id);
+    EXPECT_EQ(after != before, saved);
+    EXPECT_TRUE(during == before || during == after)
+        << "the backup mixed two states: " << during.front().toStdString();
+}
+
 TEST_F(BackupFile, EmptyCompetitionHoldsItsLineAndTheDanceList) {
     const int id = trtest::addCompetition(db(), QStringLiteral("Bare"), QStringLiteral("x"));
     const auto lines = Backup_Lines(db(), id);

@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "platform/FailureLog.h"
 #include "platform/NumberFormat.h"
 
 #include <QFile>
@@ -136,6 +137,62 @@ TEST_F(DatabaseWrapper, TransactionsRollBackUnlessCommitted) {
     }
     EXPECT_EQ(db().scalar("SELECT count(*) FROM dances").toInt(), 18);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM dances WHERE dance = 'kept'").toInt(), 1);
+}
+
+// A read transaction's end, whatever happened inside it, leaves the
+// connection outside any transaction, undoes a write that slipped in, and
+// says so in the failure log.
+class ReadTransactionEnd : public TempDb {
+protected:
+    void SetUp() override {
+        TempDb::SetUp();
+        tr::installFailureLog(folder(), {});
+    }
+    void TearDown() override {
+        tr::installFailureLog(QString(), {});
+        TempDb::TearDown();
+    }
+};
+
+TEST_F(ReadTransactionEnd, LeavesTheConnectionFreeAndLogsWhatWentWrong) {
+    const struct {
+        const char *name;
+        const char *inside; // run on the connection inside its read transaction
+        const char *logged; // a part of the failure log's one entry; none: no entry
+    } cases[] = {
+        {"a quiet end", "SELECT 1", nullptr},
+        // Another connection's reads keep the write from being committed.
+        {"a write slipped in", "INSERT INTO dances (dance) VALUES ('Slipped in')", "was undone"},
+        {"ended early inside", "COMMIT", "no transaction is active"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(tr::failureLogPath());
+        Database other = open();
+        // The other connection's hold is met at once, not waited out.
+        db().scalar("PRAGMA busy_timeout = 0");
+        {
+            tr::ReadTransaction otherReads(other);
+            EXPECT_EQ(other.scalar("SELECT count(*) FROM dances").toInt(), 17);
+            tr::ReadTransaction reads(db());
+            EXPECT_EQ(db().scalar("SELECT count(*) FROM dances").toInt(), 17);
+            db().execScript(c.inside);
+        }
+        const QStringList log = failureLogEntries(tr::failureLogPath());
+        ASSERT_EQ(log.size(), c.logged ? 1 : 0) << log.join('\n').toStdString();
+        if (c.logged) {
+            EXPECT_TRUE(log[0].startsWith("End a read transaction | ")) << log[0].toStdString();
+            EXPECT_TRUE(log[0].contains(c.logged)) << log[0].toStdString();
+        }
+        // The connection begins, writes and commits as before.
+        {
+            tr::Transaction tx(db());
+            db().exec("INSERT INTO dances (dance) VALUES ('Kept')");
+            tx.commit();
+        }
+        EXPECT_EQ(other.scalar("SELECT count(*) FROM dances WHERE dance LIKE 'Slipped%'").toInt(), 0);
+        EXPECT_EQ(other.exec("DELETE FROM dances WHERE dance = 'Kept'"), 1);
+    }
 }
 
 TEST_F(DatabaseWrapper, TableAndColumnProbes) {

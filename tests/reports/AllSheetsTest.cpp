@@ -462,7 +462,7 @@ TEST_F(Sheets, EverySheetShowsEveryLineWithNothingDrawnOverAnything) {
         {"premiership result sheet", QStringLiteral("Championship Report"), true, 77,
          premiership(prem::Result_Sheet_Layout, prem::Fill_Championship_Report)},
         {"championship result sheet", QStringLiteral("Championship Report"), true, 75,
-         championship(prem::Result_Sheet_Layout, champ::Fill_Championship_Report)},
+         championship(prem::Result_Sheet_Layout, champ::Fill_Championship_Result_Sheet)},
         {"results return form", QStringLiteral("SOBHD Championship Report"), false, 0,
          premiership(prem::Return_Form_Layout, prem::Fill_SOBHD_Report)},
         {"premiership judges' results", QStringLiteral("Judges Results"), false, 59,

@@ -1,5 +1,5 @@
 // One main for every test program but those that need the program's own
-// application object (tests/net): a plain QApplication.
+// application object (tests/exceptionnet): a plain QApplication.
 #include "TestRun.h"
 
 int main(int argc, char **argv) {

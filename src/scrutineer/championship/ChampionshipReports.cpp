@@ -11,7 +11,7 @@ prem::ReportEvent onFixedDances(prem::ReportEvent event) {
 }
 } // namespace
 
-void Fill_Championship_Report(tr::report::Report &report, tr::Database &db, const prem::ReportEvent &event) {
+void Fill_Championship_Result_Sheet(tr::report::Report &report, tr::Database &db, const prem::ReportEvent &event) {
     prem::Fill_Championship_Report(report, db, onFixedDances(event));
 }
 

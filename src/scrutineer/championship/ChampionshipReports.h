@@ -13,8 +13,8 @@ namespace tr::scrut::championship {
 inline constexpr std::array<int, 4> kDances = {1, 2, 3, 4};
 
 // The result sheet of the event's dances 1 to 4 (whatever `event.danceIds` says).
-void Fill_Championship_Report(tr::report::Report &report, tr::Database &db,
-                              const tr::scrut::premiership::ReportEvent &event);
+void Fill_Championship_Result_Sheet(tr::report::Report &report, tr::Database &db,
+                                   const tr::scrut::premiership::ReportEvent &event);
 
 // The judges' results of the event's dances 1 to 4; every dance's list ends
 // with two line breaks.

@@ -184,18 +184,7 @@ void Fill_Competition_Report(Database &db, Report &report, const CompetitionRepo
         appendWinners(db, QStringLiteral("national_results"), in, winners2, points2);
     }
 
-    // Everyone with a dance result, by number, twenty to a line.
-    QString callbacks = kCrLf + kCrLf + QStringLiteral("Callbacks:");
-    int count = 0;
-    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT competitor_id FROM overall_dance_results "
-                                                "WHERE competition_id = ? AND group_id = ? ORDER BY competitor_id"),
-                                 {in.competitionId, in.groupId})) {
-        callbacks += QLatin1Char(' ') + text(r[0]);
-        if (++count == 20) {
-            callbacks += kCrLf;
-            count = 0;
-        }
-    }
+    const QString callbacks = Callback_Numbers(db, in.competitionId, in.groupId, false);
 
     const QString section5 = QStringLiteral("Section5");
     report.setCaption(section5, QStringLiteral("CompName"), in.competitionName);
@@ -233,6 +222,22 @@ Layout Callback_Report_Layout() {
     l.sections = {header, lists, section(QStringLiteral("Section1"), SectionKind::Detail, 0, false), pageFooter,
                   section(QStringLiteral("Section5"), SectionKind::ReportFooter, 0)};
     return l;
+}
+
+QString Callback_Numbers(Database &db, int competitionId, const QString &groupId, bool placedSixOrBetterOnly) {
+    QString sql = QStringLiteral("SELECT DISTINCT competitor_id FROM overall_dance_results "
+                                 "WHERE competition_id = ? AND group_id = ?");
+    if (placedSixOrBetterOnly)
+        sql += QStringLiteral(" AND placing <= 6");
+    sql += QStringLiteral(" ORDER BY competitor_id");
+    QString callbacks = kCrLf + kCrLf + QStringLiteral("Callbacks:");
+    int count = 0;
+    for (const Row &r : db.query(sql, {competitionId, groupId})) {
+        callbacks += QLatin1Char(' ') + text(r[0]);
+        if (++count % 20 == 0)
+            callbacks += kCrLf;
+    }
+    return callbacks;
 }
 
 void Fill_Callback_Report(Database &db, Report &report, const CallbackInputs &in) {

@@ -42,6 +42,11 @@ struct CallbackInputs {
 
 tr::report::Layout Callback_Report_Layout();
 
+// The call-backs closing a result sheet, graded or three-judge: two line
+// breaks, "Callbacks:" and every dancer with a dance result in the event,
+// by number, twenty to a line.
+QString Callback_Numbers(tr::Database &db, int competitionId, const QString &groupId, bool placedSixOrBetterOnly);
+
 void Fill_Callback_Report(tr::Database &db, tr::report::Report &report, const CallbackInputs &in);
 
 } // namespace tr::scrut::graded

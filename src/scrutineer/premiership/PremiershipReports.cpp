@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "platform/NumberFormat.h"
+#include "scrutineer/graded/GradedReports.h"
 
 #include <QStringList>
 
@@ -435,18 +436,8 @@ void Fill_Championship_Report(Report &report, tr::Database &db, const ReportEven
         prizes += v(r[QStringLiteral("no_prizes")]) + QLatin1Char(' ') + kCrLf;
     }
 
-    // Call-backs: twenty numbers a line.
-    QString callbacks = kCrLf + kCrLf + QStringLiteral("Callbacks:");
-    int count = 0;
-    for (const auto &r : db.query(QStringLiteral("SELECT DISTINCT competitor_id FROM overall_dance_results "
-                                                 "WHERE competition_id = ? AND group_id = ?") +
-                                      (e.judgesPoints ? QString() : QStringLiteral(" AND placing <= 6")) +
-                                      QStringLiteral(" ORDER BY 1"),
-                                  {e.competitionId, e.eventCode})) {
-        callbacks += QLatin1Char(' ') + v(r[0]);
-        if (++count % 20 == 0)
-            callbacks += kCrLf;
-    }
+    // Call-backs: without the judges' points, the first six of each dance only.
+    const QString callbacks = graded::Callback_Numbers(db, e.competitionId, e.eventCode, !e.judgesPoints);
 
     report.setCaption(s2, QStringLiteral("winners"), winners);
     report.setCaption(s2, QStringLiteral("points"), points);

@@ -123,7 +123,7 @@ protected:
 
 TEST_F(ChampionshipReports, ResultSheetOfDancesOneToFour) {
     Report r(prem::Result_Sheet_Layout());
-    champ::Fill_Championship_Report(r, db(), chosen(event));
+    champ::Fill_Championship_Result_Sheet(r, db(), chosen(event));
     expectCaptions(r, {
         {"aname", "CH years Open Championship"},
         {"Label2", "Fling"},
@@ -146,7 +146,7 @@ TEST_F(ChampionshipReports, ResultSheetOfDancesOneToFour) {
     ReportEvent winnersOnly = chosen(event);
     winnersOnly.judgesPoints = false;
     winnersOnly.overallPrizes = 2;
-    champ::Fill_Championship_Report(r, db(), winnersOnly);
+    champ::Fill_Championship_Result_Sheet(r, db(), winnersOnly);
     EXPECT_EQ(r.caption(QStringLiteral("dance1")), "1   101 Ava Lamb, Troon" + N + "2 = 102 Bea Moss, Largs" + N +
                                                        "2 = 103 Cat Nye, Irvine" + N + "4   104 Dot Pratt, Girvan" +
                                                        N + N);
@@ -155,8 +155,8 @@ TEST_F(ChampionshipReports, ResultSheetOfDancesOneToFour) {
     EXPECT_EQ(r.caption(QStringLiteral("lblcallbacks")), N + N + "Callbacks: 101 102 103 104");
 
     Report fresh(prem::Result_Sheet_Layout());
-    champ::Fill_Championship_Report(fresh, db(), chosen(other));
-    champ::Fill_Championship_Report(r, db(), chosen(other));
+    champ::Fill_Championship_Result_Sheet(fresh, db(), chosen(other));
+    champ::Fill_Championship_Result_Sheet(r, db(), chosen(other));
     EXPECT_EQ(withoutFooter(r.captions()), withoutFooter(fresh.captions()));
     EXPECT_EQ(r.caption(QStringLiteral("winners")), QString());
     EXPECT_EQ(r.caption(QStringLiteral("lblcallbacks")), N + N + "Callbacks:");
@@ -206,7 +206,7 @@ TEST_F(ChampionshipReports, JudgesReportPerDanceAndJudge) {
 TEST_F(ChampionshipReports, BothSheetsPrintToPdf) {
     QTemporaryDir out;
     Report sheet(prem::Result_Sheet_Layout());
-    champ::Fill_Championship_Report(sheet, db(), chosen(event));
+    champ::Fill_Championship_Result_Sheet(sheet, db(), chosen(event));
     tr::report::renderPdf(sheet, out.path() + "/result.pdf");
     const QString sheetText = trtest::pdfText(out.path() + "/result.pdf").simplified();
     for (const char *want : {"Championship/ Premiership Result", "CH years Open Championship", "Strathspey",

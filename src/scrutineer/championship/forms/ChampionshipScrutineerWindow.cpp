@@ -17,7 +17,8 @@ using namespace tr::scrut::threejudge;
 
 ChampionshipScrutineerWindow::ChampionshipScrutineerWindow(QWidget *parent)
     : ThreeJudgeWindow({QStringLiteral("C"), QStringLiteral(" - Scrutineer Championship"), 1,
-                        &championship::Fill_Championship_Report, &championship::Fill_Judges_Report, updateError()},
+                        &championship::Fill_Championship_Result_Sheet, &championship::Fill_Judges_Report,
+                        updateError()},
                        parent),
       danceNames_(kDefaultDanceNames) {
     setObjectName(QStringLiteral("FrmScrutChamp"));
