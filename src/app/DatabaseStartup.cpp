@@ -191,8 +191,7 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     Setting_Judges_Points = false;
     Db_Password = key;
     Data_Folder = dataFolder;
-    Compare_Base_Folder = Data_Folder;
-    Setting_Own_Compare_Dir = Read_Own_Compare_Dir();
+    Setting_Own_Check_Dir = Read_Own_Check_Dir();
 
     Make_Data_Folder_Private(dataFolder);
     // Writes stopped midway in an earlier run left their temporary files; no

@@ -134,6 +134,6 @@ TEST_F(CrossCheckFileDialogTest, WritesTheFileTheCheckThenReads) {
     CrossCheckFileDialog::createFileFor(&caller, comp, QStringLiteral("U12"));
     EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
     app::Setting_Check_Dir = folder() + "Mine"; // an absolute folder
-    EXPECT_EQ(checkResults({comp, QString(), QStringLiteral("U12"), QStringLiteral("Under 12")}, CheckKind::Graded, &caller).outcome, CheckOutcome::Match);
+    EXPECT_EQ(checkResults({comp, QString(), QStringLiteral("U12"), QStringLiteral("Under 12"), {}}, CheckKind::Graded, &caller).outcome, CheckOutcome::Match);
     EXPECT_EQ(boxes.last()->text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("!!! Results Match !!!"));
 }

@@ -146,7 +146,7 @@ protected:
     void SetUp() override {
         trtest::WindowFixture<typename K::Window>::SetUp();
         comp = this->openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = this->folder();
+        app::Data_Folder = this->folder();
         app::Current_Dance_Id = 1;
         K::events(this->db(), comp);
     }

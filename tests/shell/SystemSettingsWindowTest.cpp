@@ -247,7 +247,7 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
         title = t;
         return answer;
     };
-    tr::app::Compare_Base_Folder = folder();
+    tr::app::Data_Folder = folder();
     const QString stored = snapshot();
     const QString chosen = QStringLiteral("/mnt/shared/Łucja Wiśniewska & Co");
     {
@@ -265,14 +265,14 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
         EXPECT_EQ(offered, folder() + "Compare");
         EXPECT_EQ(title, "&Select a directory to create files:");
         EXPECT_EQ(box->text(), chosen);
-        EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, chosen);
-        EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), chosen);
+        EXPECT_EQ(tr::app::Setting_Own_Check_Dir, chosen);
+        EXPECT_EQ(tr::app::Read_Own_Check_Dir(), chosen);
         EXPECT_EQ(snapshot(), stored) << "the database's settings are the competition's: unchanged";
 
         answer.clear(); // cancelled
         browse->click();
         EXPECT_EQ(offered, chosen);
-        EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), chosen);
+        EXPECT_EQ(tr::app::Read_Own_Check_Dir(), chosen);
     }
 
     // The next start takes it from the settings file.
@@ -280,7 +280,7 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
     db_.reset();
     ASSERT_EQ(tr::app::Prepare_Database(folder(), QString::fromLatin1(trtest::kKey)).status,
               tr::app::StartupStatus::Ready);
-    EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, chosen);
+    EXPECT_EQ(tr::app::Setting_Own_Check_Dir, chosen);
     db_.emplace(open());
 
     SystemSettingsWindow w;
@@ -290,7 +290,7 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
     EXPECT_EQ(box->text(), chosen);
     w.findChild<QPushButton *>("CmdOwnDefault")->click();
     EXPECT_EQ(box->text(), QString());
-    EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, QString());
-    EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), QString());
+    EXPECT_EQ(tr::app::Setting_Own_Check_Dir, QString());
+    EXPECT_EQ(tr::app::Read_Own_Check_Dir(), QString());
     EXPECT_TRUE(msgs.shown().empty());
 }

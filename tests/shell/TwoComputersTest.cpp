@@ -132,10 +132,9 @@ protected:
     void become(const Computer &c, int comp) {
         app::Reset_State();
         app::Data_Folder = c.data;
-        app::Compare_Base_Folder = c.data;
         app::Db_Password = kKey;
         // README: System Settings, this computer's folder and the other's.
-        app::Setting_Own_Compare_Dir = c.own;
+        app::Setting_Own_Check_Dir = c.own;
         app::Setting_Check_Dir = c.other;
         app::Setting_Check_Mode = 1; // "Write": every Scrutineer writes the event's file
         app::Make_Competition_Current(comp, QStringLiteral("Łucja's Games & Gala"), QStringLiteral("01/06/2026"));

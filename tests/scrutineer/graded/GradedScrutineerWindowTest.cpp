@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         comp = openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = folder();
+        app::Data_Folder = folder();
         tr::Database &d = db();
         addEvent(d, comp, {QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("G"), 2});
         addEvent(d, comp, {QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("G"), 1});

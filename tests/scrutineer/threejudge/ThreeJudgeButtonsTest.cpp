@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         Base::SetUp();
         comp = this->openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = this->folder();
+        app::Data_Folder = this->folder();
         app::Setting_Check_Dir = QStringLiteral("Peer"); // the other computer's folder
         for (int d = 1; d <= 4; ++d)
             this->db().exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, "
