@@ -334,6 +334,7 @@ TEST_F(CheckResultsTest, ACheckOfThisComputersOwnFolderComparesNothing) {
 
 // A check that compared nothing hands back no difference to show.
 TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) {
+    QDir().mkpath(folder() + "Peer");
     const CheckFound none = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
     EXPECT_EQ(none.outcome, CheckOutcome::NoPeerFile);
     EXPECT_TRUE(none.localText.isEmpty());

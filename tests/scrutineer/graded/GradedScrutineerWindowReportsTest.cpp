@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,15 +218,42 @@ TEST_F(GradedScrutineerWindowReports, TheFirstCreateFileLetsTheFolderBeChosen) {
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// The window closed without writing leaves this computer's folder as it
+// was: the next press offers that folder again, and nothing goes into the
+// folder typed.
+TEST_F(GradedScrutineerWindowReports, CreateFileClosedWithoutWritingLeavesNoFileInTheFolderTyped) {
+    const QString typed = folder() + QStringLiteral("A & B typed");
+    ASSERT_TRUE(QDir().mkpath(typed));
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QLineEdit *>("txtDir")->setText(typed);
+        modal->findChild<QPushButton *>("cmdClose")->click();
+    });
+    control("CmdPrepare")->click();
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            offered = modal->findChild<QLineEdit *>("txtDir")->text();
+            modal->findChild<QPushButton *>("cmdCreate")->click();
+        }
+    });
+    control("CmdPrepare")->click();
+    EXPECT_EQ(offered, folder() + QStringLiteral("Compare"));
+    EXPECT_TRUE(QDir(typed).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("Compare/Under 12.cmp")));
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(GradedScrutineerWindowReports, CheckFileSavesWithoutAskingAndReportsTheOutcome) {
     app::Setting_Check_Dir = QStringLiteral("Peer");
+    ASSERT_TRUE(QDir().mkpath(folder() + "Peer"));
     control("CmdCheck")->click();
     ASSERT_NE(messages_.last(), nullptr);
     EXPECT_EQ(messages_.last()->text.section(QStringLiteral("\r\n"), 0, 0),
               QStringLiteral("The directory selected has no compare files for this group!"));
 
     // The other computer's file, as its writer writes it: the same placings.
-    ASSERT_TRUE(QDir().mkpath(folder() + "Peer"));
     tr::crosscheck::Write_Compare_File(tr::crosscheck::CheckKind::Graded, QStringLiteral("Under 12"), folder(),
                                        app::Db_Password, comp, QStringLiteral("U12"), folder() + "Peer");
     messages_.clear();
