@@ -158,8 +158,9 @@ QString Write_Compare_File(CheckKind kind, const QString &name, const QString &b
     // A shared folder that is not there (a network drive not mounted) is
     // told as such, not as a file that can't be written.
     if (!QFileInfo(ownFolder).isDir())
-        throw CompareFolderMissing(QStringLiteral("The folder %1 for this computer's cross-check files does not exist")
-                          .arg(displayPath(ownFolder)));
+        throw CompareFolderMissing(
+            QStringLiteral("The folder %1 for this computer's cross-check files does not exist")
+                .arg(displayPath(ownFolder)));
     return Write_Compare_Lines_To(ownFolder, name, lines, baseFolder);
 }
 
