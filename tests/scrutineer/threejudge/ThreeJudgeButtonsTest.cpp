@@ -185,7 +185,7 @@ protected:
         EXPECT_TRUE(checker("txt_checker2").contains(QStringLiteral("Place: 3")));
         // The dance as the window's first dance button names it ("Fling", not
         // the dance list's "Highland Fling").
-        const QString shown = this->window_->findChild<QPushButton *>(QLatin1String(firstDance))->text();
+        const QString shown = this->window_->template findChild<QPushButton *>(QLatin1String(firstDance))->text();
         ASSERT_FALSE(shown.isEmpty());
         for (const char *box : {"txt_checker1", "txt_checker2"})
             EXPECT_TRUE(checker(box).contains(QStringLiteral("Dance: ") + shown + QStringLiteral("\r\n")))
