@@ -15,9 +15,11 @@ QStringList Data_Subfolders() {
 
 QStringList Own_Data_Subfolders(const QString &dataFolder) {
     QStringList own;
-    for (const QString &sub : Data_Subfolders())
-        if (!QFileInfo(joinPath(dataFolder, sub)).isSymLink())
+    for (const QString &sub : Data_Subfolders()) {
+        const QString folder = joinPath(dataFolder, sub);
+        if (!QFileInfo(folder).isSymLink() && !isMountPoint(folder))
             own << sub;
+    }
     return own;
 }
 

@@ -17,7 +17,8 @@ QString Find_Data_Folder();
 QStringList Data_Subfolders();
 
 // Those of them inside `dataFolder` itself: a folder that is a link (Compare
-// linked to a shared folder) leads out of it, to files that are not the data
+// linked to a shared folder) or a mount point (a share or a bind mount
+// mounted on Compare) leads out of it, to files that are not the data
 // folder's, and the start neither changes nor clears anything there.
 QStringList Own_Data_Subfolders(const QString &dataFolder);
 

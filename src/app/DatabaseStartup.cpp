@@ -268,8 +268,7 @@ void setRunState(const QString &dataFolder, const QString &key) {
     Setting_Judges_Points = false;
     Db_Password = key;
     Data_Folder = dataFolder;
-    Compare_Base_Folder = Data_Folder;
-    Setting_Own_Compare_Dir = Read_Own_Compare_Dir();
+    Setting_Own_Check_Dir = Read_Own_Check_Dir();
 }
 
 // Writes stopped midway in an earlier run left their temporary files; no

@@ -12,7 +12,6 @@ qint16 Current_Dance_Id = 0;
 
 QString Data_Folder;
 QString Db_Password;
-QString Compare_Base_Folder;
 QString Html_Base_Folder;
 
 bool Setting_Judges_Points = false;
@@ -21,7 +20,7 @@ bool Setting_Auto_Save = false;
 qint16 Setting_Check_Mode = 0;
 bool Setting_Judges_Order = false;
 QString Setting_Check_Dir;
-QString Setting_Own_Compare_Dir;
+QString Setting_Own_Check_Dir;
 qint16 Setting_Locale = 0;
 
 QString Last_Compare_Folder;
@@ -46,11 +45,10 @@ void Reset_State() {
     Setting_Check_Mode = 0;
     Setting_Judges_Order = false;
     Setting_Check_Dir.clear();
-    Setting_Own_Compare_Dir.clear();
+    Setting_Own_Check_Dir.clear();
     Setting_Locale = 0;
     Data_Folder.clear();
     Db_Password.clear();
-    Compare_Base_Folder.clear();
     Html_Base_Folder.clear();
     Last_Compare_Folder.clear();
 }

@@ -23,7 +23,6 @@ void Make_Competition_Current(int id, const QString &name, const QString &date);
 
 extern QString Data_Folder;             // ends in "/"
 extern QString Db_Password;
-extern QString Compare_Base_Folder;     // parent of the "Compare" folder
 extern QString Html_Base_Folder;        // where results pages go; empty = Data_Folder, kept for the run
 
 extern bool Setting_Judges_Points;
@@ -31,12 +30,17 @@ extern bool Setting_Show_Address;
 extern bool Setting_Auto_Save;
 extern qint16 Setting_Check_Mode;       // 0 none, 1 write cross-check files
 extern bool Setting_Judges_Order;       // surname first
-extern QString Setting_Check_Dir;       // the other computer's cross-check files
-// This computer's cross-check folder, a choice of this computer kept in the
-// user's settings file; empty = Compare_Base_Folder's "Compare".
-extern QString Setting_Own_Compare_Dir;
+// The pair of cross-check folders: this computer reads the other computer's
+// files from Setting_Check_Dir and writes its own, for the other to read,
+// into Setting_Own_Check_Dir (a choice of this computer kept in the user's
+// settings file; empty = Data_Folder's "Compare").
+extern QString Setting_Check_Dir;
+extern QString Setting_Own_Check_Dir;
 extern qint16 Setting_Locale;           // 0 UK, 1 International
 
+// The folder a file was last written into from the cross-check file
+// window: for the rest of the run (or until this computer's folder is chosen
+// again) every writer writes there. Empty = Setting_Own_Check_Dir's folder.
 extern QString Last_Compare_Folder;
 
 // Full path of the competition database in Data_Folder.

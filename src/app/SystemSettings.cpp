@@ -37,12 +37,12 @@ void Write_Check_Dir(Database &db, const QString &folder) {
     writeColumn(db, QStringLiteral("UPDATE system_settings SET check_dir = ?"), folder);
 }
 
-QString Read_Own_Compare_Dir() {
+QString Read_Own_Check_Dir() {
     const SettingsStore store;
     return store.value(QLatin1String(kOwnCompareFolderKey)).toString();
 }
 
-void Write_Own_Compare_Dir(const QString &folder) {
+void Write_Own_Check_Dir(const QString &folder) {
     SettingsStore store;
     store.setValue(QLatin1String(kOwnCompareFolderKey), folder);
     if (store.syncPrivately() != QSettings::NoError)

@@ -12,8 +12,6 @@
 
 #include <sys/stat.h>
 
-#include <stdexcept>
-
 namespace tr::crosscheck {
 
 namespace {
@@ -119,13 +117,13 @@ void writeFile(const QString &path, const QStringList &lines,
     writeWholeFile(path, encodeLines(lines), CheckedFile::Sync::ToDisk, access);
 }
 
-// Whether `path` lies in `folder` or below it, links resolved.
-bool inside(const QString &path, const QString &folder) {
-    if (folder.isEmpty())
-        return false;
-    const QString f = QFileInfo(folder).canonicalFilePath();
-    const QString p = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    return !f.isEmpty() && !p.isEmpty() && (p == f || p.startsWith(f + QLatin1Char('/')));
+// Where the file really lands decides its modes: in the data folder it is
+// the user's alone, as everything there is; anywhere else (a shared folder,
+// or the data folder's "Compare" linked or mounted out to one) it is written
+// for the other computer and keeps the usual modes (the umask's, or the
+// earlier file's), as any file the user saves there would.
+CheckedFile::Access accessFor(const QString &path, const QString &dataFolder) {
+    return landsInFolder(path, dataFolder) ? CheckedFile::Access::Private : CheckedFile::Access::Published;
 }
 
 } // namespace
@@ -134,18 +132,14 @@ QString Write_Compare_Lines(const QString &baseFolder, const QString &name, cons
     const QString path = Compare_File_Path(baseFolder, name);
     if (!makePrivateFolder(compareFolder(baseFolder)))
         throw Failure(QStringLiteral("Unable to create the folder ") + compareFolder(baseFolder));
-    writeFile(path, lines);
+    writeFile(path, lines, accessFor(path, baseFolder));
     return path;
 }
 
 QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines,
                                const QString &dataFolder) {
     const QString path = Compare_File_In(folder, name);
-    // Written for the other computer to read: outside the data folder it
-    // takes the usual modes (or keeps the earlier file's), as any file the
-    // user saves there would.
-    writeFile(path, lines,
-              inside(path, dataFolder) ? CheckedFile::Access::Private : CheckedFile::Access::Published);
+    writeFile(path, lines, accessFor(path, dataFolder));
     return path;
 }
 
@@ -159,13 +153,14 @@ QString Write_Compare_File(CheckKind kind, const QString &name, const QString &b
         Check_Compare_File_Owner(db, competitionId, groupId, name);
         lines = Compare_File_Lines(db, kind, competitionId, groupId);
     }
-    if (ownFolder.isEmpty())
+    if (ownFolder.isEmpty() || QDir::cleanPath(ownFolder) == compareFolder(baseFolder))
         return Write_Compare_Lines(baseFolder, name, lines);
     // A shared folder that is not there (a network drive not mounted) is
     // told as such, not as a file that can't be written.
     if (!QFileInfo(ownFolder).isDir())
-        throw Failure(QStringLiteral("The folder %1 for this computer's cross-check files does not exist")
-                          .arg(displayPath(ownFolder)));
+        throw CompareFolderMissing(
+            QStringLiteral("The folder %1 for this computer's cross-check files does not exist")
+                .arg(displayPath(ownFolder)));
     return Write_Compare_Lines_To(ownFolder, name, lines, baseFolder);
 }
 

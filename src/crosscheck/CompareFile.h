@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <stdexcept>
-
 namespace tr::crosscheck {
 
 // Whose placings a cross-check file holds and a check compares: a graded
@@ -27,7 +25,7 @@ QStringList Compare_File_Lines(Database &db, CheckKind kind, int competitionId, 
 // `folder`/`name`.cmp, the name made fit for a file name by the rule every
 // file name follows (so both computers name an event's file alike) and
 // unable to lead out of the folder; a name with nothing left is refused
-// (std::invalid_argument). Serves the files written and the peer's file read.
+// (tr::Failure). Serves the files written and the peer's file read.
 QString Compare_File_In(const QString &folder, const QString &name);
 
 // `baseFolder`/Compare/`name`.cmp, as above.
@@ -50,6 +48,13 @@ public:
     using Failure::Failure;
 };
 
+// Thrown when this computer's cross-check folder is not there (a shared
+// folder not mounted); what() names it.
+class CompareFolderMissing : public Failure {
+public:
+    using Failure::Failure;
+};
+
 // The text an event is listed by, which names its cross-check file: a
 // championship's or premiership's name, a blank and its title; any other
 // event's name.
@@ -63,23 +68,27 @@ QString Compare_Event_Text(const QString &category, const QVariant &name, const 
 void Check_Compare_File_Owner(Database &db, int competitionId, const QString &groupId, const QString &name);
 
 // Writes `lines` (Windows-1252, CR LF after each) to Compare_File_Path,
-// creating the "Compare" folder and replacing an earlier file whole.
-// Returns the path written.
+// creating the "Compare" folder and replacing an earlier file whole. Where
+// the file really lands decides its modes: in the data folder (`baseFolder`)
+// the user's alone; through a "Compare" that is a link or a mount point, the
+// usual modes (the umask's, or the earlier file's). Returns the path written.
 QString Write_Compare_Lines(const QString &baseFolder, const QString &name, const QStringList &lines);
 
 // Writes `lines` the same way to `folder`/`name`.cmp, a folder the user chose
-// (it must exist). The name is made safe as above. Inside `dataFolder` the
-// file is the user's alone, as everything there is; elsewhere it is written
-// for the other computer and keeps the usual modes (the umask's, or the
-// earlier file's). Returns the path written.
+// (it must exist). The name is made safe as above; the modes follow where
+// the file lands, as above, `dataFolder` being the data folder. Returns the
+// path written.
 QString Write_Compare_Lines_To(const QString &folder, const QString &name, const QStringList &lines,
                                const QString &dataFolder);
 
-// Opens its own connection to `baseFolder`'s database, writes the event's file
-// (Check_Compare_File_Owner first) and closes the connection. The file goes
-// into `ownFolder`, this computer's cross-check folder (Write_Compare_Lines_To;
-// it must exist), or when that is empty into the data folder's "Compare"
-// (Write_Compare_Lines). Failures throw (DbError, tr::Failure).
+// The one writer of an event's file: opens its own connection to
+// `baseFolder`'s database (the data folder), refuses a file another event
+// owns (Check_Compare_File_Owner), builds the lines and closes the
+// connection. The file goes into `ownFolder`, the folder this computer writes
+// into (Write_Compare_Lines_To; it must exist: CompareFolderMissing names it),
+// or when that is empty or the data folder's "Compare" into that folder,
+// made when missing (Write_Compare_Lines). Failures throw (DbError,
+// tr::Failure).
 QString Write_Compare_File(CheckKind kind, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId, const QString &ownFolder = QString());
 

@@ -12,7 +12,10 @@
 #include <QFileInfo>
 
 #include <map>
-#include <stdexcept>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace tr::crosscheck {
 
@@ -193,25 +196,53 @@ CompareWalk Walk_Compare_Lines(const QStringList &local, const QStringList &remo
     return {};
 }
 
+namespace {
+
+// Why no file was read: a folder not there (a share not mounted), one this
+// account may not enter, or no file of that name.
+CompareResult::Outcome peerFileMissing(const QString &folder, const QString &file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return errno == EACCES ? CompareResult::Outcome::PeerFolderUnreadable : CompareResult::Outcome::NoPeerFolder;
+    if (!S_ISDIR(st.st_mode))
+        return CompareResult::Outcome::NoPeerFolder;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == EACCES)
+        return CompareResult::Outcome::PeerFolderUnreadable;
+    return CompareResult::Outcome::NoPeerFile;
+}
+
+} // namespace
+
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText) {
     return tr::crosscheck::Compare_File_In(QDir(baseFolder).filePath(checkDir), eventText);
 }
 
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
                               CheckKind kind, const QString &ownFolder) {
+    return Compare_Results(db, competitionId, groupId, peerFile, kind,
+                           ownFolder.isEmpty() ? QStringList() : QStringList{ownFolder});
+}
+
+CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
+                              CheckKind kind, const QStringList &ownFolders, const DanceNames &shownNames) {
     CompareResult result;
     result.peerFile = peerFile;
     // This computer's own file would agree with itself whatever the other
     // computer placed.
-    if (!ownFolder.isEmpty() && Same_Folder(QFileInfo(peerFile).absolutePath(), ownFolder)) {
-        result.outcome = CompareResult::Outcome::OwnFolder;
-        return result;
-    }
+    const QString peerFolder = QFileInfo(peerFile).absolutePath();
+    for (const QString &own : ownFolders)
+        if (!own.isEmpty() && Same_Folder(peerFolder, own)) {
+            result.outcome = CompareResult::Outcome::OwnFolder;
+            return result;
+        }
     if (!QFileInfo(peerFile).isFile()) {
-        result.outcome = CompareResult::Outcome::NoPeerFile;
+        result.outcome = peerFileMissing(peerFolder, peerFile);
         return result;
     }
-    const DanceNames names = danceLookup(db);
+    DanceNames names = danceLookup(db);
+    for (const auto &[id, name] : shownNames)
+        if (const auto it = names.find(id); it != names.end() && !name.isEmpty())
+            it->second = name;
     result.peerWritten = QFileInfo(peerFile).lastModified();
     const QStringList remote = Read_Peer_Compare_File(peerFile, names);
     // This computer's lines exactly as the writer builds them, and the empty

@@ -2,7 +2,7 @@
 // The result cross-check: this computer's stored placings of an event against
 // the file the other computer wrote for it, line by line up to the first
 // difference. This computer's lines come from the writer's own line builder
-// (app/CompareFile.h), so equal results give equal text.
+// (crosscheck/CompareFile.h), so equal results give equal text.
 
 #include "crosscheck/CompareFile.h"
 #include "platform/Database.h"
@@ -55,9 +55,11 @@ struct CompareSide {
 };
 
 struct CompareResult {
-    // OwnFolder: the folder read is the one this computer writes into, so
-    // nothing was compared.
-    enum class Outcome { Match, Differ, NoPeerFile, OwnFolder };
+    // OwnFolder: the folder read is one this computer writes into, so
+    // nothing was compared. Nothing read either when the folder is not there
+    // (NoPeerFolder), this account may not enter it (PeerFolderUnreadable),
+    // or it holds no file of the name (NoPeerFile).
+    enum class Outcome { Match, Differ, NoPeerFile, NoPeerFolder, PeerFolderUnreadable, OwnFolder };
     Outcome outcome = Outcome::Match;
     CompareWalk walk;
     bool judgesRow = false; // the difference fills the judges' row, else the dance-result row
@@ -72,15 +74,19 @@ QString Peer_Written_Text(const CompareResult &result);
 
 // Where the other computer's file of `eventText` is looked for: `checkDir`
 // (relative to `baseFolder` unless absolute), the event text made safe for a
-// file name, ".cmp". Throws std::invalid_argument for a name that can't be one.
+// file name, ".cmp". Throws tr::Failure for a name that can't be one.
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText);
 
 // Compares and describes the first difference. When `peerFile` lies in
-// `ownFolder`, the folder this computer writes its own files into
-// (Own_Compare_Folder), nothing is read: the outcome is OwnFolder. Any
+// one of `ownFolders`, the folders this computer writes its own files into,
+// nothing is read: the outcome is OwnFolder. A difference names its dance as
+// `shownNames` has it (the names the asking window shows, keyed by the text
+// of the dance's id), else as this computer's dances do. Any
 // failure (a file too large, cut short or unreadable, a line
 // Read_Peer_Compare_File refuses, a difference between a judge's placing
 // here and a dance placing there) throws with its cause; nothing is written.
+CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
+                              CheckKind kind, const QStringList &ownFolders, const DanceNames &shownNames = {});
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
                               CheckKind kind, const QString &ownFolder = QString());
 

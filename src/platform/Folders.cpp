@@ -60,6 +60,78 @@ void makePrivate(const QString &path) {
     ::close(fd);
 }
 
+namespace {
+
+MountPointCheck &mountPointCheck() {
+    static MountPointCheck check;
+    return check;
+}
+
+// /proc/self/mountinfo writes a blank, a tab, a line end and a backslash
+// of a path as three octal digits after a backslash.
+QByteArray unescapeMountPath(const QByteArray &field) {
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(c));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return out;
+}
+
+bool listedAsMount(const QByteArray &canonical) {
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return false;
+    // Each line: id, parent, device, root, mount point, ...
+    for (const QByteArray &line : info.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4 && unescapeMountPath(fields[4]) == canonical)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void setMountPointCheck(MountPointCheck check) { mountPointCheck() = std::move(check); }
+
+bool isMountPoint(const QString &path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    if (mountPointCheck())
+        return mountPointCheck()(canonical);
+    struct stat here {}, above {};
+    if (::stat(QFile::encodeName(canonical).constData(), &here) == 0 &&
+        ::stat(QFile::encodeName(canonical + QStringLiteral("/..")).constData(), &above) == 0 &&
+        here.st_dev != above.st_dev)
+        return true;
+    // A bind mount of a folder of the same file system keeps its device.
+    return listedAsMount(QFile::encodeName(canonical));
+}
+
+bool landsInFolder(const QString &path, const QString &folder) {
+    if (folder.isEmpty())
+        return false;
+    const QString top = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo target(path);
+    const QString at = target.isDir() ? target.canonicalFilePath() : QFileInfo(target.absolutePath()).canonicalFilePath();
+    if (top.isEmpty() || at.isEmpty() || !(at == top || at.startsWith(top + QLatin1Char('/'))))
+        return false;
+    for (QString f = at; f != top; f = QFileInfo(f).path())
+        if (isMountPoint(f))
+            return false;
+    return true;
+}
+
 QString joinPath(const QString &folder, const QString &name) {
     if (folder.isEmpty())
         return name;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 namespace tr {
 
 // The data folder: the XDG data home, then "Birlwick/Tallyreel2017/". Ends in "/".
@@ -23,6 +25,20 @@ void makePrivate(const QString &path);
 // True when the disk holding `path` (a file or a folder) is mounted
 // read-only, as a write-protected stick or a disk the system stopped writing is.
 bool onReadOnlyDisk(const QString &path);
+
+// Whether `path` is a mount point: a share or a bind mount mounted there
+// (a device of its own, or a mount the system lists there). Such a folder
+// is out of the data folder as a link is.
+bool isMountPoint(const QString &path);
+
+// Whether `path`, a file or a folder, really lies in `folder`: links
+// resolved, inside it or below, and no mount point on the way down.
+bool landsInFolder(const QString &path, const QString &folder);
+
+// Test hook: while installed, isMountPoint asks it instead of the system
+// (a real mount needs privileges a test may not have); empty removes it.
+using MountPointCheck = std::function<bool(const QString &canonicalPath)>;
+void setMountPointCheck(MountPointCheck check);
 
 // Joins a folder and a name with exactly one "/".
 QString joinPath(const QString &folder, const QString &name);

@@ -1,7 +1,8 @@
 #include "shell/SystemSettingsWindow.h"
 
 #include "app/State.h"
-#include "crosscheck/CompareFile.h"
+#include "crosscheck/forms/CompareFolders.h"
+#include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "ui/forms/WindowServices.h"
 #include "platform/gui/MessageBox.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,6 +89,9 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     compareFolderEdit_->setToolTip(QStringLiteral("The directory where the compare files are: Browse for Files changes it"));
     browseButton_ = new QPushButton(QStringLiteral("Browse for Files"), this);
     browseButton_->setObjectName(QStringLiteral("CmdBrowse"));
+    // It picks a folder, whatever its caption says.
+    browseButton_->setToolTip(QStringLiteral("Choose the folder (not a file) that holds the other computer's compare "
+                                             "files"));
     ownFolderEdit_ = new QLineEdit(this);
     ownFolderEdit_->setObjectName(QStringLiteral("txt_own_dir"));
     ownFolderEdit_->setReadOnly(true);
@@ -184,6 +189,7 @@ void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag
     if (!attempt(QStringLiteral("Save setting ") + box->objectName(), dataError(), [&] {
             tr::app::Write_Setting_Flag(db(), flag, on);
             setting = on;
+            tr::ui::ChildWindow::settingChanged();
         })) {
         const QSignalBlocker block(box);
         box->setChecked(setting);
@@ -197,40 +203,67 @@ void SystemSettingsWindow::listChosen(QComboBox *box, void (*write)(tr::Database
     if (!attempt(QStringLiteral("Save setting ") + box->objectName(), dataError(), [&] {
             write(db(), index);
             setting = qint16(index);
+            tr::ui::ChildWindow::settingChanged();
         }))
         showIndex(box, setting);
 }
 
 void SystemSettingsWindow::browseClicked() {
-    const QString folder =
-        folderPicker()(compareFolderEdit_->text(), this, QStringLiteral("&Select a directory to locate file:"));
-    if (!folder.isEmpty())
-        attempt(QStringLiteral("Save check folder"), dataError(), [&] {
-            tr::app::Write_Check_Dir(db(), folder);
-            tr::app::Setting_Check_Dir = folder;
-        });
-    // A cancelled picker or a failed write leaves the folder that was set.
+    const QString folder = folderPicker()(compareFolderEdit_->text(), this, QStringLiteral("&Select a directory to locate file:"));
+    if (folder.isEmpty()) {
+        // A cancelled picker leaves the folder that was set.
+    } else if (const qsizetype length = folder.toUcs4().size(); length > tr::app::kCheckDirMaxLength) {
+        tr::gui::message(QStringLiteral("The directory %1 is %2 characters long: the compare directory can be at most "
+                                        "%3 characters.\r\nChoose a folder with a shorter path, or a link to it "
+                                        "with a shorter name.")
+                             .arg(folder)
+                             .arg(length)
+                             .arg(tr::app::kCheckDirMaxLength),
+                         QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+    } else if (attempt(QStringLiteral("Save check folder"), dataError(), [&] {
+                   tr::app::Write_Check_Dir(db(), folder);
+                   tr::app::Setting_Check_Dir = folder;
+               })) {
+        sayWhenOwnFolder();
+    }
+    // A refused folder or a failed write leaves the folder that was set.
     compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
 }
 
+void SystemSettingsWindow::sayWhenOwnFolder() {
+    if (tr::app::Setting_Check_Dir.isEmpty())
+        return;
+    const QString check = QDir(tr::app::Data_Folder).filePath(tr::app::Setting_Check_Dir);
+    for (const QString &own : tr::crosscheck::thisComputersFolders())
+        if (tr::crosscheck::Same_Folder(check, own)) {
+            tr::gui::message(QStringLiteral("The compare directory %1 is this computer's own: it holds the compare "
+                                            "files this computer creates, so a check would compare nothing.\r\n"
+                                            "Choose the directory of the other computer's compare files.")
+                                 .arg(tr::displayPath(check)),
+                             QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+            return;
+        }
+}
+
 void SystemSettingsWindow::showOwnFolder() {
-    ownFolderEdit_->setPlaceholderText(tr::joinPath(tr::app::Compare_Base_Folder, QStringLiteral("Compare")));
-    ownFolderEdit_->setText(tr::app::Setting_Own_Compare_Dir);
+    ownFolderEdit_->setPlaceholderText(tr::joinPath(tr::app::Data_Folder, QStringLiteral("Compare")));
+    ownFolderEdit_->setText(tr::app::Setting_Own_Check_Dir);
 }
 
 void SystemSettingsWindow::setOwnFolder(const QString &folder) {
     // The settings file is this user's: the choice holds for every
     // competition and database on this computer.
-    attempt(QStringLiteral("Save own compare folder"), dataError(), [&] {
-        tr::app::Write_Own_Compare_Dir(folder);
-        tr::app::Setting_Own_Compare_Dir = folder;
-    });
+    if (attempt(QStringLiteral("Save own compare folder"), dataError(), [&] {
+            tr::app::Write_Own_Check_Dir(folder);
+            // Every writer writes there from now on.
+            tr::crosscheck::ownFolderChosen(folder);
+        }))
+        sayWhenOwnFolder();
     showOwnFolder();
 }
 
 void SystemSettingsWindow::ownBrowseClicked() {
-    const QString start =
-        tr::crosscheck::Own_Compare_Folder(tr::app::Compare_Base_Folder, tr::app::Setting_Own_Compare_Dir);
+    const QString start = tr::crosscheck::thisComputersFolder();
     const QString folder = folderPicker()(start, this, QStringLiteral("&Select a directory to create files:"));
     // A cancelled picker leaves the folder that was set.
     if (!folder.isEmpty())

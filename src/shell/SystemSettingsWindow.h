@@ -36,6 +36,9 @@ private:
     void ownDefaultClicked();
     void setOwnFolder(const QString &folder);
     void showOwnFolder();
+    // Tells at once when the other computer's folder is one this computer
+    // writes into: a check of it would compare nothing.
+    void sayWhenOwnFolder();
 
     QCheckBox *judgesPointsBox_;
     QCheckBox *showAddressBox_;

@@ -12,12 +12,11 @@ TEST(State, ResetPutsEveryValueBack) {
     Current_Dance_Id = 3;
     Data_Folder = QStringLiteral("/tmp/data/");
     Db_Password = QStringLiteral("secret");
-    Compare_Base_Folder = QStringLiteral("/tmp/compare");
     Html_Base_Folder = QStringLiteral("/tmp/html");
     Setting_Judges_Points = Setting_Show_Address = Setting_Auto_Save = Setting_Judges_Order = true;
     Setting_Check_Mode = 1;
     Setting_Check_Dir = QStringLiteral("/tmp/check");
-    Setting_Own_Compare_Dir = QStringLiteral("/tmp/own");
+    Setting_Own_Check_Dir = QStringLiteral("/tmp/own");
     Setting_Locale = 1;
     Last_Compare_Folder = QStringLiteral("/tmp/last");
 
@@ -34,7 +33,6 @@ TEST(State, ResetPutsEveryValueBack) {
         {"Current_Dance_Id", Current_Dance_Id == 0},
         {"Data_Folder", Data_Folder.isEmpty()},
         {"Db_Password", Db_Password.isEmpty()},
-        {"Compare_Base_Folder", Compare_Base_Folder.isEmpty()},
         {"Html_Base_Folder", Html_Base_Folder.isEmpty()},
         {"Setting_Judges_Points", !Setting_Judges_Points},
         {"Setting_Show_Address", !Setting_Show_Address},
@@ -42,7 +40,7 @@ TEST(State, ResetPutsEveryValueBack) {
         {"Setting_Check_Mode", Setting_Check_Mode == 0},
         {"Setting_Judges_Order", !Setting_Judges_Order},
         {"Setting_Check_Dir", Setting_Check_Dir.isEmpty()},
-        {"Setting_Own_Compare_Dir", Setting_Own_Compare_Dir.isEmpty()},
+        {"Setting_Own_Check_Dir", Setting_Own_Check_Dir.isEmpty()},
         {"Setting_Locale", Setting_Locale == 0},
         {"Last_Compare_Folder", Last_Compare_Folder.isEmpty()},
     };

@@ -1,3 +1,4 @@
+#include "ModesObeyed.h"
 #include "TestDb.h"
 
 #include "crosscheck/CompareFile.h"
@@ -25,7 +26,7 @@ using Outcome = CompareWalk::Outcome;
 
 // The event of the competition the tests make current, under `text`.
 CheckedEvent current(const QString &text) {
-    return {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Group_Id, text};
+    return {app::Current_Competition_Id, app::Current_Competition_Name, app::Current_Group_Id, text, {}};
 }
 
 struct WalkCase {
@@ -74,7 +75,7 @@ protected:
         app::Current_Competition_Id = qint16(comp);
         app::Current_Competition_Name = QStringLiteral("Spring Games");
         app::Current_Group_Id = QStringLiteral("U12");
-        app::Compare_Base_Folder = folder();
+        app::Data_Folder = folder();
         // Relative to the data folder; the other computer's folder, not this
         // computer's own "Compare".
         app::Setting_Check_Dir = QStringLiteral("Peer");
@@ -302,7 +303,7 @@ TEST_F(CheckResultsTest, ACheckOfThisComputersOwnFolderComparesNothing) {
     const QString judges = own(tr::crosscheck::CheckKind::ThreeJudge, "P1");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        app::Setting_Own_Compare_Dir = c.own;
+        app::Setting_Own_Check_Dir = c.own;
         app::Setting_Check_Dir = c.checkDir;
         const QString ownFolder = c.own.isEmpty() ? folder() + "Compare" : c.own;
         tr::crosscheck::Write_Compare_Lines_To(ownFolder, "Under 12", Split_Compare_Text(mine).mid(0, 3), folder());
@@ -325,7 +326,7 @@ TEST_F(CheckResultsTest, ACheckOfThisComputersOwnFolderComparesNothing) {
         }
     }
     // The other computer's folder beside it is read.
-    app::Setting_Own_Compare_Dir = shared;
+    app::Setting_Own_Check_Dir = shared;
     app::Setting_Check_Dir = folder() + "Compare";
     app::Current_Group_Id = QStringLiteral("U12");
     EXPECT_EQ(checkResults(current("Under 12"), CheckKind::Graded, nullptr).outcome, CheckOutcome::Match);
@@ -333,11 +334,12 @@ TEST_F(CheckResultsTest, ACheckOfThisComputersOwnFolderComparesNothing) {
 
 // A check that compared nothing hands back no difference to show.
 TEST_F(CheckResultsTest, NoFileOrABadFileGivesNoDifferenceAndABadFileIsToldWhy) {
+    QDir().mkpath(folder() + "Peer");
     const CheckFound none = checkResults(current("Prem"), CheckKind::ThreeJudge, nullptr);
     EXPECT_EQ(none.outcome, CheckOutcome::NoPeerFile);
     EXPECT_TRUE(none.localText.isEmpty());
     EXPECT_TRUE(none.remoteText.isEmpty());
-    EXPECT_EQ(boxes.last()->text, kNoFile);
+    EXPECT_EQ(boxes.last()->text.section(QStringLiteral("\r\n"), 0, 0), kNoFile);
     EXPECT_EQ(boxes.last()->title, QStringLiteral("Tallyreel")); // untitled
 
     const QString file = folder() + "Peer/Bad.cmp";
@@ -429,7 +431,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     // A judge's placing goes to the judges' rows of the sheet.
     const CompareResult result =
         Compare_Results(db(), comp, QStringLiteral("P1"),
-                        Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, QStringLiteral("Prem")),
+                        Peer_Compare_File(app::Data_Folder, app::Setting_Check_Dir, QStringLiteral("Prem")),
                         CheckKind::ThreeJudge);
     tr::report::Report sheet(Differences_Report_Layout());
     Fill_Differences_Report(db(), sheet, result, {comp, QStringLiteral("Spring Games"), QStringLiteral("Prem"), {}});
@@ -459,4 +461,45 @@ TEST_F(CheckResultsTest, TheEventTextNamesTheFileSafely) {
     }
     // A name that can't be a file name is an error, not a file outside the folder.
     EXPECT_EQ(checkResults(current(".."), CheckKind::Graded, nullptr).outcome, CheckOutcome::Failed);
+}
+
+// A check that read nothing says why: the other computer's folder is not
+// there (a share not mounted), this account may not enter it, or it holds no
+// file of the event's name. Each names the folder or the file looked for.
+TEST_F(CheckResultsTest, ACheckThatReadNothingSaysWhyNamingTheFolderOrTheFile) {
+    const QString shared = folder() + QStringLiteral("Łucja's share");
+    const struct {
+        const char *what;
+        QString checkDir;
+        QString expected;
+    } cases[] = {
+        {"a folder not there", folder() + QStringLiteral("Not mounted"),
+         QStringLiteral("The directory %1 of the other computer's compare files does not exist: is the shared folder "
+                        "mounted?\r\nChoose the directory in System Settings.")
+             .arg(folder() + QStringLiteral("Not mounted"))},
+        {"a folder this account can't enter", shared + QStringLiteral("/Closed"),
+         QStringLiteral("The directory %1 of the other computer's compare files can't be opened: this account may "
+                        "not read or enter it.\r\nThe other computer's account must let others read and enter the "
+                        "folder.")
+             .arg(shared + QStringLiteral("/Closed"))},
+        {"an empty folder", shared,
+         kNoFile + QStringLiteral("\r\nFile looked for: ") + shared + QStringLiteral("/A & B Prem.cmp")},
+    };
+    ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/Closed")));
+    ASSERT_TRUE(QFile::setPermissions(shared + QStringLiteral("/Closed"), {}));
+    app::Current_Group_Id = QStringLiteral("P1");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Setting_Check_Dir = c.checkDir;
+        boxes.clear();
+        CheckFound found;
+        {
+            const trtest::ModesObeyed obeyed;
+            found = checkResults(current(QStringLiteral("A & B Prem")), CheckKind::ThreeJudge, nullptr);
+        }
+        EXPECT_EQ(found.outcome, CheckOutcome::NoPeerFile);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last()->text, c.expected);
+    }
+    QFile::setPermissions(shared + QStringLiteral("/Closed"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -108,7 +108,7 @@ TEST_F(CrossCheckFileDialogTest, StaysOpenModallyUntilClosedAndAWriteFailureIsRe
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
                                          folder() + QStringLiteral("Mine/Under 12.cmp: ") +
                                          QString::fromLocal8Bit(std::strerror(EISDIR)));
-    EXPECT_EQ(app::Last_Compare_Folder, folder() + "Mine");
+    EXPECT_EQ(app::Last_Compare_Folder, QString()) << "nothing written there: not the run's folder";
 }
 
 // An event name too long to be a file name: the message says so, in a
@@ -133,7 +133,11 @@ TEST_F(CrossCheckFileDialogTest, WritesTheFileTheCheckThenReads) {
     txtfile->setText(folder() + "Mine");
     CrossCheckFileDialog::createFileFor(&caller, comp, QStringLiteral("U12"));
     EXPECT_EQ(read(folder() + "Mine/Under 12.cmp"), kFile);
-    app::Setting_Check_Dir = folder() + "Mine"; // an absolute folder
-    EXPECT_EQ(checkResults({comp, QString(), QStringLiteral("U12"), QStringLiteral("Under 12")}, CheckKind::Graded, &caller).outcome, CheckOutcome::Match);
+    // The other computer's copy of the same file, in its own folder.
+    ASSERT_TRUE(QDir().mkpath(folder() + "Theirs"));
+    ASSERT_TRUE(QFile::copy(folder() + "Mine/Under 12.cmp", folder() + "Theirs/Under 12.cmp"));
+    app::Setting_Check_Dir = folder() + "Theirs"; // an absolute folder
+    EXPECT_EQ(checkResults({comp, QString(), QStringLiteral("U12"), QStringLiteral("Under 12"), {}}, CheckKind::Graded, &caller).outcome, CheckOutcome::Match);
     EXPECT_EQ(boxes.last()->text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("!!! Results Match !!!"));
 }
+

@@ -97,7 +97,7 @@ protected:
     void SetUp() override {
         trtest::WindowFixture<typename K::Window>::SetUp();
         comp = this->openCompetition(QStringLiteral("Games"), false);
-        app::Compare_Base_Folder = this->folder();
+        app::Data_Folder = this->folder();
         app::Current_Dance_Id = 1;
         K::event(this->db(), comp);
     }

@@ -82,7 +82,10 @@ TEST(SavePrologue, EveryVariant) {
     }
 }
 
-TEST(SavePrologue, AFailingCrossCheckWriteReachesTheHandler) {
+// After a good save a failing cross-check write is told as the file's alone
+// (the placings are saved) and the handler goes on; after a failed save
+// (Scrutineer writes the file anyway) the failure reaches the handler.
+TEST(SavePrologue, AFailingCrossCheckWriteIsToldAfterAGoodSaveAndReachesTheHandlerAfterAFailedOne) {
     tr::gui::ScriptedMessages messages;
     PrologueContext ctx;
     ctx.changed = true;
@@ -90,5 +93,12 @@ TEST(SavePrologue, AFailingCrossCheckWriteReachesTheHandler) {
     ctx.checkMode = 1;
     ctx.save = [] { return true; };
     ctx.writeCompare = [](tr::crosscheck::CheckKind, const QString &) { throw std::runtime_error("disk full"); };
-    EXPECT_THROW(savePrologue(kPrologueWithWrite, ctx), std::runtime_error);
+    EXPECT_EQ(savePrologue(kPrologueWithWrite, ctx), PrologueOutcome::Saved);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last()->text.startsWith(
+        QStringLiteral("The placings are saved, but the cross-check file could not be written into the folder ")));
+    EXPECT_TRUE(messages.last()->text.endsWith(QStringLiteral("disk full")));
+
+    ctx.save = [] { return false; };
+    EXPECT_THROW(savePrologue(kPrologueScrutineer, ctx), std::runtime_error);
 }

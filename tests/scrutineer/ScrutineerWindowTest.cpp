@@ -11,6 +11,7 @@
 
 #include "PdfText.h"
 
+#include "crosscheck/forms/CompareFolders.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/ReportPreview.h"
 #include "platform/gui/ReportRender.h"
@@ -146,7 +147,7 @@ protected:
     void SetUp() override {
         trtest::WindowFixture<typename K::Window>::SetUp();
         comp = this->openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = this->folder();
+        app::Data_Folder = this->folder();
         app::Current_Dance_Id = 1;
         K::events(this->db(), comp);
     }
@@ -310,11 +311,11 @@ TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheJudges) {
     EXPECT_EQ(judges->currentIndex(), 0);
 }
 
-// Each failing step tells the window's own message and logs the step on the
-// window's event: a dance shown as the window tells any step (the
-// premiership in the failure's own words, as a data error), the save passage
-// before it always as the update error, and the Scrutineer button's failure
-// past the save in the window's own text.
+// Each failing step tells its message and logs the step on the window's
+// event: a dance shown as the window tells any step (the premiership in the
+// failure's own words, as a data error), and a cross-check file that can't
+// be written after a good save (a dance chosen, Scrutineer) as the file's
+// failure alone, the placings being saved.
 TYPED_TEST(ScrutineerWindows, AFailedStepTellsTheWindowsOwnMessageAndLogsTheStep) {
     tr::installFailureLog(this->folder(), {});
     auto &w = this->openWindow();
@@ -330,6 +331,9 @@ TYPED_TEST(ScrutineerWindows, AFailedStepTellsTheWindowsOwnMessageAndLogsTheStep
     const QString validation = QStringLiteral("Validation Error");
     const QString notWritten = QStringLiteral("Unable to create the folder");
     const QString noTable = QStringLiteral("no such table");
+    // The placings are saved: only the file failed, and the message says so.
+    const QString fileOnly = tr::crosscheck::compareFileNotWrittenText(
+        this->folder() + QStringLiteral("Compare"), notWritten + QLatin1Char(' ') + this->folder() + "Compare");
     const bool ownWords = TypeParam::failureInOwnWords;
     const struct {
         const char *what;
@@ -341,9 +345,9 @@ TYPED_TEST(ScrutineerWindows, AFailedStepTellsTheWindowsOwnMessageAndLogsTheStep
              w.setDataChanged(true);
              this->control(TypeParam::secondDance)->click();
          },
-         QStringLiteral("Choose dance"), updateError, validation, notWritten},
+         QStringLiteral("Write cross-check file"), fileOnly, QStringLiteral("Tallyreel"), notWritten},
         {"the Scrutineer button", [&] { this->control(TypeParam::scrutineer)->click(); },
-         QStringLiteral("Scrutineer dance"), TypeParam::scrutineerFailed(), validation, notWritten},
+         QStringLiteral("Write cross-check file"), fileOnly, QStringLiteral("Tallyreel"), notWritten},
         {"a dance shown without its trophy choice",
          [&] {
              w.setDataChanged(false);

@@ -207,7 +207,7 @@ protected:
         fillCompetition(db(), comp);
         app::Current_Competition_Id = qint16(comp);
         app::Current_Competition_Name = QStringLiteral("Braemar");
-        app::Compare_Base_Folder = folder();
+        app::Data_Folder = folder();
         // The other computer's folder; this computer writes into "Compare".
         app::Setting_Check_Dir = QStringLiteral("Peer");
         QDir().mkpath(folder() + QStringLiteral("Peer"));
@@ -703,7 +703,7 @@ class PremiershipFileClash : public trtest::WindowFixture<tr::scrut::premiership
 
 TEST_F(PremiershipFileClash, CreateFileNamesBothEvents) {
     const int comp = openCompetition(QStringLiteral("Braemar"), false);
-    app::Compare_Base_Folder = folder();
+    app::Data_Folder = folder();
     fillCompetition(db(), comp);
     db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
                              "championship_title, orderby, no_overall_prizes) VALUES (?, 'under 14', 'Q', 'PS', "

@@ -11,6 +11,7 @@
 #include "exchange/BackupFile.h"
 #include "platform/CheckedFile.h"
 #include "platform/FailureLog.h"
+#include "platform/Folders.h"
 #include "platform/gui/MessageBox.h"
 #include "publishing/Publishing.h"
 #include "shell/ProgramStart.h"
@@ -249,4 +250,61 @@ TEST_F(DataFolderPrivacy, TheStartFollowsNoLinkOutOfTheDataFolder) {
     EXPECT_EQ(mode(shared + QStringLiteral("/Łucja Wiśniewska.cmp")), "-rw-r--r--");
     EXPECT_EQ(mode(shared + QStringLiteral("/Other.cmp")), "-rw-rw-r--");
     EXPECT_EQ(mode(data_ + QStringLiteral("Backup/Braemar.dmp")), "-rw-------") << "inside: closed as before";
+}
+
+// "Compare" led out of the data folder, by a link or as a mount point (a
+// share or a bind mount mounted there; the mount is told through the seam,
+// as a test can't always mount): every writer's file there keeps the usual
+// modes for the other computer, and the start changes none of them.
+TEST_F(DataFolderPrivacy, ALinkedOrMountedCompareKeepsTheUsualModesForEveryWriterAndTheStart) {
+    tr::db::createNewDatabase(data_, kKeyText);
+    const QString shared = home_.path() + QStringLiteral("/A & B shared");
+    const QString compare = data_ + QStringLiteral("Compare");
+    const QStringList lines{QStringLiteral("1\t12\t1\t1")};
+    for (const bool mounted : {false, true}) {
+        SCOPED_TRACE(mounted ? "mounted" : "linked");
+        QDir(shared).removeRecursively();
+        QFile::remove(compare);
+        QDir(compare).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(shared));
+        if (mounted) {
+            ASSERT_TRUE(QDir().mkpath(compare));
+            const QString at = QFileInfo(compare).canonicalFilePath();
+            tr::setMountPointCheck([at](const QString &path) { return path == at; });
+        } else {
+            ASSERT_TRUE(QFile::link(shared, compare));
+            tr::setMountPointCheck({});
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(compare).constData(), 0775), 0);
+        const QString written[] = {
+            // Scrutineer and the premiership's Create File, into the data folder's own "Compare".
+            tr::crosscheck::Write_Compare_File(tr::crosscheck::CheckKind::ThreeJudge, QStringLiteral("Łucja's Prem"),
+                                               data_, kKeyText, 1, QStringLiteral("P1")),
+            tr::crosscheck::Write_Compare_Lines(data_, QStringLiteral("Under 12"), lines),
+            // The graded Create File, into the folder its window shows.
+            tr::crosscheck::Write_Compare_Lines_To(compare, QStringLiteral("A & B Novice"), lines, data_),
+        };
+        for (const QString &file : written)
+            EXPECT_EQ(mode(file), "-rw-r--r--") << file.toStdString();
+        writeFile(compare + QStringLiteral("/Other.cmp"), 0664);
+
+        QWidget *main = start();
+        ASSERT_TRUE(main);
+        delete main;
+        EXPECT_EQ(mode(QFileInfo(compare).canonicalFilePath()), "drwxrwxr-x");
+        for (const QString &file : written)
+            EXPECT_EQ(mode(file), "-rw-r--r--") << file.toStdString();
+        EXPECT_EQ(mode(compare + QStringLiteral("/Other.cmp")), "-rw-rw-r--");
+    }
+    tr::setMountPointCheck({});
+}
+
+// The system's own word on a mount point: the root of a file system and
+// /proc are, a folder made here is not.
+TEST_F(DataFolderPrivacy, AMountPointIsToldByTheSystem) {
+    EXPECT_TRUE(tr::isMountPoint(QStringLiteral("/")));
+    EXPECT_TRUE(tr::isMountPoint(QStringLiteral("/proc")));
+    ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("Compare")));
+    EXPECT_FALSE(tr::isMountPoint(data_ + QStringLiteral("Compare")));
+    EXPECT_TRUE(tr::landsInFolder(data_ + QStringLiteral("Compare/A.cmp"), data_));
 }

@@ -54,7 +54,6 @@ protected:
         ASSERT_TRUE(QFile::copy(dbPath(), moved + QStringLiteral("Tallyreel.mdb")));
         folder_ = moved;
         app::Data_Folder = folder_;
-        app::Compare_Base_Folder = folder_;
         db_.emplace(open());
     }
     void TearDown() override {

@@ -125,7 +125,6 @@ TEST_F(Startup, CurrentDatabaseIsReadStampedAndCompacted) {
     };
     EXPECT_EQ(withoutStamp(contents(dbPath())), withoutStamp(before));
     EXPECT_EQ(Data_Folder, folder());
-    EXPECT_EQ(Compare_Base_Folder, folder());
     EXPECT_EQ(Db_Password, key);
     EXPECT_FALSE(Setting_Judges_Points); // 2 is not 1
     EXPECT_EQ(Setting_Check_Mode, 1);

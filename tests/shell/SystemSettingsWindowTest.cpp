@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -247,7 +248,7 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
         title = t;
         return answer;
     };
-    tr::app::Compare_Base_Folder = folder();
+    tr::app::Data_Folder = folder();
     const QString stored = snapshot();
     const QString chosen = QStringLiteral("/mnt/shared/Łucja Wiśniewska & Co");
     {
@@ -265,14 +266,14 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
         EXPECT_EQ(offered, folder() + "Compare");
         EXPECT_EQ(title, "&Select a directory to create files:");
         EXPECT_EQ(box->text(), chosen);
-        EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, chosen);
-        EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), chosen);
+        EXPECT_EQ(tr::app::Setting_Own_Check_Dir, chosen);
+        EXPECT_EQ(tr::app::Read_Own_Check_Dir(), chosen);
         EXPECT_EQ(snapshot(), stored) << "the database's settings are the competition's: unchanged";
 
         answer.clear(); // cancelled
         browse->click();
         EXPECT_EQ(offered, chosen);
-        EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), chosen);
+        EXPECT_EQ(tr::app::Read_Own_Check_Dir(), chosen);
     }
 
     // The next start takes it from the settings file.
@@ -280,7 +281,7 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
     db_.reset();
     ASSERT_EQ(tr::app::Prepare_Database(folder(), QString::fromLatin1(trtest::kKey)).status,
               tr::app::StartupStatus::Ready);
-    EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, chosen);
+    EXPECT_EQ(tr::app::Setting_Own_Check_Dir, chosen);
     db_.emplace(open());
 
     SystemSettingsWindow w;
@@ -288,9 +289,73 @@ TEST_F(ConfigTest, ThisComputersCompareFolderIsKeptInTheSettingsFile) {
     w.show();
     auto *box = w.findChild<QLineEdit *>("txt_own_dir");
     EXPECT_EQ(box->text(), chosen);
+    EXPECT_TRUE(msgs.shown().empty());
     w.findChild<QPushButton *>("CmdOwnDefault")->click();
     EXPECT_EQ(box->text(), QString());
-    EXPECT_EQ(tr::app::Setting_Own_Compare_Dir, QString());
-    EXPECT_EQ(tr::app::Read_Own_Compare_Dir(), QString());
-    EXPECT_TRUE(msgs.shown().empty());
+    EXPECT_EQ(tr::app::Setting_Own_Check_Dir, QString());
+    EXPECT_EQ(tr::app::Read_Own_Check_Dir(), QString());
+    // A new database reads from the data folder's "Compare": now this computer's own again.
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_TRUE(msgs.last()->text.startsWith(QStringLiteral("The compare directory ") + folder() + "Compare" +
+                                             QStringLiteral(" is this computer's own")))
+        << msgs.last()->text.toStdString();
+}
+
+// Either folder chosen so that the other computer's is one this computer
+// writes into: System Settings says so at once, not at the first check.
+TEST_F(ConfigTest, TheOtherComputersFolderBeingThisOnesIsToldAtOnce) {
+    tr::gui::ScriptedMessages msgs;
+    QString answer;
+    SystemSettingsWindow::folderPicker() = [&](const QString &, QWidget *, const QString &) { return answer; };
+    tr::app::Data_Folder = folder();
+    const QString shared = folder() + QStringLiteral("Łucja & Co share");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    SystemSettingsWindow w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    const struct {
+        const char *what, *button;
+        QString folder;
+        bool told;
+    } steps[] = {
+        {"the other computer's folder elsewhere", "CmdBrowse", folder() + "Peer", false},
+        {"this computer's folder chosen", "CmdBrowseOwn", shared, false},
+        {"the other computer's folder made this one's, spelled another way", "CmdBrowse", shared + "/./", true},
+        {"the other computer's folder moved away", "CmdBrowse", folder() + "Peer", false},
+        {"this computer's folder made the other's", "CmdBrowseOwn", folder() + "Peer", true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        msgs.clear();
+        answer = step.folder;
+        w.findChild<QPushButton *>(QLatin1String(step.button))->click();
+        EXPECT_EQ(msgs.shown().size(), step.told ? 1u : 0u);
+        if (step.told && msgs.last()) {
+            EXPECT_TRUE(msgs.last()->text.contains(QStringLiteral("is this computer's own")));
+        }
+    }
+}
+
+// A folder longer than the database keeps is refused with a message that
+// says the limit, and the folder set before stays.
+TEST_F(ConfigTest, ACheckFolderLongerThanTheLimitIsRefusedSayingTheLimit) {
+    tr::gui::ScriptedMessages msgs;
+    const QString share = QStringLiteral("/run/user/1000/gvfs/smb-share:server=łucja-pc,share=compare/");
+    const QString longer = share + QString(150 - share.size(), QLatin1Char('x'));
+    ASSERT_EQ(longer.size(), 150);
+    SystemSettingsWindow::folderPicker() = [&](const QString &, QWidget *, const QString &) { return longer; };
+    db().exec("UPDATE system_settings SET check_dir = '/old'");
+    tr::app::Read_Settings(db());
+    SystemSettingsWindow w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    w.findChild<QPushButton *>("CmdBrowse")->click();
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("The directory %1 is 150 characters long: the compare directory can "
+                                                "be at most 100 characters.\r\nChoose a folder with a shorter "
+                                                "path, or a link to it with a shorter name.")
+                                     .arg(longer));
+    EXPECT_EQ(tr::app::Setting_Check_Dir, "/old");
+    EXPECT_EQ(column("check_dir").toString(), "/old");
+    EXPECT_EQ(w.findChild<QLineEdit *>("txt_filename")->text(), "/old");
 }

@@ -6,6 +6,7 @@
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+#include "shell/SystemSettingsWindow.h"
 
 #include "EventsOfEachKind.h"
 #include "TestDb.h"
@@ -22,6 +23,7 @@
 #include "ui/forms/GridEditor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -132,10 +135,9 @@ protected:
     void become(const Computer &c, int comp) {
         app::Reset_State();
         app::Data_Folder = c.data;
-        app::Compare_Base_Folder = c.data;
         app::Db_Password = kKey;
         // README: System Settings, this computer's folder and the other's.
-        app::Setting_Own_Compare_Dir = c.own;
+        app::Setting_Own_Check_Dir = c.own;
         app::Setting_Check_Dir = c.other;
         app::Setting_Check_Mode = 1; // "Write": every Scrutineer writes the event's file
         app::Make_Competition_Current(comp, QStringLiteral("Łucja's Games & Gala"), QStringLiteral("01/06/2026"));
@@ -253,4 +255,61 @@ TEST_F(TwoComputers, TheReadmeSetUpAgreesThenTellsADifferenceBothWays) {
         const QString told = check(w);
         EXPECT_EQ(told, &k == &graded() ? QStringLiteral("the differences sheet") : QStringLiteral("!!! NO MATCH !!!"));
     });
+}
+
+// This computer's folder is one fact: chosen again in System Settings while
+// a graded window is open, it is where the graded Create File (which wrote
+// into the earlier one) and Scrutineer write from then on, and the window's
+// Write light follows the settings.
+TEST_F(TwoComputers, TheFolderChosenInSystemSettingsMidRunIsWhereEveryWriterWrites) {
+    int comp = 0;
+    {
+        tr::Database db = tr::Database::open(a_.data + QLatin1String(tr::db::kDatabaseFile), kKey);
+        comp = enterCompetition(db);
+    }
+    become(a_, comp);
+    const QString text = QString::fromLatin1(graded().text);
+    const auto createFile = [&](QWidget &w) {
+        // The window shows until a file was written from it; Create File there.
+        QTimer::singleShot(0, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->findChild<QPushButton *>(QStringLiteral("cmdCreate"))->click();
+        });
+        click(w, "CmdPrepare");
+    };
+    auto w = open(graded());
+    createFile(*w);
+    ASSERT_TRUE(QFileInfo::exists(tr::crosscheck::Compare_File_In(a_.own, text)));
+
+    const QString moved = home_.path() + QStringLiteral("/shared/Łucja's new share");
+    ASSERT_TRUE(QDir().mkpath(moved));
+    const auto savedPicker = SystemSettingsWindow::folderPicker();
+    SystemSettingsWindow::folderPicker() = [&](const QString &, QWidget *, const QString &) { return moved; };
+    {
+        SystemSettingsWindow settings;
+        ASSERT_TRUE(settings.load());
+        settings.show();
+        click(settings, "CmdBrowseOwn");
+        auto *mode = settings.findChild<QComboBox *>(QStringLiteral("Combo1"));
+        mode->setCurrentIndex(0);
+        emit mode->activated(0); // "None"
+        EXPECT_TRUE(w->findChild<QWidget *>(QStringLiteral("img_write_off"))->isVisibleTo(w.get()));
+        EXPECT_FALSE(w->findChild<QWidget *>(QStringLiteral("img_write_on"))->isVisibleTo(w.get()));
+        mode->setCurrentIndex(1);
+        emit mode->activated(1); // "Write"
+        EXPECT_TRUE(w->findChild<QWidget *>(QStringLiteral("img_write_on"))->isVisibleTo(w.get()));
+    }
+    SystemSettingsWindow::folderPicker() = savedPicker;
+
+    ASSERT_TRUE(QFile::remove(tr::crosscheck::Compare_File_In(a_.own, text)));
+    createFile(*w);
+    const QString file = tr::crosscheck::Compare_File_In(moved, text);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ASSERT_TRUE(QFile::remove(file));
+    messages_.clear();
+    click(*w, graded().scrutineer);
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(tr::crosscheck::Compare_File_In(a_.own, text))) << "nothing in the earlier folder";
+    w->setChanged(false);
 }

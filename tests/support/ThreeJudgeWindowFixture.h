@@ -24,7 +24,7 @@ protected:
     // of `category` unless told.
     void openEvents(const QString &competition, const QString &category) {
         comp = this->openCompetition(competition, false);
-        tr::app::Compare_Base_Folder = this->folder();
+        tr::app::Data_Folder = this->folder();
         category_ = category;
     }
 

@@ -4,11 +4,14 @@
 #include "app/Helpers.h"
 #include "app/State.h"
 #include "crosscheck/CompareResults.h"
-#include "crosscheck/forms/CrossCheckFileDialog.h"
+#include "crosscheck/forms/CompareFolders.h"
+#include "platform/CheckedFile.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "platform/gui/ReportRender.h"
+
+#include <QFileInfo>
 
 namespace tr::crosscheck {
 
@@ -18,6 +21,25 @@ constexpr const char *kCheckFailed = "There was an error during the result check
 constexpr const char *kOwnFolder =
     "The directory selected is this computer's own: it holds the compare files this computer creates, "
     "so nothing was compared.\r\nChoose the directory of the other computer's compare files in System Settings.";
+
+// Why nothing was read, naming what was looked for.
+QString nothingReadText(CompareResult::Outcome outcome, const QString &peerFile) {
+    const QString folder = displayPath(QFileInfo(peerFile).absolutePath());
+    switch (outcome) {
+    case CompareResult::Outcome::NoPeerFolder:
+        return QStringLiteral("The directory %1 of the other computer's compare files does not exist: is the shared "
+                              "folder mounted?\r\nChoose the directory in System Settings.")
+            .arg(folder);
+    case CompareResult::Outcome::PeerFolderUnreadable:
+        return QStringLiteral("The directory %1 of the other computer's compare files can't be opened: this "
+                              "account may not read or enter it.\r\nThe other computer's account must let others "
+                              "read and enter the folder.")
+            .arg(folder);
+    default:
+        return QStringLiteral("The directory selected has no compare files for this group!\r\nFile looked for: %1")
+            .arg(displayPath(peerFile));
+    }
+}
 
 FailureContext failedAt(const CheckedEvent &event) {
     return {QStringLiteral("Check results"), event.competitionId, event.eventCode};
@@ -31,12 +53,11 @@ CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *pare
     const bool threeJudge = kind == CheckKind::ThreeJudge;
     try {
         Database db = Database::open(app::Database_Path(), app::Db_Password);
-        const QString peer = Peer_Compare_File(app::Compare_Base_Folder, app::Setting_Check_Dir, eventText);
+        const QString peer = Peer_Compare_File(app::Data_Folder, app::Setting_Check_Dir, eventText);
         // The file of that name is another event's: its placings are not this one's.
         tr::crosscheck::Check_Compare_File_Owner(db, event.competitionId, event.eventCode, eventText);
         const CompareResult result =
-            Compare_Results(db, event.competitionId, event.eventCode, peer, kind,
-                            Own_Compare_Folder(app::Compare_Base_Folder, app::Setting_Own_Compare_Dir));
+            Compare_Results(db, event.competitionId, event.eventCode, peer, kind, thisComputersFolders(), event.danceNames);
         // Beside the outcome: when the file read was written, so a stale one shows.
         const QString written = QStringLiteral("\r\n\r\n") + Peer_Written_Text(result);
         switch (result.outcome) {
@@ -44,8 +65,9 @@ CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *pare
             gui::message(QString::fromLatin1(kOwnFolder), {}, gui::Icon::Exclamation, gui::Buttons::Ok, parent);
             return {CheckOutcome::OwnFolder, {}, {}};
         case CompareResult::Outcome::NoPeerFile:
-            gui::message(QStringLiteral("The directory selected has no compare files for this group!"), {},
-                         gui::Icon::None, gui::Buttons::Ok, parent);
+        case CompareResult::Outcome::NoPeerFolder:
+        case CompareResult::Outcome::PeerFolderUnreadable:
+            gui::message(nothingReadText(result.outcome, peer), {}, gui::Icon::None, gui::Buttons::Ok, parent);
             return {CheckOutcome::NoPeerFile, {}, {}};
         case CompareResult::Outcome::Match:
             gui::message(QStringLiteral("!!! Results Match !!!") + written, QStringLiteral("Confirmation"),

@@ -14,8 +14,9 @@ class QWidget;
 
 namespace tr::crosscheck {
 
-// OwnFolder: the check folder is the one this computer writes its own files
-// into; nothing was compared.
+// OwnFolder: the check folder is one this computer writes its own files
+// into; nothing was compared. NoPeerFile: nothing read (no folder, a folder
+// this account may not enter, or no file of the name; the message says which).
 enum class CheckOutcome { Match, Differ, NoPeerFile, OwnFolder, Failed };
 
 // What one check found. The two texts describe a three-judge difference as
@@ -34,11 +35,15 @@ struct CheckedEvent {
     QString competitionName;
     QString eventCode;
     QString eventText;
+    // The names the window shows its dances by (an event's own names),
+    // keyed by the text of the dance's id; the check's texts use them.
+    DanceNames danceNames;
 };
 
-// Reads the file from Setting_Check_Dir (relative to Compare_Base_Folder)
+// Reads the file from Setting_Check_Dir (relative to Data_Folder)
 // and this computer's placings of the event through a connection of its own;
-// refuses to when that folder is this computer's own cross-check folder.
+// refuses to when that folder is one this computer writes into
+// (thisComputersFolders).
 // Nothing is kept between checks: each caller gets its own result.
 CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *parent);
 

@@ -1,9 +1,7 @@
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 
-#include "crosscheck/CompareFile.h"
+#include "crosscheck/forms/CompareFolders.h"
 #include "app/Helpers.h"
-#include "app/State.h"
-#include "platform/Database.h"
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -98,11 +96,12 @@ void CrossCheckFileDialog::build(const QString &folder) {
 
 QString CrossCheckFileDialog::folder() const { return folderEdit_->text(); }
 
-void CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
-                                         bool chooseFirst) {
+QString CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
+                                            bool chooseFirst) {
     CrossCheckFileDialog window(caller, competitionId, eventCode);
     if (chooseFirst || !window.createFile())
         tr::gui::execGuarded(window);
+    return window.written();
 }
 
 bool CrossCheckFileDialog::createFile() {
@@ -113,14 +112,9 @@ bool CrossCheckFileDialog::createFile() {
         return false;
     }
     try {
-        QStringList lines;
-        {
-            Database db = Database::open(tr::app::Database_Path(), tr::app::Db_Password);
-            tr::crosscheck::Check_Compare_File_Owner(db, competitionId_, eventCode_, eventText_);
-            lines = tr::crosscheck::Compare_File_Lines(db, tr::crosscheck::CheckKind::Graded, competitionId_,
-                                                       eventCode_);
-        }
-        tr::crosscheck::Write_Compare_Lines_To(dir, eventText_, lines, tr::app::Data_Folder);
+        written_ = writeCompareFile(CheckKind::Graded, eventText_, competitionId_, eventCode_, dir);
+        // The folder written into is this computer's for the rest of the run.
+        runFolderChosen(dir);
     } catch (const std::exception &e) {
         // A dialog, not a ChildWindow: it names the competition and event it was given.
         const tr::FailureContext where{QStringLiteral("Write compare file"), competitionId_, eventCode_};
@@ -138,11 +132,5 @@ void CrossCheckFileDialog::browseClicked() {
 }
 
 void CrossCheckFileDialog::createClicked() { createFile(); }
-
-void CrossCheckFileDialog::done(int result) {
-    // The next "Create File" offers this folder again.
-    tr::app::Last_Compare_Folder = folder();
-    QDialog::done(result);
-}
 
 } // namespace tr::crosscheck

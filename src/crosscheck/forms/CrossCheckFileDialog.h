@@ -29,11 +29,16 @@ public:
     // else shows the window modally until the user writes the file or closes
     // it. With `chooseFirst` (the first file of a run) the window comes up
     // without writing, so the user sees and may change the folder first.
-    static void createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
-                              bool chooseFirst = false);
+    // Returns the path written, empty when nothing was.
+    static QString createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
+                                 bool chooseFirst = false);
 
-    // Writes the file into the folder; true when written (the window then closes).
+    // Writes the file into the folder through the one writer; true when
+    // written (the window then closes, and the folder is the run's:
+    // runFolderChosen). Closing without writing changes no folder.
     bool createFile();
+    // The path last written, empty before.
+    QString written() const { return written_; }
 
     QString folder() const;
     QString eventText() const { return eventText_; }
@@ -46,8 +51,6 @@ public:
     void browseClicked();
     void createClicked();
 
-    void done(int result) override;
-
 private:
     void build(const QString &folder);
 
@@ -55,6 +58,7 @@ private:
     int competitionId_ = 0;
     QString eventCode_;
     FolderPicker picker_;
+    QString written_;
     QLineEdit *folderEdit_ = nullptr;
     QPushButton *browseButton_ = nullptr;
     QPushButton *createButton_ = nullptr;

@@ -1,6 +1,6 @@
 #include "scrutineer/forms/SavePrologue.h"
 
-#include "crosscheck/CompareFile.h"
+#include "crosscheck/forms/CompareFolders.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -10,21 +10,29 @@ namespace tr::scrut {
 
 namespace {
 
-void writeFile(const PrologueContext &c) {
+// `saved`: the placings were stored, so a file that fails is told as that
+// alone; after a failed save the failure goes on to the handler.
+void writeFile(const PrologueContext &c, bool saved) {
     if (c.checkMode != 1)
         return;
+    const QString folder = tr::crosscheck::thisComputersFolder();
+    const auto place = [&c] {
+        return tr::ui::failurePlace(c.parent, QStringLiteral("Write cross-check file"), c.eventCode);
+    };
     try {
         if (c.writeCompare)
             c.writeCompare(c.compareMode, c.eventText);
         else
-            tr::crosscheck::Write_Compare_File(c.compareMode, c.eventText, tr::app::Compare_Base_Folder,
-                                               tr::app::Db_Password, c.competitionId, c.eventCode,
-                                               tr::app::Setting_Own_Compare_Dir);
+            tr::crosscheck::writeCompareFile(c.compareMode, c.eventText, c.competitionId, c.eventCode, folder);
     } catch (const tr::crosscheck::CompareFileClash &e) {
         // Another event keeps the file; the user is told which, and the save stands.
-        const tr::FailureContext place =
-            tr::ui::failurePlace(c.parent, QStringLiteral("Write cross-check file"), c.eventCode);
-        tr::gui::reportFailure(c.parent, place, e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
+        tr::gui::reportFailure(c.parent, place(), e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
+    } catch (const std::exception &e) {
+        if (!saved)
+            throw;
+        tr::gui::reportFailure(c.parent, place(), e,
+                               tr::crosscheck::compareFileNotWrittenText(folder, QString::fromStdString(e.what())), {},
+                               tr::gui::Icon::Exclamation);
     }
 }
 
@@ -48,7 +56,7 @@ PrologueOutcome savePrologue(const PrologueVariant &variant, const PrologueConte
     if (variant.asking == Asking::AlwaysSaves) {
         const bool saved = save();
         if (variant.crossCheckWrite)
-            writeFile(c);
+            writeFile(c, saved);
         return saved ? PrologueOutcome::Saved : PrologueOutcome::SaveFailed;
     }
     if (!c.changed)
@@ -61,7 +69,7 @@ PrologueOutcome savePrologue(const PrologueVariant &variant, const PrologueConte
     if (!save())
         return PrologueOutcome::SaveFailed;
     if (variant.crossCheckWrite)
-        writeFile(c);
+        writeFile(c, true);
     return PrologueOutcome::Saved;
 }
 

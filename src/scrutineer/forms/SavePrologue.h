@@ -47,9 +47,10 @@ struct PrologueContext {
     QString eventCode;
     // The window's saveAndScrutineer: false when it failed (it has told the user).
     std::function<bool()> save;
-    // Writes the cross-check file; empty: tr::crosscheck::Write_Compare_File for
+    // Writes the cross-check file; empty: tr::crosscheck::writeCompareFile for
     // competitionId and eventCode, into this computer's cross-check folder.
-    // Failures throw to the handler.
+    // After a good save a failure is told as the file's alone (the placings
+    // are saved); after a failed one it throws to the handler.
     std::function<void(tr::crosscheck::CheckKind kind, const QString &name)> writeCompare;
     QWidget *parent = nullptr;
 };

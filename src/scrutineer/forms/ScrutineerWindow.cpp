@@ -1,5 +1,7 @@
 #include "scrutineer/forms/ScrutineerWindow.h"
 
+#include "crosscheck/forms/CompareFolders.h"
+
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
 #include "platform/gui/MessageBox.h"
@@ -221,8 +223,7 @@ bool ScrutineerWindow::eventChosenOrSay() {
 }
 
 void ScrutineerWindow::writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const {
-    tr::crosscheck::Write_Compare_File(kind, name, tr::app::Compare_Base_Folder, tr::app::Db_Password,
-                                       competitionId(), eventCode_, tr::app::Setting_Own_Compare_Dir);
+    tr::crosscheck::writeCompareFile(kind, name, competitionId(), eventCode_);
 }
 
 // ---- the save prologue

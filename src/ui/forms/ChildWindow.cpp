@@ -191,6 +191,13 @@ bool ChildWindow::closeCompetitionWindows(int id, QWidget *except) {
     return true;
 }
 
+void ChildWindow::settingChanged() {
+    std::vector<QPointer<ChildWindow>> open(liveWindows().begin(), liveWindows().end());
+    for (const QPointer<ChildWindow> &w : open)
+        if (w)
+            w->settingsChanged();
+}
+
 void ChildWindow::competitionGone(int id) {
     for (const QPointer<ChildWindow> &w : windowsOf(id, nullptr)) {
         if (!w)

@@ -175,6 +175,9 @@ public:
     // Once competition `id` is deleted or replaced: any window still showing
     // it is retired and closed, so nothing is written under it again.
     static void competitionGone(int id);
+    // After a setting changed (System Settings): every open window shows
+    // what depends on it (settingsChanged).
+    static void settingChanged();
 
 protected:
     // Fill lists and grids here. openDatabase first where the window reads
@@ -190,6 +193,8 @@ protected:
     // would be lost. False when the answer was Yes and the save failed: the
     // caller then stops and the changes stay.
     bool askSaveChanges();
+    // A setting changed while the window is open; show what follows it.
+    virtual void settingsChanged() {}
     // What a control keeps on rescale; by default the window's rules by kind.
     virtual unsigned keepFor(const QWidget *control) const;
     // Whether the window works on the competition it loaded with, and so

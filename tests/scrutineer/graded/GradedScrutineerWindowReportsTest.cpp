@@ -6,6 +6,7 @@
 #include "SetupFixtures.h"
 #include "PdfText.h"
 
+#include "crosscheck/CompareFile.h"
 #include "crosscheck/forms/CheckResults.h"
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 #include "platform/gui/ReportPreview.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,7 +41,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         comp = openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = folder();
+        app::Data_Folder = folder();
         tr::Database &d = db();
         addEvent(d, comp, {QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("G"), 1});
         setDances(d, comp, QStringLiteral("G"), {1, 2});
@@ -178,7 +180,7 @@ TEST_F(GradedScrutineerWindowReports, TheFirstCreateFileLetsTheFolderBeChosen) {
     const QString shared = outside.path() + QStringLiteral("/A & B shared");
     ASSERT_TRUE(QDir().mkpath(own));
     ASSERT_TRUE(QDir().mkpath(shared));
-    app::Setting_Own_Compare_Dir = own;
+    app::Setting_Own_Check_Dir = own;
     const mode_t mask = ::umask(027);
     QString offered, askedFrom;
     bool shown = false;
@@ -216,16 +218,44 @@ TEST_F(GradedScrutineerWindowReports, TheFirstCreateFileLetsTheFolderBeChosen) {
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// The window closed without writing leaves this computer's folder as it
+// was: the next press offers that folder again, and nothing goes into the
+// folder typed.
+TEST_F(GradedScrutineerWindowReports, CreateFileClosedWithoutWritingLeavesNoFileInTheFolderTyped) {
+    const QString typed = folder() + QStringLiteral("A & B typed");
+    ASSERT_TRUE(QDir().mkpath(typed));
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QLineEdit *>("txtDir")->setText(typed);
+        modal->findChild<QPushButton *>("cmdClose")->click();
+    });
+    control("CmdPrepare")->click();
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            offered = modal->findChild<QLineEdit *>("txtDir")->text();
+            modal->findChild<QPushButton *>("cmdCreate")->click();
+        }
+    });
+    control("CmdPrepare")->click();
+    EXPECT_EQ(offered, folder() + QStringLiteral("Compare"));
+    EXPECT_TRUE(QDir(typed).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("Compare/Under 12.cmp")));
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(GradedScrutineerWindowReports, CheckFileSavesWithoutAskingAndReportsTheOutcome) {
     app::Setting_Check_Dir = QStringLiteral("Peer");
+    ASSERT_TRUE(QDir().mkpath(folder() + "Peer"));
     control("CmdCheck")->click();
     ASSERT_NE(messages_.last(), nullptr);
-    EXPECT_EQ(messages_.last()->text, QStringLiteral("The directory selected has no compare files for this group!"));
+    EXPECT_EQ(messages_.last()->text.section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("The directory selected has no compare files for this group!"));
 
-    // This computer's own file, written into the other's folder, stands in for the other's.
-    ASSERT_TRUE(QDir().mkpath(folder() + "Peer"));
-    app::Last_Compare_Folder = folder() + "Peer";
-    control("CmdPrepare")->click();
+    // The other computer's file, as its writer writes it: the same placings.
+    tr::crosscheck::Write_Compare_File(tr::crosscheck::CheckKind::Graded, QStringLiteral("Under 12"), folder(),
+                                       app::Db_Password, comp, QStringLiteral("U12"), folder() + "Peer");
     messages_.clear();
     app::Setting_Auto_Save = true;
     window_->setChanged(true);

@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         comp = openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = folder();
+        app::Data_Folder = folder();
         tr::Database &d = db();
         addEvent(d, comp, {QStringLiteral("U12"), QStringLiteral("Under 12"), QStringLiteral("G"), 2});
         addEvent(d, comp, {QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("G"), 1});
@@ -794,23 +794,44 @@ TEST_F(GradedScrutineerWindowTest, AScrutineerThatFailsAfterTheMarksKeepsTheStor
     EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 90.0);
 }
 
+// The placings are stored whatever becomes of the cross-check file: the
+// message says so and names the folder, whether the file can't be written
+// there or the folder is not there at all (a share not mounted).
 TEST_F(GradedScrutineerWindowTest, AGoodSaveCountsAsSavedWhenTheCrossCheckFileThenFails) {
-    app::Setting_Check_Mode = 1;
-    app::Setting_Auto_Save = true;
+    const QString gone = folder() + QStringLiteral("Łucja's share, not mounted");
+    const struct {
+        const char *what;
+        QString own;    // this computer's folder; empty: the data folder's "Compare"
+        QString folder; // the folder named
+        QString mark;
+    } cases[] = {
+        {"a folder where the file should be", QString(), folder() + QStringLiteral("Compare"), "95"},
+        {"this computer's folder missing", gone, gone, "99"},
+    };
     // A folder where the file should go: the write fails.
     ASSERT_TRUE(QDir().mkpath(tr::crosscheck::Compare_File_Path(folder(), QStringLiteral("Under 12"))));
-    auto &w = openWindow();
-    app::Current_Dance_Id = 1;
-    choose(QStringLiteral("Under 12"));
-    typeMark(1, QStringLiteral("77"));
-    control("Cmd2")->click();
-    ASSERT_EQ(messages_.shown().size(), 1u);
-    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::gui::kUpdateErrorText));
-    EXPECT_EQ(storedMark("U12", 1, 1).toDouble(), 77.0);
-    EXPECT_FALSE(w.changed()) << "the marks are stored: closing asks nothing";
-    messages_.clear();
-    EXPECT_TRUE(w.closeWindow());
-    EXPECT_TRUE(messages_.shown().empty());
+    app::Setting_Check_Mode = 1;
+    app::Setting_Auto_Save = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Setting_Own_Check_Dir = c.own;
+        app::Current_Dance_Id = 1;
+        auto &w = openWindow();
+        choose(QStringLiteral("Under 12"));
+        typeMark(1, c.mark);
+        messages_.clear();
+        control("Cmd2")->click();
+        ASSERT_EQ(messages_.shown().size(), 1u);
+        EXPECT_TRUE(messages_.shown()[0].text.startsWith(
+            QStringLiteral("The placings are saved, but the cross-check file could not be written into the folder ") +
+            c.folder + QStringLiteral(".\r\n")))
+            << messages_.shown()[0].text.toStdString();
+        EXPECT_EQ(storedMark("U12", 1, 1).toString(), c.mark);
+        EXPECT_FALSE(w.changed()) << "the marks are stored: closing asks nothing";
+        messages_.clear();
+        EXPECT_TRUE(w.closeWindow());
+        EXPECT_TRUE(messages_.shown().empty());
+    }
 }
 
 TEST_F(GradedScrutineerWindowTest, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCurrent) {

@@ -319,7 +319,10 @@ TEST_F(PremWindow, AGoodSaveCountsAsSavedWhenTheCrossCheckFileThenFails) {
     window_->setDataChanged(true);
     control("CmdHR")->click();
     ASSERT_EQ(messages_.shown().size(), 1u);
-    EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::gui::kUpdateErrorText));
+    EXPECT_TRUE(messages_.shown()[0].text.startsWith(
+        QStringLiteral("The placings are saved, but the cross-check file could not be written into the folder ") +
+        folder() + QStringLiteral("Compare.\r\n")))
+        << messages_.shown()[0].text.toStdString();
     EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE dance_id = 1 AND "
                                    "competitor_id = 1")),
               QStringList{"77"});

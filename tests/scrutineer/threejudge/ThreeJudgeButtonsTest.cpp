@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         Base::SetUp();
         comp = this->openCompetition(QStringLiteral("Cowal"), false);
-        app::Compare_Base_Folder = this->folder();
+        app::Data_Folder = this->folder();
         app::Setting_Check_Dir = QStringLiteral("Peer"); // the other computer's folder
         for (int d = 1; d <= 4; ++d)
             this->db().exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, "
@@ -153,7 +153,7 @@ protected:
 
     // Check Results against the other computer's file: the same placings
     // match; a changed judge's placing is the first difference.
-    void checkMatchAndDifference(const QString &fileName) {
+    void checkMatchAndDifference(const QString &fileName, const char *firstDance) {
         app::Current_Group_Id = QStringLiteral("A");
         // The other computer's file holds this computer's placings.
         const QString peerFolder = this->folder() + QStringLiteral("Peer");
@@ -183,6 +183,13 @@ protected:
                   QStringLiteral("!!! NO MATCH !!!"));
         EXPECT_TRUE(checker("txt_checker1").startsWith(QStringLiteral("This Computer")));
         EXPECT_TRUE(checker("txt_checker2").contains(QStringLiteral("Place: 3")));
+        // The dance as the window's first dance button names it ("Fling", not
+        // the dance list's "Highland Fling").
+        const QString shown = this->window_->template findChild<QPushButton *>(QLatin1String(firstDance))->text();
+        ASSERT_FALSE(shown.isEmpty());
+        for (const char *box : {"txt_checker1", "txt_checker2"})
+            EXPECT_TRUE(checker(box).contains(QStringLiteral("Dance: ") + shown + QStringLiteral("\r\n")))
+                << box << ": " << checker(box).toStdString();
         // Both boxes show their text from its start, each naming its computer.
         for (const char *box : {"txt_checker1", "txt_checker2"})
             EXPECT_EQ(this->window_->template findChild<QLineEdit *>(QLatin1String(box))->cursorPosition(), 0) << box;
@@ -247,9 +254,9 @@ TEST_F(PremButtons, CreateFileAndCheckResults) {
     control("CmdPrepare")->click();
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_TRUE(QFileInfo::exists(tr::crosscheck::Compare_File_Path(folder(), QStringLiteral("10 years Title"))));
-    checkMatchAndDifference(QStringLiteral("10 years Title"));
+    checkMatchAndDifference(QStringLiteral("10 years Title"), "Cmd1");
 }
 
-TEST_F(ChampButtons, CheckResults) { checkMatchAndDifference(QStringLiteral("10 years Title")); }
+TEST_F(ChampButtons, CheckResults) { checkMatchAndDifference(QStringLiteral("10 years Title"), "Cmd_Fling"); }
 
 } // namespace

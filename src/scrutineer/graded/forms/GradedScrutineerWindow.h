@@ -51,6 +51,8 @@ public:
     bool saveAndScrutineer() override;
 
 protected:
+    // The Save and Write lights follow a change made in System Settings.
+    void settingsChanged() override { showIndicators(); }
     unsigned keepFor(const QWidget *control) const override;
     tr::ui::GridEditor *marksGrid() const override { return editor_; }
     QStringList readEvents() override;

@@ -11,6 +11,7 @@
 #include "scrutineer/graded/GradedReports.h"
 #include "crosscheck/CompareFile.h"
 #include "crosscheck/forms/CheckResults.h"
+#include "crosscheck/forms/CompareFolders.h"
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 
 #include <QDir>
@@ -40,25 +41,21 @@ void GradedScrutineerWindow::showCallbacks(bool print) {
 
 // Compares this computer's placings of the event with the other computer's file.
 void GradedScrutineerWindow::checkResults() {
-    tr::crosscheck::checkResults({competitionId(), competitionName(), eventCode(), eventText()},
+    tr::crosscheck::checkResults({competitionId(), competitionName(), eventCode(), eventText(), {}},
                                  tr::crosscheck::CheckKind::Graded, this);
 }
 
 void GradedScrutineerWindow::createCompareFile() {
-    // The folder of the last file written, else the one offered before, else
-    // this computer's cross-check folder ("Compare" unless one was chosen).
+    // This computer's folder, where every writer writes: the one a file was
+    // last written into from the window, else the one of System Settings.
     const bool firstOfRun = tr::app::Last_Compare_Folder.isEmpty();
-    if (!firstOfRun) {
-        compareFolder_->setText(tr::app::Last_Compare_Folder);
-    } else if (compareFolder_->text().isEmpty()) {
-        const QString own =
-            tr::crosscheck::Own_Compare_Folder(tr::app::Compare_Base_Folder, tr::app::Setting_Own_Compare_Dir);
-        // The data folder's own "Compare" is made when missing; a chosen one is the user's.
-        if (tr::app::Setting_Own_Compare_Dir.isEmpty() && !tr::app::Folder_Exists(own) && !tr::makePrivateFolder(own))
-            throw tr::Failure(QStringLiteral("Unable to create the folder ") + own);
-        compareFolder_->setText(own);
-    }
-    // The first file of a run: the user sees the folder and may choose another.
+    const QString folder = tr::crosscheck::thisComputersFolder();
+    // The data folder's own "Compare" is made when missing; a chosen one is the user's.
+    if (firstOfRun && tr::app::Setting_Own_Check_Dir.isEmpty() && !tr::app::Folder_Exists(folder) &&
+        !tr::makePrivateFolder(folder))
+        throw tr::Failure(QStringLiteral("Unable to create the folder ") + folder);
+    compareFolder_->setText(folder);
+    // Until a file is written from the window the user sees the folder and may choose another.
     tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode(), firstOfRun);
 }
 

@@ -1,5 +1,7 @@
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
 
+#include "crosscheck/forms/CompareFolders.h"
+
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
@@ -111,8 +113,13 @@ void PremiershipScrutineerWindow::createCompareFile() {
     try {
         writeCompareFile(tr::crosscheck::CheckKind::ThreeJudge, loadedEventText());
     } catch (const tr::crosscheck::CompareFileClash &e) {
-        // Any other failure goes on to the report button's own message.
         tellFailure(QStringLiteral("Create File"), e, {QString(), QString(), gui::Icon::Exclamation});
+    } catch (const tr::Failure &e) {
+        // The placings are stored whatever became of the file: the folder is at fault, not the result.
+        tellFailure(QStringLiteral("Create File"), e,
+                    {tr::crosscheck::compareFileNotWrittenText(tr::crosscheck::thisComputersFolder(),
+                                                               QString::fromStdString(e.what())),
+                     QString(), gui::Icon::Exclamation});
     }
 }
 

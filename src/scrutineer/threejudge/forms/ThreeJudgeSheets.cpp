@@ -47,8 +47,13 @@ bool showOrPrintCallbackSheet(tr::Database &db, const ReportEvent &event, bool p
 }
 
 tr::crosscheck::CheckFound checkThreeJudgeResults(const ReportEvent &event, QWidget *parent) {
-    return tr::crosscheck::checkResults({event.competitionId, event.competitionName, event.eventCode, event.eventText},
-                                        tr::crosscheck::CheckKind::ThreeJudge, parent);
+    // The boxes name each dance as the window's buttons do.
+    tr::crosscheck::DanceNames shown;
+    for (size_t k = 0; k < event.danceIds.size(); ++k)
+        shown[QString::number(event.danceIds[k])] = event.danceNames[k];
+    return tr::crosscheck::checkResults(
+        {event.competitionId, event.competitionName, event.eventCode, event.eventText, shown},
+        tr::crosscheck::CheckKind::ThreeJudge, parent);
 }
 
 } // namespace tr::scrut::threejudge

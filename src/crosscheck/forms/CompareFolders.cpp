@@ -1,0 +1,43 @@
+#include "crosscheck/forms/CompareFolders.h"
+
+#include "app/State.h"
+#include "platform/CheckedFile.h"
+
+namespace tr::crosscheck {
+
+namespace {
+
+QString settingsFolder() { return Own_Compare_Folder(app::Data_Folder, app::Setting_Own_Check_Dir); }
+
+} // namespace
+
+QString thisComputersFolder() {
+    return app::Last_Compare_Folder.isEmpty() ? settingsFolder() : app::Last_Compare_Folder;
+}
+
+QStringList thisComputersFolders() {
+    QStringList folders{settingsFolder()};
+    if (!app::Last_Compare_Folder.isEmpty())
+        folders << app::Last_Compare_Folder;
+    return folders;
+}
+
+void ownFolderChosen(const QString &folder) {
+    app::Setting_Own_Check_Dir = folder;
+    app::Last_Compare_Folder.clear();
+}
+
+void runFolderChosen(const QString &folder) { app::Last_Compare_Folder = folder; }
+
+QString writeCompareFile(CheckKind kind, const QString &name, int competitionId, const QString &groupId,
+                         const QString &folder) {
+    return Write_Compare_File(kind, name, app::Data_Folder, app::Db_Password, competitionId, groupId, folder);
+}
+
+QString compareFileNotWrittenText(const QString &folder, const QString &cause) {
+    return QStringLiteral("The placings are saved, but the cross-check file could not be written into the folder "
+                          "%1.\r\n%2")
+        .arg(displayPath(folder), cause);
+}
+
+} // namespace tr::crosscheck
