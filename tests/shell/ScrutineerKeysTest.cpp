@@ -136,7 +136,7 @@ protected:
         tr::app::Current_Competition_Id = qint16(comp_);
         tr::app::Current_Competition_Name = QStringLiteral("Łucja's Games");
         tr::app::Current_Competition_Date = QStringLiteral("2026");
-        tr::app::Compare_Base_Folder = folder();
+        tr::app::Data_Folder = folder();
         // A print asked for goes no further than the print dialog.
         printDialog_ = std::make_unique<tr::report::ScriptedPrintDialog>([](QPrinter &) { return false; });
         main_ = std::make_unique<MainWindow>();
