@@ -275,6 +275,22 @@ void MainWindow::buildMenus() {
     QAction *birlwick = items_.at(QStringLiteral("mnuBirlwick"));
     birlwick->setVisible(false);
     birlwick->setEnabled(false);
+
+    // Ctrl+F4 closes the window in front, as in other programs whose windows
+    // sit inside a main window; it asks its save question as its close
+    // button does. Held down, it closes one window.
+    auto *closeWindow = new QAction(this);
+    closeWindow->setObjectName(QStringLiteral("actCloseWindow"));
+    closeWindow->setShortcut(key(Qt::ControlModifier | Qt::Key_F4));
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    closeWindow->setAutoRepeat(false);
+    addAction(closeWindow);
+    connect(closeWindow, &QAction::triggered, this, [this] {
+        attempt(QStringLiteral("Close window"), kDataError, [this] {
+            if (QMdiSubWindow *sub = mdi_->activeSubWindow())
+                sub->close();
+        });
+    });
 }
 
 void MainWindow::setWindowFactory(const QString &window, tr::ui::WindowFactory create) {

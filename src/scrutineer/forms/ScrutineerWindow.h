@@ -13,6 +13,7 @@
 
 #include "platform/FailureLog.h"
 #include "scrutineer/Progress.h"
+#include "scrutineer/TypingOver.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "ui/forms/ChildWindow.h"
 
@@ -250,6 +251,11 @@ private:
     // before the first showing, after a failed one, or with no event shown.
     bool danceShown_ = false;
     QString showingPart_;
+    // Asks before typing goes over the marks the dance shown holds.
+    TypingOver typingOver_;
+    void askBeforeTypingOver();
+    // The dance shown, as its button names it; empty for none.
+    QString shownDanceName() const;
 };
 
 } // namespace tr::scrut
