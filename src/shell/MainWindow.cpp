@@ -53,6 +53,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QSettings>
 #include <QUrl>
@@ -279,13 +280,10 @@ void MainWindow::buildMenus() {
     // Ctrl+F4 closes the window in front, as in other programs whose windows
     // sit inside a main window; it asks its save question as its close
     // button does. Held down, it closes one window.
-    auto *closeWindow = new QAction(this);
-    closeWindow->setObjectName(QStringLiteral("actCloseWindow"));
-    closeWindow->setShortcut(key(Qt::ControlModifier | Qt::Key_F4));
-    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    auto *closeWindow = new QShortcut(key(Qt::ControlModifier | Qt::Key_F4), this);
+    closeWindow->setContext(Qt::WindowShortcut);
     closeWindow->setAutoRepeat(false);
-    addAction(closeWindow);
-    connect(closeWindow, &QAction::triggered, this, [this] {
+    connect(closeWindow, &QShortcut::activated, this, [this] {
         attempt(QStringLiteral("Close window"), kDataError, [this] {
             if (QMdiSubWindow *sub = mdi_->activeSubWindow())
                 sub->close();
@@ -430,6 +428,11 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         QMdiSubWindow *sub = mdi_->addSubWindow(w, flags);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The frame's menu shows Ctrl+F4 beside Close; the key itself is the
+        // main window's, which two frames' menus would otherwise make ambiguous.
+        if (QMenu *menu = sub->systemMenu())
+            for (QAction *a : menu->actions())
+                a->setShortcutContext(Qt::WidgetShortcut);
         sub->setWindowIcon(windowIcon());
         open_.emplace_back(name, sub);
         const auto placement = child ? child->placement() : tr::ui::ChildWindow::Placement::AsSized;

@@ -222,12 +222,13 @@ TYPED_TEST(TypedAhead, TypingOverAStoredDanceFromItsFirstRowAsksFirst) {
     const tr::gui::Message asked = this->messages_.shown()[0];
     EXPECT_EQ(asked.title, QStringLiteral("Marks Already Stored"));
     EXPECT_TRUE(asked.noIsDefault) << "Enter typed ahead answers No";
-    // It names the dance the grid's frame names.
+    // It names the dance whose result the window shows.
     const QString name = asked.text.section(QLatin1Char('"'), 1, 1);
-    const auto *frame = qobject_cast<QGroupBox *>(g->parentWidget());
-    ASSERT_TRUE(frame);
     EXPECT_FALSE(name.isEmpty()) << asked.text.toStdString();
-    EXPECT_TRUE(frame->title().contains(name)) << frame->title().toStdString() << " / " << asked.text.toStdString();
+    QStringList titles;
+    for (const QGroupBox *frame : w.template findChildren<QGroupBox *>())
+        titles << frame->title();
+    EXPECT_TRUE(titles.contains(name + QStringLiteral(" Result"))) << asked.text.toStdString();
     EXPECT_EQ(g->text(1, col), QStringLiteral("71")) << "No keeps the stored mark";
     EXPECT_EQ(g->row(), 1);
 

@@ -9,6 +9,7 @@
 
 #include "SmallDisk.h"
 #include "TestDb.h"
+#include "UserInput.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 
@@ -323,7 +324,9 @@ TEST_F(MainWindowTest, CtrlF4ClosesTheActiveChildWindow) {
     trigger(*m, "mnujudges");
     trigger(*m, "mnudances");
     ASSERT_EQ(m->mdiArea()->subWindowList().size(), 2);
+    ASSERT_TRUE(trtest::activate(m.get()));
     auto *dances = static_cast<StubWindow *>(m->openWindow("frmdances"));
+    dances->edit->setFocus();
     dances->setChanged(true);
     msgs.answer(tr::gui::Answer::No);
     QKeyEvent ctrlF4(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
@@ -473,7 +476,9 @@ TEST_F(MainWindowTest, AFailedSaveAtExitKeepsTheProgramOpen) {
     auto m = makeMain();
     m->setWindowFactory("frmdances", stub("frmdances"));
     trigger(*m, "mnudances");
+    ASSERT_TRUE(trtest::activate(m.get()));
     auto *dances = static_cast<StubWindow *>(m->openWindow("frmdances"));
+    dances->edit->setFocus();
     dances->setChanged(true);
     dances->saveResult = false;
     ScriptedMessages msgs;

@@ -13,6 +13,12 @@ void reportFailure(QWidget *parent, const FailureContext &where, const std::exce
     message(note.isEmpty() ? text : text + QLatin1Char('\n') + note, title, icon, Buttons::Ok, parent);
 }
 
+void reportFailure(QWidget *parent, const FailureContext &where, const QString &text, const QString &title,
+                   Icon icon) {
+    logFailure(where, QStringLiteral("unknown exception"));
+    message(text, title, icon, Buttons::Ok, parent);
+}
+
 void tellFailure(QWidget *parent, const FailureContext &where, const std::exception &e,
                  const FailureMessage &message) {
     const QString text = message.text.isEmpty() ? QString::fromUtf8(e.what()) : message.text;

@@ -26,6 +26,11 @@ namespace tr::gui {
 void reportFailure(QWidget *parent, const FailureContext &where, const std::exception &e, const QString &text,
                    const QString &title = QString(), Icon icon = Icon::None);
 
+// In a catch (...), which only the net at the top of the event loop has:
+// the same, the cause logged as "unknown exception".
+void reportFailure(QWidget *parent, const FailureContext &where, const QString &text,
+                   const QString &title = QString(), Icon icon = Icon::None);
+
 // What a window tells when a step fails: its own text, title and icon, as
 // it has always shown them. No text: the failure's own words (what() of the
 // exception); its cause still goes to the log alone.

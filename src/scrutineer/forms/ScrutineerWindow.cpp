@@ -173,17 +173,13 @@ void ScrutineerWindow::askBeforeTypingOver() {
     marksGrid()->setHooks(hooks);
 }
 
-QString ScrutineerWindow::shownDanceName() const {
-    // The current dance's button is the one with the bold caption.
-    for (const QPushButton *b : danceButtons_)
-        if (b->font().bold()) {
-            QString name = b->text();
-            name.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-            name.remove(QLatin1Char('&'));
-            name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-            return name;
-        }
-    return QString();
+QString ScrutineerWindow::buttonName(const QAbstractButton *b) {
+    // A caption's "&&" is one "&"; a lone "&" marks the access key.
+    QString name = b->text();
+    name.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    name.remove(QLatin1Char('&'));
+    name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return name;
 }
 
 ScrutineerWindow::FailureMessage ScrutineerWindow::validationError(const char *text) {

@@ -170,6 +170,10 @@ protected:
     virtual void hideSearch() {}
     // Writes the cross-check file of the window's event under `name`.
     void writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const;
+    // The name of the dance shown, as its button shows it; empty for none.
+    virtual QString shownDanceName() const = 0;
+    // A button's caption as the user reads it, without its access key's mark.
+    static QString buttonName(const QAbstractButton *b);
     // A key in the window before its controls see it; a value is the answer.
     virtual std::optional<bool> watchKey(QObject *, QKeyEvent *) { return std::nullopt; }
     // A failure's place names the event shown, chosen here or left current.
@@ -254,8 +258,6 @@ private:
     // Asks before typing goes over the marks the dance shown holds.
     TypingOver typingOver_;
     void askBeforeTypingOver();
-    // The dance shown, as its button names it; empty for none.
-    QString shownDanceName() const;
 };
 
 } // namespace tr::scrut
