@@ -53,6 +53,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QSettings>
 #include <QUrl>
@@ -275,6 +276,19 @@ void MainWindow::buildMenus() {
     QAction *birlwick = items_.at(QStringLiteral("mnuBirlwick"));
     birlwick->setVisible(false);
     birlwick->setEnabled(false);
+
+    // Ctrl+F4 closes the window in front, as in other programs whose windows
+    // sit inside a main window; it asks its save question as its close
+    // button does. Held down, it closes one window.
+    auto *closeWindow = new QShortcut(key(Qt::ControlModifier | Qt::Key_F4), this);
+    closeWindow->setContext(Qt::WindowShortcut);
+    closeWindow->setAutoRepeat(false);
+    connect(closeWindow, &QShortcut::activated, this, [this] {
+        attempt(QStringLiteral("Close window"), kDataError, [this] {
+            if (QMdiSubWindow *sub = mdi_->activeSubWindow())
+                sub->close();
+        });
+    });
 }
 
 void MainWindow::setWindowFactory(const QString &window, tr::ui::WindowFactory create) {
@@ -414,6 +428,11 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         QMdiSubWindow *sub = mdi_->addSubWindow(w, flags);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The frame's menu shows Ctrl+F4 beside Close; the key itself is the
+        // main window's, which two frames' menus would otherwise make ambiguous.
+        if (QMenu *menu = sub->systemMenu())
+            for (QAction *a : menu->actions())
+                a->setShortcutContext(Qt::WidgetShortcut);
         sub->setWindowIcon(windowIcon());
         open_.emplace_back(name, sub);
         const auto placement = child ? child->placement() : tr::ui::ChildWindow::Placement::AsSized;

@@ -2,8 +2,10 @@
 #include "entries/forms/CheckInWindow.h"
 
 #include "EntriesFixture.h"
+#include "LocalServers.h"
 #include "UserInput.h"
 #include "app/State.h"
+#include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -87,6 +90,11 @@ protected:
         button("cmd_search")->click();
     }
     QString status() { return get<QLabel>("lbl_no_card")->text(); }
+    // What the desk's confirmation line says; empty while it is hidden.
+    QString confirmation() {
+        auto *line = get<QLabel>("lbl_confirmation");
+        return line->isVisibleTo(w.get()) ? line->text() : QString();
+    }
     QString image() {
         QStringList on;
         for (const char *i : {"img_reg_yes", "img_amber", "img_reg_no"})
@@ -202,11 +210,8 @@ TEST_F(CheckInWindowTest, StatusButtonsCycleTheRegistrationAndReturnToSearching)
         search(QStringLiteral("12"));
         msgs.clear();
         button(s.button)->click();
-        ASSERT_EQ(msgs.shown().size(), 1u);
-        EXPECT_EQ(msgs.last()->text, QLatin1String(s.confirmation));
-        EXPECT_EQ(msgs.last()->title, QStringLiteral("Confirmation"));
-        EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Information);
-        EXPECT_EQ(msgs.last()->autoCloseMs, 600);
+        EXPECT_TRUE(msgs.shown().empty()) << "told on a line, not in a box that would take the next keys";
+        EXPECT_EQ(confirmation(), QLatin1String(s.confirmation));
         const QVariant stored = column(comp, 12, "registered");
         ASSERT_EQ(stored.isNull(), s.stored.isNull());
         if (!stored.isNull()) {
@@ -218,6 +223,7 @@ TEST_F(CheckInWindowTest, StatusButtonsCycleTheRegistrationAndReturnToSearching)
         EXPECT_EQ(box("search_num")->text(), QString());
 
         search(QStringLiteral("12"));
+        EXPECT_EQ(confirmation(), QString()) << "the next search clears the line";
         EXPECT_EQ(status(), QLatin1String(s.status));
         EXPECT_EQ(image(), QLatin1String(s.image));
     }
@@ -227,11 +233,11 @@ TEST_F(CheckInWindowTest, TypedDetailsAreOfferedForSavingBeforeTheRegistration) 
     struct Case {
         Answer answer;
         const char *stored;
-        QStringList messages;
+        QString told; // on the confirmation line
     };
     const Case cases[] = {
-        {Answer::Yes, "O'Brien", {"Do you want to save your changes? ", "Save Complete!", "Registration Complete!"}},
-        {Answer::No, "O'Neill", {"Do you want to save your changes? ", "Registration Complete!"}},
+        {Answer::Yes, "O'Brien", "Save Complete!\nRegistration Complete!"},
+        {Answer::No, "O'Neill", "Registration Complete!"},
     };
     auto &f = open();
     for (const Case &c : cases) {
@@ -246,10 +252,9 @@ TEST_F(CheckInWindowTest, TypedDetailsAreOfferedForSavingBeforeTheRegistration) 
         msgs.clear();
         msgs.answer(c.answer);
         button("cmd_register")->click();
-        QStringList texts;
-        for (const auto &m : msgs.shown())
-            texts << m.text;
-        EXPECT_EQ(texts, c.messages);
+        ASSERT_EQ(msgs.shown().size(), 1u);
+        EXPECT_EQ(msgs.shown().front().text, QStringLiteral("Do you want to save your changes? "));
+        EXPECT_EQ(confirmation(), c.told);
         EXPECT_EQ(msgs.shown().front().title, QStringLiteral("Save Changes Confirmation"));
         EXPECT_EQ(column(comp, 12, "surname").toString(), QLatin1String(c.stored));
         EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 1);
@@ -269,7 +274,7 @@ TEST_F(CheckInWindowTest, SaveChangesWritesTheAgeAsANumberOrNullAndRefusesText) 
     box("update_age")->setText(QString()); // clearing the age removes it
     box("update_teacher")->setText(QStringLiteral("Mrs D'Arcy"));
     button("cmd_save")->click();
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("Save Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete!"));
     EXPECT_TRUE(column(comp, 12, "age").isNull());
     EXPECT_EQ(column(comp, 12, "teacher").toString(), QStringLiteral("Mrs D'Arcy"));
     EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "a save leaves the registration alone";
@@ -356,7 +361,7 @@ TEST_F(CheckInWindowTest, EnterSearchesFromTheSearchBoxesAndRegistersTheShownCom
     box("update_town")->setFocus();
     keyTo(box("update_town"), Qt::Key_Return);
     EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
-    EXPECT_TRUE(msgs.sawText(QStringLiteral("Registration Complete!")));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
 }
 
@@ -428,7 +433,7 @@ TEST_F(CheckInWindowTest, AnAgeWithAFractionIsReadAsTheGridReadsIt) {
     search(QStringLiteral("12"));
     box("update_age")->setText(QStringLiteral("12.5"));
     button("cmd_save")->click();
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("Save Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete!"));
     EXPECT_EQ(column(comp, 12, "age").toLongLong(), 12);
 }
 
@@ -475,7 +480,7 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
     EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "the first Enter only shows the dancer";
     typeKeys(QStringLiteral("\n"));
     EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 1);
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
     EXPECT_EQ(box("search_num")->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
 
@@ -483,6 +488,54 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
     EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
     EXPECT_FALSE(visible("frm_reg"));
     EXPECT_TRUE(column(other, 12, "registered").isNull());
+}
+
+// "Number, Enter, Enter" for one dancer after another, typed ahead of the
+// desk with the program's pauses on and its boxes shown for real: no key
+// typed while a registration is confirmed is lost.
+TEST_F(CheckInWindowTest, DancersTypedAheadAreEachRegistered) {
+    const bool pauses = tr::pausesEnabled();
+    tr::setPausesEnabled(true);
+    tr::gui::setAnswerer(nullptr);
+    struct Restore {
+        bool pauses;
+        ~Restore() { tr::setPausesEnabled(pauses); }
+    } restore{pauses};
+    // Only a box the desk wrongly waits on meets this: it is closed, and the test fails.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a box waited for an answer";
+            box->close();
+        }
+    });
+    stuck.start(trtest::kRoomyLimitMs);
+
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    w = std::make_unique<tr::entries::CheckInWindow>();
+    ASSERT_TRUE(w->load());
+    QMdiSubWindow *sub = area.addSubWindow(w.get());
+    struct Release {
+        QMdiArea &area;
+        QWidget *w;
+        ~Release() { area.removeSubWindow(w); }
+    } release{area, w.get()};
+    sub->show();
+    area.setActiveSubWindow(sub);
+    area.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box("search_num"));
+
+    trtest::typeAhead(w.get(), trtest::strokes(QStringLiteral("12 Enter Enter 7 Enter Enter 3 Enter Enter")));
+    for (int number : {12, 7, 3})
+        EXPECT_EQ(column(comp, number, "registered").toLongLong(), 1) << number;
+    EXPECT_TRUE(column(other, 12, "registered").isNull());
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+    EXPECT_FALSE(visible("lst_results")) << "no Enter searched an empty box";
+    EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
 }
 
 TEST_F(CheckInWindowTest, EnterRegistersOnlyTheDancerTheSearchBoxesStillAskFor) {
@@ -601,7 +654,7 @@ TEST_F(CheckInWindowTest, EnterRegistersTheDancerTheSearchBoxesFound) {
         EXPECT_FALSE(button("cmd_search")->isDefault());
 
         keyTo(QApplication::focusWidget() ? QApplication::focusWidget() : last, Qt::Key_Return);
-        EXPECT_EQ(msgs.last() ? msgs.last()->text : QString(), QStringLiteral("Registration Complete!"));
+        EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
         EXPECT_EQ(column(comp, c.registered, "registered").toLongLong(), 1);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE registered IS NOT NULL")).toInt(),
                   1);

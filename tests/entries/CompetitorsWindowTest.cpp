@@ -281,6 +281,24 @@ TEST_F(CompetitorsWindowTest, KeysTypedAheadThroughTheEventListStoreWhatTheyStor
         }
 }
 
+// Ctrl+S, the desktop's Save, stores what is typed, the edit still open
+// too, and keeps the window open with the keys in the grid.
+TEST_F(CompetitorsWindowTest, CtrlSStoresWhatIsTypedAndKeepsTheWindowOpen) {
+    saveCompetitor(db(), comp, entriestest::dancer(5, QStringLiteral("Anna"), QStringLiteral("Wiśniewska")));
+    auto &w = openWindow();
+    ASSERT_TRUE(trtest::activate(&w));
+    grid->setFocus();
+    g->setCurrent(1, ColForename);
+    QList<trtest::Stroke> keys = trtest::strokes(QStringLiteral("Delete Łucja"));
+    keys << trtest::Stroke{Qt::Key_S, Qt::ControlModifier, QString()};
+    trtest::typeAhead(grid, keys);
+    EXPECT_EQ(field(5, "forename"), QStringLiteral("Łucja"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.changed());
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+}
+
 TEST_F(CompetitorsWindowTest, OpeningAnEditorAndEscapingStillAsksToSaveOnClose) {
     add(5, "A", "Five");
     auto &w = openWindow();

@@ -27,9 +27,10 @@ using trtest::windowSide;
 
 // Sources that connect on purpose, none of them a window's handler.
 const std::set<std::string> kPlumbing = {
-    // The helpers themselves: the windows' and the sheet preview's.
+    // The one guarded connect, and the windows' helper, which hides
+    // connect from every window class.
+    "platform/gui/ReportFailure.h",
     "ui/forms/ChildWindow.h",
-    "platform/gui/ReportPreview.h",
     // The key watch following the widgets it watches.
     "platform/gui/WidgetTreeWatch.cpp",
     // The grid editor following its own cells and scroll bars.

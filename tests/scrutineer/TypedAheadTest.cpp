@@ -13,6 +13,7 @@
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/GridEditor.h"
 
+#include <QGroupBox>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -131,6 +132,8 @@ struct Premiership {
             {"7 Enter Up F2 5 Down 4 Enter", with({{11, "5|NULL|NULL"}, {12, "4|NULL|NULL"}})},
             // The number search box takes the number, the grid the mark.
             {"F3 14 Enter 9 Enter", with({{14, "9|NULL|NULL"}})},
+            // A capital D (Shift+d) disqualifies as d does.
+            {"D Enter d Enter", with({{11, "-1|NULL|NULL"}, {12, "-1|NULL|NULL"}})},
             // A whole sheet: eighteen marks, one dancer disqualified by a judge.
             {"71 Enter 72 Enter 73 Enter 74 Enter 75 Enter 76 Enter "
              "81 Enter 82 Enter 83 Enter d Enter 85 Enter 86 Enter "
@@ -194,6 +197,50 @@ TYPED_TEST(TypedAhead, KeysTypedAheadStoreWhatTheyStoreTypedOneAtATime) {
         EXPECT_EQ(this->typed(c.keys, false), c.stored);
         EXPECT_EQ(this->typed(c.keys, true), c.stored);
     }
+}
+
+// Marks typed over a dance that holds stored marks: a secretary who types
+// the next sheet without choosing its dance is asked before the first mark
+// it changes goes in, once the typing has reached the first row; a mark
+// corrected further down asks nothing.
+TYPED_TEST(TypedAhead, TypingOverAStoredDanceFromItsFirstRowAsksFirst) {
+    this->typed("71 Enter 72 Enter 73 Enter", false);
+    auto &w = *this->window_;
+    tr::ui::GridEditor *g = TypeParam::grid(w);
+    const int col = TypeParam::markColumn;
+    const auto type = [g](const char *keys) { trtest::typeOneByOne(g->grid(), trtest::strokes(QLatin1String(keys))); };
+    this->messages_.clear();
+    g->grid()->setFocus();
+    g->setCurrent(3, col);
+    type("63 Enter");
+    EXPECT_TRUE(this->messages_.shown().empty());
+
+    g->setCurrent(1, col);
+    this->messages_.answer(tr::gui::Answer::No);
+    type("51 Enter");
+    ASSERT_EQ(this->messages_.shown().size(), 1u);
+    const tr::gui::Message asked = this->messages_.shown()[0];
+    EXPECT_EQ(asked.title, QStringLiteral("Marks Already Stored"));
+    EXPECT_TRUE(asked.noIsDefault) << "Enter typed ahead answers No";
+    // It names the dance whose result the window shows.
+    const QString name = asked.text.section(QLatin1Char('"'), 1, 1);
+    EXPECT_FALSE(name.isEmpty()) << asked.text.toStdString();
+    QStringList titles;
+    for (const QGroupBox *frame : w.template findChildren<QGroupBox *>())
+        titles << frame->title();
+    EXPECT_TRUE(titles.contains(name + QStringLiteral(" Result"))) << asked.text.toStdString();
+    EXPECT_EQ(g->text(1, col), QStringLiteral("71")) << "No keeps the stored mark";
+    EXPECT_EQ(g->row(), 1);
+
+    this->messages_.clear();
+    this->messages_.answer(tr::gui::Answer::Yes);
+    type("51 Enter 52 Enter");
+    EXPECT_EQ(this->messages_.shown().size(), 1u) << "asked once";
+    this->template control(TypeParam::scrutineer)->click();
+    const bool graded = col == 1;
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()),
+              graded ? marks(1, {{11, "51"}, {12, "52"}, {13, "63"}})
+                     : marks(3, {{11, "51|NULL|NULL"}, {12, "52|NULL|NULL"}, {13, "63|NULL|NULL"}}));
 }
 
 } // namespace

@@ -248,8 +248,15 @@ protected:
         messages.clear();
 
         // Scrutineer: the mark is stored in this event, and its file written.
+        const bool typedOver = K::storedMark(db(), comp, d.firstDancer()) != QStringLiteral("55");
         d.typeMark(QStringLiteral("55"));
         ASSERT_TRUE(d.w->changed());
+        // The first dancer's stored mark typed over is asked about first: Yes.
+        ASSERT_EQ(messages.shown().size(), typedOver ? 1u : 0u);
+        if (typedOver) {
+            EXPECT_EQ(messages.last()->title, QStringLiteral("Marks Already Stored"));
+        }
+        messages.clear();
         d.click(K::scrutineer);
         EXPECT_TRUE(messages.shown().empty()) << messages.last()->text.toStdString();
         EXPECT_EQ(K::storedMark(db(), comp, d.firstDancer()), QStringLiteral("55"));

@@ -3,6 +3,7 @@
 #include "setup/Categories.h"
 
 #include "SetupFixtures.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -255,6 +256,46 @@ TEST_F(CategoriesWindowTest, EditingKeepsOrRenamesTheCodeWithItsDances) {
     control("CmdCancel")->click();
     EXPECT_FALSE(control<QGroupBox>("FrmEdit")->isVisibleTo(&w));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM categories WHERE category_id = 'ZZZ'")).toInt(), 0);
+}
+
+// The keys do what a double click does: Enter or Space on a dance list moves
+// the dance the keys are on across, selected or not yet.
+TEST_F(CategoriesWindowTest, EnterAndSpaceOnADanceListMoveItsDanceAcross) {
+    auto &w = openWindow();
+    ASSERT_TRUE(trtest::activate(&w));
+    choose(QStringLiteral("Premiership"));
+    QListWidget *l1 = list("List1");
+    QListWidget *l2 = list("List2");
+    struct Step {
+        const char *from;
+        const char *dance;
+        int key;
+        const char *text;
+        QStringList selected; // List2 after the key
+    };
+    const Step steps[] = {
+        {"List1", "Reel", Qt::Key_Return, "\r", {QStringLiteral("Reel")}},
+        {"List1", "Blue Bonnets", Qt::Key_Space, " ", {QStringLiteral("Reel"), QStringLiteral("Blue Bonnets")}},
+        {"List1", "Highland Fling", Qt::Key_Enter, "\r",
+         {QStringLiteral("Reel"), QStringLiteral("Blue Bonnets"), QStringLiteral("Highland Fling")}},
+        {"List2", "Reel", Qt::Key_Space, " ", {QStringLiteral("Blue Bonnets"), QStringLiteral("Highland Fling")}},
+        {"List2", "Blue Bonnets", Qt::Key_Return, "\r", {QStringLiteral("Highland Fling")}},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::string(s.from) + " " + s.dance);
+        QListWidget *from = list(s.from);
+        from->setFocus();
+        const auto found = from->findItems(QLatin1String(s.dance), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        from->clearSelection();
+        from->setCurrentItem(found.front(), QItemSelectionModel::NoUpdate);
+        ASSERT_TRUE(from->hasFocus());
+        trtest::pressKey(from, s.key, Qt::NoModifier, QLatin1String(s.text));
+        EXPECT_EQ(listTexts(l2), s.selected);
+        EXPECT_EQ(int(stored(QStringLiteral("PS")).size()), int(s.selected.size()));
+    }
+    EXPECT_FALSE(l1->findItems(QStringLiteral("Reel"), Qt::MatchExactly).isEmpty());
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 TEST_F(CategoriesWindowTest, EnterSavesWhileThePanelIsShown) {

@@ -211,6 +211,32 @@ TYPED_TEST(GridWindowTest, KeysTypedAheadStoreWhatTheyStoreTypedOneAtATime) {
     }
 }
 
+// Ctrl+S, the desktop's Save, stores what is typed (the edit still open
+// too) and keeps the window open with the keys in the grid, typing on.
+TYPED_TEST(GridWindowTest, CtrlSStoresWhatIsTypedAndKeepsTheWindowOpen) {
+    auto &w = this->open();
+    ASSERT_TRUE(trtest::activate(&w));
+    this->grid().grid()->setFocus();
+    this->grid().setCurrent(this->rowOf(QStringLiteral("Old")), 1);
+    QList<trtest::Stroke> keys = trtest::strokes(QStringLiteral("Łucja"));
+    keys << trtest::Stroke{Qt::Key_S, Qt::ControlModifier, QString()};
+    trtest::typeAhead(this->grid().grid(), keys);
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("Łucja"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.changed());
+    EXPECT_TRUE(this->grid().grid()->hasFocus());
+    EXPECT_TRUE(this->messages_.sawText(QStringLiteral("Changes Saved!")));
+
+    // A refused cell is told as leaving it for the Save button tells it, and nothing is stored.
+    this->messages_.clear();
+    this->grid().setCurrent(this->rowOf(QStringLiteral("Łucja")), 1);
+    trtest::typeAhead(this->grid().grid(), {trtest::Stroke{Qt::Key_Delete, Qt::NoModifier, QString()},
+                                            trtest::Stroke{Qt::Key_S, Qt::ControlModifier, QString()}});
+    EXPECT_FALSE(this->messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("Łucja"));
+    EXPECT_TRUE(w.isVisible());
+}
+
 // A save the database refuses shows the window's message as ever; the log
 // gets the operation, the window, the competition and the engine's text.
 TYPED_TEST(GridWindowTest, AFailedSaveIsToldAsEverAndLogged) {

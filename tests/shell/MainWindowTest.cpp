@@ -9,6 +9,7 @@
 
 #include "SmallDisk.h"
 #include "TestDb.h"
+#include "UserInput.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/MessageBox.h"
 
@@ -312,6 +313,30 @@ TEST_F(MainWindowTest, EscapeClosesTheActiveChildWindow) {
     EXPECT_TRUE(m->openWindow("frmJudges"));
 }
 
+// Ctrl+F4 closes the window in front, whatever of it has the keys, after
+// its save question; the one behind it stays.
+TEST_F(MainWindowTest, CtrlF4ClosesTheActiveChildWindow) {
+    auto m = makeMain();
+    m->setWindowFactory("frmJudges", stub("frmJudges"));
+    m->setWindowFactory("frmdances", stub("frmdances"));
+    ScriptedMessages msgs;
+    tr::app::Current_Competition_Id = qint16(trtest::addCompetition(db()));
+    trigger(*m, "mnujudges");
+    trigger(*m, "mnudances");
+    ASSERT_EQ(m->mdiArea()->subWindowList().size(), 2);
+    ASSERT_TRUE(trtest::activate(m.get()));
+    auto *dances = static_cast<StubWindow *>(m->openWindow("frmdances"));
+    dances->edit->setFocus();
+    dances->setChanged(true);
+    msgs.answer(tr::gui::Answer::No);
+    QKeyEvent ctrlF4(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::sendEvent(dances->edit, &ctrlF4);
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.sawText(QStringLiteral("Do you want to save your changes? ")));
+    EXPECT_FALSE(m->openWindow("frmdances"));
+    EXPECT_TRUE(m->openWindow("frmJudges"));
+}
+
 TEST_F(MainWindowTest, ExitClosesEveryWindowCompactsAndKeepsThePosition) {
     trtest::addCompetition(db(), "A", "2015");
     {
@@ -451,7 +476,9 @@ TEST_F(MainWindowTest, AFailedSaveAtExitKeepsTheProgramOpen) {
     auto m = makeMain();
     m->setWindowFactory("frmdances", stub("frmdances"));
     trigger(*m, "mnudances");
+    ASSERT_TRUE(trtest::activate(m.get()));
     auto *dances = static_cast<StubWindow *>(m->openWindow("frmdances"));
+    dances->edit->setFocus();
     dances->setChanged(true);
     dances->saveResult = false;
     ScriptedMessages msgs;

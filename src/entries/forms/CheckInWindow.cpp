@@ -1,6 +1,5 @@
 #include "entries/forms/CheckInWindow.h"
 
-#include "ui/forms/WindowServices.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QFont>
@@ -137,6 +136,16 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     unregisterButton_ = button("cmd_unreg", QStringLiteral("Unregister"), detailFrame_, QRect(12, 388, 145, 30));
     saveButton_ = button("cmd_save", QStringLiteral("Save Changes"), detailFrame_, QRect(165, 388, 145, 30));
 
+    confirmationLine_ = label(QString(), this, QRect(316, 56, 300, 60));
+    confirmationLine_->setObjectName(QStringLiteral("lbl_confirmation"));
+    confirmationLine_->setWordWrap(true);
+    confirmationLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont bold = confirmationLine_->font();
+    bold.setPointSize(bold.pointSize() + 2);
+    bold.setBold(true);
+    confirmationLine_->setFont(bold);
+    confirmationLine_->hide();
+
     detailFrame_->hide();
     hitList_->hide();
     hitsLabel_->hide();
@@ -220,7 +229,19 @@ void CheckInWindow::setDefaultButton(QPushButton *b) {
 }
 
 void CheckInWindow::showConfirmation(const QString &text) {
-    tr::ui::showConfirmation(text, tr::ui::kCheckInConfirmationMs, this);
+    // Said in the window, not in a box: the number typed next at the desk
+    // goes into the number box, however soon it comes. A save and the
+    // registration it came before are both told.
+    if (!confirmationLine_->isHidden())
+        confirmationLine_->setText(confirmationLine_->text() + QLatin1Char('\n') + text);
+    else
+        confirmationLine_->setText(text);
+    confirmationLine_->show();
+}
+
+void CheckInWindow::clearConfirmation() {
+    confirmationLine_->hide();
+    confirmationLine_->clear();
 }
 
 void CheckInWindow::showSearchResults() {
@@ -261,6 +282,7 @@ void CheckInWindow::searchClicked() {
 }
 
 void CheckInWindow::runSearch(const SearchNumber &number) {
+    clearConfirmation();
     changed_ = false;
     foundBySearch_ = false;
     hitsFromBoxes_ = false;
@@ -328,6 +350,7 @@ bool CheckInWindow::showCompetitor(int competitionId, qint64 number) {
     showStatus(d->registration);
     shownCompetition_ = competitionId;
     shownNumber_ = d->number;
+    clearConfirmation();
     detailFrame_->show();
     return true;
 }
@@ -346,6 +369,7 @@ bool CheckInWindow::shownInOwnCompetition() const {
 }
 
 void CheckInWindow::changeRegistration(Registration r, const QString &done) {
+    clearConfirmation();
     if (changed_) {
         const tr::gui::Answer a = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
                                                    QStringLiteral("Save Changes Confirmation"), tr::gui::Icon::None,
@@ -380,7 +404,10 @@ void CheckInWindow::unregisterClicked() {
     changeRegistration(Registration::Incomplete, QStringLiteral("Unregister Complete!"));
 }
 
-bool CheckInWindow::saveClicked() { return saveDetails() == SaveOutcome::Saved; }
+bool CheckInWindow::saveClicked() {
+    clearConfirmation();
+    return saveDetails() == SaveOutcome::Saved;
+}
 
 CheckInWindow::SaveOutcome CheckInWindow::saveDetails() {
     // A typing slip is the user's to put right, not a fault to report.
@@ -426,6 +453,7 @@ void CheckInWindow::registerAllClicked() {
 }
 
 void CheckInWindow::cancelClicked() {
+    clearConfirmation();
     searchNumberEdit_->clear();
     searchFirstnameEdit_->clear();
     searchLastnameEdit_->clear();

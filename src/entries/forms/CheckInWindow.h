@@ -49,7 +49,10 @@ private:
     void showSearchResults();
     void hideSearchResults();
     bool showCompetitor(int competitionId, qint64 number);
+    // What an action did, told on a line in the window: a box would take
+    // the next number typed at the desk.
     void showConfirmation(const QString &text);
+    void clearConfirmation();
     void changeRegistration(Registration r, const QString &done);
     void showStatus(Registration r);
     void setDefaultButton(QPushButton *button);
@@ -91,6 +94,8 @@ private:
     QPushButton *noCardButton_;
     QPushButton *unregisterButton_;
     QPushButton *saveButton_;
+    // Where the frame shows a dancer: the desk shows one or the other.
+    QLabel *confirmationLine_;
 
     QPushButton *default_ = nullptr;
     bool changed_ = false;

@@ -120,6 +120,10 @@ void CompetitorsWindow::buildControls() {
     on(grid_, &tr::ui::GridEditor::changedChanged, QStringLiteral("Mark changes"), [this](bool now) { setChanged(now); });
     onClick(addButton_, QStringLiteral("Add competitor"), [this] { addClicked(); });
     onClick(saveButton_, QStringLiteral("Save competitors"), [this] { saveClicked(); });
+    onSaveKey(QStringLiteral("Save competitors"), [this] {
+        if (grid_->leaveEdit())
+            saveClicked();
+    });
     onClick(deleteButton_, QStringLiteral("Delete competitor"), [this] { deleteClicked(); });
     onClick(viewSearchButton_, QStringLiteral("View competitor search"), [this] { viewSearchClicked(); });
     on(eventList_, &QListWidget::itemClicked, QStringLiteral("Choose event"), [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });

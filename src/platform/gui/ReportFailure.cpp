@@ -25,15 +25,19 @@ void tellFailure(QWidget *parent, const FailureContext &where, const std::except
     reportFailure(parent, where, e, text, message.title, message.icon);
 }
 
-bool attempt(QWidget *parent, const FailureContext &where, const FailureMessage &message,
-             const std::function<void()> &step) {
+bool guarded(const std::function<void()> &step, const std::function<void(const std::exception &)> &failed) {
     try {
         step();
         return true;
     } catch (const std::exception &e) {
-        tellFailure(parent, where, e, message);
+        failed(e);
         return false;
     }
+}
+
+bool attempt(QWidget *parent, const FailureContext &where, const FailureMessage &message,
+             const std::function<void()> &step) {
+    return guarded(step, [&](const std::exception &e) { tellFailure(parent, where, e, message); });
 }
 
 } // namespace tr::gui

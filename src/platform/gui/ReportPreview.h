@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include <type_traits>
+#include <functional>
 #include <utility>
 
 class QComboBox;
@@ -43,14 +43,12 @@ private:
     // goes past the preview.
     template <typename Sender, typename Signal, typename Handler>
     void on(Sender *sender, Signal signal, const QString &operation, Handler handler) {
-        QObject::connect(sender, signal, this, [this, operation, handler](auto &&...args) {
-            gui::attempt(this, place(operation), failureMessage(), [&] {
-                if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
-                    handler(args...);
-                else
-                    handler();
-            });
-        });
+        gui::connectGuarded(
+            sender, signal, this,
+            [this, operation](const std::function<void()> &step) {
+                gui::attempt(this, place(operation), failureMessage(), step);
+            },
+            std::move(handler));
     }
     FailureContext place(const QString &operation) const;
     static gui::FailureMessage failureMessage();

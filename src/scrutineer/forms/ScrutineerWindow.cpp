@@ -202,6 +202,38 @@ void ScrutineerWindow::watchKeysFirst() {
 void ScrutineerWindow::setDataChanged(bool on) {
     setChanged(on);
     marksGrid()->setChanged(on);
+    // Nothing left unstored: the grid shows the marks as the dance holds them.
+    if (!on)
+        typingOver_.stored(marksGrid()->gridRows());
+}
+
+void ScrutineerWindow::askBeforeTypingOver() {
+    tr::ui::GridHooks hooks = marksGrid()->hooks();
+    hooks.mayCommit = [this](int row, int col, const QString &text) {
+        const tr::ui::GridEditor *grid = marksGrid();
+        if (!typingOver_.asks(grid->toDataRow(row), col, text))
+            return true;
+        const QString dance = shownDanceName();
+        const QString which =
+            dance.isEmpty() ? QStringLiteral("This dance") : QStringLiteral("The dance \"%1\"").arg(dance);
+        const bool typeOver =
+            tr::gui::askDefaultNo(which + QStringLiteral(" already holds marks, and what you typed changes them.\n"
+                                                         "Do you want to type over its marks?"),
+                                  QStringLiteral("Marks Already Stored"), tr::gui::Icon::Exclamation, this) ==
+            tr::gui::Answer::Yes;
+        typingOver_.answered(typeOver);
+        return typeOver;
+    };
+    marksGrid()->setHooks(hooks);
+}
+
+QString ScrutineerWindow::buttonName(const QAbstractButton *b) {
+    // A caption's "&&" is one "&"; a lone "&" marks the access key.
+    QString name = b->text();
+    name.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    name.remove(QLatin1Char('&'));
+    name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return name;
 }
 
 ScrutineerWindow::FailureMessage ScrutineerWindow::validationError(const char *text) {
@@ -261,6 +293,7 @@ void ScrutineerWindow::onLoad() {
     // until an event is chosen here, never written to.
     startingEvent_ = tr::app::Current_Group_Id;
     danceId_ = tr::app::Current_Dance_Id;
+    askBeforeTypingOver();
     setDataChanged(false);
     if (!openDatabase())
         return;
@@ -395,6 +428,7 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
         step();
         // With no event at all the grids are empty: no dance is shown.
         danceShown_ = !shownEvent().isEmpty();
+        typingOver_.stored(marksGrid()->gridRows());
         return true;
     } catch (const std::exception &e) {
         // Cleared before the box is up: while it is read, the window names

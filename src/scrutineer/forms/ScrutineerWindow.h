@@ -13,6 +13,7 @@
 
 #include "platform/FailureLog.h"
 #include "scrutineer/Progress.h"
+#include "scrutineer/TypingOver.h"
 #include "scrutineer/forms/SavePrologue.h"
 #include "ui/forms/ChildWindow.h"
 
@@ -182,6 +183,10 @@ protected:
     virtual void hideSearch() {}
     // Writes the cross-check file of the window's event under `name`.
     void writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const;
+    // The name of the dance shown, as its button shows it; empty for none.
+    virtual QString shownDanceName() const = 0;
+    // A button's caption as the user reads it, without its access key's mark.
+    static QString buttonName(const QAbstractButton *b);
     // A key in the window before its controls see it; a value is the answer.
     virtual std::optional<bool> watchKey(QObject *, QKeyEvent *) { return std::nullopt; }
     // A failure's place names the event shown, chosen here or left current.
@@ -267,6 +272,9 @@ private:
     // before the first showing, after a failed one, or with no event shown.
     bool danceShown_ = false;
     QString showingPart_;
+    // Asks before typing goes over the marks the dance shown holds.
+    TypingOver typingOver_;
+    void askBeforeTypingOver();
 };
 
 } // namespace tr::scrut

@@ -65,13 +65,25 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
         auto *enter = new QShortcut(QKeySequence(key), this);
         enter->setContext(Qt::WidgetWithChildrenShortcut);
         on(enter, &QShortcut::activated, QStringLiteral("Press Enter"), [this] {
-            if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
+            QWidget *focus = QApplication::focusWidget();
+            if (auto *b = qobject_cast<QPushButton *>(focus); b && isAncestorOf(b)) {
                 b->click();
+                return;
+            }
+            // On a dance list Enter moves the dance across, as a double click does.
+            if (focus == availableDances_ || focus == selectedDances_) {
+                moveByKey(static_cast<QListWidget *>(focus));
                 return;
             }
             if (editFrame_->isVisible())
                 saveClicked();
         });
+    }
+    // So does Space.
+    for (QListWidget *list : {availableDances_, selectedDances_}) {
+        auto *space = new QShortcut(QKeySequence(Qt::Key_Space), list);
+        space->setContext(Qt::WidgetShortcut);
+        on(space, &QShortcut::activated, QStringLiteral("Press Space"), [this, list] { moveByKey(list); });
     }
     for (QLineEdit *box : {codeEdit_, nameEdit_})
         on(box, &QLineEdit::returnPressed, QStringLiteral("Save category"), [this] {
@@ -239,6 +251,16 @@ void CategoriesWindow::availableDanceDoubleClicked() {
     moved->setData(kDanceIdRole, id);
     selectedDances_->addItem(moved);
     delete availableDances_->takeItem(availableDances_->row(item));
+}
+
+void CategoriesWindow::moveByKey(QListWidget *list) {
+    // The entry the keys are on is the one meant, selected or not yet.
+    if (QListWidgetItem *item = list->currentItem())
+        item->setSelected(true);
+    if (list == availableDances_)
+        availableDanceDoubleClicked();
+    else
+        selectedDanceDoubleClicked();
 }
 
 void CategoriesWindow::selectedDanceDoubleClicked() {

@@ -32,6 +32,8 @@ public:
     void categoryChosen();
     void availableDanceDoubleClicked();
     void selectedDanceDoubleClicked();
+    // Enter or Space on a dance list: the entry the keys are on moves across.
+    void moveByKey(QListWidget *list);
     void moveUpClicked();
     void moveDownClicked();
     void newClicked();

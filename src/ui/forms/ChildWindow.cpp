@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -348,6 +349,14 @@ bool ChildWindow::ownsEscape(QWidget *w) {
 }
 
 void ChildWindow::askFirstOnEveryControl() { keys_->askFirst(); }
+
+void ChildWindow::onSaveKey(const QString &operation, std::function<void()> save) {
+    auto *key = new QShortcut(QKeySequence::Save, this);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    // Held down, it saves once.
+    key->setAutoRepeat(false);
+    on(key, &QShortcut::activated, operation, std::move(save));
+}
 
 bool ChildWindow::closesOnEscapeFromOutside() const {
     // A control of this window that has the focus passed the key up.

@@ -79,9 +79,14 @@ public:
     template <typename Sender, typename Signal, typename Handler>
     QMetaObject::Connection on(Sender *sender, Signal signal, const QString &operation, const FailureMessage &message,
                                Handler handler) {
-        return QObject::connect(sender, signal, this, [this, operation, message, handler](auto &&...args) {
-            attempt(operation, message, [&] { run(handler, args...); });
-        });
+        const auto guard = [this, operation, message](const std::function<void()> &step) {
+            attempt(operation, message, step);
+        };
+        if constexpr (std::is_member_function_pointer_v<Handler>)
+            return gui::connectGuarded(sender, signal, this, guard,
+                                       [this, handler](auto &...args) { run(handler, args...); });
+        else
+            return gui::connectGuarded(sender, signal, this, guard, std::move(handler));
     }
     // The same under the failure's own words as a Data Error.
     template <typename Sender, typename Signal, typename Handler>
@@ -226,6 +231,9 @@ protected:
     // The window's event filter is asked again before those its controls
     // installed since (a key the window acts on before its grid does).
     void askFirstOnEveryControl();
+    // The desktop's Save key (Ctrl+S) runs `save` under `operation` while
+    // the keys are in this window, which stays open.
+    void onSaveKey(const QString &operation, std::function<void()> save);
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -244,21 +252,15 @@ private:
     struct MemberOf<T C::*> {
         using type = C;
     };
-    // Calls `handler` with the signal's arguments when it takes them, else
-    // with none.
+    // Calls the window's member `handler` with the signal's arguments when
+    // it takes them, else with none.
     template <typename Handler, typename... Args>
     void run(const Handler &handler, Args &...args) {
-        if constexpr (std::is_member_function_pointer_v<Handler>) {
-            auto *self = static_cast<typename MemberOf<Handler>::type *>(this);
-            if constexpr (std::is_invocable_v<const Handler &, decltype(self), Args &...>)
-                (self->*handler)(args...);
-            else
-                (self->*handler)();
-        } else if constexpr (std::is_invocable_v<const Handler &, Args &...>) {
-            handler(args...);
-        } else {
-            handler();
-        }
+        auto *self = static_cast<typename MemberOf<Handler>::type *>(this);
+        if constexpr (std::is_invocable_v<const Handler &, decltype(self), Args &...>)
+            (self->*handler)(args...);
+        else
+            (self->*handler)();
     }
 
     std::vector<QWidget *> controls() const;

@@ -346,26 +346,45 @@ bool GridEditor::validateCell() {
     if (!editing_)
         return true;
     std::optional<GridMessage> refusal;
-    std::exception_ptr failure;
-    try {
-        // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
-        if (db::textProblem(edit_->text()))
-            refusal = GridMessage{QLatin1String(kNotOneCell)};
-        else if (hooks_.cellRule && !blankNewRow())
-            refusal = hooks_.cellRule(editCol_, edit_->text());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure || refusal) {
-        boxOverEdit([&] {
-            if (failure)
-                reportFailure(QStringLiteral("Check cell"), failure, hooks_.failure);
-            else
-                gui::message(refusal->text, refusal->title, refusal->icon, gui::Buttons::Ok, this);
-        });
+    if (!runHook(QStringLiteral("Check cell"), [&] {
+            // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
+            if (db::textProblem(edit_->text()))
+                refusal = GridMessage{QLatin1String(kNotOneCell)};
+            else if (hooks_.cellRule && !blankNewRow())
+                refusal = hooks_.cellRule(editCol_, edit_->text());
+        }))
+        return false;
+    if (refusal) {
+        boxOverEdit([&] { gui::message(refusal->text, refusal->title, refusal->icon, gui::Buttons::Ok, this); });
         return false;
     }
+    if (hooks_.mayCommit) {
+        bool may = true;
+        bool asked = false;
+        {
+            // A focus change under its box asks for no check of its own.
+            const QScopedValueRollback<bool> boxUp(busy_, true);
+            asked = runHook(QStringLiteral("Check cell"),
+                            [&] { may = hooks_.mayCommit(editRow_, editCol_, edit_->text()); });
+        }
+        if (!asked)
+            return false;
+        if (!may) {
+            dropEdit();
+            return false;
+        }
+    }
     commitEdit();
+    return true;
+}
+
+bool GridEditor::leaveEdit() {
+    if (!editing_)
+        return true;
+    // A refusal just shown on a focus change is not shown twice.
+    if (refocus_ || !validateCell())
+        return false;
+    grid_->setFocus();
     return true;
 }
 
@@ -571,7 +590,7 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
                     return true;
             }
         }
-        if (keyFirst(e, true))
+        if (guardedKeyFirst(e, true))
             return true;
         return editorKey(e);
     }
@@ -591,14 +610,14 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
             if (im->commitString().isEmpty())
                 return false;
             QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, im->commitString());
-            if (!keyFirst(&typed, false))
+            if (!guardedKeyFirst(&typed, false))
                 gridKey(&typed);
             im->accept();
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
             auto *e = static_cast<QKeyEvent *>(event);
-            if (e->key() != Qt::Key_Escape && keyFirst(e, false))
+            if (e->key() != Qt::Key_Escape && guardedKeyFirst(e, false))
                 return true;
             return gridKey(e);
         }
@@ -624,29 +643,20 @@ FailureContext GridEditor::failureContext(const QString &operation) const {
     return failurePlace(this, operation);
 }
 
-void GridEditor::reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m) {
-    if (!failure) {
-        gui::reportFailure(this, failureContext(operation), m.text, m.title, m.icon);
-        return;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        gui::reportFailure(this, failureContext(operation), e, m.text, m.title, m.icon);
-    } catch (...) {
-        gui::reportFailure(this, failureContext(operation), m.text, m.title, m.icon);
-    }
+void GridEditor::reportFailure(const QString &operation, const std::exception &failure, const GridMessage &m) {
+    gui::reportFailure(this, failureContext(operation), failure, m.text, m.title, m.icon);
 }
 
-void GridEditor::runHook(const QString &operation, const std::function<void()> &hook) {
-    std::exception_ptr failure;
-    try {
-        hook();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        boxOverEdit([&] { reportFailure(operation, failure, hooks_.failure); });
+bool GridEditor::runHook(const QString &operation, const std::function<void()> &hook) {
+    return gui::guarded(hook, [&](const std::exception &e) {
+        boxOverEdit([&] { reportFailure(operation, e, hooks_.failure); });
+    });
+}
+
+bool GridEditor::guardedKeyFirst(QKeyEvent *e, bool inEditor) {
+    bool used = true;
+    runHook(QStringLiteral("Grid key"), [&] { used = keyFirst(e, inEditor); });
+    return used;
 }
 
 void GridEditor::boxOverEdit(const std::function<void()> &show) {
@@ -794,7 +804,10 @@ void GridEditor::addClicked() {
     if (single)
         ++added_;
     const int last = rows() - 1;
-    if (!rowHasEmptyCell(last)) {
+    bool emptyCell = true;
+    if (!runHook(QStringLiteral("Check row"), [&] { emptyCell = rowHasEmptyCell(last); }))
+        return;
+    if (!emptyCell) {
         setRows(rows() + 1);
         const int r = rows() - 1;
         setText(r, 0, hooks_.placeholderId);

@@ -85,6 +85,10 @@ struct GridHooks {
     bool escapeDropsEdit = false;
     // Empty optional: accepted. May throw: the failure message is shown.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
+    // Once the cell rule accepted an edit (row in the grid's numbering),
+    // before it goes into its cell: false drops the edit, the cell keeping
+    // its text. May ask the user; may throw.
+    std::function<bool(int row, int col, const QString &text)> mayCommit;
     GridMessage failure{QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit")};
     // Called after the grid's and the editor's own key handling (F2 lists...).
     std::function<void(int key, Qt::KeyboardModifiers mods, bool inEditor)> extraKey;
@@ -164,6 +168,10 @@ public:
     void positionEditor();
     void commitEdit();
     bool validateCell();
+    // An open edit checked and put into its cell, as leaving the editor for
+    // a button does, the grid then holding the keys; false when refused
+    // (the user has been told and the edit goes on).
+    bool leaveEdit();
 
     // Loading, saving, adding and deleting.
     void refreshGrid();
@@ -222,15 +230,19 @@ private:
     bool showLoadError(const QString &what);
     // `operation` named after the window holding the grid, in that window's competition.
     FailureContext failureContext(const QString &operation) const;
-    // Runs a window's hook from inside the grid's key handling: a failure
-    // is told with the grid's failure message and logged under `operation`,
-    // and the edit under way is kept, so nothing goes past the event filter.
-    void runHook(const QString &operation, const std::function<void()> &hook);
+    // The grid's guard: runs a window's hook (its key tables, a row's
+    // check, a new row's defaults) from inside the grid; what it throws
+    // (what gui::guarded catches) is told with the grid's failure message
+    // and logged under `operation`, and the edit under way is kept, so
+    // nothing goes past the event filter. False when the hook failed.
+    bool runHook(const QString &operation, const std::function<void()> &hook);
+    // keyFirst under the grid's guard: a key whose handling failed is used up.
+    bool guardedKeyFirst(QKeyEvent *e, bool inEditor);
     // Shows a box over the grid (`show`), busy while it is up; the edit under
     // way then gets the keys back, text and all.
     void boxOverEdit(const std::function<void()> &show);
     // Logs `failure` and shows `m`.
-    void reportFailure(const QString &operation, const std::exception_ptr &failure, const GridMessage &m);
+    void reportFailure(const QString &operation, const std::exception &failure, const GridMessage &m);
     void setHeading(int row, int col, const QString &text);
     QString heading(int row, int col) const;
     void applyHeadings(const QStringList &row0, const QStringList &row1);

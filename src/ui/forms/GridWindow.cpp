@@ -48,6 +48,11 @@ GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent, GridEdit
             break;
         case GridWindowLayout::Role::Save:
             onClick(b, QStringLiteral("Save rows"), [this] { saveClicked(); });
+            // The same by the keys, the window left open and the keys in the grid.
+            onSaveKey(QStringLiteral("Save rows"), [this] {
+                if (grid_->leaveEdit())
+                    saveClicked();
+            });
             break;
         case GridWindowLayout::Role::Delete:
             onClick(b, QStringLiteral("Delete row"), [this] { deleteClicked(); });

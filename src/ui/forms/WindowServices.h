@@ -25,7 +25,6 @@ bool shiftPressed();
 
 // Delays of the self-closing confirmations.
 inline constexpr int kChangesSavedMs = 1000;
-inline constexpr int kCheckInConfirmationMs = 600;
 
 // A box titled "Confirmation" that closes itself after `ms` milliseconds.
 void showConfirmation(const QString &text, int ms, QWidget *parent = nullptr);

@@ -414,13 +414,24 @@ TEST_F(PremWindow, MarksKeysEditMoveAndSearchAsTheSecretaryTypes) {
     key(editor(), Qt::Key_Down);
     EXPECT_FALSE(editor()->isVisible());
 
-    // Shift with a letter starts nothing; Ctrl+X empties a cell and marks the window changed.
+    // What is typed with Shift opens the editor with itself as typed: a
+    // capital D disqualifies as d does; a capital É is refused as é is.
     window_->setDataChanged(false);
+    ge()->setCurrent(3, 6);
     key(grid(), Qt::Key_D, Qt::ShiftModifier, QStringLiteral("D"));
-    EXPECT_FALSE(editor()->isVisible());
+    ASSERT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->text(), QStringLiteral("D"));
+    EXPECT_TRUE(window_->dataChanged());
+    key(editor(), Qt::Key_Up);
+    EXPECT_EQ(ge()->text(3, 6), QStringLiteral("D"));
     key(grid(), Qt::Key_Eacute, Qt::ShiftModifier, QStringLiteral("É"));
+    EXPECT_EQ(editor()->text(), QStringLiteral("É"));
+    messages_.clear();
+    key(editor(), Qt::Key_Return);
+    EXPECT_EQ(messages_.shown().size(), 1u);
+    editor()->setText(QStringLiteral("97"));
+    key(editor(), Qt::Key_Down);
     EXPECT_FALSE(editor()->isVisible());
-    EXPECT_FALSE(window_->dataChanged());
     ge()->setCurrent(3, 5);
     key(grid(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(ge()->text(3, 5), QString());

@@ -251,6 +251,13 @@ QString GradedScrutineerWindow::eventText() const {
     return eventList_->currentItem() ? eventList_->currentItem()->text() : QString();
 }
 
+QString GradedScrutineerWindow::shownDanceName() const {
+    for (size_t i = 0; i < danceIds_.size(); ++i)
+        if (danceId() != 0 && danceIds_[i] == danceId())
+            return i < danceButton_.size() ? buttonName(danceButton_[i]) : QString();
+    return QString();
+}
+
 bool GradedScrutineerWindow::editPasses() { return !editor_->isEditing() || editor_->validateCell(); }
 
 // ---- opening and closing

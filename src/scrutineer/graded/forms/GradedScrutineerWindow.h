@@ -78,6 +78,7 @@ protected:
     bool controlsUsable() const override { return settings_.has_value(); }
     bool editPasses() override;
     void clearJudgeSelection() override;
+    QString shownDanceName() const override;
 
 private:
     void buildControls();

@@ -328,8 +328,10 @@ bool ThreeJudgeMarksEditor::gridKey(QKeyEvent *e) {
     } else if (k == Qt::Key_Delete) {
         startEdit(QStringLiteral("DEL"), false);
     } else if (tr::ui::startsEdit(e->text())) {
-        // Characters typed with Shift (or Ctrl, Alt) start nothing.
-        if (!(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        // What is typed goes in as typed, with Shift too ("D" disqualifies as
+        // "d" does; a keyboard that types digits with Shift types marks);
+        // Ctrl and Alt start nothing.
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
             startEdit(e->text(), true);
     } else {
         return false;

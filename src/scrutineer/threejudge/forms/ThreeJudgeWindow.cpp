@@ -222,6 +222,13 @@ tr::ui::GridEditor *ThreeJudgeWindow::marksGrid() const { return marks_->editor(
 
 void ThreeJudgeWindow::hideSearch() { marks_->hideSearch(); }
 
+QString ThreeJudgeWindow::shownDanceName() const {
+    for (int k = 1; k <= int(danceButtons_.size()); ++k)
+        if (danceId() != 0 && buttonDance(k) == danceId())
+            return buttonName(danceButtons_[size_t(k - 1)]);
+    return QString();
+}
+
 void ThreeJudgeWindow::gotoFirstMark() { marks_->gotoFirstMark(); }
 
 void ThreeJudgeWindow::clearJudgeSelection() { judges_->clearSelection(); }

@@ -137,6 +137,7 @@ protected:
     void clearJudgeSelection() override;
     void hideSearch() override;
     std::optional<bool> watchKey(QObject *watched, QKeyEvent *event) override;
+    QString shownDanceName() const override;
 
     // Controls.
     QGroupBox *eventFrame_ = nullptr, *danceFrame_ = nullptr, *marksFrame_ = nullptr, *judgeFrame_ = nullptr, *danceResultFrame_ = nullptr,
