@@ -43,7 +43,7 @@ public:
         setObjectName(QLatin1String(kName));
         // A window it opens while it runs (a question, "Properties", a
         // list's popup) is guarded the same way.
-        new WidgetTreeWatch(&modal, this, [](QWidget *inside) { guardKeys(*inside); });
+        watch_ = new WidgetTreeWatch(&modal, this, [](QWidget *inside) { guardKeys(*inside); });
         restart();
     }
     static constexpr const char *kName = "keyGuard";
@@ -61,9 +61,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         switch (event->type()) {
         case QEvent::Show:
-            // Counted from when the user can see it.
-            if (watched == modal_)
+            // Counted from when the user can see it; asked before the
+            // filters its own controls installed since (a list's popup
+            // takes Escape in its own).
+            if (watched == modal_) {
+                watch_->askFirst();
                 restart();
+            }
             break;
         case QEvent::ShortcutOverride: // asked before a press may trigger a shortcut
         case QEvent::KeyPress:
@@ -138,6 +142,7 @@ private:
     }
 
     QWidget *modal_;
+    WidgetTreeWatch *watch_ = nullptr;
     int ms_ = 0;
     qint64 from_ = 0;
     QSet<quint32> stale_;
