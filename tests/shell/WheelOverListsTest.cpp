@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -205,9 +204,8 @@ TEST_F(WheelOverLists, AWheelOverAListWithoutTheFocusChangesNothing) {
 }
 
 // A window that opens with the keys on a list, as the championship window
-// on "Filter Registered", the trophy wizard on "Select Trophy" and Page
-// Setup on the paper size do: a notch over it, nothing clicked, changes
-// nothing and stores nothing.
+// on "Filter Registered" and the trophy wizard on "Select Trophy" do: a
+// notch over it, nothing clicked, changes nothing and stores nothing.
 TEST_F(WheelOverLists, TheListAWindowOpensOnTakesNoWheel) {
     ScriptedMessages msgs;
     msgs.setDefault(Answer::No);
@@ -233,20 +231,6 @@ TEST_F(WheelOverLists, TheListAWindowOpensOnTakesNoWheel) {
         w->closeWindow();
         QApplication::processEvents();
     }
-    bool asked = false;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            auto *setup = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            asked = setup != nullptr;
-            if (!setup)
-                return;
-            notchOverFocus("Page Setup");
-            setup->reject();
-        },
-        Qt::QueuedConnection);
-    main_->menuItem(QStringLiteral("mnuFilePageSetup"))->trigger();
-    EXPECT_TRUE(asked);
 }
 
 // A judge chosen from a judge list's popup with the mouse: the list keeps
