@@ -116,6 +116,7 @@ bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
         // it: by the time it is polished for showing, that is done.
         takeNoFocusFromWheel(static_cast<QWidget *>(watched));
         break;
+    case QEvent::ShortcutOverride: // asked before the press: seen though a filter takes the press
     case QEvent::KeyPress:
         keyDown_ = true;
         break;

@@ -53,7 +53,6 @@ public:
     // parks them, opens the window on its first control, the frame changes
     // its state): what they arrive at then is the program's doing.
     bool programMovesKeys() const { return programMovesKeys_; }
-    void setProgramMovesKeys(bool on) { programMovesKeys_ = on; }
     class ProgramMove {
     public:
         explicit ProgramMove(WidgetTreeWatch &watch) : watch_(watch), was_(watch.programMovesKeys_) {

@@ -28,6 +28,10 @@ namespace tr::ui {
 
 namespace {
 
+// No hand releases a key and presses it again this fast; a held key's
+// repeat may come as such a pair.
+constexpr quint64 kRepeatGapMs = 30;
+
 // The frame's states that move the keys about.
 constexpr Qt::WindowStates kSized = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -389,13 +393,29 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
     if ((event->type() == QEvent::HideToParent || event->type() == QEvent::EnabledChange) && watched != this &&
         watched->isWidgetType() && holdsFocus(static_cast<QWidget *>(watched)))
         controlGone(static_cast<QWidget *>(watched));
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        // Released here without its press: held down from before this
+        // window had the keys.
+        // (A key without the window system's time can't be told so.)
+        if (!escapeDown_ && static_cast<QKeyEvent *>(event)->timestamp() != 0)
+            escapeHeldReleasedAt_ = static_cast<QKeyEvent *>(event)->timestamp();
+        escapeDown_ = false;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
         watched->isWidgetType() && isVisible() && !watched->property(kHandlesEscape).toBool() &&
         ownsEscape(static_cast<QWidget *>(watched))) {
         // On a press, not its repeats: a held Escape closes one window, not
-        // each that comes to the front after it.
-        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        // each that comes to the front after it. A repeat comes marked, or
+        // unmarked as a release and a press at once.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool repeat = key->isAutoRepeat() ||
+                            (escapeHeldReleasedAt_ && key->timestamp() - *escapeHeldReleasedAt_ < kRepeatGapMs);
+        escapeHeldReleasedAt_.reset();
+        if (!repeat) {
+            escapeDown_ = true;
             closeWindow();
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);

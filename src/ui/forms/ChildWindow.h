@@ -277,6 +277,10 @@ private:
     bool unloaded_ = false;
     bool shownBefore_ = false;
     bool escapeFromControls_ = true;
+    // Escape pressed while this window had the keys; when held from before,
+    // the time of its release here.
+    bool escapeDown_ = false;
+    std::optional<quint64> escapeHeldReleasedAt_;
     QPointer<QWidget> framed_;
     Competition working_;
     int competition_ = 0;

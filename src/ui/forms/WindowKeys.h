@@ -6,8 +6,8 @@
 //
 // USAGE (ChildWindow holds one)
 //   keys_ = new WindowKeys(*this, watch);
-//   keys_->arrived(control, reason);      // from the window's FocusIn
-//   { WindowKeys::Hold hold(*keys_); ... }  // or hold() / release()
+//   keys_->arrived(control, reason);   // from the window's FocusIn
+//   keys_->hold(frame); ... keys_->release();
 
 #include "platform/gui/WidgetTreeWatch.h"
 
@@ -43,16 +43,6 @@ public:
     void hold(QWidget *parking);
     void release();
     bool held() const { return held_; }
-    class Hold {
-    public:
-        Hold(WindowKeys &keys, QWidget *parking) : keys_(keys) { keys_.hold(parking); }
-        ~Hold() { keys_.release(); }
-        Hold(const Hold &) = delete;
-        Hold &operator=(const Hold &) = delete;
-
-    private:
-        WindowKeys &keys_;
-    };
 
     // The control to give the keys back to, while it is there to take them.
     QWidget *giveBackTo() const;
