@@ -54,7 +54,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
-#include <QScrollBar>
 #include <QSettings>
 #include <QUrl>
 
@@ -453,9 +452,6 @@ bool MainWindow::host(const QString &name, const tr::ui::WindowFactory &create, 
         if (placement == tr::ui::ChildWindow::Placement::Maximised)
             sub->showMaximized();
         bringToFront(sub);
-        // A window opens showing its top, wherever its first control lies.
-        for (QScrollBar *bar : {mdi_->horizontalScrollBar(), mdi_->verticalScrollBar()})
-            bar->setValue(bar->minimum());
     }
     if (shown)
         *shown = w;
@@ -611,8 +607,9 @@ void MainWindow::compactAndBackup() {
 void MainWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape && mdi_->activeSubWindow())
         if (auto *w = qobject_cast<tr::ui::ChildWindow *>(mdi_->activeSubWindow()->widget()); w && w->isVisible()) {
-            // Passed up by a control of a window that leaves it to them (the desk): it stays open.
-            if (w->closesOnEscapeFromOutside())
+            // Passed up by a control of a window that leaves it to them (the
+            // desk): it stays open. A held Escape's repeats close nothing.
+            if (w->closesOnEscapeFromOutside() && !event->isAutoRepeat())
                 w->closeWindow();
             return;
         }

@@ -251,3 +251,99 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
         EXPECT_EQ(edit->text(), QString());
     }
 }
+
+// A key held from before the question, released and pressed again: a press
+// that comes with the release is the system's repeat; one a moment later,
+// however quick, is the user's and answers.
+TEST(MessageBox, AQuickPressAgainAfterAHeldKeyAnswers) {
+    struct Case {
+        qint64 afterRelease;
+        bool answers;
+    };
+    const Case cases[] = {{0, false}, {5, false}, {60, true}, {150, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.afterRelease);
+        qint64 now = 5000;
+        tr::gui::setKeyClock([&now] { return now; });
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        ASSERT_TRUE(trtest::activate(&window));
+        edit->setFocus();
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QWidget *to = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : edit;
+            trtest::sendKey(to, type, Qt::Key_Escape, repeat, QStringLiteral("\x1b"));
+        };
+        auto answer = tr::gui::Answer::Cancel;
+        bool answered = false;
+        later([&] {
+            send(QEvent::KeyPress, false);
+            answer = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
+                                      QStringLiteral("Save Changes Confirmation"), Icon::None, Buttons::YesNo,
+                                      &window);
+        });
+        later([&] {
+            now += tr::gui::kKeyGuardMs + 1000;
+            send(QEvent::KeyPress, true);
+            send(QEvent::KeyRelease, false);
+            now += c.afterRelease;
+            send(QEvent::KeyPress, false);
+            answered = QApplication::activeModalWidget() == nullptr;
+            send(QEvent::KeyRelease, false);
+        });
+        later([] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(-1);
+        });
+        trtest::settle();
+        tr::gui::setKeyClock(nullptr);
+        EXPECT_EQ(answered, c.answers);
+        EXPECT_EQ(answer, tr::gui::Answer::No);
+    }
+}
+
+// A button's letter with Alt held from before the question: neither its
+// repeats nor its release press the button, in the box's first moment or
+// after; Alt and the letter pressed again press it.
+TEST(MessageBox, AButtonsLetterHeldNeverAnswersAQuestion) {
+    qint64 now = 5000;
+    tr::gui::setKeyClock([&now] { return now; });
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    ASSERT_TRUE(trtest::activate(&window));
+    edit->setFocus();
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QWidget *to = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : edit;
+        trtest::sendKey(to, type, Qt::Key_N, Qt::AltModifier, repeat);
+    };
+    bool pressedWhileHeld = false, pressedAgain = false;
+    later([&] {
+        send(QEvent::KeyPress, false);
+        tr::gui::message(QStringLiteral("Do you want to save your changes? "),
+                         QStringLiteral("Save Changes Confirmation"), Icon::None, Buttons::YesNo, &window);
+    });
+    later([&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // The letter's shortcut presses the button, which answers a moment
+        // later; the shortcut is the box's while it is the active window.
+        EXPECT_TRUE(trtest::activate(box));
+        QAbstractButton *no = box->button(QMessageBox::No);
+        for (int i = 0; i < 3; ++i) {
+            send(QEvent::KeyPress, true);
+            pressedWhileHeld = pressedWhileHeld || no->isDown();
+            now += tr::gui::kKeyGuardMs;
+        }
+        send(QEvent::KeyRelease, false);
+        pressedWhileHeld = pressedWhileHeld || no->isDown();
+        now += 200;
+        send(QEvent::KeyPress, false);
+        pressedAgain = no->isDown();
+        send(QEvent::KeyRelease, false);
+        box->done(-1);
+    });
+    trtest::settle();
+    tr::gui::setKeyClock(nullptr);
+    EXPECT_FALSE(pressedWhileHeld);
+    EXPECT_TRUE(pressedAgain);
+}

@@ -432,6 +432,31 @@ TEST_F(ReportRender, EscapeClosesThePreviewFromEachOfItsControls) {
     }
 }
 
+// The preview opens with the keys on its zoom list: a wheel notch over it
+// leaves the zoom, and Page Down and Page Up turn the pages from there as
+// from the page itself.
+TEST_F(ReportRender, PageDownTurnsThePreviewsPageAndTheZoomTakesNoWheelUnasked) {
+    Report r(bandedLayout());
+    for (int i = 1; i <= 150; ++i)
+        r.addRow({{QStringLiteral("no"), QString::number(i)}, {QStringLiteral("name"), QStringLiteral("Dancer %1").arg(i)}});
+    QPointer<ReportPreview> preview = showPreview(r, nullptr);
+    ASSERT_TRUE(preview && trtest::activate(preview));
+    ASSERT_GE(preview->pageCount(), 3);
+    auto *zoom = preview->findChild<QComboBox *>(QStringLiteral("cboZoom"));
+    zoom->setFocus(); // as the preview opens on it
+    trtest::wheelOver(zoom, -1);
+    EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
+    trtest::pressKey(zoom, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 1);
+    trtest::pressKey(preview->findChild<QScrollArea *>()->viewport(), Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 2);
+    trtest::pressKey(zoom, Qt::Key_PageUp);
+    EXPECT_EQ(preview->currentPage(), 1);
+    EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
+
+    delete preview.data();
+}
+
 TEST_F(ReportRender, LinesBoxesBordersAndImagesArePlacedAndPainted) {
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::red);

@@ -202,3 +202,67 @@ TEST_F(WheelOverLists, AWheelOverAListWithoutTheFocusChangesNothing) {
         QApplication::processEvents();
     }
 }
+
+// A window that opens with the keys on a list, as the championship window
+// on "Filter Registered" and the trophy wizard on "Select Trophy" do: a
+// notch over it, nothing clicked, changes nothing and stores nothing.
+TEST_F(WheelOverLists, TheListAWindowOpensOnTakesNoWheel) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    const auto notchOverFocus = [this](const char *what) {
+        SCOPED_TRACE(what);
+        QWidget *list = QApplication::focusWidget();
+        while (list && !qobject_cast<QComboBox *>(list) && !qobject_cast<QAbstractSpinBox *>(list))
+            list = list->parentWidget();
+        ASSERT_TRUE(list) << "the keys on a list";
+        const int before = valueOf(list);
+        const std::string stored = trtest::databaseText(db());
+        trtest::wheelOver(list, notch(list));
+        QApplication::processEvents();
+        EXPECT_EQ(valueOf(list), before) << list->objectName().toStdString();
+        EXPECT_EQ(trtest::databaseText(db()), stored);
+    };
+    for (const auto &[item, window] : {std::pair{"mnuScrutineer", "FrmScrutChamp"},
+                                       std::pair{"mnutrophy", "frmwizardtrophies"}}) {
+        tr::ui::ChildWindow *w = openFrom(item, window);
+        ASSERT_TRUE(w);
+        notchOverFocus(window);
+        w->setChanged(false);
+        w->closeWindow();
+        QApplication::processEvents();
+    }
+}
+
+// A judge chosen from a judge list's popup with the mouse: the list keeps
+// the keys, and a later notch with the pointer resting on it assigns no
+// other judge.
+TEST_F(WheelOverLists, AJudgeChosenWithTheMouseTakesNoWheelAfter) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    tr::ui::ChildWindow *w = openFrom("mnuScrutineerPrem", "FrmScrutPrem");
+    ASSERT_TRUE(w);
+    tr::app::Current_Dance_Id = 1;
+    trtest::clickRow(w->findChild<QListWidget *>(QStringLiteral("LstGroup")), 0);
+    QApplication::processEvents();
+    auto *judge = w->findChild<QComboBox *>(QStringLiteral("LstJudge1"));
+    ASSERT_TRUE(judge && judge->isEnabled() && judge->count() > 1);
+    // Clicked: the popup opens; a judge chosen in it closes it.
+    judge->setFocus(Qt::MouseFocusReason);
+    judge->showPopup();
+    QApplication::processEvents();
+    const int chosen = judge->currentIndex() + 1 < judge->count() ? judge->currentIndex() + 1 : 0;
+    judge->hidePopup();
+    judge->setCurrentIndex(chosen);
+    emit judge->activated(chosen);
+    QApplication::processEvents();
+    const std::string stored = trtest::databaseText(db());
+    const int before = judge->currentIndex();
+    if (QApplication::focusWidget() == judge) {
+        trtest::wheelOver(judge, notch(judge));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(judge->currentIndex(), before);
+    EXPECT_EQ(trtest::databaseText(db()), stored);
+    w->setChanged(false);
+    w->closeWindow();
+}

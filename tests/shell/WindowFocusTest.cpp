@@ -378,3 +378,37 @@ TEST_F(WindowFocusTest, SplitEventsByAgeStaysInFrontAfterASavedSplit) {
     pressEscape();
     EXPECT_FALSE(main_->openWindow("frmSplitAges"));
 }
+
+// Escape held over three scrutineering windows, nothing typed: its press
+// closes the one in front; its repeats, marked as such or sent as a release
+// and a press at once, close none of those that come to the front after it.
+TEST_F(WindowFocusTest, AHeldEscapeClosesOneWindow) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats unmarked");
+        QList<QPointer<QWidget>> windows;
+        for (const char *item : {"mnuCompetition", "mnuScrutineerPrem", "mnuScrutineer"})
+            windows << openFrom(item);
+        for (const auto &w : windows)
+            ASSERT_TRUE(w);
+        trtest::sendKey(keyTarget(), QEvent::KeyPress, Qt::Key_Escape, false, QStringLiteral("\x1b"));
+        QApplication::processEvents();
+        for (int i = 0; i < 8; ++i) {
+            trtest::sendKey(keyTarget(), QEvent::KeyRelease, Qt::Key_Escape, marked, QStringLiteral("\x1b"));
+            trtest::sendKey(keyTarget(), QEvent::KeyPress, Qt::Key_Escape, marked, QStringLiteral("\x1b"));
+            QApplication::processEvents();
+        }
+        trtest::sendKey(keyTarget(), QEvent::KeyRelease, Qt::Key_Escape, false, QStringLiteral("\x1b"));
+        QApplication::processEvents();
+        EXPECT_TRUE(!windows[2] || !windows[2]->isVisible()) << "the one in front closed";
+        EXPECT_TRUE(windows[0] && windows[0]->isVisible());
+        EXPECT_TRUE(windows[1] && windows[1]->isVisible());
+        expectInFront(windows[1], "the next one");
+        EXPECT_TRUE(msgs.shown().empty());
+        for (const auto &w : windows)
+            if (w)
+                frameOf(w)->close();
+        QApplication::processEvents();
+    }
+}

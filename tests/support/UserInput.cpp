@@ -118,7 +118,12 @@ void wheelOver(QWidget *w, int notches) {
 }
 
 void sendKey(QWidget *w, QEvent::Type type, int key, bool autoRepeat, const QString &text) {
-    qt_handleKeyEvent(w->window()->windowHandle(), type, key, Qt::NoModifier, text, autoRepeat, 1);
+    sendKey(w, type, key, Qt::NoModifier, autoRepeat, text);
+}
+
+void sendKey(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool autoRepeat,
+             const QString &text) {
+    qt_handleKeyEvent(w->window()->windowHandle(), type, key, mods, text, autoRepeat, 1);
 }
 
 bool activate(QWidget *window) {

@@ -26,6 +26,9 @@ void wheelOver(QWidget *w, int notches);
 // A key as the window system sends it to the window `w` is in, its
 // shortcuts asked first: a press or a release, the key's auto-repeat or not.
 void sendKey(QWidget *w, QEvent::Type type, int key, bool autoRepeat = false, const QString &text = QString());
+// The same with the modifiers held (Alt for a button's letter).
+void sendKey(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool autoRepeat = false,
+             const QString &text = QString());
 
 // Shows `window` and makes it the active one, so focus changes are delivered.
 // False when the platform would not activate it.

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -341,6 +344,11 @@ TEST_F(ChildWindowTest, AListActsOnTheWheelOnlyWithTheFocus) {
     spin->setGeometry(10, 120, 80, 24);
     spin->setValue(50);
     spin->show();
+    auto *tabs = new QTabBar(w);
+    tabs->setGeometry(10, 150, 200, 30);
+    for (const char *page : {"Marks", "Placings", "Prizes"})
+        tabs->addTab(QLatin1String(page));
+    tabs->show();
     QScrollBar *bar = area.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
 
@@ -352,6 +360,7 @@ TEST_F(ChildWindowTest, AListActsOnTheWheelOnlyWithTheFocus) {
     const Case cases[] = {
         {w->combo, [w] { return w->combo->currentIndex(); }, Qt::TabFocusReason},
         {spin, [spin] { return spin->value(); }, Qt::MouseFocusReason},
+        {tabs, [tabs] { return tabs->currentIndex(); }, Qt::TabFocusReason},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.list->metaObject()->className());
@@ -370,4 +379,150 @@ TEST_F(ChildWindowTest, AListActsOnTheWheelOnlyWithTheFocus) {
         EXPECT_NE(c.value(), before);
         EXPECT_EQ(bar->value(), scrolled);
     }
+}
+
+namespace {
+
+// A window taller than the area it shows in: controls at its top, one far
+// below, and a button whose click gives that one the keys, as a dance click
+// gives the marks grid. In the focus chain: near, button, hidden, far.
+class TallWindow : public tr::ui::ChildWindow {
+public:
+    TallWindow() {
+        resize(400, 900);
+        setMinimumSize(400, 900);
+        near = new QLineEdit(this);
+        near->setGeometry(10, 10, 100, 24);
+        button = new QPushButton(QStringLiteral("Show"), this);
+        button->setGeometry(120, 10, 80, 24);
+        hidden = new QLineEdit(this);
+        hidden->setGeometry(210, 10, 100, 24);
+        far = new QLineEdit(this);
+        far->setGeometry(10, 840, 100, 24);
+        onClick(button, QStringLiteral("Show"), [this] { far->setFocus(); });
+        on(near, &QLineEdit::returnPressed, QStringLiteral("Next"), [this] { far->setFocus(); });
+    }
+    QLineEdit *near, *hidden, *far;
+    QPushButton *button;
+};
+
+struct TallArea {
+    QMdiArea area;
+    TallWindow *w = new TallWindow;
+    QMdiSubWindow *sub = nullptr;
+    TallArea() {
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area.resize(500, 300);
+        sub = area.addSubWindow(w);
+        sub->move(0, 0);
+        sub->show();
+    }
+    QScrollBar *bar() { return area.verticalScrollBar(); }
+};
+
+// A left click as the window system delivers it: the toolkit knows the
+// button is down between press and release.
+void click(QWidget *w) {
+    QWindow *win = w->window()->windowHandle();
+    const QPoint at = w->mapTo(w->window(), w->rect().center());
+    QTest::mousePress(win, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The area follows the keys only where a key the user pressed moved them:
+// Tab, or Enter whose handler moves them. The window's own move after a
+// click, and the toolkit's off a control the program hides or switches off
+// (under the Tab key's reason), leave it where the user left it.
+TEST_F(ChildWindowTest, TheAreaMovesOnlyForKeysTheUserMoved) {
+    struct Case {
+        const char *what;
+        std::function<void(TallWindow &)> move;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"Tab", [](TallWindow &w) { trtest::pressKey(w.hidden, Qt::Key_Tab); }, true},
+        {"Enter moving the keys", [](TallWindow &w) { trtest::pressKey(w.near, Qt::Key_Return); }, true},
+        {"the window's own move after a click", [](TallWindow &w) { click(w.button); }, false},
+        {"the control with the keys hidden", [](TallWindow &w) { w.hidden->hide(); }, false},
+        {"the control with the keys switched off", [](TallWindow &w) { w.hidden->setEnabled(false); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TallArea a;
+        ASSERT_TRUE(trtest::activate(&a.area));
+        ASSERT_GT(a.bar()->maximum(), 0);
+        a.w->hidden->setFocus(Qt::MouseFocusReason);
+        a.bar()->setValue(0);
+        c.move(*a.w);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), a.w->far);
+        if (c.follows)
+            EXPECT_GT(a.bar()->value(), 0);
+        else
+            EXPECT_EQ(a.bar()->value(), 0);
+    }
+}
+
+// The frame maximised and restored with the keys out of view: they come
+// back to the control that had them, and the area stays where it was.
+TEST_F(ChildWindowTest, TheFramesOwnMovesOfTheKeysLeaveTheAreaAlone) {
+    TallArea a;
+    ASSERT_TRUE(trtest::activate(&a.area));
+    a.w->near->setFocus(Qt::MouseFocusReason);
+    trtest::pressKey(a.w->near, Qt::Key_Tab);
+    trtest::pressKey(a.w->button, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), a.w->hidden);
+    ASSERT_EQ(a.bar()->value(), 0);
+    for (const bool maximised : {true, false, true}) {
+        SCOPED_TRACE(maximised);
+        // A key down as the state changes: a key of the frame's own.
+        trtest::sendKey(a.w->hidden, QEvent::KeyPress, Qt::Key_Shift);
+        if (maximised)
+            a.sub->showMaximized();
+        else
+            a.sub->showNormal();
+        QApplication::processEvents();
+        trtest::sendKey(a.w->hidden, QEvent::KeyRelease, Qt::Key_Shift);
+        EXPECT_EQ(QApplication::focusWidget(), a.w->hidden);
+        EXPECT_EQ(a.bar()->value(), 0);
+    }
+}
+
+// A list the window opens with the keys on, or gets back, takes no wheel;
+// nor does a list once a choice from its popup closed it, until the user
+// gives it the keys again.
+TEST_F(ChildWindowTest, AListTakesTheWheelOnlyFromTheKeysTheUserGaveIt) {
+    QMdiArea area;
+    area.resize(500, 400);
+    auto *w = new FixedButtonWindow;
+    w->combo->addItems({QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
+    // The first control that takes the keys.
+    w->button->setFocusPolicy(Qt::NoFocus);
+    ASSERT_TRUE(w->load());
+    area.addSubWindow(w)->show();
+    ASSERT_TRUE(trtest::activate(&area));
+    tr::ui::focusInside(w);
+    ASSERT_EQ(QApplication::focusWidget(), w->combo);
+    trtest::wheelOver(w->combo, -1);
+    EXPECT_EQ(w->combo->currentIndex(), 0) << "the keys the window opened with";
+
+    // Chosen from its popup with the mouse.
+    w->combo->setFocus(Qt::MouseFocusReason);
+    w->combo->showPopup();
+    QApplication::processEvents();
+    w->combo->hidePopup();
+    w->combo->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->combo);
+    trtest::wheelOver(w->combo, -1);
+    EXPECT_EQ(w->combo->currentIndex(), 1) << "after a choice from its popup";
+
+    w->text->setFocus(Qt::MouseFocusReason);
+    trtest::pressKey(w->text, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), w->combo);
+    trtest::wheelOver(w->combo, -1);
+    EXPECT_EQ(w->combo->currentIndex(), 2) << "Shift+Tab gave it the keys";
 }

@@ -39,9 +39,11 @@ qint64 nowMs() {
 // under it, which the modal window holds off while it shows.
 class KeyGuard final : public QObject {
 public:
-    explicit KeyGuard(QWidget &modal) : QObject(&modal) {
+    explicit KeyGuard(QWidget &modal) : QObject(&modal), modal_(&modal) {
         setObjectName(QLatin1String(kName));
-        new WidgetTreeWatch(&modal, this);
+        // A window it opens while it runs (a question, "Properties", a
+        // list's popup) is guarded the same way.
+        watch_ = new WidgetTreeWatch(&modal, this, [](QWidget *inside) { guardKeys(*inside); });
         restart();
     }
     static constexpr const char *kName = "keyGuard";
@@ -58,6 +60,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         switch (event->type()) {
+        case QEvent::Show:
+            // Counted from when the user can see it; asked before the
+            // filters its own controls installed since (a list's popup
+            // takes Escape in its own).
+            if (watched == modal_) {
+                watch_->askFirst();
+                restart();
+            }
+            break;
         case QEvent::ShortcutOverride: // asked before a press may trigger a shortcut
         case QEvent::KeyPress:
             if (!pressCounts(*static_cast<QKeyEvent *>(event)))
@@ -84,7 +95,7 @@ private:
     // then the press; a press a widget passes up to its parent): a key's
     // first answer holds until its release.
     bool pressCounts(const QKeyEvent &e) {
-        const int key = e.key();
+        const quint32 key = keyOf(e);
         if (counted_.contains(key))
             return true; // pressed after the guard: its repeats are the user's too
         if (stale_.contains(key))
@@ -101,7 +112,7 @@ private:
     }
 
     bool releaseCounts(const QKeyEvent &e) {
-        const int key = e.key();
+        const quint32 key = keyOf(e);
         if (e.isAutoRepeat())
             return counted_.contains(key);
         if (counted_.remove(key))
@@ -113,6 +124,16 @@ private:
         return false;
     }
 
+    // The key pressed, not what it types: Tab released under Shift comes
+    // as Backtab, a digit under Shift as its sign. The window system's
+    // code of the key where it gives one.
+    static quint32 keyOf(const QKeyEvent &e) {
+        if (e.nativeScanCode() != 0)
+            return e.nativeScanCode() | kScanCode;
+        return e.key() == Qt::Key_Backtab ? quint32(Qt::Key_Tab) : quint32(e.key());
+    }
+    static constexpr quint32 kScanCode = 0x80000000u;
+
     // Accepted, so that a shortcut's question stops the shortcut and no
     // widget passes the key up.
     static bool drop(QEvent *event) {
@@ -120,11 +141,13 @@ private:
         return true;
     }
 
+    QWidget *modal_;
+    WidgetTreeWatch *watch_ = nullptr;
     int ms_ = 0;
     qint64 from_ = 0;
-    QSet<int> stale_;
-    QSet<int> counted_;
-    QHash<int, qint64> releasedAt_;
+    QSet<quint32> stale_;
+    QSet<quint32> counted_;
+    QHash<quint32, qint64> releasedAt_;
 };
 
 } // namespace

@@ -80,7 +80,8 @@ ReportPreview::ReportPreview(Report report, QWidget *parent, FailureContext wher
 
     resize(900, 1000);
     refresh();
-    // Seen before the controls: the zoom list would take Escape as a search.
+    // Seen before the controls: the zoom list would take Escape as a search,
+    // and Page Down as a zoom.
     new gui::WidgetTreeWatch(this, this);
 }
 
@@ -95,15 +96,29 @@ gui::FailureMessage ReportPreview::failureMessage() {
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        watched->isWidgetType() && isVisible()) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (w == this || isAncestorOf(w)) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !isVisible())
+        return QWidget::eventFilter(watched, event);
+    auto *w = static_cast<QWidget *>(watched);
+    if (w != this && !isAncestorOf(w))
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        // On a press, not its repeats: a held Escape closes the preview, not
+        // the window under it too.
+        if (!key->isAutoRepeat())
             close();
-            return true;
-        }
+        return true;
+    // The pages turn from whichever control has the keys, the zoom list too.
+    case Qt::Key_PageDown:
+        setPage(current_ + 1);
+        return true;
+    case Qt::Key_PageUp:
+        setPage(current_ - 1);
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ReportPreview::setPage(int index) {

@@ -33,7 +33,8 @@ public:
     void setZoom(double zoom);
 
 protected:
-    // Escape closes the preview whichever of its controls has the focus.
+    // Escape closes the preview, and Page Up and Page Down turn its pages,
+    // whichever of its controls has the focus.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

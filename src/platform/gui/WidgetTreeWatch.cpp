@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
@@ -20,10 +22,7 @@ bool wheelChangesValue(const QObject *o) {
            (qobject_cast<const QAbstractSlider *>(o) && !qobject_cast<const QScrollBar *>(o));
 }
 
-bool hasFocusIn(const QWidget *w) {
-    const QWidget *f = QApplication::focusWidget();
-    return f && (f == w || w->isAncestorOf(f));
-}
+bool inside(const QWidget *w, const QWidget *f) { return f && (f == w || w->isAncestorOf(f)); }
 
 // Tab or a click still give it the focus.
 void takeNoFocusFromWheel(QWidget *w) {
@@ -33,19 +32,39 @@ void takeNoFocusFromWheel(QWidget *w) {
 
 } // namespace
 
-WidgetTreeWatch::WidgetTreeWatch(QWidget *root, QObject *filter) : QObject(root), filter_(filter) { add(root); }
+WidgetTreeWatch::WidgetTreeWatch(QWidget *root, QObject *filter, WindowInside windowInside)
+    : QObject(root), filter_(filter), windowInside_(std::move(windowInside)) {
+    add(root);
+}
 
 void WidgetTreeWatch::add(QWidget *w) {
     if (!filter_ || watched_.contains(w))
         return;
     watched_.insert(w);
-    connect(w, &QObject::destroyed, this, [this](QObject *gone) { watched_.remove(gone); });
+    connect(w, &QObject::destroyed, this, [this](QObject *gone) {
+        watched_.remove(gone);
+        windowsInside_.remove(gone);
+    });
     w->installEventFilter(this); // for the widgets added to it later
     w->installEventFilter(filter_);
     takeNoFocusFromWheel(w);
     for (QObject *c : w->children())
-        if (c->isWidgetType() && !static_cast<QWidget *>(c)->isWindow())
-            add(static_cast<QWidget *>(c));
+        addChild(c);
+}
+
+void WidgetTreeWatch::addChild(QObject *c) {
+    if (!c->isWidgetType())
+        return;
+    auto *w = static_cast<QWidget *>(c);
+    if (!w->isWindow()) {
+        add(w);
+        return;
+    }
+    if (windowInside_ && !windowsInside_.contains(w)) {
+        windowsInside_.insert(w);
+        connect(w, &QObject::destroyed, this, [this](QObject *gone) { windowsInside_.remove(gone); });
+        windowInside_(w);
+    }
 }
 
 void WidgetTreeWatch::askFirst() {
@@ -55,24 +74,80 @@ void WidgetTreeWatch::askFirst() {
         w->installEventFilter(filter_);
 }
 
+WidgetTreeWatch::Mover WidgetTreeWatch::moverOf(const QWidget *to, Qt::FocusReason why) const {
+    if (programMovesKeys_ || toolkitMovesKeys_)
+        return Mover::Program;
+    switch (why) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return Mover::Key;
+    case Qt::MouseFocusReason:
+        return Mover::Click;
+    case Qt::OtherFocusReason:
+        return keyDown_ ? Mover::Key : Mover::Program;
+    case Qt::PopupFocusReason:
+        // Back from a list's popup: a choice made there leaves the list no
+        // wheel; back from a menu, the keys are as they were.
+        if (qobject_cast<const QComboBox *>(to) || to != focused_)
+            return Mover::Program;
+        return focusedBy_;
+    default:
+        // The window opened, or came back to the front.
+        return Mover::Program;
+    }
+}
+
+bool WidgetTreeWatch::takesWheel(const QWidget *control) const {
+    return focused_ && focusedBy_ != Mover::Program && inside(control, focused_) &&
+           inside(control, QApplication::focusWidget());
+}
+
 bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::ChildAdded:
-    case QEvent::ChildPolished: {
+    case QEvent::ChildPolished:
         // A widget made with its parent says so as it is made; one moved in
         // from elsewhere once it is polished.
-        QObject *c = static_cast<QChildEvent *>(event)->child();
-        if (c->isWidgetType() && !static_cast<QWidget *>(c)->isWindow())
-            add(static_cast<QWidget *>(c));
+        addChild(static_cast<QChildEvent *>(event)->child());
         break;
-    }
     case QEvent::Polish:
         // A control sets its own focus policy after its parent was told of
         // it: by the time it is polished for showing, that is done.
         takeNoFocusFromWheel(static_cast<QWidget *>(watched));
         break;
+    case QEvent::ShortcutOverride: // asked before the press: seen though a filter takes the press
+    case QEvent::KeyPress:
+        keyDown_ = true;
+        break;
+    case QEvent::KeyRelease:
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            keyDown_ = false;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        keyDown_ = false;
+        break;
+    case QEvent::FocusOut: {
+        // The toolkit takes the keys off a control hidden or switched off
+        // after it is so, and gives them to the next under Tab's reason.
+        auto *w = static_cast<QWidget *>(watched);
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) && (!w->isVisible() || !w->isEnabled()))
+            toolkitMovesKeys_ = true;
+        break;
+    }
+    case QEvent::FocusIn: {
+        auto *w = static_cast<QWidget *>(watched);
+        const Mover by = moverOf(w, static_cast<QFocusEvent *>(event)->reason());
+        focused_ = w;
+        focusedBy_ = by;
+        toolkitMovesKeys_ = false;
+        break;
+    }
     case QEvent::Wheel:
-        if (wheelChangesValue(watched) && !hasFocusIn(static_cast<QWidget *>(watched))) {
+        if (wheelChangesValue(watched) && !takesWheel(static_cast<QWidget *>(watched))) {
             // Ignored, so the toolkit passes it on to the parent.
             event->ignore();
             return true;

@@ -5,10 +5,13 @@
 // window, so one window's key handling can't change another's.
 //
 // It also keeps the wheel from changing what the user didn't mean, in every
-// window it watches: no control takes the focus from the wheel, and a list
-// that changes its value on the wheel (a combo box, a spin box) acts on it
-// only while it has the keyboard's focus; otherwise the wheel goes on to
-// what is under it (the area the window scrolls in, a grid).
+// window it watches: no control takes the focus from the wheel, and a
+// control that changes its value on the wheel (a combo box, a spin box, a
+// tab bar, a slider) acts on it only while it has the keys the user gave it
+// (Tab, a click, a shortcut, a key whose handler moved them): not the keys
+// a window opens with or gets back, nor those a list keeps after a choice
+// from its popup. Otherwise the wheel goes on to what is under it (the area
+// the window scrolls in, a grid).
 //
 // USAGE
 //   watch_ = new tr::gui::WidgetTreeWatch(this, this); // in the window's constructor
@@ -18,27 +21,73 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 class QWidget;
 
 namespace tr::gui {
 
 class WidgetTreeWatch : public QObject {
 public:
+    // Called once for each window opened inside the watched ones (a dialog,
+    // a list's popup), which the watch itself leaves alone.
+    using WindowInside = std::function<void(QWidget *)>;
+
     // Owned by `root`; installs `filter` on `root` and the widgets inside it.
-    WidgetTreeWatch(QWidget *root, QObject *filter);
+    WidgetTreeWatch(QWidget *root, QObject *filter, WindowInside windowInside = {});
 
     // Installs the filter again on every widget watched, so that it is asked
     // before the filters installed on them since.
     void askFirst();
+
+    // Who moved the keys to a control.
+    enum class Mover {
+        Key,     // Tab, Shift+Tab, a shortcut, or a key whose handler moved them
+        Click,   // the mouse
+        Program, // the window, the toolkit or the frame: none of it the user's
+    };
+    // Who moved the keys arriving at `to` for `why`; asked as they arrive.
+    Mover moverOf(const QWidget *to, Qt::FocusReason why) const;
+
+    // Raised while the program itself moves the keys (gives them back,
+    // parks them, opens the window on its first control, the frame changes
+    // its state): what they arrive at then is the program's doing.
+    bool programMovesKeys() const { return programMovesKeys_; }
+    class ProgramMove {
+    public:
+        explicit ProgramMove(WidgetTreeWatch &watch) : watch_(watch), was_(watch.programMovesKeys_) {
+            watch_.programMovesKeys_ = true;
+        }
+        ~ProgramMove() { watch_.programMovesKeys_ = was_; }
+        ProgramMove(const ProgramMove &) = delete;
+        ProgramMove &operator=(const ProgramMove &) = delete;
+
+    private:
+        WidgetTreeWatch &watch_;
+        bool was_;
+    };
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void add(QWidget *w);
+    void addChild(QObject *c);
+    bool takesWheel(const QWidget *control) const;
 
     QPointer<QObject> filter_;
+    WindowInside windowInside_;
     QSet<QObject *> watched_;
+    QSet<QObject *> windowsInside_;
+    // The control the keys arrived at last, and who moved them there.
+    QPointer<QWidget> focused_;
+    Mover focusedBy_ = Mover::Program;
+    bool programMovesKeys_ = false;
+    // A control that had the keys was hidden or switched off: the toolkit
+    // hands them on to the next one, under the Tab key's reason.
+    bool toolkitMovesKeys_ = false;
+    // A key is down: the window's own move of the keys is that key's.
+    bool keyDown_ = false;
 };
 
 } // namespace tr::gui

@@ -44,7 +44,7 @@ public:
     void start(int maximum) override {
         if (depth_++ == 0) {
             busy_(true);
-            w_.holdInput(true);
+            w_.holdInput();
         }
         if (bar_) {
             bar_->setRange(0, maximum);
@@ -69,7 +69,7 @@ public:
             label_->hide();
         if (depth_ == 0 || --depth_ > 0)
             return;
-        w_.holdInput(false);
+        w_.releaseInput();
         busy_(false);
     }
 

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextEdit>
@@ -30,6 +28,13 @@
 namespace tr::ui {
 
 namespace {
+
+// No hand releases a key and presses it again this fast; a held key's
+// repeat may come as such a pair.
+constexpr quint64 kRepeatGapMs = 30;
+
+// The frame's states that move the keys about.
+constexpr Qt::WindowStates kSized = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // Only plain containers are walked into; a composite control's inner
 // widgets are its own business.
@@ -67,7 +72,7 @@ ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {
     setPalette(pal);
     setAutoFillBackground(true);
     // The window's own widgets only: a key pressed in another window never comes here.
-    keys_ = new gui::WidgetTreeWatch(this, this);
+    keys_ = new WindowKeys(*this, *new gui::WidgetTreeWatch(this, this));
 }
 
 ChildWindow::~ChildWindow() {
@@ -348,7 +353,7 @@ bool ChildWindow::ownsEscape(QWidget *w) {
            closesOnEscapeFromOutside();
 }
 
-void ChildWindow::askFirstOnEveryControl() { keys_->askFirst(); }
+void ChildWindow::askFirstOnEveryControl() { keys_->watch().askFirst(); }
 
 void ChildWindow::onSaveKey(const QString &operation, std::function<void()> save) {
     auto *key = new QShortcut(QKeySequence::Save, this);
@@ -376,36 +381,57 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
             on(sub, &QMdiSubWindow::windowStateChanged, QStringLiteral("Keep focus"),
                [this](Qt::WindowStates was, Qt::WindowStates now) {
                    // Becoming active or not is the area's business, with its own focus.
-                   const auto sized = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-                   if ((was & sized) == (now & sized))
+                   if ((was & kSized) == (now & kSized))
                        return;
                    giveFocusBack();
                });
         }
-    if (watched == framed_ && event->type() == QEvent::WindowStateChange) {
-        // Seen before the frame acts on it: the keys it moves about while it
-        // maximises, restores or minimises leave the area where it is.
-        frameMovesKeys_ = true;
-        QMetaObject::invokeMethod(this, [this] { frameMovesKeys_ = false; }, Qt::QueuedConnection);
+    if (watched == framed_ && event->type() == QEvent::WindowStateChange && !keys_->watch().programMovesKeys() &&
+        (static_cast<QWindowStateChangeEvent *>(event)->oldState() & kSized) != (framed_->windowState() & kSized)) {
+        // The frame maximises, restores or minimises: the keys it moves about
+        // meanwhile are its own, and leave the area where it is. Handed on
+        // whole under that flag (this filter lets it pass the second time).
+        const gui::WidgetTreeWatch::ProgramMove frameMoves(keys_->watch());
+        QCoreApplication::sendEvent(framed_, event);
+        return true;
     }
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
         if (watched == framed_ && watched != this) {
             // A click on the frame, or the window made active: its control
             // takes the keys again. Not while the keys wait there on purpose.
-            if (!inputHeld_)
+            if (!keys_->held())
                 giveFocusBack();
         } else if (holdsFocus(static_cast<QWidget *>(watched))) {
-            focusArrived(static_cast<QWidget *>(watched), why);
+            keys_->arrived(static_cast<QWidget *>(watched), why);
         }
     }
     if ((event->type() == QEvent::HideToParent || event->type() == QEvent::EnabledChange) && watched != this &&
         watched->isWidgetType() && holdsFocus(static_cast<QWidget *>(watched)))
         controlGone(static_cast<QWidget *>(watched));
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        // Released here without its press: held down from before this
+        // window had the keys.
+        // (A key without the window system's time can't be told so.)
+        if (!escapeDown_ && static_cast<QKeyEvent *>(event)->timestamp() != 0)
+            escapeHeldReleasedAt_ = static_cast<QKeyEvent *>(event)->timestamp();
+        escapeDown_ = false;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
         watched->isWidgetType() && isVisible() && !watched->property(kHandlesEscape).toBool() &&
         ownsEscape(static_cast<QWidget *>(watched))) {
-        closeWindow();
+        // On a press, not its repeats: a held Escape closes one window, not
+        // each that comes to the front after it. A repeat comes marked, or
+        // unmarked as a release and a press at once.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool repeat = key->isAutoRepeat() ||
+                            (escapeHeldReleasedAt_ && key->timestamp() - *escapeHeldReleasedAt_ < kRepeatGapMs);
+        escapeHeldReleasedAt_.reset();
+        if (!repeat) {
+            escapeDown_ = true;
+            closeWindow();
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -415,7 +441,7 @@ void ChildWindow::controlGone(QWidget *control) {
     if (control->isVisible() && control->isEnabled())
         return;
     // The whole window held off: its keys wait on the frame until it is back.
-    if (!isEnabled() || inputHeld_)
+    if (!isEnabled() || keys_->held())
         return;
     if (!isVisible() || !frameWindow()->isVisible())
         return;
@@ -431,100 +457,24 @@ void ChildWindow::controlGone(QWidget *control) {
         focusInside(this);
 }
 
-void ChildWindow::holdInput(bool on) {
-    if (on == inputHeld_)
-        return;
-    if (on) {
-        // The main window's own record: right after a question closes it
-        // has not got the keys back, and the application has no focus.
-        QWidget *f = window()->focusWidget();
-        heldFocus_ = f && isAncestorOf(f) ? f : nullptr;
-        inputHeld_ = true;
-        // Parked first: a control switched off with the keys would hand them
-        // on to the next one, and the area would follow each.
-        frameWindow()->setFocus(Qt::OtherFocusReason);
-        setEnabled(false);
-        return;
-    }
-    setEnabled(true);
-    inputHeld_ = false;
-    if (heldFocus_ && heldFocus_->isEnabled() && heldFocus_->isVisible())
-        heldFocus_->setFocus(Qt::OtherFocusReason);
-    heldFocus_.clear();
-}
+void ChildWindow::holdInput() { keys_->hold(frameWindow()); }
 
-void ChildWindow::focusArrived(QWidget *control, Qt::FocusReason why) {
-    // The toolkit hands the keys from control to control while the window is
-    // held off: none of that is the user's.
-    if (!isEnabled() || inputHeld_)
-        return;
-    // Kept once the step that gave it is over: where a change of the frame
-    // hands the focus on before it ends, the control before it is kept.
-    QMetaObject::invokeMethod(
-        this,
-        [this, c = QPointer<QWidget>(control)] {
-            if (c && c->hasFocus() && isEnabled() && !inputHeld_)
-                lastFocus_ = c;
-        },
-        Qt::QueuedConnection);
-    // A click gives the focus where the user points: moving the area then
-    // would slide the control, or a frame's button, from under the mouse.
-    // A window or the program coming back to the front leaves the area
-    // where the user left it.
-    const bool moved = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason ||
-                       why == Qt::OtherFocusReason;
-    if (moved && !frameMovesKeys_ && QGuiApplication::mouseButtons() == Qt::NoButton)
-        showInArea(control);
-}
+void ChildWindow::releaseInput() { keys_->release(); }
 
 void ChildWindow::giveFocusBack() {
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (!sub || sub->isMinimized() || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() != sub || !isEnabled())
         return;
-    QWidget *f = lastFocus_;
-    if (!f || f->hasFocus() || !f->isVisible() || !f->isEnabled() || f->focusPolicy() == Qt::NoFocus)
-        return;
     // The area stays where it is: the user maximised, restored or clicked
     // the frame, and moved no focus.
-    const QScopedValueRollback<bool> frameMoves(frameMovesKeys_, true);
-    f->setFocus(Qt::OtherFocusReason);
-}
-
-namespace {
-
-// The least move of a view over [viewStart, viewEnd] that shows [start, end]
-// whole, or fills the view with it when it is longer.
-int leastMove(int start, int end, int viewStart, int viewEnd) {
-    if (end - start <= viewEnd - viewStart) {
-        if (start < viewStart)
-            return start - viewStart;
-        return end > viewEnd ? end - viewEnd : 0;
-    }
-    if (start > viewStart)
-        return start - viewStart;
-    return end < viewEnd ? end - viewEnd : 0;
-}
-
-} // namespace
-
-void showInArea(QWidget *control) {
-    QMdiArea *area = nullptr;
-    for (QWidget *w = control; w && !area; w = w->parentWidget())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
-            area = sub->mdiArea();
-    if (!area)
-        return;
-    QWidget *viewport = area->viewport();
-    const QRect r(control->mapTo(viewport, QPoint(0, 0)), control->size());
-    const QRect v = viewport->rect();
-    // Above a window's smallest whole size the bars have no range: nothing moves.
-    QScrollBar *h = area->horizontalScrollBar();
-    h->setValue(h->value() + leastMove(r.left(), r.right(), v.left(), v.right()));
-    QScrollBar *bar = area->verticalScrollBar();
-    bar->setValue(bar->value() + leastMove(r.top(), r.bottom(), v.top(), v.bottom()));
+    keys_->giveBack();
 }
 
 void focusInside(QWidget *window) {
+    if (auto *child = qobject_cast<ChildWindow *>(window)) {
+        child->keys().giveInside();
+        return;
+    }
     const auto takes = [window](QWidget *c) {
         return c && c != window && window->isAncestorOf(c) && c->isVisibleTo(window) && c->isEnabled() &&
                c->focusPolicy() != Qt::NoFocus;

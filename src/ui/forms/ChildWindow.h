@@ -9,6 +9,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "ui/LayoutScaler.h"
+#include "ui/forms/WindowKeys.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -24,9 +25,6 @@
 
 class QListWidget;
 
-namespace tr::gui {
-class WidgetTreeWatch;
-}
 
 namespace tr::ui {
 
@@ -139,8 +137,11 @@ public:
     bool closeWindow();
     // Holds the user's input off (a progress display) and back on. The keys
     // wait on the frame meanwhile, so no control takes them on the way, and
-    // come back to the control that had them.
-    void holdInput(bool on);
+    // come back to the control that had them (WindowKeys).
+    void holdInput();
+    void releaseInput();
+    // The window's keys: where they go back to, and the area following them.
+    WindowKeys &keys() { return *keys_; }
     // Whether an Escape that reached the window's frame or the main window,
     // while this is the active window there, is this window's to close it:
     // not when one of its controls has the focus and it leaves its
@@ -267,15 +268,12 @@ private:
     bool ownsEscape(QWidget *target);
     void controlGone(QWidget *control);
     bool holdsFocus(const QWidget *w) const { return w && (w == this || isAncestorOf(w)); }
-    // A control taking the focus: kept as the one to give it back to, and
-    // brought into view when the user or the window moved it there.
-    void focusArrived(QWidget *control, Qt::FocusReason why);
     // Maximise, restore and minimise, a click on the frame, a window brought
     // back: the keys go back to the control that had them.
     void giveFocusBack();
 
     std::optional<tr::Database> db_;
-    gui::WidgetTreeWatch *keys_ = nullptr;
+    WindowKeys *keys_ = nullptr;
     LayoutScaler scaler_;
     std::vector<QPointer<QWidget>> recorded_;
     ScaleRules rules_;
@@ -286,13 +284,10 @@ private:
     bool unloaded_ = false;
     bool shownBefore_ = false;
     bool escapeFromControls_ = true;
-    // The control that last had the focus while the user worked here.
-    QPointer<QWidget> lastFocus_;
-    bool inputHeld_ = false;
-    // Set while the frame changes its state or hands the keys back: the
-    // toolkit's moves of the keys then are none of the user's.
-    bool frameMovesKeys_ = false;
-    QPointer<QWidget> heldFocus_;
+    // Escape pressed while this window had the keys; when held from before,
+    // the time of its release here.
+    bool escapeDown_ = false;
+    std::optional<quint64> escapeHeldReleasedAt_;
     QPointer<QWidget> framed_;
     Competition working_;
     int competition_ = 0;
@@ -300,12 +295,9 @@ private:
 };
 
 // Gives the keyboard focus to `window`: to the control that last had it
-// there, else its first control that takes the focus, else the window.
+// there, else its first control that takes the focus, else the window. The
+// program's move: the area stays where it is.
 void focusInside(QWidget *window);
-
-// Scrolls the main window's area that holds `control` just enough to show it
-// whole, or as much of it as fits.
-void showInArea(QWidget *control);
 
 // Where windows open. The main window registers itself; a window that opens
 // another goes through here, so a window already open is only brought to

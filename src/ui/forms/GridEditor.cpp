@@ -575,6 +575,8 @@ void GridEditor::editorFocusLost() {
 bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         auto *e = static_cast<QKeyEvent *>(event);
+        if (e->key() == Qt::Key_Escape && e->isAutoRepeat())
+            return true; // a held Escape closed its window on its press
         if (e->key() == Qt::Key_Escape) {
             // The window closes first (asking to save); only when it stays
             // open does Escape abandon the edit.

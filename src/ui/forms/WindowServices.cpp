@@ -3,9 +3,12 @@
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QShortcut>
 
 namespace tr::ui {
 
@@ -25,6 +28,25 @@ QString withoutAccessKeys(const QString &title) {
     return out;
 }
 
+// The pickers choose; they change no file. A folder picker may still make
+// a new folder, where a backup or the results pages are to go.
+void chooseOnly(QFileDialog &dialog) {
+    if (dialog.fileMode() != QFileDialog::Directory) {
+        dialog.setOption(QFileDialog::ReadOnly);
+        return;
+    }
+    // Its Delete key, and Rename and Delete on its context menu.
+    for (QShortcut *s : dialog.findChildren<QShortcut *>())
+        if (s->key() == QKeySequence(QKeySequence::Delete) || s->key() == QKeySequence(Qt::Key_Delete))
+            s->setEnabled(false);
+    for (const char *name : {"qt_rename_action", "qt_delete_action"})
+        if (auto *a = dialog.findChild<QAction *>(QLatin1String(name)))
+            a->setVisible(false);
+    // F2 renames no more; a folder just made is still named where it stands.
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
 } // namespace
 
 QString browseForFolder(const QString &startFolder, QWidget *owner, const QString &title, bool *chosen) {
@@ -33,6 +55,7 @@ QString browseForFolder(const QString &startFolder, QWidget *owner, const QStrin
     QFileDialog dialog(owner, withoutAccessKeys(title), startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    chooseOnly(dialog);
     const QString picked =
         tr::gui::execGuarded(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (chosen)
@@ -46,6 +69,7 @@ std::optional<QString> browseForFile(const QString &startFolder, QWidget *owner)
     QFileDialog dialog(owner, QString(), startFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog); // guarded, as the folder picker
+    chooseOnly(dialog);
     if (tr::gui::execGuarded(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
