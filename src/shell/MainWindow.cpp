@@ -45,6 +45,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -55,6 +56,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTime>
 #include <QUrl>
 
 #include <algorithm>
@@ -238,6 +241,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     // it (the one it was opened over), not to the next one opened.
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi_);
+    // The bottom line is there from the start, so the area above it keeps
+    // its height when the first thing is said there.
+    bottomLine_ = new QLabel(this);
+    bottomLine_->setObjectName(QStringLiteral("lblBottomLine"));
+    bottomLine_->setTextFormat(Qt::PlainText);
+    bottomLine_->setFocusPolicy(Qt::NoFocus);
+    // A long path is cut at the window's edge, never widening the window;
+    // the whole line is in its tip.
+    bottomLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(bottomLine_, 1);
     factories_ = windowFactories(this);
     buildMenus();
     restorePosition();
@@ -245,6 +259,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::tellOnBottomLine(const QString &text) {
+    // The time tells a press from the one before it that said the same.
+    const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + text;
+    bottomLine_->setText(line);
+    bottomLine_->setToolTip(line);
+}
 
 void MainWindow::buildMenus() {
     static const std::vector<std::pair<const char *, const char *>> menus = {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the frame for every other window, the menus, the
-// current-competition gate, the last-update stamp and the exit sequence.
+// current-competition gate, the last-update stamp, the bottom line and the
+// exit sequence.
 // Window form "frmMain": its objectName, by which the tests find it.
 
 #include "ui/forms/ChildWindow.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QPrinter;
@@ -53,6 +55,7 @@ public:
     QWidget *openWindow(const QString &name) const;
 
     QWidget *showWindow(const QString &name, const tr::ui::WindowFactory &create) override;
+    void tellOnBottomLine(const QString &text) override;
     // Shows the window by its registered factory.
     QWidget *showWindow(const QString &name);
 
@@ -103,6 +106,7 @@ private:
     QPrinter *printer();
 
     QMdiArea *mdi_;
+    QLabel *bottomLine_;
     std::map<QString, tr::ui::WindowFactory> factories_;
     std::map<QString, QAction *> items_;
     // Every window shown, in load order: the frame the user sees.

@@ -311,44 +311,70 @@ TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheJudges) {
     EXPECT_EQ(judges->currentIndex(), 0);
 }
 
-// Each failing step tells its message and logs the step on the window's
-// event: a dance shown as the window tells any step (the premiership in the
-// failure's own words, as a data error), and a cross-check file that can't
-// be written after a good save (a dance chosen, Scrutineer) as the file's
+// Each failing step tells the window's own message and logs the step on the
+// window's event: a dance shown as the window tells any step (the
+// premiership in the failure's own words, as a data error); a placing the
+// database refuses, from a dance chosen or Scrutineer, in the placing's own
+// text; Scrutineer's failure past a failed save (its file, written even
+// then, failing too) in the window's own text after the placing's; and a
+// cross-check file that can't be written after a good save as the file's
 // failure alone, the placings being saved.
 TYPED_TEST(ScrutineerWindows, AFailedStepTellsTheWindowsOwnMessageAndLogsTheStep) {
     tr::installFailureLog(this->folder(), {});
     auto &w = this->openWindow();
     trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
-    // The event's cross-check file can't be written: a file has its folder's name.
     app::Setting_Check_Mode = 1;
     app::Setting_Auto_Save = true;
-    QDir(this->folder()).rmdir(QStringLiteral("Compare"));
-    QFile blocker(this->folder() + QStringLiteral("Compare"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    const QString compare = this->folder() + QStringLiteral("Compare");
+    // The event's cross-check file can't be written while a file has its folder's name.
+    const auto blockFolder = [&](bool on) {
+        QDir(compare).removeRecursively();
+        QFile::remove(compare);
+        QFile blocker(compare);
+        if (on) {
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+    };
+    const auto refusePlacing = [&](bool on) {
+        this->db().exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        if (on)
+            this->db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN "
+                                                 "SELECT RAISE(ABORT, 'placing refused'); END;")
+                                      .arg(QLatin1String(TypeParam::placings)));
+    };
     const QString updateError = QString::fromLatin1(tr::gui::kUpdateErrorText);
     const QString validation = QStringLiteral("Validation Error");
     const QString notWritten = QStringLiteral("Unable to create the folder");
+    const QString refused = QStringLiteral("placing refused");
     const QString noTable = QStringLiteral("no such table");
     // The placings are saved: only the file failed, and the message says so.
-    const QString fileOnly = tr::crosscheck::compareFileNotWrittenText(
-        this->folder() + QStringLiteral("Compare"), notWritten + QLatin1Char(' ') + this->folder() + "Compare");
+    const QString fileOnly = tr::crosscheck::compareFileNotWrittenText(compare, notWritten + QLatin1Char(' ') + compare);
+    const QString scrutineerDance = QStringLiteral("Scrutineer dance");
+    const QString fileStep = QStringLiteral("Write cross-check file");
     const bool ownWords = TypeParam::failureInOwnWords;
+    const auto chooseDance = [&] {
+        w.setDataChanged(true);
+        this->control(TypeParam::secondDance)->click();
+    };
+    const auto scrutineer = [&] { this->control(TypeParam::scrutineer)->click(); };
     const struct {
         const char *what;
+        bool placingRefused, folderBlocked;
         std::function<void()> act;
         QString operation, text, title, cause; // no text: the cause's own words
+        QString before = QString();            // a message told first, if any
     } cases[] = {
-        {"a dance chosen over marks saved on their own",
-         [&] {
-             w.setDataChanged(true);
-             this->control(TypeParam::secondDance)->click();
-         },
-         QStringLiteral("Write cross-check file"), fileOnly, QStringLiteral("Tallyreel"), notWritten},
-        {"the Scrutineer button", [&] { this->control(TypeParam::scrutineer)->click(); },
-         QStringLiteral("Write cross-check file"), fileOnly, QStringLiteral("Tallyreel"), notWritten},
-        {"a dance shown without its trophy choice",
+        {"a dance chosen, its save's placing refused", true, false, chooseDance, scrutineerDance,
+         TypeParam::placingFailed(), validation, refused},
+        {"a dance chosen over marks saved on their own", false, true, chooseDance, fileStep, fileOnly,
+         QStringLiteral("Tallyreel"), notWritten},
+        {"the Scrutineer button, its placing refused", true, false, scrutineer, scrutineerDance,
+         TypeParam::placingFailed(), validation, refused},
+        {"the Scrutineer button, its placing refused and its file unwritable", true, true, scrutineer,
+         scrutineerDance, TypeParam::scrutineerFailed(), validation, notWritten, TypeParam::placingFailed()},
+        {"the Scrutineer button, its file unwritable", false, true, scrutineer, fileStep, fileOnly,
+         QStringLiteral("Tallyreel"), notWritten},
+        {"a dance shown without its trophy choice", false, false,
          [&] {
              w.setDataChanged(false);
              this->db().exec("ALTER TABLE dance_no_dancers RENAME TO dance_no_dancers_gone");
@@ -359,11 +385,17 @@ TYPED_TEST(ScrutineerWindows, AFailedStepTellsTheWindowsOwnMessageAndLogsTheStep
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        refusePlacing(c.placingRefused);
+        blockFolder(c.folderBlocked);
         QFile::remove(tr::failureLogPath());
         this->messages_.clear();
         c.act();
-        ASSERT_EQ(this->messages_.shown().size(), 1u);
-        const auto &box = this->messages_.shown()[0];
+        const size_t told = c.before.isEmpty() ? 1u : 2u;
+        ASSERT_EQ(this->messages_.shown().size(), told);
+        if (!c.before.isEmpty()) {
+            EXPECT_EQ(this->messages_.shown()[0].text, c.before);
+        }
+        const auto &box = this->messages_.shown()[told - 1];
         if (c.text.isEmpty())
             EXPECT_TRUE(box.text.contains(c.cause)) << box.text.toStdString();
         else

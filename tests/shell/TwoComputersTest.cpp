@@ -6,6 +6,7 @@
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
+#include "shell/MainWindow.h"
 #include "shell/SystemSettingsWindow.h"
 
 #include "EventsOfEachKind.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -312,4 +314,69 @@ TEST_F(TwoComputers, TheFolderChosenInSystemSettingsMidRunIsWhereEveryWriterWrit
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(tr::crosscheck::Compare_File_In(a_.own, text))) << "nothing in the earlier folder";
     w->setChanged(false);
+}
+
+// Every writer of this computer's file says on the main window's bottom line
+// (no box, no keys taken) the file it wrote, its path whole; a press that
+// wrote nothing says so, the earlier press's file no longer named as written.
+TEST_F(TwoComputers, EveryWriterSaysOnTheBottomLineWhereItWrote) {
+    int comp = 0;
+    {
+        tr::Database db = tr::Database::open(a_.data + QLatin1String(tr::db::kDatabaseFile), kKey);
+        comp = enterCompetition(db);
+    }
+    become(a_, comp);
+    MainWindow main;
+    const auto *line = main.findChild<QLabel *>(QStringLiteral("lblBottomLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
+    const auto scrutineer = [&](tr::scrut::ScrutineerWindow &w, const Kind &k) { click(w, k.scrutineer); };
+    const auto createFile = [&](tr::scrut::ScrutineerWindow &w, const Kind &) { click(w, "CmdPrepare"); };
+    const auto createFileInItsWindow = [&](tr::scrut::ScrutineerWindow &w, const Kind &) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->findChild<QPushButton *>(QStringLiteral("cmdCreate"))->click();
+        });
+        click(w, "CmdPrepare");
+    };
+    const struct {
+        const char *what;
+        const Kind &kind;
+        std::function<void(tr::scrut::ScrutineerWindow &, const Kind &)> press;
+    } writers[] = {
+        {"graded Scrutineer", graded(), scrutineer},
+        {"graded Create File, its window shown", graded(), createFileInItsWindow},
+        {"graded Create File, straight into the run's folder", graded(), createFile},
+        {"premiership Scrutineer", premiership(), scrutineer},
+        {"premiership Create File", premiership(), createFile},
+        {"championship Scrutineer", championship(), scrutineer},
+    };
+    const QString written = QStringLiteral("Cross-check file written: ");
+    for (const auto &wr : writers) {
+        SCOPED_TRACE(wr.what);
+        const QString file = tr::crosscheck::Compare_File_In(a_.own, QString::fromLatin1(wr.kind.text));
+        QFile::remove(file);
+        auto w = open(wr.kind);
+        messages_.clear();
+        wr.press(*w, wr.kind);
+        EXPECT_TRUE(messages_.shown().empty()) << messages_.last()->text.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(line->text().endsWith(written + file)) << line->text().toStdString();
+        w->setChanged(false);
+    }
+
+    // The share is gone: each Scrutineer tells it, and the line names no file as written.
+    ASSERT_TRUE(QDir(a_.own).removeRecursively());
+    for (const Kind *k : {&graded(), &premiership(), &championship()}) {
+        SCOPED_TRACE(k->text);
+        auto w = open(*k);
+        messages_.clear();
+        click(*w, k->scrutineer);
+        EXPECT_EQ(messages_.shown().size(), 1u);
+        EXPECT_FALSE(line->text().contains(written)) << line->text().toStdString();
+        EXPECT_TRUE(line->text().contains(QStringLiteral("No cross-check file was written for %1 into the folder %2")
+                                              .arg(QString::fromLatin1(k->text), a_.own)))
+            << line->text().toStdString();
+        w->setChanged(false);
+    }
 }

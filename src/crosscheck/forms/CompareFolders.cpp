@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "platform/CheckedFile.h"
+#include "ui/forms/ChildWindow.h"
 
 namespace tr::crosscheck {
 
@@ -31,7 +32,18 @@ void runFolderChosen(const QString &folder) { app::Last_Compare_Folder = folder;
 
 QString writeCompareFile(CheckKind kind, const QString &name, int competitionId, const QString &groupId,
                          const QString &folder) {
-    return Write_Compare_File(kind, name, app::Data_Folder, app::Db_Password, competitionId, groupId, folder);
+    // Every press says where it wrote, or that it wrote nothing: the line
+    // never goes on naming an earlier press's file.
+    try {
+        const QString path =
+            Write_Compare_File(kind, name, app::Data_Folder, app::Db_Password, competitionId, groupId, folder);
+        tr::ui::tellOnBottomLine(QStringLiteral("Cross-check file written: %1").arg(path));
+        return path;
+    } catch (...) {
+        tr::ui::tellOnBottomLine(
+            QStringLiteral("No cross-check file was written for %1 into the folder %2.").arg(name, folder));
+        throw;
+    }
 }
 
 QString compareFileNotWrittenText(const QString &folder, const QString &cause) {

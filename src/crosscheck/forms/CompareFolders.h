@@ -31,6 +31,7 @@ void runFolderChosen(const QString &folder);
 
 // Writes the event's cross-check file (Write_Compare_File) into `folder`,
 // this computer's folder unless another is given. Returns the path written.
+// Says on the main window's bottom line the file written, or that none was.
 QString writeCompareFile(CheckKind kind, const QString &name, int competitionId, const QString &groupId,
                          const QString &folder = thisComputersFolder());
 

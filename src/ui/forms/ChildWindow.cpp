@@ -505,6 +505,11 @@ WindowHost *WindowHost::instance() { return gHost; }
 
 void WindowHost::setInstance(WindowHost *host) { gHost = host; }
 
+void tellOnBottomLine(const QString &text) {
+    if (WindowHost *host = WindowHost::instance())
+        host->tellOnBottomLine(text);
+}
+
 QWidget *showChildWindow(const QString &name, const WindowFactory &create) {
     if (WindowHost *host = WindowHost::instance())
         return host->showWindow(name, create);

@@ -311,6 +311,9 @@ public:
     // `create` unless it is open; returns it, or nullptr when it could not
     // be shown.
     virtual QWidget *showWindow(const QString &name, const WindowFactory &create) = 0;
+    // Says `text` on the bottom line: a line under every window that takes
+    // no keys and asks nothing, for what a press did that needs no answer.
+    virtual void tellOnBottomLine(const QString &text) = 0;
 
     static WindowHost *instance();
     static void setInstance(WindowHost *host);
@@ -318,6 +321,8 @@ public:
 
 // Through the registered host; without one the window opens on its own.
 QWidget *showChildWindow(const QString &name, const WindowFactory &create);
+// The host's bottom line (WindowHost::tellOnBottomLine); nowhere without one.
+void tellOnBottomLine(const QString &text);
 
 // The same for a control or helper inside a window: the place its window
 // would give (none when it is in no window).
