@@ -1,3 +1,4 @@
+#include "KilledCompaction.h"
 #include "TestDb.h"
 
 #include "db/Compaction.h"
@@ -252,21 +253,7 @@ TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
     for (CompactStep killAt : steps) {
         SCOPED_TRACE(int(killAt));
         const QByteArray backup = fileBytes(path("Tallyreel.bak"));
-        const pid_t child = fork();
-        if (child == 0) {
-            try {
-                compact([killAt](CompactStep s) {
-                    if (s == killAt)
-                        ::raise(SIGKILL);
-                });
-            } catch (...) {
-            }
-            _exit(0);
-        }
-        ASSERT_GT(child, 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(trtest::compactKilledAt(folder(), key, killAt));
         // Whole data under a known name: the database, or between the two
         // renames the backup and the verified copy.
         if (killAt == CompactStep::RenameToDatabase) {

@@ -1,6 +1,7 @@
 // The program as a user gets it: the tree `cmake --install` lays out under a
 // temporary DESTDIR, the launcher that creates a user's first database, and
 // the Debian package `make package` builds.
+#include "KilledCompaction.h"
 #include "TestDb.h"
 #include "app/DatabaseStartup.h"
 #include "app/State.h"
@@ -337,22 +338,7 @@ TEST_F(Launcher, MakesNoDatabaseBesideACompactionsFilesAndTheStartFindsEveryComp
         }
         tr::db::Compact_Database(folder, key); // a backup in place
         if (c.killAt) {
-            const tr::db::CompactStep killAt = *c.killAt;
-            const pid_t child = fork();
-            if (child == 0) {
-                try {
-                    tr::db::Compact_Database(folder, key, [killAt](tr::db::CompactStep s) {
-                        if (s == killAt)
-                            ::raise(SIGKILL);
-                    });
-                } catch (...) {
-                }
-                _exit(0);
-            }
-            ASSERT_GT(child, 0);
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status));
+            ASSERT_TRUE(trtest::compactKilledAt(folder, key, *c.killAt));
         } else {
             ASSERT_TRUE(QFile::rename(database, user.path() + QStringLiteral("/Tallyreel.mdb")));
         }
