@@ -18,10 +18,6 @@ KeyClock &keyClock() {
     return c;
 }
 
-// No hand releases a key and presses it again this fast; a held key's
-// repeat may come as such a pair.
-constexpr qint64 kRepeatGapMs = 30;
-
 qint64 nowMs() {
     if (keyClock())
         return keyClock()();
@@ -102,7 +98,7 @@ private:
             return false; // held from before, or pressed in the guard: a repeat
         // A repeat the system sends as a release and a press at once, unmarked.
         const auto released = releasedAt_.constFind(key);
-        const bool repeat = e.isAutoRepeat() || (released != releasedAt_.cend() && nowMs() - *released < kRepeatGapMs);
+        const bool repeat = e.isAutoRepeat() || (released != releasedAt_.cend() && nowMs() - *released < kUnmarkedRepeatMs);
         if (repeat || inGuard()) {
             stale_.insert(key);
             return false;

@@ -21,6 +21,11 @@ namespace tr::gui {
 // unless a test clock is installed.
 inline constexpr int kKeyGuardMs = 500;
 
+// No hand releases a key and presses it again this fast; a held key's repeat
+// may come unmarked as such a pair. The guard and a window's Escape rule both
+// count such a press as a repeat.
+inline constexpr int kUnmarkedRepeatMs = 30;
+
 // Test hook: the milliseconds the guard reads; while installed, the guard
 // lasts kKeyGuardMs of this clock whatever the pauses, so a test moves time
 // on by hand. Empty: the system's steady clock.

@@ -1,6 +1,7 @@
 #include "ui/forms/ChildWindow.h"
 
 #include "app/State.h"
+#include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "platform/gui/WidgetTreeWatch.h"
@@ -28,10 +29,6 @@
 namespace tr::ui {
 
 namespace {
-
-// No hand releases a key and presses it again this fast; a held key's
-// repeat may come as such a pair.
-constexpr quint64 kRepeatGapMs = 30;
 
 // The frame's states that move the keys about.
 constexpr Qt::WindowStates kSized = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -426,7 +423,7 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
         // unmarked as a release and a press at once.
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool repeat = key->isAutoRepeat() ||
-                            (escapeHeldReleasedAt_ && key->timestamp() - *escapeHeldReleasedAt_ < kRepeatGapMs);
+                            (escapeHeldReleasedAt_ && key->timestamp() - *escapeHeldReleasedAt_ < quint64(gui::kUnmarkedRepeatMs));
         escapeHeldReleasedAt_.reset();
         if (!repeat) {
             escapeDown_ = true;
