@@ -86,9 +86,9 @@ QString Write_Compare_Lines_To(const QString &folder, const QString &name, const
 // owns (Check_Compare_File_Owner), builds the lines and closes the
 // connection. The file goes into `ownFolder`, the folder this computer writes
 // into (Write_Compare_Lines_To; it must exist: CompareFolderMissing names it),
-// or when that is empty or the data folder's "Compare" (tr::sameFolder) into
-// that folder, made when missing (Write_Compare_Lines). Failures throw (DbError,
-// tr::Failure).
+// or when that is empty or the data folder's "Compare" (tr::sameFolder)
+// into that folder, made when missing (Write_Compare_Lines). Failures
+// throw (DbError, tr::Failure).
 QString Write_Compare_File(CheckKind kind, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId, const QString &ownFolder = QString());
 
