@@ -29,9 +29,9 @@ struct MarksRowsSynced {
 MarksRowsSynced Sync_Event_Marks_Rows(tr::Database &db, MarksTable table, int competitionId, const QString &eventCode,
                                       const std::vector<int> &danceIds);
 
-// A dance of an event chosen that has no marks row to show, told in its own
-// words: why.
-class NoMarksRows : public tr::Failure {
+// A dance of an event chosen that can't be shown (no marks row, or the
+// event's dances changed since it was chosen), told in its own words: why.
+class DanceNotShown : public tr::Failure {
 public:
     using Failure::Failure;
 };

@@ -435,8 +435,8 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
         // Cleared before the box is up: while it is read, the window names
         // no dance over another's marks.
         showNoDance();
-        // A dance with no marks row to show says why in its own words.
-        const bool why = dynamic_cast<const NoMarksRows *>(&e) != nullptr;
+        // A dance that can't be shown says why in its own words.
+        const bool why = dynamic_cast<const DanceNotShown *>(&e) != nullptr;
         tellFailure(showingPart_.isEmpty() ? operation : operation + QStringLiteral(": ") + showingPart_, e,
                     why ? FailureMessage{QString(), QString(), tr::gui::Icon::Exclamation} : kind_.failure);
     }

@@ -209,6 +209,44 @@ TYPED_TEST(RowsPerDance, ASaveThatFindsNoRowIsToldAndKeepsTheMarksTyped) {
                     .contains(QStringLiteral("dancer 7")));
 }
 
+using PremiershipRows = RowsPerDance<Premiership>;
+
+// The category's dance swapped while the event is shown: its old button says
+// to choose the event again, which shows the new dance with every dancer,
+// ready to mark; swapped back, the old dance shows its marks again.
+TEST_F(PremiershipRows, ADanceSwappedWhileTheEventIsShownIsShownOnceTheEventIsChosenAgain) {
+    markedEvent(QStringLiteral("Games"));
+    openShown();
+    choose(0);
+    const auto swap = [this](int out, int in) {
+        ASSERT_TRUE(tr::setup::removeCategoryDance(db(), comp, QStringLiteral("PS"), out));
+        ASSERT_EQ(tr::setup::addCategoryDance(db(), comp, QStringLiteral("PS"), in), 3);
+    };
+    swap(4, 6);
+    messages_.clear();
+    button(4)->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_TRUE(messages_.shown()[0].text.contains(QStringLiteral("Choose the event again")));
+    EXPECT_TRUE(button(1)->isEnabled());
+
+    messages_.clear();
+    choose(0);
+    EXPECT_EQ(button(4)->text(), QStringLiteral("Pas de Basque"));
+    button(4)->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(window_->marks()->numbers(), entered());
+    typeMark(1, 4, QStringLiteral("66"));
+    control("Cmd_Scrut")->click();
+    EXPECT_EQ(storedMark(6, 1), QStringLiteral("66"));
+
+    swap(6, 4);
+    choose(0);
+    button(4)->click();
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(ge()->text(1, 4), QStringLiteral("99"));
+    EXPECT_EQ(storedMark(6, 1), QStringLiteral("66"));
+}
+
 // A dance that has no row to show says why, and the window goes on: the
 // other dances, the event list and Scrutineer work.
 TYPED_TEST(RowsPerDance, ADanceWithNothingToShowSaysWhyAndTheOthersStillWork) {

@@ -74,7 +74,7 @@ std::vector<MarksRow> loadMarksGrid(tr::Database &db, const WindowDance &at, Thr
                                     const std::function<void(bool)> &enable, const QString *chosenDance) {
     auto rows = Load_Marks_Rows(db, at.competitionId, at.eventCode, at.danceId, registeredOnly);
     if (rows.empty() && chosenDance)
-        throw tr::scrut::NoMarksRows(
+        throw tr::scrut::DanceNotShown(
             No_Marks_Rows_Text(db, at.competitionId, at.eventCode, *chosenDance, registeredOnly));
     if (!marks->load(rows)) {
         enable(false);

@@ -57,7 +57,7 @@ bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeM
 // registered dancers') in the grid; `enable` turns the window's buttons on
 // when rows came, off when none, before the judges are named. Returns the rows.
 // A dance of an event chosen in the window (`chosenDance`: its name) that has
-// no row to show throws NoMarksRows saying why, the grid as it was.
+// no row to show throws DanceNotShown saying why, the grid as it was.
 std::vector<MarksRow> loadMarksGrid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
                                     ThreeJudgeLists *judges, bool registeredOnly,
                                     const std::function<void(bool)> &enable, const QString *chosenDance);
