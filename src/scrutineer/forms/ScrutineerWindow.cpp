@@ -5,6 +5,7 @@
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
 #include "platform/gui/MessageBox.h"
+#include "scrutineer/MarksRows.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
@@ -434,8 +435,10 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
         // Cleared before the box is up: while it is read, the window names
         // no dance over another's marks.
         showNoDance();
+        // A dance that can't be shown says why in its own words.
+        const bool why = dynamic_cast<const DanceNotShown *>(&e) != nullptr;
         tellFailure(showingPart_.isEmpty() ? operation : operation + QStringLiteral(": ") + showingPart_, e,
-                    kind_.failure);
+                    why ? FailureMessage{QString(), QString(), tr::gui::Icon::Exclamation} : kind_.failure);
     }
     return false;
 }
@@ -452,10 +455,12 @@ void ScrutineerWindow::showNoDance() {
     for (QPushButton *b : danceButtons_)
         usable.push_back(b->isEnabled());
     disableButtons();
-    // A dance button shows a dance whole again.
+    // A dance button shows a dance whole again: every dance of an event
+    // loaded here, so one dance that can't be shown never shuts the others.
     for (size_t n = 0; n < danceButtons_.size(); ++n) {
-        danceButtons_[n]->setEnabled(usable[n]);
-        setBold(danceButtons_[n], false);
+        QPushButton *b = danceButtons_[n];
+        b->setEnabled(usable[n] || (loadedRow_ >= 0 && !b->isHidden() && !b->text().isEmpty()));
+        setBold(b, false);
     }
     captionNoDance();
     setDataChanged(false);

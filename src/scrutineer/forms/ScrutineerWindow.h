@@ -219,7 +219,9 @@ protected:
     // results, captions): a failure is told once, logged with the part of the
     // showing that failed, and the window then shows no dance at all, its
     // Scrutineer and report buttons disabled, until one is shown whole, so
-    // one dance's name never stands over another's marks. False then.
+    // one dance's name never stands over another's marks; the dance buttons
+    // of an event loaded here stay usable. A dance that can't be shown
+    // (DanceNotShown) is told in its own words: why. False then.
     bool showWhole(const QString &operation, const std::function<void()> &step);
     // The part of a showing under way, named in the log if it fails.
     void showing(const char *part) { showingPart_ = QLatin1String(part); }

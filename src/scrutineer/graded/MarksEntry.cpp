@@ -2,11 +2,11 @@
 
 #include "app/Helpers.h"
 #include "platform/NumberFormat.h"
+#include "scrutineer/MarksRows.h"
 #include "scrutineer/Prizes.h"
 
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace tr::scrut::graded {
 
@@ -34,61 +34,15 @@ std::vector<JudgeEntry> Graded_Judges(Database &db, int competitionId) {
 
 bool Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
     Transaction tx(db);
-    bool removed = false;
-    const Params event{competitionId, eventCode};
-    // Read once and compared here: a correlated look-up per row and dance
-    // costs more than the whole event's rows.
-    std::set<int> entered, gone;
-    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT cg.competitor_id, c.competitor_id FROM "
-                                                "competitor_groups cg LEFT JOIN competitors c ON c.competition_id = "
-                                                "cg.competition_id AND c.competitor_id = cg.competitor_id WHERE "
-                                                "cg.competition_id = ? AND cg.group_id = ? AND cg.competitor_id IS "
-                                                "NOT NULL"),
-                                 event)) {
-        entered.insert(r[0].toInt());
-        if (r[1].isNull())
-            gone.insert(r[0].toInt()); // the dancer's record was deleted
-    }
-    std::set<std::pair<int, int>> present; // (dance, competitor)
-    std::set<int> marked;
-    for (const Row &r : db.query(QStringLiteral("SELECT dance_id, competitor_id FROM comp_judges_results "
-                                                "WHERE competition_id = ? AND group_id = ?"),
-                                 event)) {
-        present.insert({r[0].toInt(), r[1].toInt()});
-        marked.insert(r[1].toInt());
-    }
-    // Every entered dancer without a row for a dance gets an unmarked one.
-    Statement add(db, QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, "
-                                     "competitor_id) VALUES (?, ?, ?, ?)"));
-    for (int dance : danceIds)
-        for (int dancer : entered)
-            if (!gone.count(dancer) && present.insert({dance, dancer}).second) {
-                add.reset();
-                add.bindAll({competitionId, eventCode, dance, dancer});
-                add.run();
-            }
-    // A dancer taken out of the event, or whose record is gone, loses the
-    // rows of every dance, marks included; a gone dancer's entry goes too.
-    Statement drop(db, QStringLiteral("DELETE FROM comp_judges_results WHERE competition_id = ? AND group_id = ? "
-                                      "AND competitor_id = ?"));
-    for (int dancer : marked)
-        if (!entered.count(dancer)) {
-            drop.reset();
-            drop.bindAll({competitionId, eventCode, dancer});
-            drop.run();
-            removed = true;
-        }
-    for (int dancer : gone) {
-        drop.reset();
-        drop.bindAll({competitionId, eventCode, dancer});
-        drop.run();
-        removed = removed || marked.count(dancer);
+    const MarksRowsSynced synced =
+        Sync_Event_Marks_Rows(db, MarksTable::Graded, competitionId, eventCode, danceIds);
+    // An entry whose dancer no longer exists goes with its rows.
+    for (int dancer : synced.gone)
         db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND group_id = ? "
                                "AND competitor_id = ?"),
                 {competitionId, eventCode, dancer});
-    }
     tx.commit();
-    return removed;
+    return synced.removed;
 }
 
 LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventCode) {

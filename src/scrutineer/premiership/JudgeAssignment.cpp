@@ -36,17 +36,25 @@ QString Assign_Judge(Database &db, int competitionId, const QString &eventCode, 
     return judge ? Full_Name((*judge)[0], (*judge)[1]) : QString();
 }
 
-std::array<QString, 3> Assigned_Judge_Names(Database &db, int competitionId, const QString &eventCode,
-                                            int danceId) {
-    std::array<QString, 3> names;
-    for (const Row &r : db.query(QStringLiteral("SELECT r.result_no, j.forename, j.surname "
+std::array<AssignedJudge, 3> Assigned_Judges(Database &db, int competitionId, const QString &eventCode, int danceId) {
+    std::array<AssignedJudge, 3> judges;
+    for (const Row &r : db.query(QStringLiteral("SELECT r.result_no, j.forename, j.surname, j.judge_id "
                                                 "FROM judges j, judges_results_judges r "
                                                 "WHERE j.competition_id = r.competition_id "
                                                 "AND j.judge_id = r.judge_id AND r.group_id = ? "
                                                 "AND r.dance_id = ? AND r.competition_id = ? "
                                                 "AND r.result_no BETWEEN 1 AND 3 ORDER BY r.result_no, r.rowid"),
                                  {eventCode, danceId, competitionId}))
-        names[size_t(r[0].toInt() - 1)] = Full_Name(r[1], r[2]);
+        judges[size_t(r[0].toInt() - 1)] = {int(r[3].toLongLong()), Full_Name(r[1], r[2])};
+    return judges;
+}
+
+std::array<QString, 3> Assigned_Judge_Names(Database &db, int competitionId, const QString &eventCode,
+                                            int danceId) {
+    std::array<QString, 3> names;
+    const auto judges = Assigned_Judges(db, competitionId, eventCode, danceId);
+    for (size_t k = 0; k < judges.size(); ++k)
+        names[k] = judges[k].name;
     return names;
 }
 

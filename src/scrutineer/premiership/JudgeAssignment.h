@@ -25,6 +25,15 @@ std::vector<JudgeEntry> Judge_List(tr::Database &db, int competitionId, bool sur
 QString Assign_Judge(tr::Database &db, int competitionId, const QString &eventCode, int danceId, int place,
                      int judgeId);
 
+struct AssignedJudge {
+    int judgeId = 0; // 0: the place has no judge
+    QString name;    // the heading: forename, blank, surname
+};
+
+// The judges of places 1 to 3 of the dance.
+std::array<AssignedJudge, 3> Assigned_Judges(tr::Database &db, int competitionId, const QString &eventCode,
+                                             int danceId);
+
 // The headings of places 1 to 3: forename and surname of each assigned judge,
 // empty for a place without one.
 std::array<QString, 3> Assigned_Judge_Names(tr::Database &db, int competitionId, const QString &eventCode,

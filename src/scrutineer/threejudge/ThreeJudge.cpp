@@ -2,6 +2,8 @@
 
 #include "scrutineer/Ranking.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <climits>
 
@@ -180,6 +182,25 @@ void Calculate_Dance_Placings(tr::Database &db, int competitionId, const QString
 
 namespace {
 
+// The placings of a dance no longer among the event's dances (swapped out of
+// its category) count for nothing: they go, while its marks stay, to be
+// placed again should the dance come back.
+void clearOtherDances(tr::Database &db, int competitionId, const QString &eventCode,
+                      const std::vector<int> &danceIds) {
+    QStringList marks;
+    tr::Params params{competitionId, eventCode};
+    for (int dance : danceIds) {
+        marks << QStringLiteral("?");
+        params.push_back(dance);
+    }
+    const QString others =
+        marks.isEmpty() ? QString() : QStringLiteral(" AND dance_id NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
+    for (const char *table : {"dance_results", "overall_dance_results"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ?%2")
+                    .arg(QLatin1String(table), others),
+                params);
+}
+
 void totalEvent(tr::Database &db, int competitionId, const QString &eventCode) {
     tr::Transaction tx(db);
     requireThreeJudge(db, competitionId, eventCode);
@@ -272,6 +293,8 @@ void Recalculate_Event(tr::Database &db, int competitionId, const QString &event
                        const std::vector<int> &danceIds, Progress &progress) {
     ProgressScope display(progress);
     tr::Transaction tx(db);
+    requireThreeJudge(db, competitionId, eventCode);
+    clearOtherDances(db, competitionId, eventCode, danceIds);
     for (int dance : danceIds)
         Calculate_Dance_Placings(db, competitionId, eventCode, dance);
     totalEvent(db, competitionId, eventCode);

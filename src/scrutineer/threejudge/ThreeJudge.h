@@ -73,7 +73,8 @@ void Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &ev
 std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode);
 
 // Places every dance of the event (Event_Dances) and totals it, as one (the
-// load of an event does this).
+// load of an event does this). The placings of a dance no longer the event's
+// go, so the total counts only the event's own dances; its marks stay.
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress);
 // The same without a display.
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode);

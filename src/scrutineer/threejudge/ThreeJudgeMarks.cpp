@@ -1,10 +1,10 @@
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
 #include "platform/NumberFormat.h"
+#include "scrutineer/MarksRows.h"
 
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace tr::scrut::threejudge {
 
@@ -82,55 +82,28 @@ std::vector<MarksRow> Load_Marks_Rows(Database &db, int competitionId, const QSt
 }
 
 bool Sync_Marks_Rows(Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds) {
-    Transaction tx(db);
-    const Params event{competitionId, eventCode};
-    // The two sets are compared here rather than by correlated sub-queries,
-    // which would walk the event's entries once for every marks row.
-    std::set<qint64> entered, marked;
-    for (const Row &r : db.query(QStringLiteral("SELECT competitor_id FROM competitor_groups "
-                                                "WHERE competition_id = ? AND group_id = ? "
-                                                "AND competitor_id IS NOT NULL"),
-                                 event))
-        entered.insert(r[0].toLongLong());
-    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT competitor_id FROM judges_results "
-                                                "WHERE competition_id = ? AND group_id = ? AND competitor_id IS NOT NULL"),
-                                 event))
-        marked.insert(r[0].toLongLong());
+    return Sync_Event_Marks_Rows(db, MarksTable::ThreeJudge, competitionId, eventCode, danceIds).removed;
+}
 
-    // Entrants without any row of the event get one in each dance; a dancer
-    // with a row in any dance gets none.
-    Statement insert(db, QStringLiteral("INSERT INTO judges_results(competition_id, group_id, dance_id, "
-                                        "competitor_id) VALUES (?, ?, ?, ?)"));
-    for (qint64 competitor : entered) {
-        if (marked.count(competitor))
-            continue;
-        for (int dance : danceIds) {
-            insert.reset();
-            insert.bindAll({competitionId, eventCode, dance, competitor}).run();
-        }
-    }
-
-    // Rows of dancers withdrawn from the event, and of dancers no longer in
-    // the competition at all; only this event's rows go.
-    std::set<qint64> gone;
-    for (qint64 competitor : marked)
-        if (!entered.count(competitor))
-            gone.insert(competitor);
-    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT j.competitor_id FROM judges_results j "
-                                                "LEFT JOIN competitors c ON c.competition_id = j.competition_id "
-                                                "AND c.competitor_id = j.competitor_id "
-                                                "WHERE j.competition_id = ? AND j.group_id = ? "
-                                                "AND j.competitor_id IS NOT NULL AND c.competitor_id IS NULL"),
-                                 event))
-        gone.insert(r[0].toLongLong());
-    Statement remove(db, QStringLiteral("DELETE FROM judges_results WHERE competition_id = ? AND group_id = ? "
-                                        "AND competitor_id = ?"));
-    for (qint64 competitor : gone) {
-        remove.reset();
-        remove.bindAll({competitionId, eventCode, competitor}).run();
-    }
-    tx.commit();
-    return !gone.empty();
+QString No_Marks_Rows_Text(Database &db, int competitionId, const QString &eventCode, const QString &danceName,
+                           bool registeredOnly) {
+    const QString dance = danceName.isEmpty() ? QStringLiteral("This dance") : QStringLiteral("\"%1\"").arg(danceName);
+    // One row: the dancers entered who are in the competition, and how many are registered.
+    const Row counts = db.query(QStringLiteral("SELECT count(c.competitor_id), count(c.registered) "
+                                                  "FROM competitor_groups cg, competitors c "
+                                                  "WHERE cg.competition_id = ? AND cg.group_id = ? "
+                                                  "AND c.competition_id = cg.competition_id "
+                                                  "AND c.competitor_id = cg.competitor_id"),
+                                {competitionId, eventCode})
+                           .front();
+    if (counts[0].toInt() == 0)
+        return dance + QStringLiteral(" has no dancers to mark: no dancer is entered in this event. "
+                                      "Enter the dancers in Competitors, then choose the event again.");
+    if (registeredOnly && counts[1].toInt() == 0)
+        return dance + QStringLiteral(" has no dancers to show: none of this event's dancers is registered, "
+                                      "and \"Filter Registered\" shows only registered dancers. "
+                                      "Set it to \"No\", then click the dance.");
+    return dance + QStringLiteral(" has no marks rows for this event's dancers. Choose the event again.");
 }
 
 void Check_Marks(const std::vector<MarksEdit> &rows) {
@@ -166,6 +139,13 @@ void Write_Marks(Database &db, int competitionId, const QString &eventCode, int 
             update.bindAll({values[at][0], values[at][1], values[at][2], competitionId, eventCode, danceId,
                             rows[at].competitorId})
                 .run();
+            // A row gone since the grid was loaded: its marks would be lost unseen.
+            if (db.changes() == 0)
+                throw CellRefused(int(at), -1, QString::fromLatin1(kWriteBackMessage),
+                                  QString::fromLatin1(kValidationTitle),
+                                  QStringLiteral("The marks row of dancer %1 in dance %2 is no longer there")
+                                      .arg(rows[at].competitorId)
+                                      .arg(danceId));
         }
         tx.commit();
     } catch (const DbError &e) {

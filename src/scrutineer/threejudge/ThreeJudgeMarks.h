@@ -69,13 +69,20 @@ inline constexpr int kFirstMarkColumn = 4;
 std::vector<MarksRow> Load_Marks_Rows(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
                                       bool registeredOnly);
 
-// Brings the event's `judges_results` rows in line with its entries, in one
-// transaction: a competitor entered without any row of the event gets a row
-// in each of `danceIds` (marks NULL); rows of competitors no longer entered,
-// and of competitors no longer in the competition, are deleted. Other events
-// are never touched. True when rows were deleted, so placings stored before
-// may name a dancer no longer in the event.
+// Brings the event's `judges_results` rows in line with its entries, dance
+// by dance (Sync_Event_Marks_Rows): every dancer entered has a row in each of
+// `danceIds`, marks NULL where none was typed; rows of dancers no longer
+// entered, and of dancers no longer in the competition, are deleted; rows of
+// a dance no longer among `danceIds` stay. Other events are never touched.
+// True when rows were deleted, so placings stored before may name a dancer
+// no longer in the event.
 bool Sync_Marks_Rows(tr::Database &db, int competitionId, const QString &eventCode, const std::vector<int> &danceIds);
+
+// Why a dance of the event shows no marks row, naming the dance (empty: "This
+// dance"): no dancer entered, none registered while only registered dancers
+// are shown, or no rows.
+QString No_Marks_Rows_Text(tr::Database &db, int competitionId, const QString &eventCode, const QString &danceName,
+                           bool registeredOnly);
 
 // One grid row to write back: the row's loaded key and its three mark texts.
 struct MarksEdit {
@@ -90,9 +97,10 @@ void Check_Marks(const std::vector<MarksEdit> &rows);
 
 // Writes the three marks of each row back by its key, all in one
 // transaction: empty as NULL, "D"/"d" as -1, a number as typed (a double).
-// A text Check_Mark refuses, or any database error, stores nothing and
-// throws CellRefused naming the row (and column; -1 for the database's
-// refusal, the engine's text its cause).
+// A text Check_Mark refuses, a row no longer stored (its marks would be
+// lost unseen), or any database error, stores nothing and throws CellRefused
+// naming the row (and column; -1 for the database's refusal or the missing
+// row, the engine's text or what is missing its cause).
 void Write_Marks(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
                  const std::vector<MarksEdit> &rows);
 

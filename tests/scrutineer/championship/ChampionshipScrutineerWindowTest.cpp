@@ -53,7 +53,7 @@ TEST_F(ChampWindow, ListsChampionshipsAndChoosingOneBringsItsMarksRowsInLine) {
     event(QStringLiteral("A"), QStringLiteral("10 years"), QStringLiteral("Closed"), 1);
     event(QStringLiteral("P"), QStringLiteral("9 years"), QStringLiteral("Premiership"), 0, QStringLiteral("PS"));
     event(QStringLiteral("G"), QStringLiteral("8 years"), QStringLiteral("Graded"), 0, QStringLiteral("G"));
-    // Five entered in A: 1 already has a row (dance 2 only); 9 has rows but
+    // Five entered in A: 1 already has a row (dance 2 only, marked); 9 has rows but
     // withdrew; 99 has rows here and in B but is no longer a competitor.
     dancers(QStringLiteral("A"), 1, 5, false);
     marksRow(QStringLiteral("A"), 2, 1, 80);
@@ -76,14 +76,17 @@ TEST_F(ChampWindow, ListsChampionshipsAndChoosingOneBringsItsMarksRowsInLine) {
     choose(0);
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
     EXPECT_EQ(w.loadedEventText(), QStringLiteral("10 years Closed"));
-    // Exactly the missing rows: 2 to 5 in every dance, 1 keeps its one row.
-    QStringList expected{"1|2"};
-    for (int c = 2; c <= 5; ++c)
+    // Exactly the missing rows: 2 to 5 in every dance, 1 in the three he lacked.
+    QStringList expected;
+    for (int c = 1; c <= 5; ++c)
         for (int d = 1; d <= 4; ++d)
             expected << QStringLiteral("%1|%2").arg(c).arg(d);
     EXPECT_EQ(query(QStringLiteral("SELECT competitor_id, dance_id FROM judges_results WHERE group_id = 'A' "
                                    "ORDER BY competitor_id, dance_id")),
               expected);
+    EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM judges_results WHERE group_id = 'A' AND "
+                                   "competitor_id = 1 ORDER BY dance_id")),
+              (QStringList{"", "80", "", ""}));
     EXPECT_EQ(query(QStringLiteral("SELECT competitor_id FROM judges_results WHERE group_id = 'B' AND dance_id = 1 "
                                    "ORDER BY 1")),
               (QStringList{"11", "12", "13", "14", "15", "16", "99"}));

@@ -147,13 +147,13 @@ TEST_F(PremiershipLogic, HalfMarksDecideTheEventsPlacesAndItsLastPrize) {
         << "the seventh by half a mark wins no prize";
 }
 
-TEST_F(PremiershipLogic, SyncAddsNewEntrantsRemovesWithdrawnAndUnknownDancersAndLeavesOtherEventsAlone) {
+TEST_F(PremiershipLogic, SyncGivesEveryEntrantARowInEveryDanceRemovesWithdrawnAndUnknownDancersAndLeavesOtherEventsAlone) {
     addEvent(kOther, QStringLiteral("PS"));
     for (int n : {1, 2, 3, 5})
         dancer(n);
     enter(1);
     enter(2);           // new: no rows yet
-    enter(5);           // already has a row in one dance only: gets nothing more
+    enter(5);           // already has a row in one dance only: gets one in each of the others
     enter(4);           // entered, but no competitor row: its rows go again
     enter(6);           // the same, with a row already
     mark(kEvent, 3, 6, 40);
@@ -169,8 +169,10 @@ TEST_F(PremiershipLogic, SyncAddsNewEntrantsRemovesWithdrawnAndUnknownDancersAnd
 
     Sync_Marks_Rows(db(), comp, kEvent, {1, 2, 3, 4});
 
-    EXPECT_EQ(keysOf(kEvent), (QStringList{"1|1", "1|2", "2|1", "2|2", "2|5", "3|1", "3|2", "4|1", "4|2"}));
-    EXPECT_EQ(marksOf(kEvent, 1), (QStringList{"1|80|NULL|NULL", "2|NULL|NULL|NULL"}));
+    EXPECT_EQ(keysOf(kEvent), (QStringList{"1|1", "1|2", "1|5", "2|1", "2|2", "2|5", "3|1", "3|2", "3|5", "4|1",
+                                           "4|2", "4|5"}));
+    EXPECT_EQ(marksOf(kEvent, 1), (QStringList{"1|80|NULL|NULL", "2|NULL|NULL|NULL", "5|NULL|NULL|NULL"}));
+    EXPECT_EQ(marksOf(kEvent, 2), (QStringList{"1|81|NULL|NULL", "2|NULL|NULL|NULL", "5|70|NULL|NULL"}));
     EXPECT_EQ(keysOf(kOther), other);
 
     // The event's own dances, when its category holds others than 1 to 4.
@@ -181,6 +183,8 @@ TEST_F(PremiershipLogic, SyncAddsNewEntrantsRemovesWithdrawnAndUnknownDancersAnd
                                   "ORDER BY dance_id"),
                    {kEvent}),
               (QStringList{"5", "6", "7", "8"}));
+    // The dances no longer the event's keep their rows and marks.
+    EXPECT_EQ(marksOf(kEvent, 1), (QStringList{"1|80|NULL|NULL", "2|NULL|NULL|NULL", "5|NULL|NULL|NULL"}));
 }
 
 TEST_F(PremiershipLogic, WriteBackStoresDisqualifiedEmptyAndTypedMarksByTheLoadedKey) {
@@ -332,7 +336,7 @@ TEST_F(PremiershipLogic, PreparingAnEventSyncsItsOwnDancesAndListsThemForASmallE
     EXPECT_EQ(e.dances[0].name, QStringLiteral("Scottish Lilt"));
     EXPECT_EQ(e.noOverallPrizes, 4);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM judges_results WHERE group_id = ?"), {kOther}),
-              QStringList{"6"}); // the two marked dancers keep their rows; the third gets four
+              QStringList{"12"}); // every dancer has a row in each of the four dances
     EXPECT_EQ(Dance_Result_Rows(db(), comp, kOther, 8),
               (std::vector<QStringList>{{"1 ", "1", "Ann No1"}, {"2 ", "2", "Ann No2"}}));
     EXPECT_EQ(Overall_Result_Rows(db(), comp, kOther),
@@ -340,6 +344,48 @@ TEST_F(PremiershipLogic, PreparingAnEventSyncsItsOwnDancesAndListsThemForASmallE
     EXPECT_EQ(rows(QStringLiteral("SELECT dance_id FROM dance_no_dancers WHERE group_id = ? ORDER BY dance_id"),
                    {kOther}),
               (QStringList{"5", "6", "7", "8"}));
+}
+
+// The category's fourth dance swapped after placing: the event is placed and
+// totalled from its own dances' marks only, a dancer's empty marks in the new
+// dance placing him nowhere in it; the old dance's marks stay, and swapped
+// back it is placed as before.
+TEST_F(PremiershipLogic, ADanceSwappedOutOfTheCategoryCountsForNothingAndKeepsItsMarks) {
+    for (int n : {1, 2}) {
+        dancer(n);
+        enter(n);
+    }
+    // Dancer 2 wins the Reel only; dancer 1 every other dance.
+    for (int d = 1; d <= 4; ++d) {
+        mark(kEvent, d, 1, d == 4 ? 70 : 90, d == 4 ? 70 : 90, d == 4 ? 70 : 90);
+        mark(kEvent, d, 2, d == 4 ? 90 : 80, d == 4 ? 90 : 80, d == 4 ? 90 : 80);
+    }
+    const auto placeEvent = [&] {
+        const LoadedEvent e = Prepare_Event(db(), comp, kEvent);
+        std::vector<int> ids;
+        for (const EventDance &d : e.dances)
+            ids.push_back(d.id);
+        Recalculate_Event(db(), comp, kEvent, ids, noProgress);
+    };
+    placeEvent();
+    const QStringList withReel = resultTables();
+    const QStringList totals = rows(QStringLiteral("SELECT competitor_id, dance_points FROM highland_results "
+                                                   "ORDER BY competitor_id"));
+    ASSERT_EQ(totals, (QStringList{"1|502", "2|410"}));
+
+    db().exec(QStringLiteral("UPDATE category_dances SET dance_id = 6 WHERE category_id = 'PS' AND dance_id = 4"));
+    placeEvent();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT dance_id FROM overall_dance_results ORDER BY 1")),
+              (QStringList{"1", "2", "3"}));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT * FROM dance_results WHERE dance_id = 4")).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT competitor_id, dance_points FROM highland_results ORDER BY competitor_id")),
+              (QStringList{"1|411", "2|273"}));
+    EXPECT_EQ(marksOf(kEvent, 4), (QStringList{"1|70|70|70", "2|90|90|90"}));
+    EXPECT_EQ(marksOf(kEvent, 6), (QStringList{"1|NULL|NULL|NULL", "2|NULL|NULL|NULL"}));
+
+    db().exec(QStringLiteral("UPDATE category_dances SET dance_id = 4 WHERE category_id = 'PS' AND dance_id = 6"));
+    placeEvent();
+    EXPECT_EQ(resultTables(), withReel);
 }
 
 TEST_F(PremiershipLogic, DanceResultRowsShowTiesAndLeaveOutTheUnplaced) {

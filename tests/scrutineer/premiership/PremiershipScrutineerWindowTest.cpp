@@ -277,8 +277,9 @@ TEST_F(PremWindow, JudgeAssignmentStoresOneRowPerPlaceAndHeadsTheGrid) {
     EXPECT_FALSE(window_->dataChanged());
     control("Cmd2")->click();
     EXPECT_EQ(window_->marks()->judgeHeading(2), QStringLiteral("Judge 2"));
+    EXPECT_EQ(list2->currentIndex(), -1) << "dance 2 holds no judge";
     control("Cmd1")->click();
-    EXPECT_EQ(list2->currentIndex(), -1);
+    EXPECT_EQ(list2->currentIndex(), 0) << "the list shows the judge dance 1 holds";
     EXPECT_EQ(window_->marks()->judgeHeading(1), QStringLiteral("Judge 1"));
     EXPECT_EQ(window_->marks()->judgeHeading(3), QStringLiteral("Alan Brown"));
 
@@ -632,16 +633,18 @@ TEST_F(PremWindow, SmallDancesCountForNoTrophyAndFailuresKeepTheWindowUsable) {
     EXPECT_EQ(query(QStringLiteral("SELECT dance_id FROM dance_no_dancers WHERE group_id = 'B'")), QStringList{"1"});
     EXPECT_FALSE(window_->dataChanged());
 
-    // Six entries, but five rows in dance 2: the dance counts for no trophy,
-    // also while the filter shows nobody.
+    // A dancer withdrawn leaves five rows in dance 2: the dance counts for no
+    // trophy, also while the filter shows nobody (which the window says).
     control("Cmd2")->click();
     db().exec(QStringLiteral("DELETE FROM dance_no_dancers"));
-    db().exec(QStringLiteral("DELETE FROM judges_results WHERE group_id = 'B' AND dance_id = 2 AND competitor_id = 16"));
+    db().exec(QStringLiteral("DELETE FROM competitor_groups WHERE group_id = 'B' AND competitor_id = 16"));
     db().exec(QStringLiteral("UPDATE competitors SET registered = NULL"));
     control<QComboBox>("lst_filter")->setCurrentIndex(1);
     EXPECT_EQ(window_->marks()->rowCount(), 0);
     EXPECT_EQ(query(QStringLiteral("SELECT group_id, dance_id FROM dance_no_dancers")), QStringList{"B|2"});
     control<QComboBox>("lst_filter")->setCurrentIndex(0);
+    control("Cmd2")->click();
+    EXPECT_EQ(window_->marks()->rowCount(), 5);
 
     // A placing that fails is reported, and the window shows the chosen event
     // throughout (its marks there to be corrected), never parts of two.

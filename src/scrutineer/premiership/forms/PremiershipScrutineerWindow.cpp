@@ -5,6 +5,7 @@
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "scrutineer/MarksRows.h"
 #include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/RandomOrder.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
@@ -157,6 +158,23 @@ void PremiershipScrutineerWindow::clearEventDances() {
         danceButtons_[size_t(k)]->setText(QStringLiteral("Dance%1").arg(k + 1));
     marksFrame_->setTitle(QStringLiteral("Judges Results"));
     danceResultFrame_->setTitle(QStringLiteral("Dance Result"));
+}
+
+// The buttons hold the category's dances as they were when the event was
+// chosen: changed since (in Dance Categories), they would show dances no
+// longer the event's, or in places no longer theirs.
+void PremiershipScrutineerWindow::showDance() {
+    if (loadedRow() >= 0) {
+        showing("Read the event's dances");
+        std::vector<int> now;
+        for (const EventDance &d : Event_Dance_List(db(), competitionId(), eventCode()))
+            now.push_back(d.id);
+        if (now != eventDances())
+            throw tr::scrut::DanceNotShown(
+                QStringLiteral("The dances of this event's category have changed since the event was chosen. "
+                               "Choose the event again in \"Select Event\" to show its dances as they are now."));
+    }
+    ThreeJudgeWindow::showDance();
 }
 
 // An event is chosen only with its four dances, one a button.

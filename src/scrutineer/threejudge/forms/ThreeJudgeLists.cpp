@@ -35,8 +35,10 @@ void ThreeJudgeLists::load(tr::Database &db, int competitionId, bool surnameFirs
 }
 
 void ThreeJudgeLists::clearSelection() {
+    filling_ = true;
     for (QComboBox *box : lists_)
         box->setCurrentIndex(-1);
+    filling_ = false;
 }
 
 void ThreeJudgeLists::setEnabled(bool on) {
@@ -62,10 +64,16 @@ void ThreeJudgeLists::showNames() {
     const Dance d = current_();
     if (!d.db)
         return;
-    const auto names = Assigned_Judge_Names(*d.db, d.competitionId, d.eventCode, d.danceId);
+    const auto judges = Assigned_Judges(*d.db, d.competitionId, d.eventCode, d.danceId);
     for (int k = 1; k <= 3; ++k)
-        if (!names[size_t(k - 1)].isEmpty())
-            marks_->setJudgeHeading(k, names[size_t(k - 1)]);
+        if (!judges[size_t(k - 1)].name.isEmpty())
+            marks_->setJudgeHeading(k, judges[size_t(k - 1)].name);
+    // Each list shows the judge its place holds, as the heading does; none
+    // for a place without one. Showing stores nothing.
+    filling_ = true;
+    for (int k = 1; k <= 3; ++k)
+        list(k)->setCurrentIndex(list(k)->findData(judges[size_t(k - 1)].judgeId));
+    filling_ = false;
 }
 
 bool ThreeJudgeLists::eventFilter(QObject *watched, QEvent *event) {

@@ -38,9 +38,10 @@ public:
 
     // Load_Judges: every judge of the competition in each list.
     void load(tr::Database &db, int competitionId, bool surnameFirst);
-    // Clear_Judge_Selection: no judge shown; nothing stored.
+    // No judge shown (no dance shown); nothing stored.
     void clearSelection();
-    // Show_Judge_Names: the assigned judges' names in the grid headings.
+    // Show_Judge_Names: the assigned judges' names in the grid headings, and
+    // each list showing its place's judge (none without one); nothing stored.
     void showNames();
     void setEnabled(bool on);
     // The judge at `index` of list `place` was chosen; the window connects

@@ -231,8 +231,6 @@ QString ThreeJudgeWindow::shownDanceName() const {
 
 void ThreeJudgeWindow::gotoFirstMark() { marks_->gotoFirstMark(); }
 
-void ThreeJudgeWindow::clearJudgeSelection() { judges_->clearSelection(); }
-
 ReportEvent ThreeJudgeWindow::reportEvent() const {
     ReportEvent e =
         threeJudgeReportEvent(competitionId(), competitionName(), eventCode(), loadedEventText_, overallPrizes_);
@@ -323,13 +321,18 @@ void ThreeJudgeWindow::showDance() {
 }
 
 void ThreeJudgeWindow::loadMarks() {
-    loadMarksGrid(db(), here(), marks_, judges_, filterList_->currentIndex() == 1,
-                  [this](bool on) { on ? enableButtons() : disableButtons(); });
     // Only for an event chosen here, counting every row of the dance whatever
-    // the filter shows: one left current by another window (a graded event,
-    // say) is shown, never written to.
-    if (loadedRow() >= 0 && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), competitionId(), eventCode(), danceId(),
-                                                               tr::scrut::MarksTable::ThreeJudge))
+    // the filter shows, even none: one left current by another window (a
+    // graded event, say) is shown, never written to.
+    const bool chosenHere = loadedRow() >= 0;
+    const bool few = chosenHere && tr::scrut::Apply_Dance_Fewer_Than_Six(db(), competitionId(), eventCode(), danceId(),
+                                                                          tr::scrut::MarksTable::ThreeJudge);
+    // One left current is shown as it stands, rows or none; a dance of one
+    // chosen here with none to show says why.
+    const QString dance = shownDanceName();
+    loadMarksGrid(db(), here(), marks_, judges_, filterList_->currentIndex() == 1,
+                  [this](bool on) { on ? enableButtons() : disableButtons(); }, chosenHere ? &dance : nullptr);
+    if (few)
         trophyList_->setEnabled(false);
 }
 

@@ -134,7 +134,6 @@ protected:
     void captionNoDance() override;
     void loadLists() override;
     void openingState() override;
-    void clearJudgeSelection() override;
     void hideSearch() override;
     std::optional<bool> watchKey(QObject *watched, QKeyEvent *event) override;
     QString shownDanceName() const override;

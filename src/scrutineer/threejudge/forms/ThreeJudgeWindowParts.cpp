@@ -1,6 +1,7 @@
 #include "scrutineer/threejudge/forms/ThreeJudgeWindowParts.h"
 
 #include "platform/Database.h"
+#include "scrutineer/MarksRows.h"
 #include "scrutineer/Prizes.h"
 #include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
@@ -70,8 +71,11 @@ bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeM
 
 std::vector<MarksRow> loadMarksGrid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
                                     ThreeJudgeLists *judges, bool registeredOnly,
-                                    const std::function<void(bool)> &enable) {
+                                    const std::function<void(bool)> &enable, const QString *chosenDance) {
     auto rows = Load_Marks_Rows(db, at.competitionId, at.eventCode, at.danceId, registeredOnly);
+    if (rows.empty() && chosenDance)
+        throw tr::scrut::DanceNotShown(
+            No_Marks_Rows_Text(db, at.competitionId, at.eventCode, *chosenDance, registeredOnly));
     if (!marks->load(rows)) {
         enable(false);
     } else {

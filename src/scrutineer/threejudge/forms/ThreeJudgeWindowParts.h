@@ -56,9 +56,11 @@ bool saveAndScrutineerDance(tr::Database &db, const WindowDance &at, ThreeJudgeM
 // loadMarks' common part: the current dance's rows (all, or only the
 // registered dancers') in the grid; `enable` turns the window's buttons on
 // when rows came, off when none, before the judges are named. Returns the rows.
+// A dance of an event chosen in the window (`chosenDance`: its name) that has
+// no row to show throws DanceNotShown saying why, the grid as it was.
 std::vector<MarksRow> loadMarksGrid(tr::Database &db, const WindowDance &at, ThreeJudgeMarksEditor *marks,
-                                    ThreeJudgeLists *judges,
-                                    bool registeredOnly, const std::function<void(bool)> &enable);
+                                    ThreeJudgeLists *judges, bool registeredOnly,
+                                    const std::function<void(bool)> &enable, const QString *chosenDance);
 
 // Load_Dance_Names: the event's display names of dances 1 to 4 in `names`
 // and on `buttons`. The first error shows "an error occurred"; the names set

@@ -1,0 +1,64 @@
+#include "scrutineer/MarksRows.h"
+
+namespace tr::scrut {
+
+MarksRowsSynced Sync_Event_Marks_Rows(Database &db, MarksTable table, int competitionId, const QString &eventCode,
+                                      const std::vector<int> &danceIds) {
+    // The table's name is one of two fixed words, never user text.
+    const QString name =
+        table == MarksTable::ThreeJudge ? QStringLiteral("judges_results") : QStringLiteral("comp_judges_results");
+    Transaction tx(db);
+    MarksRowsSynced synced;
+    const Params event{competitionId, eventCode};
+    // Read once and compared here: a correlated look-up per row and dance
+    // costs more than the whole event's rows.
+    std::set<int> entered;
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT cg.competitor_id, c.competitor_id FROM "
+                                                "competitor_groups cg LEFT JOIN competitors c ON c.competition_id = "
+                                                "cg.competition_id AND c.competitor_id = cg.competitor_id WHERE "
+                                                "cg.competition_id = ? AND cg.group_id = ? AND cg.competitor_id IS "
+                                                "NOT NULL"),
+                                 event)) {
+        if (r[1].isNull())
+            synced.gone.insert(r[0].toInt()); // the dancer's record was deleted
+        else
+            entered.insert(r[0].toInt());
+    }
+    std::set<std::pair<int, int>> present; // (dance, competitor)
+    std::set<int> marked;
+    for (const Row &r : db.query(QStringLiteral("SELECT dance_id, competitor_id FROM %1 WHERE competition_id = ? "
+                                                "AND group_id = ? AND competitor_id IS NOT NULL")
+                                     .arg(name),
+                                 event)) {
+        present.insert({r[0].toInt(), r[1].toInt()});
+        marked.insert(r[1].toInt());
+    }
+    // Dance by dance: a dancer with rows in some dances still gets one in
+    // each of the others.
+    Statement add(db, QStringLiteral("INSERT INTO %1 (competition_id, group_id, dance_id, competitor_id) "
+                                     "VALUES (?, ?, ?, ?)")
+                          .arg(name));
+    for (int dance : danceIds)
+        for (int dancer : entered)
+            if (present.insert({dance, dancer}).second) {
+                add.reset();
+                add.bindAll({competitionId, eventCode, dance, dancer});
+                add.run();
+            }
+    // A dancer taken out of the event, or whose record is gone, loses the
+    // rows of every dance, marks included.
+    Statement drop(db, QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ? "
+                                      "AND competitor_id = ?")
+                           .arg(name));
+    for (int dancer : marked)
+        if (!entered.count(dancer)) {
+            drop.reset();
+            drop.bindAll({competitionId, eventCode, dancer});
+            drop.run();
+            synced.removed = true;
+        }
+    tx.commit();
+    return synced;
+}
+
+} // namespace tr::scrut
