@@ -376,8 +376,7 @@ TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        qint64 now = 5000;
-        tr::gui::setKeyClock([&now] { return now; });
+        trtest::HandClock clock;
         QWidget window;
         auto *edit = new QLineEdit(&window);
         ASSERT_TRUE(trtest::activate(&window));
@@ -402,13 +401,13 @@ TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
             if (QWidget *box = QApplication::activeModalWidget()) {
                 EXPECT_TRUE(trtest::activate(box));
             }
-            const qint64 shown = now;
+            const qint64 shown = clock.now;
             for (const Key &k : c.keys) {
-                now = shown + k.at;
+                clock.now = shown + k.at;
                 press(k.key);
             }
             answeredByThem = QApplication::activeModalWidget() == nullptr;
-            now += 700;
+            clock.now += 700;
             press(Qt::Key_Return);
             later([] {
                 // Not answered by now: the test fails rather than waits.
@@ -417,7 +416,6 @@ TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
             });
         });
         trtest::settle();
-        tr::gui::setKeyClock(nullptr);
         EXPECT_EQ(answeredByThem, c.answeredByThem);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(edit->text(), QString());

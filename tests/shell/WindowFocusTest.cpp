@@ -7,7 +7,6 @@
 #include "PublishingFixture.h"
 #include "TestDb.h"
 #include "UserInput.h"
-#include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportPreview.h"
 
@@ -480,11 +479,7 @@ TEST_F(WindowFocusTest, AHeldKeyActsOnItsPressAlone) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        qint64 now = 5000;
-        tr::gui::setKeyClock([&now] { return now; });
-        struct Restore {
-            ~Restore() { tr::gui::setKeyClock(nullptr); }
-        } restore;
+        trtest::HandClock clock;
         c.open();
         if (HasFatalFailure())
             return;
@@ -494,13 +489,13 @@ TEST_F(WindowFocusTest, AHeldKeyActsOnItsPressAlone) {
         };
         send(QEvent::KeyPress, false);
         for (const bool marked : {true, true, false, false, false, false}) {
-            now += 33;
+            clock.now += 33;
             send(QEvent::KeyRelease, marked);
             send(QEvent::KeyPress, marked);
         }
         send(QEvent::KeyRelease, false);
         c.afterHeld();
-        now += 200;
+        clock.now += 200;
         send(QEvent::KeyPress, false);
         send(QEvent::KeyRelease, false);
         c.afterPressedAgain();

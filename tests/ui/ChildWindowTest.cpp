@@ -3,7 +3,6 @@
 #include "TestDb.h"
 #include "UserInput.h"
 #include "app/State.h"
-#include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
@@ -306,11 +305,7 @@ TEST_F(ChildWindowTest, AHeldKeyActsOnItsPressAlone) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        qint64 now = 5000;
-        tr::gui::setKeyClock([&now] { return now; });
-        struct Restore {
-            ~Restore() { tr::gui::setKeyClock(nullptr); }
-        } restore;
+        trtest::HandClock clock;
         ScriptedMessages msgs;
         msgs.setDefault(Answer::Yes);
         SampleWindow w;
@@ -327,13 +322,13 @@ TEST_F(ChildWindowTest, AHeldKeyActsOnItsPressAlone) {
         };
         send(QEvent::KeyPress, false);
         for (const bool marked : {true, true, false, false, false}) {
-            now += 33;
+            clock.now += 33;
             send(QEvent::KeyRelease, marked);
             send(QEvent::KeyPress, marked);
         }
         send(QEvent::KeyRelease, false);
         EXPECT_EQ(acts(), 1);
-        now += 150;
+        clock.now += 150;
         send(QEvent::KeyPress, false);
         send(QEvent::KeyRelease, false);
         EXPECT_EQ(acts(), 2) << "pressed again";
