@@ -170,7 +170,7 @@ void BM_CrossCheckOneEvent(benchmark::State &state) {
     const QString peer = tr::crosscheck::Peer_Compare_File({}, r.peerFolder, eventName(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            tr::crosscheck::Compare_Results(*r.db, r.id, code(0), peer, tr::crosscheck::CheckKind::Graded));
+            tr::crosscheck::Compare_Results(*r.db, r.id, code(0), peer, tr::crosscheck::CheckKind::Graded, {}));
 }
 BENCHMARK(BM_CrossCheckOneEvent)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +180,7 @@ void BM_CrossCheckSixtyEvents(benchmark::State &state) {
         for (int e = 0; e < kEvents; ++e) {
             const QString peer = tr::crosscheck::Peer_Compare_File({}, r.peerFolder, eventName(e));
             const auto result =
-                tr::crosscheck::Compare_Results(*r.db, r.id, code(e), peer, tr::crosscheck::CheckKind::Graded);
+                tr::crosscheck::Compare_Results(*r.db, r.id, code(e), peer, tr::crosscheck::CheckKind::Graded, {});
             if (result.outcome != tr::crosscheck::CompareResult::Outcome::Match)
                 state.SkipWithError("the files should match");
         }

@@ -38,9 +38,9 @@ extern QString Setting_Check_Dir;
 extern QString Setting_Own_Check_Dir;
 extern qint16 Setting_Locale;           // 0 UK, 1 International
 
-// The folder a file was last written into from the cross-check file
-// window: for the rest of the run (or until this computer's folder is chosen
-// again) every writer writes there. Empty = Setting_Own_Check_Dir's folder.
+// The folder a copy was last written into from the cross-check file
+// window: the graded Create File offers it again (no other writer uses it)
+// until this computer's folder is chosen again. Empty = none this run.
 extern QString Last_Compare_Folder;
 
 // Full path of the competition database in Data_Folder.

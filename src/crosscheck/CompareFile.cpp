@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 namespace tr::crosscheck {
 
 namespace {
@@ -70,17 +68,12 @@ QString Compare_File_Path(const QString &baseFolder, const QString &name) {
     return Compare_File_In(compareFolder(baseFolder), name);
 }
 
-QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen) {
-    return chosen.isEmpty() ? compareFolder(baseFolder) : chosen;
+QString Setting_Folder_Path(const QString &baseFolder, const QString &setting) {
+    return QDir::cleanPath(QDir(baseFolder).filePath(setting));
 }
 
-bool Same_Folder(const QString &folder, const QString &other) {
-    struct stat a {}, b {};
-    if (::stat(QFile::encodeName(folder).constData(), &a) == 0 &&
-        ::stat(QFile::encodeName(other).constData(), &b) == 0)
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    const auto clean = [](const QString &path) { return QDir::cleanPath(QDir(path).absolutePath()); };
-    return clean(folder) == clean(other);
+QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen) {
+    return chosen.isEmpty() ? compareFolder(baseFolder) : Setting_Folder_Path(baseFolder, chosen);
 }
 
 QString Compare_Event_Text(const QString &category, const QVariant &name, const QVariant &title) {
@@ -153,7 +146,7 @@ QString Write_Compare_File(CheckKind kind, const QString &name, const QString &b
         Check_Compare_File_Owner(db, competitionId, groupId, name);
         lines = Compare_File_Lines(db, kind, competitionId, groupId);
     }
-    if (ownFolder.isEmpty() || QDir::cleanPath(ownFolder) == compareFolder(baseFolder))
+    if (ownFolder.isEmpty() || sameFolder(ownFolder, compareFolder(baseFolder)))
         return Write_Compare_Lines(baseFolder, name, lines);
     // A shared folder that is not there (a network drive not mounted) is
     // told as such, not as a file that can't be written.

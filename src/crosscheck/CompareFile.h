@@ -31,15 +31,15 @@ QString Compare_File_In(const QString &folder, const QString &name);
 // `baseFolder`/Compare/`name`.cmp, as above.
 QString Compare_File_Path(const QString &baseFolder, const QString &name);
 
-// The folder this computer writes its cross-check files into: `chosen`
-// (this computer's choice, kept in the user's settings file), or when it is
-// empty the data folder's "Compare".
-QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen);
+// A cross-check folder as a setting names it, absolute as it is or relative
+// to the data folder `baseFolder`, made clean. Both computers' folders are
+// read this way.
+QString Setting_Folder_Path(const QString &baseFolder, const QString &setting);
 
-// Whether `folder` is `other`: one folder on disk however the two are
-// spelled (links, "..", a second name for a mount), or, where either is
-// missing, the same path once made absolute and clean.
-bool Same_Folder(const QString &folder, const QString &other);
+// The folder this computer writes its cross-check files into: `chosen`
+// (this computer's choice, kept in the user's settings file; see
+// Setting_Folder_Path), or when it is empty the data folder's "Compare".
+QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen);
 
 // Thrown when an event's cross-check file would have the name of another
 // event's file; what() names both events.
@@ -86,9 +86,9 @@ QString Write_Compare_Lines_To(const QString &folder, const QString &name, const
 // owns (Check_Compare_File_Owner), builds the lines and closes the
 // connection. The file goes into `ownFolder`, the folder this computer writes
 // into (Write_Compare_Lines_To; it must exist: CompareFolderMissing names it),
-// or when that is empty or the data folder's "Compare" into that folder,
-// made when missing (Write_Compare_Lines). Failures throw (DbError,
-// tr::Failure).
+// or when that is empty or the data folder's "Compare" (tr::sameFolder)
+// into that folder, made when missing (Write_Compare_Lines). Failures
+// throw (DbError, tr::Failure).
 QString Write_Compare_File(CheckKind kind, const QString &name, const QString &baseFolder, const QString &key,
                            int competitionId, const QString &groupId, const QString &ownFolder = QString());
 

@@ -7,7 +7,6 @@
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -214,13 +213,7 @@ CompareResult::Outcome peerFileMissing(const QString &folder, const QString &fil
 } // namespace
 
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText) {
-    return tr::crosscheck::Compare_File_In(QDir(baseFolder).filePath(checkDir), eventText);
-}
-
-CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
-                              CheckKind kind, const QString &ownFolder) {
-    return Compare_Results(db, competitionId, groupId, peerFile, kind,
-                           ownFolder.isEmpty() ? QStringList() : QStringList{ownFolder});
+    return Compare_File_In(Setting_Folder_Path(baseFolder, checkDir), eventText);
 }
 
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
@@ -231,7 +224,7 @@ CompareResult Compare_Results(Database &db, int competitionId, const QString &gr
     // computer placed.
     const QString peerFolder = QFileInfo(peerFile).absolutePath();
     for (const QString &own : ownFolders)
-        if (!own.isEmpty() && Same_Folder(peerFolder, own)) {
+        if (!own.isEmpty() && sameFolder(peerFolder, own)) {
             result.outcome = CompareResult::Outcome::OwnFolder;
             return result;
         }

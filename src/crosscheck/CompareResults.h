@@ -73,22 +73,20 @@ struct CompareResult {
 QString Peer_Written_Text(const CompareResult &result);
 
 // Where the other computer's file of `eventText` is looked for: `checkDir`
-// (relative to `baseFolder` unless absolute), the event text made safe for a
-// file name, ".cmp". Throws tr::Failure for a name that can't be one.
+// (Setting_Folder_Path: relative to `baseFolder` unless absolute), the
+// event text made safe for a file name, ".cmp". Throws tr::Failure for a name that can't be one.
 QString Peer_Compare_File(const QString &baseFolder, const QString &checkDir, const QString &eventText);
 
 // Compares and describes the first difference. When `peerFile` lies in
-// one of `ownFolders`, the folders this computer writes its own files into,
-// nothing is read: the outcome is OwnFolder. A difference names its dance as
-// `shownNames` has it (the names the asking window shows, keyed by the text
+// one of `ownFolders` (tr::sameFolder), the folders this computer writes its
+// own files into, nothing is read: the outcome is OwnFolder. A difference
+// names its dance as `shownNames` has it (the names the asking window shows, keyed by the text
 // of the dance's id), else as this computer's dances do. Any
 // failure (a file too large, cut short or unreadable, a line
 // Read_Peer_Compare_File refuses, a difference between a judge's placing
 // here and a dance placing there) throws with its cause; nothing is written.
 CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
                               CheckKind kind, const QStringList &ownFolders, const DanceNames &shownNames = {});
-CompareResult Compare_Results(Database &db, int competitionId, const QString &groupId, const QString &peerFile,
-                              CheckKind kind, const QString &ownFolder = QString());
 
 // The differences report ------------------------------------------------
 

@@ -86,50 +86,70 @@ QByteArray unescapeMountPath(const QByteArray &field) {
     return out;
 }
 
-bool listedAsMount(const QByteArray &canonical) {
+bool listedAsMount(const QString &canonical) {
     QFile info(QStringLiteral("/proc/self/mountinfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return false;
-    // Each line: id, parent, device, root, mount point, ...
-    for (const QByteArray &line : info.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4 && unescapeMountPath(fields[4]) == canonical)
-            return true;
-    }
-    return false;
+    return info.open(QIODevice::ReadOnly) && mountPointsListed(info.readAll()).contains(canonical);
 }
 
+// stat(2) of `path`: 0, or the error.
+int statOf(const QString &path, struct stat &st) {
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? 0 : errno;
+}
+
+QString absoluteClean(const QString &path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+
 } // namespace
+
+QStringList mountPointsListed(const QByteArray &mountinfo) {
+    QStringList points;
+    // Each line: id, parent, device, root, mount point, ...
+    for (const QByteArray &line : mountinfo.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4)
+            points << QFile::decodeName(unescapeMountPath(fields[4]));
+    }
+    return points;
+}
 
 void setMountPointCheck(MountPointCheck check) { mountPointCheck() = std::move(check); }
 
 bool isMountPoint(const QString &path) {
+    struct stat here {}, above {};
+    // Missing is no mount; anything else that can't be looked at may be one.
+    if (const int error = statOf(path, here); error != 0)
+        return error != ENOENT && error != ENOTDIR;
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return false;
     if (mountPointCheck())
         return mountPointCheck()(canonical);
-    struct stat here {}, above {};
-    if (::stat(QFile::encodeName(canonical).constData(), &here) == 0 &&
-        ::stat(QFile::encodeName(canonical + QStringLiteral("/..")).constData(), &above) == 0 &&
-        here.st_dev != above.st_dev)
+    if (statOf(canonical + QStringLiteral("/.."), above) == 0 && here.st_dev != above.st_dev)
         return true;
     // A bind mount of a folder of the same file system keeps its device.
-    return listedAsMount(QFile::encodeName(canonical));
+    return listedAsMount(canonical);
+}
+
+bool sameFolder(const QString &folder, const QString &other) {
+    if (absoluteClean(folder) == absoluteClean(other))
+        return true;
+    struct stat a {}, b {};
+    return statOf(folder, a) == 0 && statOf(other, b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool landsInFolder(const QString &path, const QString &folder) {
     if (folder.isEmpty())
         return false;
-    const QString top = QFileInfo(folder).canonicalFilePath();
     const QFileInfo target(path);
-    const QString at = target.isDir() ? target.canonicalFilePath() : QFileInfo(target.absolutePath()).canonicalFilePath();
-    if (top.isEmpty() || at.isEmpty() || !(at == top || at.startsWith(top + QLatin1Char('/'))))
+    QString at = target.isDir() ? target.canonicalFilePath() : QFileInfo(target.absolutePath()).canonicalFilePath();
+    if (at.isEmpty())
         return false;
-    for (QString f = at; f != top; f = QFileInfo(f).path())
-        if (isMountPoint(f))
+    // Up from where the file really is, until `folder` or a mount point.
+    for (;;) {
+        if (sameFolder(at, folder))
+            return true;
+        const QString above = QFileInfo(at).path();
+        if (above == at || isMountPoint(at))
             return false;
-    return true;
+        at = above;
+    }
 }
 
 QString joinPath(const QString &folder, const QString &name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,11 +29,25 @@ bool onReadOnlyDisk(const QString &path);
 
 // Whether `path` is a mount point: a share or a bind mount mounted there
 // (a device of its own, or a mount the system lists there). Such a folder
-// is out of the data folder as a link is.
+// is out of the data folder as a link is. A path that is there but can't be
+// looked at (a share gone away, another user's mount) is taken for one, so
+// it is never counted as the data folder's own.
 bool isMountPoint(const QString &path);
 
+// The mount points /proc/self/mountinfo's text lists, each decoded (the
+// system writes a blank, a tab, a line end and a backslash as "\" and three
+// octal digits).
+QStringList mountPointsListed(const QByteArray &mountinfo);
+
+// The one test of whether two folders are one: the same absolute, clean
+// path, or both there and one folder on disk however spelled (a link, "..",
+// a second name for a mount: one device and inode). A folder that is missing
+// or can't be looked at is no other folder.
+bool sameFolder(const QString &folder, const QString &other);
+
 // Whether `path`, a file or a folder, really lies in `folder`: links
-// resolved, inside it or below, and no mount point on the way down.
+// resolved, in a folder that is `folder` (sameFolder) or below it, and no
+// mount point on the way down.
 bool landsInFolder(const QString &path, const QString &folder);
 
 // Test hook: while installed, isMountPoint asks it instead of the system

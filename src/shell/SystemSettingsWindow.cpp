@@ -1,7 +1,8 @@
 #include "shell/SystemSettingsWindow.h"
 
 #include "app/State.h"
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/CompareFile.h"
+#include "crosscheck/CompareFolders.h"
 #include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "ui/forms/WindowServices.h"
@@ -233,9 +234,9 @@ void SystemSettingsWindow::browseClicked() {
 void SystemSettingsWindow::sayWhenOwnFolder() {
     if (tr::app::Setting_Check_Dir.isEmpty())
         return;
-    const QString check = QDir(tr::app::Data_Folder).filePath(tr::app::Setting_Check_Dir);
-    for (const QString &own : tr::crosscheck::thisComputersFolders())
-        if (tr::crosscheck::Same_Folder(check, own)) {
+    const QString check = tr::crosscheck::Setting_Folder_Path(tr::app::Data_Folder, tr::app::Setting_Check_Dir);
+    for (const QString &own : tr::crosscheck::foldersWrittenInto())
+        if (tr::sameFolder(check, own)) {
             tr::gui::message(QStringLiteral("The compare directory %1 is this computer's own: it holds the compare "
                                             "files this computer creates, so a check would compare nothing.\r\n"
                                             "Choose the directory of the other computer's compare files.")
@@ -263,7 +264,7 @@ void SystemSettingsWindow::setOwnFolder(const QString &folder) {
 }
 
 void SystemSettingsWindow::ownBrowseClicked() {
-    const QString start = tr::crosscheck::thisComputersFolder();
+    const QString start = tr::crosscheck::writersFolder();
     const QString folder = folderPicker()(start, this, QStringLiteral("&Select a directory to create files:"));
     // A cancelled picker leaves the folder that was set.
     if (!folder.isEmpty())

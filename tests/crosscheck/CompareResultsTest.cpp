@@ -432,7 +432,7 @@ TEST_F(CheckResultsTest, ThreeJudgeDifferenceGoesToTheTwoTextsAndAMatchClearsThe
     const CompareResult result =
         Compare_Results(db(), comp, QStringLiteral("P1"),
                         Peer_Compare_File(app::Data_Folder, app::Setting_Check_Dir, QStringLiteral("Prem")),
-                        CheckKind::ThreeJudge);
+                        CheckKind::ThreeJudge, {});
     tr::report::Report sheet(Differences_Report_Layout());
     Fill_Differences_Report(db(), sheet, result, {comp, QStringLiteral("Spring Games"), QStringLiteral("Prem"), {}});
     EXPECT_EQ(sheet.caption("lbljudge4"), QStringLiteral("2\r\n"));

@@ -11,7 +11,7 @@
 
 #include "PdfText.h"
 
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/CompareFolders.h"
 #include "platform/FailureLog.h"
 #include "platform/gui/ReportPreview.h"
 #include "platform/gui/ReportRender.h"

@@ -334,6 +334,15 @@ TEST_F(ConfigTest, TheOtherComputersFolderBeingThisOnesIsToldAtOnce) {
             EXPECT_TRUE(msgs.last()->text.contains(QStringLiteral("is this computer's own")));
         }
     }
+    // This computer's folder as a settings file edited by hand may hold it,
+    // relative: the data folder's, as the other computer's is.
+    tr::app::Setting_Own_Check_Dir = QStringLiteral("Łucja & Co share");
+    msgs.clear();
+    answer = shared;
+    w.findChild<QPushButton *>("CmdBrowse")->click();
+    ASSERT_EQ(msgs.shown().size(), 1u);
+    EXPECT_TRUE(msgs.last()->text.contains(shared + QStringLiteral(" is this computer's own")))
+        << msgs.last()->text.toStdString();
 }
 
 // A folder longer than the database keeps is refused with a message that
@@ -358,4 +367,45 @@ TEST_F(ConfigTest, ACheckFolderLongerThanTheLimitIsRefusedSayingTheLimit) {
     EXPECT_EQ(tr::app::Setting_Check_Dir, "/old");
     EXPECT_EQ(column("check_dir").toString(), "/old");
     EXPECT_EQ(w.findChild<QLineEdit *>("txt_filename")->text(), "/old");
+}
+
+// The limit is the database's: a folder of exactly 100 characters (one of
+// them outside the basic plane, two units of text) is kept, one of 101 is
+// refused.
+TEST_F(ConfigTest, ACheckFolderOfExactlyTheLimitIsKeptAndOneMoreIsRefused) {
+    tr::gui::ScriptedMessages msgs;
+    const QString start = QStringLiteral("/mnt/Łucja \U0001D11E ");
+    const auto ofLength = [&](int characters) {
+        return start + QString(characters - int(start.toUcs4().size()), QLatin1Char('x'));
+    };
+    QString answer;
+    SystemSettingsWindow::folderPicker() = [&](const QString &, QWidget *, const QString &) { return answer; };
+    db().exec("UPDATE system_settings SET check_dir = '/old'");
+    tr::app::Read_Settings(db());
+    SystemSettingsWindow w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    const struct {
+        int length;
+        bool kept;
+    } cases[] = {{100, true}, {101, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.length);
+        msgs.clear();
+        answer = ofLength(c.length);
+        ASSERT_EQ(answer.toUcs4().size(), c.length);
+        const QString before = tr::app::Setting_Check_Dir;
+        w.findChild<QPushButton *>("CmdBrowse")->click();
+        const QString expected = c.kept ? answer : before;
+        EXPECT_EQ(tr::app::Setting_Check_Dir, expected);
+        EXPECT_EQ(column("check_dir").toString(), expected);
+        EXPECT_EQ(w.findChild<QLineEdit *>("txt_filename")->text(), expected);
+        if (c.kept) {
+            EXPECT_TRUE(msgs.shown().empty());
+        } else {
+            ASSERT_EQ(msgs.shown().size(), 1u);
+            EXPECT_TRUE(msgs.last()->text.contains(QStringLiteral("is 101 characters long")))
+                << msgs.last()->text.toStdString();
+        }
+    }
 }

@@ -157,8 +157,8 @@ protected:
         ASSERT_NE(b, nullptr) << name;
         b->click();
     }
-    // Types a mark for the first dancer of the dance shown, then Scrutineer.
-    void changeFirstMark(tr::scrut::ScrutineerWindow &w, const Kind &k, const QString &mark) {
+    // Types a mark for the first dancer of the dance shown, unsaved.
+    void typeFirstMark(tr::scrut::ScrutineerWindow &w, const Kind &k, const QString &mark) {
         tr::ui::GridEditor *g = k.marks(w);
         g->grid()->setFocus();
         g->setCurrent(1, k.markColumn);
@@ -168,7 +168,28 @@ protected:
             target = k.editor(w);
         }
         trtest::pressKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    }
+    // The same, then Scrutineer.
+    void changeFirstMark(tr::scrut::ScrutineerWindow &w, const Kind &k, const QString &mark) {
+        typeFirstMark(w, k, mark);
         click(w, k.scrutineer);
+    }
+    // The graded Create File; its window, when it shows, writes into `folder`
+    // (empty: the one it offers), or is closed without writing.
+    void gradedCreateFile(tr::scrut::ScrutineerWindow &w, const QString &folder = QString(), bool close = false) {
+        QTimer::singleShot(0, [folder, close] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (!folder.isEmpty())
+                modal->findChild<QLineEdit *>(QStringLiteral("txtDir"))->setText(folder);
+            modal->findChild<QPushButton *>(QLatin1String(close ? "cmdClose" : "cmdCreate"))->click();
+        });
+        click(w, "CmdPrepare");
+    }
+    int enterOnFirst() {
+        tr::Database db = tr::Database::open(a_.data + QLatin1String(tr::db::kDatabaseFile), kKey);
+        return enterCompetition(db);
     }
     // Check Results: the headline of what it told, or the differences sheet.
     QString check(tr::scrut::ScrutineerWindow &w) {
@@ -379,4 +400,96 @@ TEST_F(TwoComputers, EveryWriterSaysOnTheBottomLineWhereItWrote) {
             << line->text().toStdString();
         w->setChanged(false);
     }
+}
+
+// A copy the graded Create File writes into another folder (a stick) is a
+// one-off: System Settings goes on showing this computer's folder, every
+// other writer goes on writing there, and only the graded Create File offers
+// the stick again.
+TEST_F(TwoComputers, ACopyIntoAnotherFolderMovesNoOtherWriter) {
+    become(a_, enterOnFirst());
+    const QString stick = home_.path() + QStringLiteral("/media/Łucja's stick");
+    ASSERT_TRUE(QDir().mkpath(stick));
+    auto graded = open(::graded());
+    gradedCreateFile(*graded, stick);
+    const QString copy = tr::crosscheck::Compare_File_In(stick, QString::fromLatin1(::graded().text));
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    ASSERT_TRUE(QFile::remove(copy));
+
+    {
+        SystemSettingsWindow settings;
+        ASSERT_TRUE(settings.load());
+        EXPECT_EQ(settings.findChild<QLineEdit *>(QStringLiteral("txt_own_dir"))->text(), a_.own);
+    }
+    messages_.clear();
+    click(*graded, ::graded().scrutineer);
+    auto premiership = open(::premiership());
+    click(*premiership, ::premiership().scrutineer);
+    const QString prem = tr::crosscheck::Compare_File_In(a_.own, QString::fromLatin1(::premiership().text));
+    ASSERT_TRUE(QFile::remove(prem));
+    click(*premiership, "CmdPrepare");
+    EXPECT_TRUE(messages_.shown().empty()) << messages_.last()->text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(tr::crosscheck::Compare_File_In(a_.own, QString::fromLatin1(::graded().text))));
+    EXPECT_TRUE(QFileInfo::exists(prem));
+    EXPECT_EQ(QDir(stick).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing else on the stick";
+
+    // The graded Create File writes the copy there again at once.
+    click(*graded, "CmdPrepare");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    graded->setChanged(false);
+    premiership->setChanged(false);
+}
+
+// The premiership's Create File after a mark changed, its question answered,
+// into this computer's folder gone (a share not mounted): the message says
+// what became of the changes, never that placings were saved when none were.
+TEST_F(TwoComputers, CreateFileIntoAFolderGoneSaysWhetherTheChangesWereSaved) {
+    become(a_, enterOnFirst());
+    ASSERT_TRUE(QDir(a_.own).removeRecursively());
+    const QString notWritten =
+        QStringLiteral("the cross-check file could not be written into the folder %1.\r\n").arg(a_.own);
+    const struct {
+        tr::gui::Answer answer;
+        QString told;
+    } cases[] = {
+        {tr::gui::Answer::No, QStringLiteral("Your changes are not saved, and ") + notWritten},
+        {tr::gui::Answer::Yes, QStringLiteral("The placings are saved, but ") + notWritten},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer == tr::gui::Answer::No ? "No" : "Yes");
+        auto w = open(premiership());
+        typeFirstMark(*w, premiership(), c.answer == tr::gui::Answer::No ? QStringLiteral("44") : QStringLiteral("45"));
+        ASSERT_TRUE(w->changed());
+        messages_.clear();
+        messages_.answer(c.answer);
+        click(*w, "CmdPrepare");
+        ASSERT_EQ(messages_.shown().size(), 2u);
+        EXPECT_TRUE(messages_.shown()[0].text.startsWith(QStringLiteral("Do you want to save your changes?")));
+        EXPECT_TRUE(messages_.last()->text.startsWith(c.told)) << messages_.last()->text.toStdString();
+        w->setChanged(false);
+    }
+}
+
+// The cross-check file window refusing a folder that is gone: the bottom
+// line says no file was written, and no longer names the earlier press's.
+TEST_F(TwoComputers, AFolderTheFileWindowRefusesLeavesNoEarlierFileOnTheBottomLine) {
+    become(a_, enterOnFirst());
+    MainWindow main;
+    const auto *line = main.findChild<QLabel *>(QStringLiteral("lblBottomLine"));
+    ASSERT_NE(line, nullptr);
+    auto w = open(graded());
+    gradedCreateFile(*w);
+    const QString file = tr::crosscheck::Compare_File_In(a_.own, QString::fromLatin1(graded().text));
+    ASSERT_TRUE(line->text().endsWith(QStringLiteral("Cross-check file written: ") + file)) << line->text().toStdString();
+
+    ASSERT_TRUE(QDir(a_.own).removeRecursively());
+    messages_.clear();
+    gradedCreateFile(*w, QString(), true);
+    EXPECT_TRUE(messages_.sawText(QStringLiteral("Please select a valid directory!")));
+    EXPECT_FALSE(line->text().contains(file)) << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains(QStringLiteral("No cross-check file was written for %1 into the folder %2.")
+                                          .arg(QString::fromLatin1(graded().text), a_.own)))
+        << line->text().toStdString();
+    w->setChanged(false);
 }

@@ -4,7 +4,7 @@
 #include "app/Helpers.h"
 #include "app/State.h"
 #include "crosscheck/CompareResults.h"
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/CompareFolders.h"
 #include "platform/CheckedFile.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"
@@ -57,7 +57,7 @@ CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *pare
         // The file of that name is another event's: its placings are not this one's.
         tr::crosscheck::Check_Compare_File_Owner(db, event.competitionId, event.eventCode, eventText);
         const CompareResult result =
-            Compare_Results(db, event.competitionId, event.eventCode, peer, kind, thisComputersFolders(), event.danceNames);
+            Compare_Results(db, event.competitionId, event.eventCode, peer, kind, foldersWrittenInto(), event.danceNames);
         // Beside the outcome: when the file read was written, so a stale one shows.
         const QString written = QStringLiteral("\r\n\r\n") + Peer_Written_Text(result);
         switch (result.outcome) {

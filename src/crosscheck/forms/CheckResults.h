@@ -43,7 +43,7 @@ struct CheckedEvent {
 // Reads the file from Setting_Check_Dir (relative to Data_Folder)
 // and this computer's placings of the event through a connection of its own;
 // refuses to when that folder is one this computer writes into
-// (thisComputersFolders).
+// (foldersWrittenInto).
 // Nothing is kept between checks: each caller gets its own result.
 CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *parent);
 

@@ -1,6 +1,6 @@
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/forms/CompareFileWriter.h"
 #include "app/Helpers.h"
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
@@ -107,14 +107,15 @@ QString CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, 
 bool CrossCheckFileDialog::createFile() {
     const QString dir = folder();
     if (!tr::app::Folder_Exists(dir)) {
+        tellNoCompareFile(eventText_, dir);
         tr::gui::message(QStringLiteral("Please select a valid directory!"), {}, tr::gui::Icon::None,
                          tr::gui::Buttons::Ok, this);
         return false;
     }
     try {
-        written_ = writeCompareFile(CheckKind::Graded, eventText_, competitionId_, eventCode_, dir);
-        // The folder written into is this computer's for the rest of the run.
-        runFolderChosen(dir);
+        written_ = writeAndTellCompareFile(CheckKind::Graded, eventText_, competitionId_, eventCode_, dir);
+        // A one-off copy: the next press offers its folder, no other writer follows it.
+        copyFolderChosen(dir);
     } catch (const std::exception &e) {
         // A dialog, not a ChildWindow: it names the competition and event it was given.
         const tr::FailureContext where{QStringLiteral("Write compare file"), competitionId_, eventCode_};

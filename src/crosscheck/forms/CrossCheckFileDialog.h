@@ -34,8 +34,8 @@ public:
                                  bool chooseFirst = false);
 
     // Writes the file into the folder through the one writer; true when
-    // written (the window then closes, and the folder is the run's:
-    // runFolderChosen). Closing without writing changes no folder.
+    // written (the window then closes, and the next press offers the folder:
+    // copyFolderChosen). Closing without writing changes no folder.
     bool createFile();
     // The path last written, empty before.
     QString written() const { return written_; }

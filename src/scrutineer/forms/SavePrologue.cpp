@@ -1,6 +1,6 @@
 #include "scrutineer/forms/SavePrologue.h"
 
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/forms/CompareFileWriter.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -15,7 +15,7 @@ namespace {
 void writeFile(const PrologueContext &c, bool saved) {
     if (c.checkMode != 1)
         return;
-    const QString folder = tr::crosscheck::thisComputersFolder();
+    const QString folder = tr::crosscheck::writersFolder();
     const auto place = [&c] {
         return tr::ui::failurePlace(c.parent, QStringLiteral("Write cross-check file"), c.eventCode);
     };
@@ -23,7 +23,7 @@ void writeFile(const PrologueContext &c, bool saved) {
         if (c.writeCompare)
             c.writeCompare(c.compareMode, c.eventText);
         else
-            tr::crosscheck::writeCompareFile(c.compareMode, c.eventText, c.competitionId, c.eventCode, folder);
+            tr::crosscheck::writeAndTellCompareFile(c.compareMode, c.eventText, c.competitionId, c.eventCode, folder);
     } catch (const tr::crosscheck::CompareFileClash &e) {
         // Another event keeps the file; the user is told which, and the save stands.
         tr::gui::reportFailure(c.parent, place(), e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);

@@ -47,7 +47,7 @@ struct PrologueContext {
     QString eventCode;
     // The window's saveAndScrutineer: false when it failed (it has told the user).
     std::function<bool()> save;
-    // Writes the cross-check file; empty: tr::crosscheck::writeCompareFile for
+    // Writes the cross-check file; empty: tr::crosscheck::writeAndTellCompareFile for
     // competitionId and eventCode, into this computer's cross-check folder.
     // After a good save a failure is told as the file's alone (the placings
     // are saved); after a failed one it throws to the handler.

@@ -1,6 +1,6 @@
 #include "scrutineer/forms/ScrutineerWindow.h"
 
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/forms/CompareFileWriter.h"
 
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
@@ -254,8 +254,8 @@ bool ScrutineerWindow::eventChosenOrSay() {
     return false;
 }
 
-void ScrutineerWindow::writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const {
-    tr::crosscheck::writeCompareFile(kind, name, competitionId(), eventCode_);
+void ScrutineerWindow::writeAndTellCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const {
+    tr::crosscheck::writeAndTellCompareFile(kind, name, competitionId(), eventCode_);
 }
 
 // ---- the save prologue
@@ -265,7 +265,7 @@ PrologueContext ScrutineerWindow::prologueContext() {
                                             [this] { return saveAndScrutineer(); }, this);
     c.competitionId = competitionId();
     c.eventCode = eventCode_;
-    c.writeCompare = [this](tr::crosscheck::CheckKind kind, const QString &name) { writeCompareFile(kind, name); };
+    c.writeCompare = [this](tr::crosscheck::CheckKind kind, const QString &name) { writeAndTellCompareFile(kind, name); };
     return c;
 }
 

@@ -182,7 +182,7 @@ protected:
     virtual void clearJudgeSelection() {}
     virtual void hideSearch() {}
     // Writes the cross-check file of the window's event under `name`.
-    void writeCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const;
+    void writeAndTellCompareFile(tr::crosscheck::CheckKind kind, const QString &name) const;
     // The name of the dance shown, as its button shows it; empty for none.
     virtual QString shownDanceName() const = 0;
     // A button's caption as the user reads it, without its access key's mark.

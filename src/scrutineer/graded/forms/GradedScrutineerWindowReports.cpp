@@ -11,7 +11,7 @@
 #include "scrutineer/graded/GradedReports.h"
 #include "crosscheck/CompareFile.h"
 #include "crosscheck/forms/CheckResults.h"
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/forms/CompareFileWriter.h"
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 
 #include <QDir>
@@ -46,14 +46,16 @@ void GradedScrutineerWindow::checkResults() {
 }
 
 void GradedScrutineerWindow::createCompareFile() {
-    // This computer's folder, where every writer writes: the one a file was
-    // last written into from the window, else the one of System Settings.
+    // The folder a copy was last written into from the window, else the
+    // writers' folder of System Settings.
     const bool firstOfRun = tr::app::Last_Compare_Folder.isEmpty();
-    const QString folder = tr::crosscheck::thisComputersFolder();
+    const QString folder = tr::crosscheck::copyFolderOffered();
     // The data folder's own "Compare" is made when missing; a chosen one is the user's.
     if (firstOfRun && tr::app::Setting_Own_Check_Dir.isEmpty() && !tr::app::Folder_Exists(folder) &&
-        !tr::makePrivateFolder(folder))
+        !tr::makePrivateFolder(folder)) {
+        tr::crosscheck::tellNoCompareFile(eventText(), folder);
         throw tr::Failure(QStringLiteral("Unable to create the folder ") + folder);
+    }
     compareFolder_->setText(folder);
     // Until a file is written from the window the user sees the folder and may choose another.
     tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode(), firstOfRun);

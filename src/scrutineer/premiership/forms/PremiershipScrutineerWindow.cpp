@@ -1,6 +1,6 @@
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
 
-#include "crosscheck/forms/CompareFolders.h"
+#include "crosscheck/CompareFolders.h"
 
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
@@ -111,14 +111,14 @@ void PremiershipScrutineerWindow::buildControls() {
 // message names both, as retrying could never help.
 void PremiershipScrutineerWindow::createCompareFile() {
     try {
-        writeCompareFile(tr::crosscheck::CheckKind::ThreeJudge, loadedEventText());
+        writeAndTellCompareFile(tr::crosscheck::CheckKind::ThreeJudge, loadedEventText());
     } catch (const tr::crosscheck::CompareFileClash &e) {
         tellFailure(QStringLiteral("Create File"), e, {QString(), QString(), gui::Icon::Exclamation});
     } catch (const tr::Failure &e) {
-        // The placings are stored whatever became of the file: the folder is at fault, not the result.
+        // The folder is at fault, not the result; after No the changes on screen are not stored.
         tellFailure(QStringLiteral("Create File"), e,
-                    {tr::crosscheck::compareFileNotWrittenText(tr::crosscheck::thisComputersFolder(),
-                                                               QString::fromStdString(e.what())),
+                    {tr::crosscheck::compareFileNotWrittenText(tr::crosscheck::writersFolder(),
+                                                               QString::fromStdString(e.what()), !changed()),
                      QString(), gui::Icon::Exclamation});
     }
 }
