@@ -299,14 +299,20 @@ void MainWindow::buildMenus() {
 
     // Ctrl+F4 closes the window in front, as in other programs whose windows
     // sit inside a main window; it asks its save question as its close
-    // button does. Held down, it closes one window.
+    // button does. Held down, it closes one window: its repeats, marked or
+    // not, reach the next window in front, which tells them from a press.
     auto *closeWindow = new QShortcut(key(Qt::ControlModifier | Qt::Key_F4), this);
     closeWindow->setContext(Qt::WindowShortcut);
     closeWindow->setAutoRepeat(false);
-    connect(closeWindow, &QShortcut::activated, this, [this] {
-        attempt(QStringLiteral("Close window"), kDataError, [this] {
-            if (QMdiSubWindow *sub = mdi_->activeSubWindow())
-                sub->close();
+    connect(closeWindow, &QShortcut::activated, this, [this, closeWindow] {
+        attempt(QStringLiteral("Close window"), kDataError, [this, closeWindow] {
+            QMdiSubWindow *sub = mdi_->activeSubWindow();
+            if (!sub)
+                return;
+            if (auto *w = qobject_cast<tr::ui::ChildWindow *>(sub->widget());
+                w && !w->lastKeyActs(closeWindow->key()))
+                return;
+            sub->close();
         });
     });
 }
@@ -629,8 +635,9 @@ void MainWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape && mdi_->activeSubWindow())
         if (auto *w = qobject_cast<tr::ui::ChildWindow *>(mdi_->activeSubWindow()->widget()); w && w->isVisible()) {
             // Passed up by a control of a window that leaves it to them (the
-            // desk): it stays open. A held Escape's repeats close nothing.
-            if (w->closesOnEscapeFromOutside() && !event->isAutoRepeat())
+            // desk): it stays open. A held Escape's repeats close nothing:
+            // the window saw the key's every press and release.
+            if (w->closesOnEscapeFromOutside() && w->keyActs(*event))
                 w->closeWindow();
             return;
         }

@@ -190,7 +190,7 @@ void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag
     if (!attempt(QStringLiteral("Save setting ") + box->objectName(), dataError(), [&] {
             tr::app::Write_Setting_Flag(db(), flag, on);
             setting = on;
-            tr::ui::ChildWindow::settingChanged();
+            tr::ui::ChildWindow::tellEveryWindowSettingChanged();
         })) {
         const QSignalBlocker block(box);
         box->setChecked(setting);
@@ -204,7 +204,7 @@ void SystemSettingsWindow::listChosen(QComboBox *box, void (*write)(tr::Database
     if (!attempt(QStringLiteral("Save setting ") + box->objectName(), dataError(), [&] {
             write(db(), index);
             setting = qint16(index);
-            tr::ui::ChildWindow::settingChanged();
+            tr::ui::ChildWindow::tellEveryWindowSettingChanged();
         }))
         showIndex(box, setting);
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using tr::gui::Buttons;
 using tr::gui::Icon;
 using tr::gui::Message;
@@ -346,4 +348,76 @@ TEST(MessageBox, AButtonsLetterHeldNeverAnswersAQuestion) {
     tr::gui::setKeyClock(nullptr);
     EXPECT_FALSE(pressedWhileHeld);
     EXPECT_TRUE(pressedAgain);
+}
+
+// Keys the guard drops take the rest of their burst with them (keys less
+// than a held key's wait apart): Tab Tab Enter begun in the box's first
+// moment answers nothing, where the Tab taken would have moved Enter onto
+// No. A burst begun after that moment acts, and a pause ends a burst.
+TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
+    struct Key {
+        qint64 at; // ms after the box shows
+        int key;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Key> keys;
+        bool answeredByThem;
+        tr::gui::Answer answer; // else to an Enter a while later
+    };
+    const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
+    const Case cases[] = {
+        {"Tab Tab Enter, the first Tab in the first moment", {{400, tab}, {550, tab}, {700, enter}}, false,
+         tr::gui::Answer::Yes},
+        {"a burst going on from each key dropped", {{300, tab}, {600, tab}, {900, tab}, {1150, enter}}, false,
+         tr::gui::Answer::Yes},
+        {"a burst begun after the first moment", {{600, tab}, {700, enter}}, true, tr::gui::Answer::No},
+        {"a pause after the key dropped", {{400, tab}, {1000, tab}, {1100, enter}}, true, tr::gui::Answer::No},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        trtest::HandClock clock;
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        ASSERT_TRUE(trtest::activate(&window));
+        edit->setFocus();
+        const auto press = [](int key) {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");
+            trtest::sendKey(box, QEvent::KeyPress, key, false, text);
+            trtest::sendKey(box, QEvent::KeyRelease, key, false, text);
+        };
+        auto answer = tr::gui::Answer::Cancel;
+        bool answeredByThem = false;
+        later([&] {
+            answer = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
+                                      QStringLiteral("Save Changes Confirmation"), Icon::None, Buttons::YesNo,
+                                      &window);
+        });
+        later([&] {
+            // Active, so that Tab moves the keys and the default button with them.
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                EXPECT_TRUE(trtest::activate(box));
+            }
+            const qint64 shown = clock.now;
+            for (const Key &k : c.keys) {
+                clock.now = shown + k.at;
+                press(k.key);
+            }
+            answeredByThem = QApplication::activeModalWidget() == nullptr;
+            clock.now += 700;
+            press(Qt::Key_Return);
+            later([] {
+                // Not answered by now: the test fails rather than waits.
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->done(-1);
+            });
+        });
+        trtest::settle();
+        EXPECT_EQ(answeredByThem, c.answeredByThem);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(edit->text(), QString());
+    }
 }

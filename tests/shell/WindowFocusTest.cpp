@@ -1,5 +1,5 @@
 // Which window the keys go to as windows open, change and close inside the
-// main window, and Escape closing each of them.
+// main window, Escape closing each of them, and a key held down acting once.
 #include "app/State.h"
 #include "shell/MainWindow.h"
 #include "shell/SystemSettingsWindow.h"
@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -409,6 +410,97 @@ TEST_F(WindowFocusTest, AHeldEscapeClosesOneWindow) {
         for (const auto &w : windows)
             if (w)
                 frameOf(w)->close();
+        QApplication::processEvents();
+    }
+}
+
+// A key held down acts on its press alone, whatever window comes to the
+// front meanwhile: neither its repeats, marked as such or sent as a release
+// and a press at once, nor its release act; the next press of its own acts.
+// - Escape closes the window in front, not the one behind whose grid has an
+//   edit open (the grid's own Escape);
+// - Ctrl+F4 closes the window in front, not the one behind;
+// - Enter at the desk with a number typed shows the dancer and registers
+//   no one; the next press registers the dancer shown.
+TEST_F(WindowFocusTest, AHeldKeyActsOnItsPressAlone) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname) "
+                             "VALUES (?, 12, 'Łucja', 'Wiśniewska')"),
+              {comp_});
+    const auto registered = [this] {
+        return db().scalar(QStringLiteral("SELECT registered FROM competitors WHERE competition_id = ? AND "
+                                          "competitor_id = 12"),
+                           {comp_});
+    };
+    QPointer<QWidget> behind, front;
+    // Judges with an edit open in its grid, Dances in front of it.
+    const auto judgesEditingUnderDances = [&] {
+        behind = openFrom("mnujudges");
+        ASSERT_TRUE(behind);
+        typeText(QStringLiteral("Ł"));
+        auto *edit = behind->findChild<QWidget *>(QStringLiteral("txtEdit"));
+        ASSERT_TRUE(edit && edit->isVisible()) << "an edit open";
+        front = openFrom("mnudances");
+    };
+    const auto frontClosedAlone = [&] {
+        EXPECT_TRUE(!front || !front->isVisible()) << "the one in front closed";
+        EXPECT_TRUE(behind && behind->isVisible()) << "the one behind open";
+    };
+    const auto bothClosed = [&] { EXPECT_TRUE(!behind || !behind->isVisible()); };
+    struct Case {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        std::function<void()> open;
+        std::function<void()> afterHeld, afterPressedAgain;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), judgesEditingUnderDances,
+         frontClosedAlone, bothClosed},
+        {"Ctrl+F4", Qt::Key_F4, Qt::ControlModifier, QString(), judgesEditingUnderDances, frontClosedAlone,
+         bothClosed},
+        {"Enter at the desk", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+         [&] {
+             front = openFrom("mnuregistration");
+             ASSERT_TRUE(front);
+             typeText(QStringLiteral("12"));
+         },
+         [&] {
+             auto *shown = front->findChild<QLineEdit *>(QStringLiteral("update_num"));
+             EXPECT_TRUE(shown->isVisible() && shown->text() == QStringLiteral("12")) << "the dancer shown";
+             EXPECT_TRUE(registered().isNull()) << "no one registered";
+         },
+         [&] {
+             EXPECT_EQ(registered().toLongLong(), 1);
+             EXPECT_EQ(front->findChild<QLabel *>(QStringLiteral("lbl_confirmation"))->isVisible(), true);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        trtest::HandClock clock;
+        c.open();
+        if (HasFatalFailure())
+            return;
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            trtest::sendKey(keyTarget(), type, c.key, c.mods, repeat, c.text);
+            QApplication::processEvents();
+        };
+        send(QEvent::KeyPress, false);
+        for (const bool marked : {true, true, false, false, false, false}) {
+            clock.now += 33;
+            send(QEvent::KeyRelease, marked);
+            send(QEvent::KeyPress, marked);
+        }
+        send(QEvent::KeyRelease, false);
+        c.afterHeld();
+        clock.now += 200;
+        send(QEvent::KeyPress, false);
+        send(QEvent::KeyRelease, false);
+        c.afterPressedAgain();
+        for (QMdiSubWindow *sub : area()->subWindowList())
+            sub->close();
         QApplication::processEvents();
     }
 }

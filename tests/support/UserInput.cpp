@@ -1,5 +1,7 @@
 #include "UserInput.h"
 
+#include "platform/gui/KeyPresses.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -125,6 +127,12 @@ void sendKey(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
              const QString &text) {
     qt_handleKeyEvent(w->window()->windowHandle(), type, key, mods, text, autoRepeat, 1);
 }
+
+HandClock::HandClock() {
+    tr::gui::setKeyClock([this] { return now; });
+}
+
+HandClock::~HandClock() { tr::gui::setKeyClock(nullptr); }
 
 bool activate(QWidget *window) {
     window->show();

@@ -30,6 +30,17 @@ void sendKey(QWidget *w, QEvent::Type type, int key, bool autoRepeat = false, co
 void sendKey(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool autoRepeat = false,
              const QString &text = QString());
 
+// The program's key clock (gui::setKeyClock) while it lives, at `now` ms: the
+// time of every key event and of the key guard, which the test moves on by
+// hand (`clock.now += 200`).
+struct HandClock {
+    qint64 now = 5000;
+    HandClock();
+    ~HandClock();
+    HandClock(const HandClock &) = delete;
+    HandClock &operator=(const HandClock &) = delete;
+};
+
 // Shows `window` and makes it the active one, so focus changes are delivered.
 // False when the platform would not activate it.
 bool activate(QWidget *window);

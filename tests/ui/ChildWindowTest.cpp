@@ -50,12 +50,14 @@ public:
 
     bool saveResult = true;
     int saves = 0;
+    int saveKeys = 0; // Ctrl+S, once onSaveKey is set
     QLabel *label;
     QPushButton *button;
     QComboBox *combo;
     QGroupBox *frame;
     QLineEdit *text;
     QFrame *line;
+    using ChildWindow::onSaveKey;
     using ChildWindow::setEscapeFromControls;
 
 protected:
@@ -287,6 +289,54 @@ TEST_F(ChildWindowTest, EscapeCanBeLimitedToTheWindowItself) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// A key held down acts on its press alone: neither its repeats, marked as
+// such or sent as a release and a press at once, nor its release act; the
+// next press of its own acts again. Ctrl+S saves once; Escape over a window
+// whose save fails asks its save question once.
+TEST_F(ChildWindowTest, AHeldKeyActsOnItsPressAlone) {
+    struct Case {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", Qt::Key_S, Qt::ControlModifier},
+        {"Escape, the window staying open", Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        trtest::HandClock clock;
+        ScriptedMessages msgs;
+        msgs.setDefault(Answer::Yes);
+        SampleWindow w;
+        w.onSaveKey(QStringLiteral("Save"), [&w] { ++w.saveKeys; });
+        ASSERT_TRUE(w.load());
+        w.setChanged(true);
+        w.saveResult = false;
+        ASSERT_TRUE(trtest::activate(&w));
+        w.text->setFocus();
+        const auto acts = [&] { return c.key == Qt::Key_Escape ? int(msgs.shown().size()) : w.saveKeys; };
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            trtest::sendKey(w.text, type, c.key, c.mods, repeat);
+            QApplication::processEvents();
+        };
+        send(QEvent::KeyPress, false);
+        for (const bool marked : {true, true, false, false, false}) {
+            clock.now += 33;
+            send(QEvent::KeyRelease, marked);
+            send(QEvent::KeyPress, marked);
+        }
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(acts(), 1);
+        clock.now += 150;
+        send(QEvent::KeyPress, false);
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(acts(), 2) << "pressed again";
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.saves, c.key == Qt::Key_Escape ? 2 : 0);
+    }
+}
+
 TEST_F(ChildWindowTest, OtherWindowsIgnoreEscapeMeantForAnother) {
     SampleWindow a, b;
     ASSERT_TRUE(a.load());
@@ -435,7 +485,8 @@ void click(QWidget *w) {
 // The area follows the keys only where a key the user pressed moved them:
 // Tab, or Enter whose handler moves them. The window's own move after a
 // click, and the toolkit's off a control the program hides or switches off
-// (under the Tab key's reason), leave it where the user left it.
+// (under the Tab key's reason), leave it where the user left it. So it is
+// whichever of the window's filter and its watch is asked first.
 TEST_F(ChildWindowTest, TheAreaMovesOnlyForKeysTheUserMoved) {
     struct Case {
         const char *what;
@@ -449,21 +500,53 @@ TEST_F(ChildWindowTest, TheAreaMovesOnlyForKeysTheUserMoved) {
         {"the control with the keys hidden", [](TallWindow &w) { w.hidden->hide(); }, false},
         {"the control with the keys switched off", [](TallWindow &w) { w.hidden->setEnabled(false); }, false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        TallArea a;
-        ASSERT_TRUE(trtest::activate(&a.area));
-        ASSERT_GT(a.bar()->maximum(), 0);
-        a.w->hidden->setFocus(Qt::MouseFocusReason);
-        a.bar()->setValue(0);
-        c.move(*a.w);
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), a.w->far);
-        if (c.follows)
-            EXPECT_GT(a.bar()->value(), 0);
-        else
-            EXPECT_EQ(a.bar()->value(), 0);
+    for (const bool watchFirst : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(watchFirst ? "the watch asked first" : "the window asked first");
+            TallArea a;
+            if (watchFirst) {
+                // Installed again, a filter is asked before those installed since.
+                QObject *watch = &a.w->keys().watch();
+                a.w->installEventFilter(watch);
+                for (QWidget *control : a.w->findChildren<QWidget *>())
+                    control->installEventFilter(watch);
+            }
+            ASSERT_TRUE(trtest::activate(&a.area));
+            ASSERT_GT(a.bar()->maximum(), 0);
+            a.w->hidden->setFocus(Qt::MouseFocusReason);
+            a.bar()->setValue(0);
+            c.move(*a.w);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), a.w->far);
+            if (c.follows)
+                EXPECT_GT(a.bar()->value(), 0);
+            else
+                EXPECT_EQ(a.bar()->value(), 0);
+        }
     }
+}
+
+// A key pressed in the window and released in a box that came up meanwhile:
+// the window never sees the release, yet the next move of the keys the
+// program makes is the program's own, and the area stays where it is.
+TEST_F(ChildWindowTest, AKeyReleasedInABoxLeavesTheProgramsNextMoveItsOwn) {
+    TallArea a;
+    ASSERT_TRUE(trtest::activate(&a.area));
+    a.w->near->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(a.bar()->value(), 0);
+    trtest::sendKey(a.w->near, QEvent::KeyPress, Qt::Key_A, false, QStringLiteral("a"));
+    {
+        QWidget box;
+        box.resize(200, 100);
+        ASSERT_TRUE(trtest::activate(&box));
+        trtest::sendKey(&box, QEvent::KeyRelease, Qt::Key_A, false, QStringLiteral("a"));
+    }
+    ASSERT_TRUE(trtest::activate(&a.area));
+    a.w->far->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), a.w->far);
+    EXPECT_EQ(a.bar()->value(), 0);
 }
 
 // The frame maximised and restored with the keys out of view: they come

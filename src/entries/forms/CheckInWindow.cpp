@@ -197,6 +197,10 @@ void CheckInWindow::keyPressEvent(QKeyEvent *event) {
         return;
     }
     event->accept();
+    // On a press, not its repeats: a held Enter shows the dancer its press
+    // found and registers no one; the next press of its own registers.
+    if (!keyActs(*event))
+        return;
     QWidget *focus = focusWidget();
     if (auto *b = qobject_cast<QPushButton *>(focus); b && isAncestorOf(b)) {
         b->click();

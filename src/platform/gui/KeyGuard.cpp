@@ -4,30 +4,14 @@
 #include "platform/gui/WidgetTreeWatch.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QKeyEvent>
 #include <QSet>
+
+#include <optional>
 
 namespace tr::gui {
 
 namespace {
-
-KeyClock &keyClock() {
-    static KeyClock c;
-    return c;
-}
-
-qint64 nowMs() {
-    if (keyClock())
-        return keyClock()();
-    static const QElapsedTimer since = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since.elapsed();
-}
 
 // The keys of one modal window. A key counts only from a press seen after
 // the window could be read; until then its presses, its repeats and its
@@ -46,11 +30,12 @@ public:
 
     // From now on, as a window shown anew.
     void restart() {
-        ms_ = keyClock() ? kKeyGuardMs : pauseMs(kKeyGuardMs);
-        from_ = nowMs();
+        ms_ = keyClockInstalled() ? kKeyGuardMs : pauseMs(kKeyGuardMs);
+        from_ = keyClockNow();
         stale_.clear();
         counted_.clear();
-        releasedAt_.clear();
+        presses_ = KeyPresses();
+        burstAt_.reset();
     }
 
 protected:
@@ -85,7 +70,7 @@ protected:
     }
 
 private:
-    bool inGuard() const { return nowMs() - from_ < ms_; }
+    bool inGuard() const { return keyClockNow() - from_ < ms_; }
 
     // The same press may be asked more than once (the shortcut's question,
     // then the press; a press a widget passes up to its parent): a key's
@@ -96,15 +81,25 @@ private:
             return true; // pressed after the guard: its repeats are the user's too
         if (stale_.contains(key))
             return false; // held from before, or pressed in the guard: a repeat
-        // A repeat the system sends as a release and a press at once, unmarked.
-        const auto released = releasedAt_.constFind(key);
-        const bool repeat = e.isAutoRepeat() || (released != releasedAt_.cend() && nowMs() - *released < kUnmarkedRepeatMs);
-        if (repeat || inGuard()) {
+        if (!presses_.acts(e)) {
             stale_.insert(key);
+            return false;
+        }
+        if (inGuard() || inBurst(e)) {
+            stale_.insert(key);
+            // The burst goes on from this key.
+            burstAt_ = keyTime(e);
             return false;
         }
         counted_.insert(key);
         return true;
+    }
+
+    // Pressed less than a held key's wait after the last key dropped: the
+    // same burst (a key's time unknown ends none).
+    bool inBurst(const QKeyEvent &e) const {
+        const std::optional<qint64> at = keyTime(e);
+        return burstAt_ && at && *at >= *burstAt_ && *at - *burstAt_ < kRepeatDelayMs;
     }
 
     bool releaseCounts(const QKeyEvent &e) {
@@ -116,19 +111,9 @@ private:
         // Held from before or pressed in the guard: its next press counts,
         // unless it comes with this release, as a repeat does.
         stale_.remove(key);
-        releasedAt_.insert(key, nowMs());
+        presses_.see(e);
         return false;
     }
-
-    // The key pressed, not what it types: Tab released under Shift comes
-    // as Backtab, a digit under Shift as its sign. The window system's
-    // code of the key where it gives one.
-    static quint32 keyOf(const QKeyEvent &e) {
-        if (e.nativeScanCode() != 0)
-            return e.nativeScanCode() | kScanCode;
-        return e.key() == Qt::Key_Backtab ? quint32(Qt::Key_Tab) : quint32(e.key());
-    }
-    static constexpr quint32 kScanCode = 0x80000000u;
 
     // Accepted, so that a shortcut's question stops the shortcut and no
     // widget passes the key up.
@@ -143,12 +128,12 @@ private:
     qint64 from_ = 0;
     QSet<quint32> stale_;
     QSet<quint32> counted_;
-    QHash<quint32, qint64> releasedAt_;
+    KeyPresses presses_;
+    // When the last key of a burst the guard dropped was pressed.
+    std::optional<qint64> burstAt_;
 };
 
 } // namespace
-
-void setKeyClock(KeyClock clock) { keyClock() = std::move(clock); }
 
 void guardKeys(QWidget &modal) {
     // A window shown again keeps its one guard.

@@ -8,9 +8,7 @@
 //   QFileDialog dialog(owner, title, start);
 //   if (tr::gui::execGuarded(dialog) == QDialog::Accepted) ...
 
-#include <QtGlobal>
-
-#include <functional>
+#include "platform/gui/KeyPresses.h"
 
 class QDialog;
 class QWidget;
@@ -18,26 +16,21 @@ class QWidget;
 namespace tr::gui {
 
 // How long a modal window shown ignores every key; off with the pauses,
-// unless a test clock is installed.
+// unless a test clock is installed (setKeyClock, KeyPresses.h).
 inline constexpr int kKeyGuardMs = 500;
 
-// No hand releases a key and presses it again this fast; a held key's repeat
-// may come unmarked as such a pair. The guard and a window's Escape rule both
-// count such a press as a repeat.
-inline constexpr int kUnmarkedRepeatMs = 30;
-
-// Test hook: the milliseconds the guard reads; while installed, the guard
-// lasts kKeyGuardMs of this clock whatever the pauses, so a test moves time
-// on by hand. Empty: the system's steady clock.
-using KeyClock = std::function<qint64()>;
-void setKeyClock(KeyClock clock);
+// The keys of one burst come closer together than a held key waits before
+// it repeats: a key the guard drops takes the rest of its burst with it.
+inline constexpr int kRepeatDelayMs = 500;
 
 // Guards the keys of `modal` and of every widget inside it, those added
 // later too, from now on, for as long as it lives:
-// - every key in its first kKeyGuardMs is dropped;
+// - every key in its first kKeyGuardMs is dropped, and so is the rest of
+//   its burst: each key pressed less than kRepeatDelayMs after the last one
+//   dropped, so a burst begun then acts not at all;
 // - a key pressed then, or held down from before (its repeats, marked or
-//   sent as a release and a press at once, and its release), counts only
-//   from its next press after that;
+//   sent as a release and a press at once, KeyPresses, and its release),
+//   counts only from its next press after that;
 // - a key pressed after it counts as usual, its repeats too.
 // Lists in it act on the wheel only while they have the focus, as in every
 // window (WidgetTreeWatch).

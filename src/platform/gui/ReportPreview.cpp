@@ -96,6 +96,7 @@ gui::FailureMessage ReportPreview::failureMessage() {
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
+    presses_.see(*event);
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !isVisible())
         return QWidget::eventFilter(watched, event);
     auto *w = static_cast<QWidget *>(watched);
@@ -106,7 +107,7 @@ bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
     case Qt::Key_Escape:
         // On a press, not its repeats: a held Escape closes the preview, not
         // the window under it too.
-        if (!key->isAutoRepeat())
+        if (presses_.acts(*key))
             close();
         return true;
     // The pages turn from whichever control has the keys, the zoom list too.

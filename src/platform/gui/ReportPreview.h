@@ -3,6 +3,7 @@
 
 #include "platform/FailureLog.h"
 #include "platform/Report.h"
+#include "platform/gui/KeyPresses.h"
 #include "platform/gui/ReportFailure.h"
 #include "platform/gui/ReportRender.h"
 
@@ -64,6 +65,8 @@ private:
     QLabel *pageLabel_ = nullptr;
     QComboBox *zoomBox_ = nullptr;
     QPushButton *first_ = nullptr, *prev_ = nullptr, *next_ = nullptr, *last_ = nullptr;
+    // Its keys pressed and released: Escape acts on a press, not its repeats.
+    gui::KeyPresses presses_;
 };
 
 } // namespace tr::report

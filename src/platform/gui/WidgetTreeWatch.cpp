@@ -136,6 +136,10 @@ bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
         const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
         if ((why == Qt::TabFocusReason || why == Qt::BacktabFocusReason) && (!w->isVisible() || !w->isEnabled()))
             toolkitMovesKeys_ = true;
+        // The keys went to another window (a box, a popup): the key down
+        // now is released there, unseen here.
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+            keyDown_ = false;
         break;
     }
     case QEvent::FocusIn: {
@@ -144,6 +148,8 @@ bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
         focused_ = w;
         focusedBy_ = by;
         toolkitMovesKeys_ = false;
+        if (arrived_)
+            arrived_(w, by);
         break;
     }
     case QEvent::Wheel:

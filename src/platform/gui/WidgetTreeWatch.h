@@ -48,6 +48,11 @@ public:
     };
     // Who moved the keys arriving at `to` for `why`; asked as they arrive.
     Mover moverOf(const QWidget *to, Qt::FocusReason why) const;
+    // Told each time the keys arrive at a watched widget, who moved them,
+    // judged by the watch itself as they arrive: the window's own filter,
+    // asked before the watch's or after, is told the same.
+    using Arrived = std::function<void(QWidget *to, Mover by)>;
+    void onArrived(Arrived arrived) { arrived_ = std::move(arrived); }
 
     // Raised while the program itself moves the keys (gives them back,
     // parks them, opens the window on its first control, the frame changes
@@ -77,6 +82,7 @@ private:
 
     QPointer<QObject> filter_;
     WindowInside windowInside_;
+    Arrived arrived_;
     QSet<QObject *> watched_;
     QSet<QObject *> windowsInside_;
     // The control the keys arrived at last, and who moved them there.
@@ -86,7 +92,9 @@ private:
     // A control that had the keys was hidden or switched off: the toolkit
     // hands them on to the next one, under the Tab key's reason.
     bool toolkitMovesKeys_ = false;
-    // A key is down: the window's own move of the keys is that key's.
+    // A key is down: the window's own move of the keys is that key's. Up
+    // again at its release, a click, or the keys going to another window
+    // (a box the key opened, where it is released).
     bool keyDown_ = false;
 };
 

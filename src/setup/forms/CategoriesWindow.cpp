@@ -64,7 +64,11 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto *enter = new QShortcut(QKeySequence(key), this);
         enter->setContext(Qt::WidgetWithChildrenShortcut);
-        on(enter, &QShortcut::activated, QStringLiteral("Press Enter"), [this] {
+        // On a press, not its repeats: held, it saves or moves once.
+        enter->setAutoRepeat(false);
+        on(enter, &QShortcut::activated, QStringLiteral("Press Enter"), [this, key] {
+            if (!lastKeyActs(QKeySequence(key)))
+                return;
             QWidget *focus = QApplication::focusWidget();
             if (auto *b = qobject_cast<QPushButton *>(focus); b && isAncestorOf(b)) {
                 b->click();

@@ -193,6 +193,9 @@ bool NewCompetitionWizard::eventFilter(QObject *watched, QEvent *event) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         auto *w = static_cast<QWidget *>(watched);
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (w == this || isAncestorOf(w))) {
+            // On a press, not its repeats: a held Enter goes on one page.
+            if (!keyActs(*static_cast<QKeyEvent *>(event)))
+                return true;
             if (auto *b = qobject_cast<QPushButton *>(w))
                 b->click();
             else if (default_ && default_->isVisibleTo(this) && default_->isEnabled())

@@ -194,11 +194,11 @@ bool ChildWindow::closeCompetitionWindows(int id, QWidget *except) {
     return true;
 }
 
-void ChildWindow::settingChanged() {
+void ChildWindow::tellEveryWindowSettingChanged() {
     std::vector<QPointer<ChildWindow>> open(liveWindows().begin(), liveWindows().end());
     for (const QPointer<ChildWindow> &w : open)
         if (w)
-            w->settingsChanged();
+            w->onSettingChanged();
 }
 
 void ChildWindow::competitionGone(int id) {
@@ -355,9 +355,12 @@ void ChildWindow::askFirstOnEveryControl() { keys_->watch().askFirst(); }
 void ChildWindow::onSaveKey(const QString &operation, std::function<void()> save) {
     auto *key = new QShortcut(QKeySequence::Save, this);
     key->setContext(Qt::WidgetWithChildrenShortcut);
-    // Held down, it saves once.
+    // Held down, it saves once: its repeats, marked or not, save nothing.
     key->setAutoRepeat(false);
-    on(key, &QShortcut::activated, operation, std::move(save));
+    on(key, &QShortcut::activated, operation, [this, save = std::move(save)] {
+        if (presses_.lastActs(QKeySequence::Save))
+            save();
+    });
 }
 
 bool ChildWindow::closesOnEscapeFromOutside() const {
@@ -367,6 +370,9 @@ bool ChildWindow::closesOnEscapeFromOutside() const {
 }
 
 bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
+    // Every key of the window's controls and its frame, for its rule of a
+    // press, not its repeats.
+    presses_.see(*event);
     // The frame the main window puts around the window passes keys too.
     if (watched == this && event->type() == QEvent::ParentChange)
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub != framed_) {
@@ -392,43 +398,21 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
         QCoreApplication::sendEvent(framed_, event);
         return true;
     }
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
-        if (watched == framed_ && watched != this) {
-            // A click on the frame, or the window made active: its control
-            // takes the keys again. Not while the keys wait there on purpose.
-            if (!keys_->held())
-                giveFocusBack();
-        } else if (holdsFocus(static_cast<QWidget *>(watched))) {
-            keys_->arrived(static_cast<QWidget *>(watched), why);
-        }
-    }
+    // A click on the frame, or the window made active: its control takes
+    // the keys again. Not while the keys wait there on purpose. (The keys
+    // arriving at the window's own controls are the watch's to tell.)
+    if (event->type() == QEvent::FocusIn && watched == framed_ && watched != this && !keys_->held())
+        giveFocusBack();
     if ((event->type() == QEvent::HideToParent || event->type() == QEvent::EnabledChange) && watched != this &&
         watched->isWidgetType() && holdsFocus(static_cast<QWidget *>(watched)))
         controlGone(static_cast<QWidget *>(watched));
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
-        // Released here without its press: held down from before this
-        // window had the keys.
-        // (A key without the window system's time can't be told so.)
-        if (!escapeDown_ && static_cast<QKeyEvent *>(event)->timestamp() != 0)
-            escapeHeldReleasedAt_ = static_cast<QKeyEvent *>(event)->timestamp();
-        escapeDown_ = false;
-    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
         watched->isWidgetType() && isVisible() && !watched->property(kHandlesEscape).toBool() &&
         ownsEscape(static_cast<QWidget *>(watched))) {
         // On a press, not its repeats: a held Escape closes one window, not
-        // each that comes to the front after it. A repeat comes marked, or
-        // unmarked as a release and a press at once.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool repeat = key->isAutoRepeat() ||
-                            (escapeHeldReleasedAt_ && key->timestamp() - *escapeHeldReleasedAt_ < quint64(gui::kUnmarkedRepeatMs));
-        escapeHeldReleasedAt_.reset();
-        if (!repeat) {
-            escapeDown_ = true;
+        // each that comes to the front after it.
+        if (presses_.acts(*static_cast<QKeyEvent *>(event)))
             closeWindow();
-        }
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -472,21 +456,8 @@ void focusInside(QWidget *window) {
         child->keys().giveInside();
         return;
     }
-    const auto takes = [window](QWidget *c) {
-        return c && c != window && window->isAncestorOf(c) && c->isVisibleTo(window) && c->isEnabled() &&
-               c->focusPolicy() != Qt::NoFocus;
-    };
-    if (QWidget *last = window->focusWidget(); takes(last)) {
-        last->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    int guard = 0;
-    for (QWidget *c = window->nextInFocusChain(); c && c != window && guard < 10000; c = c->nextInFocusChain(), ++guard)
-        if (takes(c) && (c->focusPolicy() & Qt::TabFocus)) {
-            c->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    window->setFocus(Qt::OtherFocusReason);
+    const KeysInside inside = keysInside(*window, window->focusWidget());
+    inside.to->setFocus(inside.why);
 }
 
 namespace {

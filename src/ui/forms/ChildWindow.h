@@ -6,6 +6,7 @@
 
 #include "platform/Database.h"
 #include "platform/FailureLog.h"
+#include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "ui/LayoutScaler.h"
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+class QKeyEvent;
 class QListWidget;
 
 
@@ -147,6 +149,13 @@ public:
     // not when one of its controls has the focus and it leaves its
     // controls' Escape to them.
     bool closesOnEscapeFromOutside() const;
+    // Whether a key press that reached the window (its controls, its frame)
+    // acts: the user's press, not a held key's repeat (gui::KeyPresses).
+    // Every key of the window that acts on a press asks here.
+    bool keyActs(const QKeyEvent &press) const { return presses_.acts(press); }
+    // The same for a shortcut's handler: the last press the window saw, when
+    // of `key` (gui::KeyPresses::lastActs).
+    bool lastKeyActs(const QKeySequence &key) const { return presses_.lastActs(key); }
 
     static ControlKind kindOf(const QWidget *w);
 
@@ -182,8 +191,8 @@ public:
     // it is retired and closed, so nothing is written under it again.
     static void competitionGone(int id);
     // After a setting changed (System Settings): every open window shows
-    // what depends on it (settingsChanged).
-    static void settingChanged();
+    // what depends on it (its onSettingChanged).
+    static void tellEveryWindowSettingChanged();
 
 protected:
     // Fill lists and grids here. openDatabase first where the window reads
@@ -200,7 +209,7 @@ protected:
     // caller then stops and the changes stay.
     bool askSaveChanges();
     // A setting changed while the window is open; show what follows it.
-    virtual void settingsChanged() {}
+    virtual void onSettingChanged() {}
     // What a control keeps on rescale; by default the window's rules by kind.
     virtual unsigned keepFor(const QWidget *control) const;
     // Whether the window works on the competition it loaded with, and so
@@ -233,7 +242,7 @@ protected:
     // installed since (a key the window acts on before its grid does).
     void askFirstOnEveryControl();
     // The desktop's Save key (Ctrl+S) runs `save` under `operation` while
-    // the keys are in this window, which stays open.
+    // the keys are in this window, which stays open; once a press.
     void onSaveKey(const QString &operation, std::function<void()> save);
 
     void resizeEvent(QResizeEvent *event) override;
@@ -284,10 +293,8 @@ private:
     bool unloaded_ = false;
     bool shownBefore_ = false;
     bool escapeFromControls_ = true;
-    // Escape pressed while this window had the keys; when held from before,
-    // the time of its release here.
-    bool escapeDown_ = false;
-    std::optional<quint64> escapeHeldReleasedAt_;
+    // The keys pressed and released in the window and its frame.
+    gui::KeyPresses presses_;
     QPointer<QWidget> framed_;
     Competition working_;
     int competition_ = 0;

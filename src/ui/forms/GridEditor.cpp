@@ -573,9 +573,11 @@ void GridEditor::editorFocusLost() {
 }
 
 bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == edit_ || watched == grid_)
+        presses_.see(*event);
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         auto *e = static_cast<QKeyEvent *>(event);
-        if (e->key() == Qt::Key_Escape && e->isAutoRepeat())
+        if (e->key() == Qt::Key_Escape && !presses_.acts(*e))
             return true; // a held Escape closed its window on its press
         if (e->key() == Qt::Key_Escape) {
             // The window closes first (asking to save); only when it stays

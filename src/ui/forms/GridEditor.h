@@ -30,6 +30,7 @@
 
 #include "platform/CellRefused.h"
 #include "platform/FailureLog.h"
+#include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/GridRecords.h"
 
@@ -258,6 +259,9 @@ private:
     bool changed_ = false;
     bool editing_ = false;
     bool busy_ = false; // a check's or a hook's message box is up
+    // The keys pressed and released in the grid and its editor: Escape
+    // acts on a press, not its repeats.
+    gui::KeyPresses presses_;
     bool refocus_ = false; // a refused edit is taking the focus back
     bool usable_ = true;
     int added_ = 0;

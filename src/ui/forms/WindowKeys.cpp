@@ -10,9 +10,14 @@ namespace tr::ui {
 using Mover = gui::WidgetTreeWatch::Mover;
 
 WindowKeys::WindowKeys(QWidget &window, gui::WidgetTreeWatch &watch)
-    : QObject(&window), window_(window), watch_(watch) {}
+    : QObject(&window), window_(window), watch_(watch) {
+    watch_.onArrived([this](QWidget *control, Mover by) {
+        if (control == &window_ || window_.isAncestorOf(control))
+            arrived(control, by);
+    });
+}
 
-void WindowKeys::arrived(QWidget *control, Qt::FocusReason why) {
+void WindowKeys::arrived(QWidget *control, Mover by) {
     // The toolkit hands the keys from control to control while the window is
     // held off: none of that is the user's.
     if (!window_.isEnabled() || held_)
@@ -24,7 +29,7 @@ void WindowKeys::arrived(QWidget *control, Qt::FocusReason why) {
     // A click gives the keys where the user points: moving the area then
     // would slide the control from under the mouse. A window or the program
     // coming back to the front leaves the area where the user left it.
-    if (watch_.moverOf(control, why) == Mover::Key)
+    if (by == Mover::Key)
         showInArea(control);
 }
 
@@ -48,23 +53,23 @@ void WindowKeys::giveBack() {
 }
 
 void WindowKeys::giveInside() {
-    const auto takes = [this](QWidget *c) {
-        return c && c != &window_ && window_.isAncestorOf(c) && c->isVisibleTo(&window_) && c->isEnabled() &&
+    const KeysInside inside = keysInside(window_, giveBackTo());
+    give(inside.to, inside.why);
+}
+
+KeysInside keysInside(QWidget &window, QWidget *last) {
+    const auto takes = [&window](QWidget *c) {
+        return c && c != &window && window.isAncestorOf(c) && c->isVisibleTo(&window) && c->isEnabled() &&
                c->focusPolicy() != Qt::NoFocus;
     };
-    if (QWidget *last = giveBackTo(); takes(last)) {
-        give(last);
-        return;
-    }
+    if (takes(last))
+        return {last, Qt::OtherFocusReason};
     int guard = 0;
-    for (QWidget *c = window_.nextInFocusChain(); c && c != &window_ && guard < 10000;
+    for (QWidget *c = window.nextInFocusChain(); c && c != &window && guard < 10000;
          c = c->nextInFocusChain(), ++guard)
-        if (takes(c) && (c->focusPolicy() & Qt::TabFocus)) {
-            // As the Tab key gives it: a text box's text is selected.
-            give(c, Qt::TabFocusReason);
-            return;
-        }
-    give(&window_);
+        if (takes(c) && (c->focusPolicy() & Qt::TabFocus))
+            return {c, Qt::TabFocusReason};
+    return {&window, Qt::OtherFocusReason};
 }
 
 void WindowKeys::hold(QWidget *parking) {

@@ -5,8 +5,7 @@
 // moved them.
 //
 // USAGE (ChildWindow holds one)
-//   keys_ = new WindowKeys(*this, watch);
-//   keys_->arrived(control, reason);   // from the window's FocusIn
+//   keys_ = new WindowKeys(*this, watch);  // told by the watch as the keys arrive
 //   keys_->hold(frame); ... keys_->release();
 
 #include "platform/gui/WidgetTreeWatch.h"
@@ -20,15 +19,11 @@ namespace tr::ui {
 
 class WindowKeys final : public QObject {
 public:
-    // Owned by `window`, whose widgets `watch` watches.
+    // Owned by `window`, whose widgets `watch` watches; the watch tells it
+    // where the keys arrive and who moved them there (arrived).
     WindowKeys(QWidget &window, gui::WidgetTreeWatch &watch);
 
     gui::WidgetTreeWatch &watch() { return watch_; }
-
-    // The keys arrived at `control` of the window for `why`: kept as the
-    // control to give them back to, and brought into view when a key the
-    // user pressed moved them (not a click, the program or the toolkit).
-    void arrived(QWidget *control, Qt::FocusReason why);
 
     // The program gives the keys to `control`, or back to the control that
     // had them, or into the window (that control, else its first that takes
@@ -48,11 +43,26 @@ public:
     QWidget *giveBackTo() const;
 
 private:
+    // The keys arrived at `control` of the window, moved `by` the user or
+    // not: kept as the control to give them back to, and brought into view
+    // when a key the user pressed moved them (not a click, the program or
+    // the toolkit).
+    void arrived(QWidget *control, gui::WidgetTreeWatch::Mover by);
+
     QWidget &window_;
     gui::WidgetTreeWatch &watch_;
     QPointer<QWidget> giveBackTo_;
     bool held_ = false;
 };
+
+// Where the keys go inside `window`: to `last` while it can take them, else
+// to its first control that takes them from the keyboard (as the Tab key
+// gives them: a text box's text selected), else to the window itself.
+struct KeysInside {
+    QWidget *to;
+    Qt::FocusReason why;
+};
+KeysInside keysInside(QWidget &window, QWidget *last);
 
 // Scrolls the main window's area that holds `control` just enough to show it
 // whole, or as much of it as fits.

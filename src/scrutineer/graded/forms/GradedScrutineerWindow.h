@@ -52,7 +52,7 @@ public:
 
 protected:
     // The Save and Write lights follow a change made in System Settings.
-    void settingsChanged() override { showIndicators(); }
+    void onSettingChanged() override { showIndicators(); }
     unsigned keepFor(const QWidget *control) const override;
     tr::ui::GridEditor *marksGrid() const override { return editor_; }
     QStringList readEvents() override;

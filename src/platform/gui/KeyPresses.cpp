@@ -1,0 +1,88 @@
+#include "platform/gui/KeyPresses.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+namespace tr::gui {
+
+namespace {
+
+KeyClock &keyClock() {
+    static KeyClock c;
+    return c;
+}
+
+constexpr quint32 kScanCode = 0x80000000u;
+
+} // namespace
+
+void setKeyClock(KeyClock clock) { keyClock() = std::move(clock); }
+
+bool keyClockInstalled() { return bool(keyClock()); }
+
+qint64 keyClockNow() {
+    if (keyClock())
+        return keyClock()();
+    static const QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
+
+std::optional<qint64> keyTime(const QKeyEvent &e) {
+    if (keyClock())
+        return keyClock()();
+    if (e.timestamp() == 0)
+        return std::nullopt;
+    return qint64(e.timestamp());
+}
+
+quint32 keyOf(const QKeyEvent &e) {
+    if (e.nativeScanCode() != 0)
+        return e.nativeScanCode() | kScanCode;
+    return e.key() == Qt::Key_Backtab ? quint32(Qt::Key_Tab) : quint32(e.key());
+}
+
+void KeyPresses::see(const QEvent &event) {
+    switch (event.type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        const auto &e = static_cast<const QKeyEvent &>(event);
+        lastKey_ = e.key();
+        lastActs_ = acts(e);
+        break;
+    }
+    case QEvent::KeyRelease: {
+        const auto &e = static_cast<const QKeyEvent &>(event);
+        if (e.isAutoRepeat())
+            break;
+        if (const std::optional<qint64> at = keyTime(e))
+            releasedAt_.insert(keyOf(e), *at);
+        else
+            releasedAt_.remove(keyOf(e));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool KeyPresses::acts(const QKeyEvent &e) const {
+    if (e.isAutoRepeat())
+        return false;
+    const auto released = releasedAt_.constFind(keyOf(e));
+    const std::optional<qint64> at = keyTime(e);
+    if (released == releasedAt_.cend() || !at)
+        return true;
+    // Pressed again with its release, as no hand can: the system's repeat.
+    const qint64 since = *at - *released;
+    return since < 0 || since >= kUnmarkedRepeatMs;
+}
+
+bool KeyPresses::lastActs(const QKeySequence &key) const {
+    return key.isEmpty() || lastKey_ != int(key[0].key()) || lastActs_;
+}
+
+} // namespace tr::gui

@@ -1,0 +1,70 @@
+#pragma once
+// The one rule for a key that acts: on a press, not on its repeats. A key
+// held down repeats, marked as such or sent as a release and a press at
+// once (the system's time of both the same, or nearly); only the user's own
+// press acts. Every time here is the event's own (the window system's
+// clock), never when it is handled, so a press handled late under load is
+// judged as it was made.
+//
+// USAGE (in the owner's event filter, or its key handlers)
+//   presses_.see(*event);                       // every key event it sees
+//   if (presses_.acts(*key)) closeWindow();     // a press
+//   if (presses_.lastActs(QKeySequence::Save))  // in a shortcut's handler
+
+#include <QKeySequence>
+#include <QHash>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+class QEvent;
+class QKeyEvent;
+
+namespace tr::gui {
+
+// No hand releases a key and presses it again this fast; a held key's repeat
+// may come unmarked as such a pair.
+inline constexpr int kUnmarkedRepeatMs = 30;
+
+// Test hook: the milliseconds every key event is taken to come at, and the
+// key guard's clock; while installed, the guard lasts kKeyGuardMs of this
+// clock whatever the pauses, so a test moves time on by hand. Empty: each
+// event's own time, and the system's steady clock for the guard.
+using KeyClock = std::function<qint64()>;
+void setKeyClock(KeyClock clock);
+
+// The key guard's clock: the test clock, else the system's steady clock.
+qint64 keyClockNow();
+bool keyClockInstalled();
+// When the key of `e` was pressed or released: its own time (the test
+// clock's now while one is installed); none when the event carries none
+// (one a program made).
+std::optional<qint64> keyTime(const QKeyEvent &e);
+// The key pressed, not what it types: Tab released under Shift comes as
+// Backtab, a digit under Shift as its sign. The window system's code of the
+// key where it gives one.
+quint32 keyOf(const QKeyEvent &e);
+
+class KeyPresses {
+public:
+    // Every key event the owner sees, as it comes: the presses (and the
+    // toolkit's question before one, ShortcutOverride) and the releases.
+    // Other events are let pass.
+    void see(const QEvent &event);
+    // Whether the press `e` acts: the user's own, not a repeat. The same
+    // press asked again (its question, then the press; a press passed up to
+    // a parent) gets the same answer.
+    bool acts(const QKeyEvent &e) const;
+    // For a shortcut's handler, which the toolkit runs between a press's
+    // question and the press: whether the last press seen, when it was of
+    // `key`'s key, acts. True when none of it was seen.
+    bool lastActs(const QKeySequence &key) const;
+
+private:
+    QHash<quint32, qint64> releasedAt_;
+    int lastKey_ = 0;
+    bool lastActs_ = true;
+};
+
+} // namespace tr::gui
