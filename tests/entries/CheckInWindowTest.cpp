@@ -125,7 +125,7 @@ TEST_F(CheckInWindowTest, OpensInTheSearchingState) {
     EXPECT_FALSE(visible("lbl_search"));
     EXPECT_FALSE(box("update_num")->isEnabled());
     EXPECT_EQ(button("cmd_reg_all")->toolTip(), QStringLiteral("Register all dancers with judges points"));
-    EXPECT_EQ(button("cmd_no_card")->text(), QStringLiteral("No Card Shown"));
+    EXPECT_EQ(button("cmd_no_card")->text(), QStringLiteral("No &Card Shown"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
     EXPECT_TRUE(msgs.shown().empty());
 }
@@ -201,9 +201,9 @@ TEST_F(CheckInWindowTest, StatusButtonsCycleTheRegistrationAndReturnToSearching)
         const char *image;
     };
     const Step steps[] = {
-        {"cmd_register", "Registration Complete!", 1, "Complete", "img_reg_yes"},
-        {"cmd_no_card", "Registration Complete!", 0, "No Card Shown", "img_amber"},
-        {"cmd_unreg", "Unregister Complete!", QVariant(), "Incomplete", "img_reg_no"},
+        {"cmd_register", "Registration Complete! 12 Mary O'Neill", 1, "Complete", "img_reg_yes"},
+        {"cmd_no_card", "Registration Complete! 12 Mary O'Neill", 0, "No Card Shown", "img_amber"},
+        {"cmd_unreg", "Unregister Complete! 12 Mary O'Neill", QVariant(), "Incomplete", "img_reg_no"},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.button);
@@ -236,8 +236,8 @@ TEST_F(CheckInWindowTest, TypedDetailsAreOfferedForSavingBeforeTheRegistration) 
         QString told; // on the confirmation line
     };
     const Case cases[] = {
-        {Answer::Yes, "O'Brien", "Save Complete!\nRegistration Complete!"},
-        {Answer::No, "O'Neill", "Registration Complete!"},
+        {Answer::Yes, "O'Brien", "Save Complete! 12 Mary O'Brien\nRegistration Complete! 12 Mary O'Brien"},
+        {Answer::No, "O'Neill", "Registration Complete! 12 Mary O'Neill"},
     };
     auto &f = open();
     for (const Case &c : cases) {
@@ -274,7 +274,7 @@ TEST_F(CheckInWindowTest, SaveChangesWritesTheAgeAsANumberOrNullAndRefusesText) 
     box("update_age")->setText(QString()); // clearing the age removes it
     box("update_teacher")->setText(QStringLiteral("Mrs D'Arcy"));
     button("cmd_save")->click();
-    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete! 12 Mary O'Neill"));
     EXPECT_TRUE(column(comp, 12, "age").isNull());
     EXPECT_EQ(column(comp, 12, "teacher").toString(), QStringLiteral("Mrs D'Arcy"));
     EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "a save leaves the registration alone";
@@ -361,7 +361,7 @@ TEST_F(CheckInWindowTest, EnterSearchesFromTheSearchBoxesAndRegistersTheShownCom
     box("update_town")->setFocus();
     keyTo(box("update_town"), Qt::Key_Return);
     EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
-    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 7 Anne Young"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
 }
 
@@ -433,7 +433,7 @@ TEST_F(CheckInWindowTest, AnAgeWithAFractionIsReadAsTheGridReadsIt) {
     search(QStringLiteral("12"));
     box("update_age")->setText(QStringLiteral("12.5"));
     button("cmd_save")->click();
-    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete! 12 Mary O'Neill"));
     EXPECT_EQ(column(comp, 12, "age").toLongLong(), 12);
 }
 
@@ -480,7 +480,7 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
     EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "the first Enter only shows the dancer";
     typeKeys(QStringLiteral("\n"));
     EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 1);
-    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 12 Mary O'Neill"));
     EXPECT_EQ(box("search_num")->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
 
@@ -533,7 +533,7 @@ TEST_F(CheckInWindowTest, DancersTypedAheadAreEachRegistered) {
     for (int number : {12, 7, 3})
         EXPECT_EQ(column(comp, number, "registered").toLongLong(), 1) << number;
     EXPECT_TRUE(column(other, 12, "registered").isNull());
-    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 3 Joanna Brown"));
     EXPECT_FALSE(visible("lst_results")) << "no Enter searched an empty box";
     EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
 }
@@ -653,8 +653,10 @@ TEST_F(CheckInWindowTest, EnterRegistersTheDancerTheSearchBoxesFound) {
         EXPECT_TRUE(button("cmd_register")->isDefault());
         EXPECT_FALSE(button("cmd_search")->isDefault());
 
+        const QString shown = box("update_firstname")->text() + QLatin1Char(' ') + box("update_lastname")->text();
         keyTo(QApplication::focusWidget() ? QApplication::focusWidget() : last, Qt::Key_Return);
-        EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+        // The line names the dancer registered: the one the boxes found.
+        EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! %1 %2").arg(c.registered).arg(shown));
         EXPECT_EQ(column(comp, c.registered, "registered").toLongLong(), 1);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE registered IS NOT NULL")).toInt(),
                   1);

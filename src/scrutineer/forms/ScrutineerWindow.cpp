@@ -216,13 +216,20 @@ void ScrutineerWindow::askBeforeTypingOver() {
         const QString dance = shownDanceName();
         const QString which =
             dance.isEmpty() ? QStringLiteral("This dance") : QStringLiteral("The dance \"%1\"").arg(dance);
+        // Keys typed on while the question was up answered nothing and went
+        // nowhere: the typing goes on from the cell it asked about, not from
+        // a row further down, so no mark lands a row off.
+        const bool byKey = grid->closingByKey();
+        const QString then = byKey ? QStringLiteral("\nIf you answer Yes, type this mark again: the cursor stays on it.")
+                                   : QString();
         const bool typeOver =
             tr::gui::askDefaultNo(which + QStringLiteral(" already holds marks, and what you typed changes them.\n"
-                                                         "Do you want to type over its marks?"),
+                                                         "Do you want to type over its marks?") +
+                                      then,
                                   QStringLiteral("Marks Already Stored"), tr::gui::Icon::Exclamation, this) ==
             tr::gui::Answer::Yes;
         typingOver_.answered(typeOver);
-        return typeOver;
+        return typeOver && !byKey;
     };
     marksGrid()->setHooks(hooks);
 }
