@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QTest>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -488,6 +489,52 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
     EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
     EXPECT_FALSE(visible("frm_reg"));
     EXPECT_TRUE(column(other, 12, "registered").isNull());
+}
+
+// The desk by keys alone: No Card Shown and Unregister have keys of their
+// own (Alt+C, Alt+U) that work from the number box, and the line names the
+// number and the dancer, so a mistyped number reads differently.
+TEST_F(CheckInWindowTest, NoCardShownAndUnregisterHaveKeysAndTheLineNamesTheDancer) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    w = std::make_unique<tr::entries::CheckInWindow>();
+    ASSERT_TRUE(w->load());
+    QMdiSubWindow *sub = area.addSubWindow(w.get());
+    struct Release {
+        QMdiArea &area;
+        QWidget *w;
+        ~Release() { area.removeSubWindow(w); }
+    } release{area, w.get()};
+    sub->show();
+    area.setActiveSubWindow(sub);
+    ASSERT_TRUE(trtest::activate(&area));
+    const struct {
+        const char *number;
+        Qt::Key key;
+        QVariant stored;
+        const char *told;
+    } cases[] = {
+        {"12", Qt::Key_C, 0, "Registration Complete! 12 Mary O'Neill"},
+        {"7", Qt::Key_C, 0, "Registration Complete! 7 Anne Young"},
+        {"12", Qt::Key_U, QVariant(), "Unregister Complete! 12 Mary O'Neill"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        typeKeys(QString::fromLatin1(c.number) + QLatin1Char('\n'));
+        ASSERT_TRUE(visible("frm_reg"));
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        QApplication::processEvents();
+        const QVariant stored = column(comp, QString::fromLatin1(c.number).toInt(), "registered");
+        EXPECT_EQ(stored.isNull(), c.stored.isNull());
+        if (!stored.isNull()) {
+            EXPECT_EQ(stored.toLongLong(), c.stored.toLongLong());
+        }
+        EXPECT_EQ(confirmation(), QString::fromUtf8(c.told));
+        EXPECT_EQ(QApplication::focusWidget(), box("search_num")) << "ready for the next number";
+    }
+    EXPECT_TRUE(msgs.shown().empty());
 }
 
 // "Number, Enter, Enter" for one dancer after another, typed ahead of the

@@ -135,6 +135,9 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     noCardButton_ = button("cmd_no_card", QStringLiteral("No &Card Shown"), detailFrame_, QRect(165, 350, 145, 30));
     unregisterButton_ = button("cmd_unreg", QStringLiteral("&Unregister"), detailFrame_, QRect(12, 388, 145, 30));
     saveButton_ = button("cmd_save", QStringLiteral("Save Changes"), detailFrame_, QRect(165, 388, 145, 30));
+    // From the number box, the keys staying there for the next number.
+    keyOfCaption(noCardButton_);
+    keyOfCaption(unregisterButton_);
 
     confirmationLine_ = label(QString(), this, QRect(316, 56, 300, 60));
     confirmationLine_->setObjectName(QStringLiteral("lbl_confirmation"));

@@ -170,26 +170,14 @@ void ScrutineerWindow::connectLists() {
 }
 
 void ScrutineerWindow::addKey(QWidget *control, const QKeySequence &key) {
-    // The shortcut belongs to the control: the toolkit offers it only while
-    // the control is shown and enabled, and only in the window that has
-    // the keys.
-    auto *shortcut = new QShortcut(key, control);
-    shortcut->setContext(Qt::WindowShortcut);
+    onKey(control, key);
     new KeyTip(control, key);
-    on(shortcut, &QShortcut::activated, QStringLiteral("Press key"), [control] {
-        if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->click();
-        else
-            control->setFocus(Qt::ShortcutFocusReason);
-    });
 }
 
 void ScrutineerWindow::keyFromCaption(QAbstractButton *button) {
-    const QKeySequence key = QKeySequence::mnemonic(button->text());
-    if (key.isEmpty())
-        return;
-    button->setShortcut(QKeySequence());
-    addKey(button, key);
+    const QKeySequence key = keyOfCaption(button);
+    if (!key.isEmpty())
+        new KeyTip(button, key);
 }
 
 void ScrutineerWindow::watchKeysFirst() {
