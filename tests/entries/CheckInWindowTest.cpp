@@ -453,26 +453,39 @@ void typeKeys(const QString &keys) {
     }
 }
 
+// The desk opened as the main window opens it: in a window area, in front,
+// the keys in its number box. The fixture deletes the window, not the area.
+class DeskInArea {
+public:
+    explicit DeskInArea(std::unique_ptr<tr::entries::CheckInWindow> &w) {
+        area_.resize(900, 700);
+        area_.show();
+        w = std::make_unique<tr::entries::CheckInWindow>();
+        loaded = w->load();
+        desk_ = w.get();
+        QMdiSubWindow *sub = area_.addSubWindow(desk_);
+        sub->show();
+        area_.setActiveSubWindow(sub);
+        area_.activateWindow();
+        QApplication::processEvents();
+    }
+    ~DeskInArea() { area_.removeSubWindow(desk_); }
+    DeskInArea(const DeskInArea &) = delete;
+    DeskInArea &operator=(const DeskInArea &) = delete;
+
+    QMdiArea &area() { return area_; }
+    bool loaded = false;
+
+private:
+    QMdiArea area_;
+    QWidget *desk_ = nullptr;
+};
+
 } // namespace
 
 TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber) {
-    // Opened as the main window opens it, in a window area.
-    QMdiArea area;
-    area.resize(900, 700);
-    area.show();
-    w = std::make_unique<tr::entries::CheckInWindow>();
-    ASSERT_TRUE(w->load());
-    QMdiSubWindow *sub = area.addSubWindow(w.get());
-    // The fixture deletes the window, not the area.
-    struct Release {
-        QMdiArea &area;
-        QWidget *w;
-        ~Release() { area.removeSubWindow(w); }
-    } release{area, w.get()};
-    sub->show();
-    area.setActiveSubWindow(sub);
-    area.activateWindow();
-    QApplication::processEvents();
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
     EXPECT_EQ(QApplication::focusWidget(), box("search_num")) << "the desk opens ready for a number";
 
     typeKeys(QStringLiteral("12\n"));
@@ -495,20 +508,9 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
 // own (Alt+C, Alt+U) that work from the number box, and the line names the
 // number and the dancer, so a mistyped number reads differently.
 TEST_F(CheckInWindowTest, NoCardShownAndUnregisterHaveKeysAndTheLineNamesTheDancer) {
-    QMdiArea area;
-    area.resize(900, 700);
-    area.show();
-    w = std::make_unique<tr::entries::CheckInWindow>();
-    ASSERT_TRUE(w->load());
-    QMdiSubWindow *sub = area.addSubWindow(w.get());
-    struct Release {
-        QMdiArea &area;
-        QWidget *w;
-        ~Release() { area.removeSubWindow(w); }
-    } release{area, w.get()};
-    sub->show();
-    area.setActiveSubWindow(sub);
-    ASSERT_TRUE(trtest::activate(&area));
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
+    ASSERT_TRUE(trtest::activate(&desk.area()));
     const struct {
         const char *number;
         Qt::Key key;
@@ -559,21 +561,8 @@ TEST_F(CheckInWindowTest, DancersTypedAheadAreEachRegistered) {
     });
     stuck.start(trtest::kRoomyLimitMs);
 
-    QMdiArea area;
-    area.resize(900, 700);
-    area.show();
-    w = std::make_unique<tr::entries::CheckInWindow>();
-    ASSERT_TRUE(w->load());
-    QMdiSubWindow *sub = area.addSubWindow(w.get());
-    struct Release {
-        QMdiArea &area;
-        QWidget *w;
-        ~Release() { area.removeSubWindow(w); }
-    } release{area, w.get()};
-    sub->show();
-    area.setActiveSubWindow(sub);
-    area.activateWindow();
-    QApplication::processEvents();
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
     ASSERT_EQ(QApplication::focusWidget(), box("search_num"));
 
     trtest::typeAhead(w.get(), trtest::strokes(QStringLiteral("12 Enter Enter 7 Enter Enter 3 Enter Enter")));

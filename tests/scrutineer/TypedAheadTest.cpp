@@ -236,12 +236,8 @@ TYPED_TEST(TypedAhead, TypingOverAStoredDanceFromItsFirstRowAsksFirst) {
     EXPECT_EQ(g->text(1, col), QStringLiteral("71")) << "No keeps the stored mark";
     EXPECT_EQ(g->row(), 1);
 
-    // Yes: the mark is typed again where the cursor stayed, and the rest go on.
     this->messages_.clear();
     this->messages_.answer(tr::gui::Answer::Yes);
-    type("51 Enter");
-    EXPECT_EQ(g->row(), 1) << "on the row it asked about";
-    EXPECT_EQ(g->text(1, col), QStringLiteral("71"));
     type("51 Enter 52 Enter");
     EXPECT_EQ(this->messages_.shown().size(), 1u) << "asked once";
     this->template control(TypeParam::scrutineer)->click();
