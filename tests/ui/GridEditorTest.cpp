@@ -443,7 +443,7 @@ TEST_F(GridEditorTest, RowsTheWindowLocksIgnoreEditingKeysButStillMove) {
     EXPECT_TRUE(g->isEditing());
 }
 
-TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndShowsTheConfirmation) {
+TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndTellsItOnTheBottomLine) {
     g->addClicked();
     typeChar(grid, 'N');
     press(edit, Qt::Key_Tab);
@@ -453,9 +453,7 @@ TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndShowsTheConfirmation) {
     press(edit, Qt::Key_Tab);
     ASSERT_TRUE(g->saveChanges());
     EXPECT_EQ(line.lines, QStringList{QStringLiteral("Changes Saved!")});
-    EXPECT_EQ(msgs.last(), nullptr) << "no box";
-    EXPECT_EQ(msgs.last()->title, QStringLiteral("Confirmation"));
-    EXPECT_GT(msgs.last()->autoCloseMs, 0);
+    EXPECT_EQ(msgs.last(), nullptr) << "told on the bottom line, not in a box";
     EXPECT_FALSE(g->isChanged());
     EXPECT_EQ(g->addedRows(), 0);
     EXPECT_EQ(g->text(0, 1), QStringLiteral("forename")); // the field names once read
