@@ -105,6 +105,11 @@ std::vector<CheckInHit> searchCompetitors(Database &db, int competitionId, const
     return hits;
 }
 
+QString doneWithDancer(const QString &done, qint64 number, const QString &forename, const QString &surname) {
+    const QString name = QStringList{forename.trimmed(), surname.trimmed()}.join(QLatin1Char(' ')).trimmed();
+    return QStringLiteral("%1 %2 %3").arg(done).arg(number).arg(name).trimmed();
+}
+
 std::optional<CheckInDetails> loadCompetitor(Database &db, int competitionId, qint64 number) {
     const auto r = db.queryOne(QStringLiteral("SELECT competitor_id, forename, surname, address1, address2, town, age, "
                                               "teacher, notes, registered FROM competitors "

@@ -56,6 +56,11 @@ struct CheckInDetails {
     Registration registration = Registration::Incomplete;
 };
 
+// What the desk's line says once an action is done ("Registration
+// Complete!"): the action, then the dancer's number and name, so a number
+// typed wrong reads differently from the one meant.
+QString doneWithDancer(const QString &done, qint64 number, const QString &forename, const QString &surname);
+
 // Nothing when the number is not a competitor of the competition.
 std::optional<CheckInDetails> loadCompetitor(Database &db, int competitionId, qint64 number);
 

@@ -5,7 +5,11 @@
 // The question comes once the typing has reached the grid's first row, on
 // the first edit that changes a stored mark; typing into empty cells, or
 // correcting a mark further down, asks nothing. Yes lets the typing go on
-// until the marks are stored or shown again; No drops that one edit.
+// until the marks are stored or shown again; No drops that one edit. When a
+// key closed the edit (Enter, Tab, an arrow) and more keys were typed on
+// while the question was up, those went nowhere: the edit is dropped on Yes
+// too and the cursor stays on its cell, so the typing goes on from the row
+// it asked about.
 
 #include <QString>
 #include <QStringList>

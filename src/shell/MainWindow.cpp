@@ -10,6 +10,7 @@
 #include "shell/SystemSettingsWindow.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
+#include "platform/gui/FilePickers.h"
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -698,5 +699,5 @@ void MainWindow::print() {
     QPrintDialog dlg(printer(), this);
     dlg.setWindowTitle(QStringLiteral("Print"));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    tr::gui::execGuarded(dlg);
+    tr::gui::execChoosingOnly(dlg);
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QTest>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -125,7 +126,7 @@ TEST_F(CheckInWindowTest, OpensInTheSearchingState) {
     EXPECT_FALSE(visible("lbl_search"));
     EXPECT_FALSE(box("update_num")->isEnabled());
     EXPECT_EQ(button("cmd_reg_all")->toolTip(), QStringLiteral("Register all dancers with judges points"));
-    EXPECT_EQ(button("cmd_no_card")->text(), QStringLiteral("No Card Shown"));
+    EXPECT_EQ(button("cmd_no_card")->text(), QStringLiteral("No &Card Shown"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
     EXPECT_TRUE(msgs.shown().empty());
 }
@@ -201,9 +202,9 @@ TEST_F(CheckInWindowTest, StatusButtonsCycleTheRegistrationAndReturnToSearching)
         const char *image;
     };
     const Step steps[] = {
-        {"cmd_register", "Registration Complete!", 1, "Complete", "img_reg_yes"},
-        {"cmd_no_card", "Registration Complete!", 0, "No Card Shown", "img_amber"},
-        {"cmd_unreg", "Unregister Complete!", QVariant(), "Incomplete", "img_reg_no"},
+        {"cmd_register", "Registration Complete! 12 Mary O'Neill", 1, "Complete", "img_reg_yes"},
+        {"cmd_no_card", "Registration Complete! 12 Mary O'Neill", 0, "No Card Shown", "img_amber"},
+        {"cmd_unreg", "Unregister Complete! 12 Mary O'Neill", QVariant(), "Incomplete", "img_reg_no"},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.button);
@@ -236,8 +237,8 @@ TEST_F(CheckInWindowTest, TypedDetailsAreOfferedForSavingBeforeTheRegistration) 
         QString told; // on the confirmation line
     };
     const Case cases[] = {
-        {Answer::Yes, "O'Brien", "Save Complete!\nRegistration Complete!"},
-        {Answer::No, "O'Neill", "Registration Complete!"},
+        {Answer::Yes, "O'Brien", "Save Complete! 12 Mary O'Brien\nRegistration Complete! 12 Mary O'Brien"},
+        {Answer::No, "O'Neill", "Registration Complete! 12 Mary O'Neill"},
     };
     auto &f = open();
     for (const Case &c : cases) {
@@ -274,7 +275,7 @@ TEST_F(CheckInWindowTest, SaveChangesWritesTheAgeAsANumberOrNullAndRefusesText) 
     box("update_age")->setText(QString()); // clearing the age removes it
     box("update_teacher")->setText(QStringLiteral("Mrs D'Arcy"));
     button("cmd_save")->click();
-    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete! 12 Mary O'Neill"));
     EXPECT_TRUE(column(comp, 12, "age").isNull());
     EXPECT_EQ(column(comp, 12, "teacher").toString(), QStringLiteral("Mrs D'Arcy"));
     EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "a save leaves the registration alone";
@@ -361,7 +362,7 @@ TEST_F(CheckInWindowTest, EnterSearchesFromTheSearchBoxesAndRegistersTheShownCom
     box("update_town")->setFocus();
     keyTo(box("update_town"), Qt::Key_Return);
     EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
-    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 7 Anne Young"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
 }
 
@@ -433,7 +434,7 @@ TEST_F(CheckInWindowTest, AnAgeWithAFractionIsReadAsTheGridReadsIt) {
     search(QStringLiteral("12"));
     box("update_age")->setText(QStringLiteral("12.5"));
     button("cmd_save")->click();
-    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Save Complete! 12 Mary O'Neill"));
     EXPECT_EQ(column(comp, 12, "age").toLongLong(), 12);
 }
 
@@ -452,26 +453,39 @@ void typeKeys(const QString &keys) {
     }
 }
 
+// The desk opened as the main window opens it: in a window area, in front,
+// the keys in its number box. The fixture deletes the window, not the area.
+class DeskInArea {
+public:
+    explicit DeskInArea(std::unique_ptr<tr::entries::CheckInWindow> &w) {
+        area_.resize(900, 700);
+        area_.show();
+        w = std::make_unique<tr::entries::CheckInWindow>();
+        loaded = w->load();
+        desk_ = w.get();
+        QMdiSubWindow *sub = area_.addSubWindow(desk_);
+        sub->show();
+        area_.setActiveSubWindow(sub);
+        area_.activateWindow();
+        QApplication::processEvents();
+    }
+    ~DeskInArea() { area_.removeSubWindow(desk_); }
+    DeskInArea(const DeskInArea &) = delete;
+    DeskInArea &operator=(const DeskInArea &) = delete;
+
+    QMdiArea &area() { return area_; }
+    bool loaded = false;
+
+private:
+    QMdiArea area_;
+    QWidget *desk_ = nullptr;
+};
+
 } // namespace
 
 TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber) {
-    // Opened as the main window opens it, in a window area.
-    QMdiArea area;
-    area.resize(900, 700);
-    area.show();
-    w = std::make_unique<tr::entries::CheckInWindow>();
-    ASSERT_TRUE(w->load());
-    QMdiSubWindow *sub = area.addSubWindow(w.get());
-    // The fixture deletes the window, not the area.
-    struct Release {
-        QMdiArea &area;
-        QWidget *w;
-        ~Release() { area.removeSubWindow(w); }
-    } release{area, w.get()};
-    sub->show();
-    area.setActiveSubWindow(sub);
-    area.activateWindow();
-    QApplication::processEvents();
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
     EXPECT_EQ(QApplication::focusWidget(), box("search_num")) << "the desk opens ready for a number";
 
     typeKeys(QStringLiteral("12\n"));
@@ -480,7 +494,7 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
     EXPECT_TRUE(column(comp, 12, "registered").isNull()) << "the first Enter only shows the dancer";
     typeKeys(QStringLiteral("\n"));
     EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 1);
-    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 12 Mary O'Neill"));
     EXPECT_EQ(box("search_num")->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
 
@@ -488,6 +502,41 @@ TEST_F(CheckInWindowTest, TheDeskWorksFromTheKeyboardNumberEnterEnterNextNumber)
     EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
     EXPECT_FALSE(visible("frm_reg"));
     EXPECT_TRUE(column(other, 12, "registered").isNull());
+}
+
+// The desk by keys alone: No Card Shown and Unregister have keys of their
+// own (Alt+C, Alt+U) that work from the number box, and the line names the
+// number and the dancer, so a mistyped number reads differently.
+TEST_F(CheckInWindowTest, NoCardShownAndUnregisterHaveKeysAndTheLineNamesTheDancer) {
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
+    ASSERT_TRUE(trtest::activate(&desk.area()));
+    const struct {
+        const char *number;
+        Qt::Key key;
+        QVariant stored;
+        const char *told;
+    } cases[] = {
+        {"12", Qt::Key_C, 0, "Registration Complete! 12 Mary O'Neill"},
+        {"7", Qt::Key_C, 0, "Registration Complete! 7 Anne Young"},
+        {"12", Qt::Key_U, QVariant(), "Unregister Complete! 12 Mary O'Neill"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        typeKeys(QString::fromLatin1(c.number) + QLatin1Char('\n'));
+        ASSERT_TRUE(visible("frm_reg"));
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        QApplication::processEvents();
+        const QVariant stored = column(comp, QString::fromLatin1(c.number).toInt(), "registered");
+        EXPECT_EQ(stored.isNull(), c.stored.isNull());
+        if (!stored.isNull()) {
+            EXPECT_EQ(stored.toLongLong(), c.stored.toLongLong());
+        }
+        EXPECT_EQ(confirmation(), QString::fromUtf8(c.told));
+        EXPECT_EQ(QApplication::focusWidget(), box("search_num")) << "ready for the next number";
+    }
+    EXPECT_TRUE(msgs.shown().empty());
 }
 
 // "Number, Enter, Enter" for one dancer after another, typed ahead of the
@@ -512,28 +561,15 @@ TEST_F(CheckInWindowTest, DancersTypedAheadAreEachRegistered) {
     });
     stuck.start(trtest::kRoomyLimitMs);
 
-    QMdiArea area;
-    area.resize(900, 700);
-    area.show();
-    w = std::make_unique<tr::entries::CheckInWindow>();
-    ASSERT_TRUE(w->load());
-    QMdiSubWindow *sub = area.addSubWindow(w.get());
-    struct Release {
-        QMdiArea &area;
-        QWidget *w;
-        ~Release() { area.removeSubWindow(w); }
-    } release{area, w.get()};
-    sub->show();
-    area.setActiveSubWindow(sub);
-    area.activateWindow();
-    QApplication::processEvents();
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
     ASSERT_EQ(QApplication::focusWidget(), box("search_num"));
 
     trtest::typeAhead(w.get(), trtest::strokes(QStringLiteral("12 Enter Enter 7 Enter Enter 3 Enter Enter")));
     for (int number : {12, 7, 3})
         EXPECT_EQ(column(comp, number, "registered").toLongLong(), 1) << number;
     EXPECT_TRUE(column(other, 12, "registered").isNull());
-    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 3 Joanna Brown"));
     EXPECT_FALSE(visible("lst_results")) << "no Enter searched an empty box";
     EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
 }
@@ -653,8 +689,10 @@ TEST_F(CheckInWindowTest, EnterRegistersTheDancerTheSearchBoxesFound) {
         EXPECT_TRUE(button("cmd_register")->isDefault());
         EXPECT_FALSE(button("cmd_search")->isDefault());
 
+        const QString shown = box("update_firstname")->text() + QLatin1Char(' ') + box("update_lastname")->text();
         keyTo(QApplication::focusWidget() ? QApplication::focusWidget() : last, Qt::Key_Return);
-        EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete!"));
+        // The line names the dancer registered: the one the boxes found.
+        EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! %1 %2").arg(c.registered).arg(shown));
         EXPECT_EQ(column(comp, c.registered, "registered").toLongLong(), 1);
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM competitors WHERE registered IS NOT NULL")).toInt(),
                   1);

@@ -1,5 +1,6 @@
 // The competitor list driven by keys, buttons and the search panel, on a
 // temporary database.
+#include "BottomLine.h"
 #include "EntriesFixture.h"
 #include "UserInput.h"
 
@@ -98,6 +99,7 @@ protected:
     }
 
     tr::gui::ScriptedMessages msgs;
+    trtest::BottomLine line;
     std::unique_ptr<CompetitorsWindow> window_;
     tr::ui::GridEditor *g = nullptr;
     QTableWidget *grid = nullptr;
@@ -132,7 +134,7 @@ TEST_F(CompetitorsWindowTest, AnEmptyCompetitionShowsOneBlankRowThatStartsACompe
     EXPECT_EQ(field(12, "surname"), QStringLiteral("O'Neill"));
     EXPECT_EQ(field(12, "group_id1"), QStringLiteral("U12"));
     EXPECT_EQ(groupsOf(12), QStringList{QStringLiteral("U12")});
-    EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(line.said(QStringLiteral("Changes Saved!")));
     EXPECT_TRUE(control("CmdViewSearch")->isEnabled());
     EXPECT_FALSE(w.changed());
 }
@@ -296,7 +298,7 @@ TEST_F(CompetitorsWindowTest, CtrlSStoresWhatIsTypedAndKeepsTheWindowOpen) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.changed());
     EXPECT_TRUE(grid->hasFocus());
-    EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(line.said(QStringLiteral("Changes Saved!")));
 }
 
 TEST_F(CompetitorsWindowTest, OpeningAnEditorAndEscapingStillAsksToSaveOnClose) {

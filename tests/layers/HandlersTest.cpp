@@ -33,6 +33,8 @@ const std::set<std::string> kPlumbing = {
     "ui/forms/ChildWindow.h",
     // The key watch following the widgets it watches.
     "platform/gui/WidgetTreeWatch.cpp",
+    // The pickers' file model following the folders it lists.
+    "platform/gui/FilePickers.cpp",
     // The grid editor following its own cells and scroll bars.
     "ui/forms/GridEditor.cpp",
     // The marks grid keeping its current cell in the mark columns and

@@ -1,3 +1,4 @@
+#include "BottomLine.h"
 #include "publishing/forms/LineupSheetsWindow.h"
 #include "publishing/forms/PublishingWindows.h"
 #include "publishing/forms/TeachersTrophy.h"
@@ -104,6 +105,7 @@ protected:
     QString heading() { return control<QLabel>(*wizard_, "LblMain")->text(); }
 
     tr::gui::ScriptedMessages messages_;
+    trtest::BottomLine bottomLine_;
     std::unique_ptr<TrophyWizardWindow> wizard_;
     int comp_ = 0;
 };
@@ -164,7 +166,7 @@ TEST_F(PublishingWindowsTest, WizardCreatesATrophyAndStoresEachPageInListOrder) 
     EXPECT_EQ(texts(list("lstcustom")), (QStringList{"Club A"}));
     click("cmdadd3");
     click("cmdnext3");
-    EXPECT_TRUE(messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(bottomLine_.said(QStringLiteral("Changes Saved!")));
     EXPECT_EQ(heading(), QStringLiteral("Trophies"));
     EXPECT_EQ(rows(db(), QStringLiteral("SELECT fvalue FROM custom_reports_fields WHERE id = ?"), {trophy}),
               (QStringList{"Club A"}));

@@ -13,8 +13,12 @@
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
 #include "ui/forms/GridEditor.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <vector>
@@ -241,6 +245,63 @@ TYPED_TEST(TypedAhead, TypingOverAStoredDanceFromItsFirstRowAsksFirst) {
     EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()),
               graded ? marks(1, {{11, "51"}, {12, "52"}, {13, "63"}})
                      : marks(3, {{11, "51|NULL|NULL"}, {12, "52|NULL|NULL"}, {13, "63|NULL|NULL"}}));
+}
+
+// Answers Yes to the question shown for real, once the keys typed ahead of
+// it have been handled: the user reads it after typing on.
+class YesOnceRead final : public QObject {
+public:
+    YesOnceRead() { qApp->installEventFilter(this); }
+    ~YesOnceRead() override { qApp->removeEventFilter(this); }
+    int asked = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                ++asked;
+                QPointer<QMessageBox> shown(box);
+                QMetaObject::invokeMethod(
+                    this,
+                    [shown] {
+                        if (shown)
+                            shown->button(QMessageBox::Yes)->click();
+                    },
+                    Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
+
+// A sheet keyed at full speed over a stored dance: the question takes the
+// keys typed on while it is up, unread. After Yes the cursor is on the row it
+// asked about, none of those rows changed, and the sheet typed on from there
+// puts every mark in its own row.
+TYPED_TEST(TypedAhead, TypingOverAtFullSpeedLeavesEveryMarkInItsOwnRow) {
+    this->typed("71 Enter 72 Enter 73 Enter", false);
+    auto &w = *this->window_;
+    tr::ui::GridEditor *g = TypeParam::grid(w);
+    const int col = TypeParam::markColumn;
+    g->grid()->setFocus();
+    g->setCurrent(1, col);
+    tr::gui::setAnswerer(nullptr);                 // the question shown for real
+    tr::gui::setKeyClock([] { return qint64(0); }); // the keys typed on reach it in its first moment
+    {
+        YesOnceRead yes;
+        trtest::typeAhead(g->grid(), trtest::strokes(QStringLiteral("51 Enter 52 Enter 53 Enter")));
+        EXPECT_EQ(yes.asked, 1);
+    }
+    tr::gui::setKeyClock(nullptr);
+    EXPECT_EQ(g->row(), 1) << "on the row it asked about";
+    EXPECT_EQ((QStringList{g->text(1, col), g->text(2, col), g->text(3, col)}),
+              (QStringList{QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("73")}));
+    trtest::typeAhead(g->grid(), trtest::strokes(QStringLiteral("51 Enter 52 Enter 53 Enter")));
+    this->template control(TypeParam::scrutineer)->click();
+    const bool graded = col == 1;
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()),
+              graded ? marks(1, {{11, "51"}, {12, "52"}, {13, "53"}})
+                     : marks(3, {{11, "51|NULL|NULL"}, {12, "52|NULL|NULL"}, {13, "53|NULL|NULL"}}));
 }
 
 } // namespace

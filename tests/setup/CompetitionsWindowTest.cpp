@@ -74,7 +74,7 @@ TEST_F(CompetitionsWindowTest, AddingACompetitionMakesItCurrentWithItsDefaultsAn
                     {id}),
               1);
     EXPECT_EQ(count("SELECT count(*) FROM category_dances WHERE competition_id = ?", {id}), 12);
-    EXPECT_TRUE(messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(bottomLine_.said(QStringLiteral("Changes Saved!")));
     EXPECT_FALSE(window_->changed());
 }
 

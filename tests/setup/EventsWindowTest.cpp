@@ -168,7 +168,7 @@ TEST_F(EventsWindowTest, MissingValuesOfAnOlderDatabaseAreCleanedOnOpenAndStored
     EXPECT_FALSE(w.changed());
 
     control("CmdSave")->click();
-    EXPECT_TRUE(messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(bottomLine_.said(QStringLiteral("Changes Saved!")));
     EXPECT_EQ(stored("no_overall_prizes", comp).toInt(), 6);
 }
 
@@ -195,8 +195,7 @@ TEST_F(EventsWindowTest, NewEventsAreStoredUpperCasedAndShownAfterTheReload) {
     grid().setText(3, G::OrderBy, QStringLiteral("4"));
     control("CmdSave")->click();
 
-    ASSERT_TRUE(messages_.last());
-    EXPECT_EQ(messages_.last()->text, QStringLiteral("Changes Saved!"));
+    EXPECT_EQ(bottomLine_.lines.value(bottomLine_.lines.size() - 1), QStringLiteral("Changes Saved!"));
     EXPECT_EQ(events(), 2);
     EXPECT_FALSE(w.changed());
     // Boys (no title) sorts before the event titled OPEN.
@@ -213,8 +212,9 @@ TEST_F(EventsWindowTest, NewEventsAreStoredUpperCasedAndShownAfterTheReload) {
 
     // Saving again without a change writes the same rows and confirms.
     messages_.clear();
+    bottomLine_.clear();
     control("CmdSave")->click();
-    EXPECT_TRUE(messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(bottomLine_.said(QStringLiteral("Changes Saved!")));
     EXPECT_EQ(events(), 2);
 }
 
@@ -361,7 +361,7 @@ TEST_F(EventsWindowTest, DeletingTheOnlyEventLeavesTheBlankRowWithItsDefaults) {
 
     // Saving the untouched blank row stores no event.
     control("CmdSave")->click();
-    EXPECT_TRUE(messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(bottomLine_.said(QStringLiteral("Changes Saved!")));
     EXPECT_EQ(events(), 0);
 }
 

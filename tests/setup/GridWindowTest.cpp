@@ -146,7 +146,7 @@ TYPED_TEST(GridWindowTest, TheButtonsFollowTheGridInTabOrderAndEachDoesItsJob) {
     EXPECT_TRUE(w.changed()); // the window follows its grid
     this->template control<QAbstractButton>("CmdSave")->click();
     EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("A & B"));
-    EXPECT_TRUE(this->messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(this->bottomLine_.said(QStringLiteral("Changes Saved!")));
     EXPECT_FALSE(w.changed());
 
     this->messages_.answer(Answer::No);
@@ -225,16 +225,38 @@ TYPED_TEST(GridWindowTest, CtrlSStoresWhatIsTypedAndKeepsTheWindowOpen) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.changed());
     EXPECT_TRUE(this->grid().grid()->hasFocus());
-    EXPECT_TRUE(this->messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(this->bottomLine_.said(QStringLiteral("Changes Saved!")));
 
     // A refused cell is told as leaving it for the Save button tells it, and nothing is stored.
     this->messages_.clear();
+    this->bottomLine_.clear();
     this->grid().setCurrent(this->rowOf(QStringLiteral("Łucja")), 1);
     trtest::typeAhead(this->grid().grid(), {trtest::Stroke{Qt::Key_Delete, Qt::NoModifier, QString()},
                                             trtest::Stroke{Qt::Key_S, Qt::ControlModifier, QString()}});
-    EXPECT_FALSE(this->messages_.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_FALSE(this->bottomLine_.said(QStringLiteral("Changes Saved!")));
     EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("Łucja"));
     EXPECT_TRUE(w.isVisible());
+}
+
+// Keys typed at speed after Ctrl+S go on into the grid: the save is told on
+// the bottom line, and no box takes them (a box shown for real would drop
+// them unread).
+TYPED_TEST(GridWindowTest, KeysTypedRightAfterCtrlSLandInTheGrid) {
+    auto &w = this->open();
+    ASSERT_TRUE(trtest::activate(&w));
+    this->grid().grid()->setFocus();
+    this->grid().setCurrent(this->rowOf(QStringLiteral("Old")), 1);
+    tr::gui::setAnswerer(nullptr); // boxes shown for real
+    tr::gui::setKeyClock([] { return qint64(0); }); // every box in its first moment
+    QList<trtest::Stroke> keys = trtest::strokes(QStringLiteral("Łucja"));
+    keys << trtest::Stroke{Qt::Key_S, Qt::ControlModifier, QString()};
+    keys << trtest::strokes(QStringLiteral("A Space & Space B"));
+    keys << trtest::Stroke{Qt::Key_S, Qt::ControlModifier, QString()};
+    trtest::typeAhead(this->grid().grid(), keys);
+    tr::gui::setKeyClock(nullptr);
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("A & B"));
+    EXPECT_EQ(this->bottomLine_.lines, QStringList({QStringLiteral("Changes Saved!"), QStringLiteral("Changes Saved!")}));
+    EXPECT_TRUE(this->grid().grid()->hasFocus());
 }
 
 // A save the database refuses shows the window's message as ever; the log

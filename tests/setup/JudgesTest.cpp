@@ -1,5 +1,6 @@
 // Judges: the logic against a real database, and the judges window driven
 // by keys and buttons.
+#include "BottomLine.h"
 #include "SetupFixtures.h"
 #include "TestDb.h"
 #include "UserInput.h"
@@ -68,6 +69,7 @@ protected:
     }
 
     tr::gui::ScriptedMessages msgs;
+    trtest::BottomLine line;
     int comp = 0;
     int other = 0;
     QTableWidget *grid = nullptr;
@@ -141,7 +143,7 @@ TEST_F(JudgesTest, WindowOnACompetitionWithoutJudgesAddsOneThroughTheBlankRow) {
         db().queryOne(QStringLiteral("SELECT forename, surname FROM judges WHERE competition_id = ?"), {comp});
     EXPECT_EQ(stored->at(0).toString(), QStringLiteral("Mary"));
     EXPECT_EQ(stored->at(1).toString(), QStringLiteral("O'Neill"));
-    EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(line.said(QStringLiteral("Changes Saved!")));
     EXPECT_EQ(g->text(0, 0), QStringLiteral("judge_id"));
     EXPECT_EQ(g->text(0, 2), QStringLiteral("surname"));
     EXPECT_EQ(g->colWidth(2), 3000);
@@ -413,7 +415,7 @@ TEST_F(JudgesTest, ABlankRowLeftAtTheEndIsDroppedNotRefused) {
     save->click();
     EXPECT_FALSE(msgs.sawText(QStringLiteral(
         "All fields are required! If you wish to delete this record, enter a value first")));
-    EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+    EXPECT_TRUE(line.said(QStringLiteral("Changes Saved!")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(name, ', ') FROM (SELECT forename || ' ' || surname "
                                          "AS name FROM judges WHERE competition_id = ? ORDER BY judge_id)"),
                           {comp})

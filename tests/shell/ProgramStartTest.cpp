@@ -435,7 +435,7 @@ TEST(SplashAndAbout, ShowTheRunningVersion) {
 
 TEST(SplashAndAbout, ConfirmationClosesItself) {
     tr::gui::ScriptedMessages boxes;
-    tr::ui::showConfirmation("Changes Saved!", tr::ui::kChangesSavedMs);
+    tr::gui::selfClosingConfirmation("Changes Saved!", 1000);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Confirmation");
     EXPECT_EQ(boxes.shown()[0].autoCloseMs, 1000);
@@ -473,7 +473,7 @@ protected:
 
 TEST(SplashAndAbout, OnlyTheConfirmationBoxClosesByItself) {
     BoxWatch watch;
-    tr::ui::showConfirmation("Changes Saved!", tr::ui::kChangesSavedMs);
+    tr::gui::selfClosingConfirmation("Changes Saved!", 1000);
     EXPECT_TRUE(watch.stillOpen.isEmpty()) << watch.stillOpen.join(',').toStdString();
     tr::gui::message("Changes Saved!", "Other");
     EXPECT_EQ(watch.stillOpen, QStringList{"Other"});

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -338,9 +339,10 @@ TEST_F(WindowFocusTest, TheTrophyWizardStaysInFrontAfterFinish) {
         EXPECT_FALSE(enabled("cmdnext2")) << "no dance chosen yet";
         click("cmdadd2");
         click("cmdnext2");
-        // The saved message holds the activation while the page changes.
+        // The save is told on the bottom line, while another window is active too.
         whileAnotherWindowIsActive([&] { click("cmdnext3"); });
-        EXPECT_TRUE(msgs.sawText(QStringLiteral("Changes Saved!")));
+        EXPECT_TRUE(main_->findChild<QLabel *>(QStringLiteral("lblBottomLine"))->text().endsWith(" Changes Saved!"));
+        EXPECT_FALSE(msgs.sawText(QStringLiteral("Changes Saved!")));
         expectInFront(wizard, "after Finish");
     }
     pressEscape();

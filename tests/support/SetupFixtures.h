@@ -3,6 +3,7 @@
 // lines, events and dancers of a competition, and a window of the set-up
 // subsystem opened on the test database.
 
+#include "BottomLine.h"
 #include "TestDb.h"
 
 #include "app/State.h"
@@ -126,6 +127,7 @@ protected:
     }
 
     tr::gui::ScriptedMessages messages_;
+    trtest::BottomLine bottomLine_;
     std::unique_ptr<W> window_;
 };
 

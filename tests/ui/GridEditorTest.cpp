@@ -1,6 +1,7 @@
 // The grid editor driven by keys, with a judges-like set of hooks over a real
 // database: the editor's and the grid's key tables, the cell rule, the
 // changed flag, adding, saving and deleting rows.
+#include "BottomLine.h"
 #include "TestDb.h"
 #include "JudgesGrid.h"
 
@@ -112,6 +113,7 @@ protected:
     int judgeCount() { return db().scalar(QStringLiteral("SELECT count(*) FROM judges")).toInt(); }
 
     tr::gui::ScriptedMessages msgs;
+    trtest::BottomLine line;
     QWidget host;
     LockingGrid *g = nullptr;
     QTableWidget *grid = nullptr;
@@ -441,7 +443,7 @@ TEST_F(GridEditorTest, RowsTheWindowLocksIgnoreEditingKeysButStillMove) {
     EXPECT_TRUE(g->isEditing());
 }
 
-TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndShowsTheConfirmation) {
+TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndTellsItOnTheBottomLine) {
     g->addClicked();
     typeChar(grid, 'N');
     press(edit, Qt::Key_Tab);
@@ -450,10 +452,8 @@ TEST_F(GridEditorTest, SaveInsertsNewRowsOnceAndShowsTheConfirmation) {
         typeChar(edit, c);
     press(edit, Qt::Key_Tab);
     ASSERT_TRUE(g->saveChanges());
-    ASSERT_NE(msgs.last(), nullptr);
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("Changes Saved!"));
-    EXPECT_EQ(msgs.last()->title, QStringLiteral("Confirmation"));
-    EXPECT_GT(msgs.last()->autoCloseMs, 0);
+    EXPECT_EQ(line.lines, QStringList{QStringLiteral("Changes Saved!")});
+    EXPECT_EQ(msgs.last(), nullptr) << "told on the bottom line, not in a box";
     EXPECT_FALSE(g->isChanged());
     EXPECT_EQ(g->addedRows(), 0);
     EXPECT_EQ(g->text(0, 1), QStringLiteral("forename")); // the field names once read

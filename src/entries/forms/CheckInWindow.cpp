@@ -132,9 +132,12 @@ CheckInWindow::CheckInWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
     }
 
     registerButton_ = button("cmd_register", QStringLiteral("Register"), detailFrame_, QRect(12, 350, 145, 30));
-    noCardButton_ = button("cmd_no_card", QStringLiteral("No Card Shown"), detailFrame_, QRect(165, 350, 145, 30));
-    unregisterButton_ = button("cmd_unreg", QStringLiteral("Unregister"), detailFrame_, QRect(12, 388, 145, 30));
+    noCardButton_ = button("cmd_no_card", QStringLiteral("No &Card Shown"), detailFrame_, QRect(165, 350, 145, 30));
+    unregisterButton_ = button("cmd_unreg", QStringLiteral("&Unregister"), detailFrame_, QRect(12, 388, 145, 30));
     saveButton_ = button("cmd_save", QStringLiteral("Save Changes"), detailFrame_, QRect(165, 388, 145, 30));
+    // From the number box, the keys staying there for the next number.
+    keyOfCaption(noCardButton_);
+    keyOfCaption(unregisterButton_);
 
     confirmationLine_ = label(QString(), this, QRect(316, 56, 300, 60));
     confirmationLine_->setObjectName(QStringLiteral("lbl_confirmation"));
@@ -232,10 +235,11 @@ void CheckInWindow::setDefaultButton(QPushButton *b) {
     default_ = b;
 }
 
-void CheckInWindow::showConfirmation(const QString &text) {
+void CheckInWindow::showConfirmation(const QString &done) {
     // Said in the window, not in a box: the number typed next at the desk
     // goes into the number box, however soon it comes. A save and the
-    // registration it came before are both told.
+    // registration it came before are both told, each naming the dancer.
+    const QString text = doneWithDancer(done, shownNumber_, shownForename_, shownSurname_);
     if (!confirmationLine_->isHidden())
         confirmationLine_->setText(confirmationLine_->text() + QLatin1Char('\n') + text);
     else
@@ -354,6 +358,8 @@ bool CheckInWindow::showCompetitor(int competitionId, qint64 number) {
     showStatus(d->registration);
     shownCompetition_ = competitionId;
     shownNumber_ = d->number;
+    shownForename_ = d->forename;
+    shownSurname_ = d->surname;
     clearConfirmation();
     detailFrame_->show();
     return true;
@@ -441,6 +447,8 @@ CheckInWindow::SaveOutcome CheckInWindow::saveDetails() {
         tr::gui::message(checkInErrorMessage(), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return SaveOutcome::Failed;
     }
+    shownForename_ = d.forename;
+    shownSurname_ = d.surname;
     showConfirmation(QStringLiteral("Save Complete!"));
     clearRegistrationForm();
     return SaveOutcome::Saved;

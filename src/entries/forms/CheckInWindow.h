@@ -51,7 +51,7 @@ private:
     bool showCompetitor(int competitionId, qint64 number);
     // What an action did, told on a line in the window: a box would take
     // the next number typed at the desk.
-    void showConfirmation(const QString &text);
+    void showConfirmation(const QString &done);
     void clearConfirmation();
     void changeRegistration(Registration r, const QString &done);
     void showStatus(Registration r);
@@ -103,6 +103,7 @@ private:
     // The competitor in the detail frame and the competition it was found in.
     int shownCompetition_ = 0;
     qint64 shownNumber_ = 0;
+    QString shownForename_, shownSurname_; // as stored: what the line names
     // Set when the dancer shown was found by what the search boxes hold, by
     // one hit or chosen from the hits; any edit of a search box clears it.
     bool foundBySearch_ = false;

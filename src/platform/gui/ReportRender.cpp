@@ -1,6 +1,7 @@
 #include "platform/gui/ReportRender.h"
 #include "platform/gui/ScreenFit.h"
 
+#include "platform/gui/FilePickers.h"
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
@@ -750,7 +751,8 @@ bool printReport(const Report &report, QWidget *parent) {
     } else {
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        accepted = gui::execGuarded(dialog) == QDialog::Accepted;
+        // Its "Output file" picker chooses a file and changes none.
+        accepted = gui::execChoosingOnly(dialog) == QDialog::Accepted;
     }
     if (!accepted)
         return false;

@@ -384,7 +384,7 @@ void TrophyWizardWindow::previousClicked(Page page) {
 }
 
 void TrophyWizardWindow::showChangesSaved() {
-    tr::ui::showConfirmation(QStringLiteral("Changes Saved!"), tr::ui::kChangesSavedMs, this);
+    tr::ui::tellChangesSaved();
 }
 
 void TrophyWizardWindow::resetClicked(Page page) {

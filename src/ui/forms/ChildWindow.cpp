@@ -363,6 +363,29 @@ void ChildWindow::onSaveKey(const QString &operation, std::function<void()> save
     });
 }
 
+void ChildWindow::onKey(QWidget *control, const QKeySequence &key) {
+    // The shortcut belongs to the control: the toolkit offers it only while
+    // the control is shown and enabled, and only in the window that has
+    // the keys.
+    auto *shortcut = new QShortcut(key, control);
+    shortcut->setContext(Qt::WindowShortcut);
+    on(shortcut, &QShortcut::activated, QStringLiteral("Press key"), [control] {
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->click();
+        else
+            control->setFocus(Qt::ShortcutFocusReason);
+    });
+}
+
+QKeySequence ChildWindow::keyOfCaption(QAbstractButton *button) {
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    if (key.isEmpty())
+        return key;
+    button->setShortcut(QKeySequence());
+    onKey(button, key);
+    return key;
+}
+
 bool ChildWindow::closesOnEscapeFromOutside() const {
     // A control of this window that has the focus passed the key up.
     const QWidget *focus = window()->focusWidget();

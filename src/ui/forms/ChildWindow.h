@@ -13,6 +13,7 @@
 #include "ui/forms/WindowKeys.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -244,6 +245,14 @@ protected:
     // The desktop's Save key (Ctrl+S) runs `save` under `operation` while
     // the keys are in this window, which stays open; once a press.
     void onSaveKey(const QString &operation, std::function<void()> save);
+    // A key that presses `control` (a button) or gives it the focus (a list)
+    // from anywhere in the window while the control is shown and enabled.
+    // A button's own access key would move the keys to it for a moment, so
+    // what is typed right after would land on the button.
+    void onKey(QWidget *control, const QKeySequence &key);
+    // The access key of a button's caption ("&Unregister") made such a key.
+    // Returns it (empty when the caption has none).
+    QKeySequence keyOfCaption(QAbstractButton *button);
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -4,6 +4,7 @@
 #include "db/ColumnValues.h"
 #include "platform/gui/ReportFailure.h"
 #include "ui/forms/ChildWindow.h"
+#include "ui/forms/WindowServices.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -342,9 +343,10 @@ bool GridEditor::blankNewRow() const {
     return GridRecords::isBlankRow(cells);
 }
 
-bool GridEditor::validateCell() {
+bool GridEditor::validateCell(bool byKey) {
     if (!editing_)
         return true;
+    const QScopedValueRollback<bool> closing(closingByKey_, byKey);
     std::optional<GridMessage> refusal;
     if (!runHook(QStringLiteral("Check cell"), [&] {
             // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
@@ -407,7 +409,7 @@ bool GridEditor::editorKey(QKeyEvent *e) {
     case Qt::Key_Enter:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (validateCell())
+        if (validateCell(true))
             moveAfterEdit(key, shift);
         break;
     case Qt::Key_Escape:
@@ -421,7 +423,7 @@ bool GridEditor::editorKey(QKeyEvent *e) {
             used = false; // the caret moves inside the text
             break;
         }
-        if (validateCell())
+        if (validateCell(true))
             moveAfterEdit(key, shift);
         break;
     }
@@ -785,7 +787,7 @@ void GridEditor::showRefusal(const CellRefused &refusal, const FailureContext &w
     setCurrent(refusal.row() >= 0 ? toGridRow(refusal.row()) : row(), std::max(refusal.column(), firstColumn));
 }
 
-void GridEditor::showChangesSaved() { gui::selfClosingConfirmation(QStringLiteral("Changes Saved!"), 1000, this); }
+void GridEditor::showChangesSaved() { tellChangesSaved(); }
 
 bool GridEditor::rowHasEmptyCell(int r) const {
     if (hooks_.rowHasEmptyCell)

@@ -168,7 +168,11 @@ public:
     void startEdit(const QString &typedOrPasted, bool caretAtEnd = false);
     void positionEditor();
     void commitEdit();
-    bool validateCell();
+    // `byKey`: a key closes the edit and moves on (Tab, Enter, an arrow),
+    // and more keys may be on their way.
+    bool validateCell(bool byKey = false);
+    // Asked from a hook under validateCell: a key is closing the edit.
+    bool closingByKey() const { return closingByKey_; }
     // An open edit checked and put into its cell, as leaving the editor for
     // a button does, the grid then holding the keys; false when refused
     // (the user has been told and the edit goes on).
@@ -263,6 +267,7 @@ private:
     // acts on a press, not its repeats.
     gui::KeyPresses presses_;
     bool refocus_ = false; // a refused edit is taking the focus back
+    bool closingByKey_ = false;
     bool usable_ = true;
     int added_ = 0;
     int editRow_ = -1;

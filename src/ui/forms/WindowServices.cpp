@@ -1,14 +1,12 @@
 #include "ui/forms/WindowServices.h"
 
+#include "platform/gui/FilePickers.h"
 #include "platform/gui/KeyGuard.h"
-#include "platform/gui/MessageBox.h"
+#include "ui/forms/ChildWindow.h"
 
-#include <QAbstractItemView>
-#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QShortcut>
 
 namespace tr::ui {
 
@@ -28,25 +26,6 @@ QString withoutAccessKeys(const QString &title) {
     return out;
 }
 
-// The pickers choose; they change no file. A folder picker may still make
-// a new folder, where a backup or the results pages are to go.
-void chooseOnly(QFileDialog &dialog) {
-    if (dialog.fileMode() != QFileDialog::Directory) {
-        dialog.setOption(QFileDialog::ReadOnly);
-        return;
-    }
-    // Its Delete key, and Rename and Delete on its context menu.
-    for (QShortcut *s : dialog.findChildren<QShortcut *>())
-        if (s->key() == QKeySequence(QKeySequence::Delete) || s->key() == QKeySequence(Qt::Key_Delete))
-            s->setEnabled(false);
-    for (const char *name : {"qt_rename_action", "qt_delete_action"})
-        if (auto *a = dialog.findChild<QAction *>(QLatin1String(name)))
-            a->setVisible(false);
-    // F2 renames no more; a folder just made is still named where it stands.
-    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
-
 } // namespace
 
 QString browseForFolder(const QString &startFolder, QWidget *owner, const QString &title, bool *chosen) {
@@ -55,7 +34,7 @@ QString browseForFolder(const QString &startFolder, QWidget *owner, const QStrin
     QFileDialog dialog(owner, withoutAccessKeys(title), startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    chooseOnly(dialog);
+    tr::gui::chooseOnly(dialog);
     const QString picked =
         tr::gui::execGuarded(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (chosen)
@@ -69,7 +48,7 @@ std::optional<QString> browseForFile(const QString &startFolder, QWidget *owner)
     QFileDialog dialog(owner, QString(), startFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog); // guarded, as the folder picker
-    chooseOnly(dialog);
+    tr::gui::chooseOnly(dialog);
     if (tr::gui::execGuarded(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -77,8 +56,6 @@ std::optional<QString> browseForFile(const QString &startFolder, QWidget *owner)
 
 bool shiftPressed() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
 
-void showConfirmation(const QString &text, int ms, QWidget *parent) {
-    tr::gui::selfClosingConfirmation(text, ms, parent);
-}
+void tellChangesSaved() { tellOnBottomLine(QLatin1String(kChangesSaved)); }
 
 } // namespace tr::ui

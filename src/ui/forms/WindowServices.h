@@ -1,6 +1,6 @@
 #pragma once
 // Environment services that need the window system: the folder and file
-// pickers, the Shift-key test and the self-closing confirmation box.
+// pickers, the Shift-key test and the word that changes were saved.
 
 #include <QString>
 
@@ -23,10 +23,10 @@ std::optional<QString> browseForFile(const QString &startFolder, QWidget *owner)
 // True while a Shift key is down.
 bool shiftPressed();
 
-// Delays of the self-closing confirmations.
-inline constexpr int kChangesSavedMs = 1000;
-
-// A box titled "Confirmation" that closes itself after `ms` milliseconds.
-void showConfirmation(const QString &text, int ms, QWidget *parent = nullptr);
+// A save of a grid window or the trophy wizard says "Changes Saved!" on the
+// main window's bottom line, not in a box: the keys typed after Ctrl+S go
+// on where they were going.
+inline constexpr const char *kChangesSaved = "Changes Saved!";
+void tellChangesSaved();
 
 } // namespace tr::ui

@@ -343,7 +343,7 @@ bool ThreeJudgeMarksEditor::editorKey(QKeyEvent *e) {
     const int k = e->key();
     const bool shift = k == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
     auto leave = [this]() {
-        if (!editor_->validateCell())
+        if (!editor_->validateCell(true))
             return false;
         grid()->setFocus();
         return true;

@@ -1,0 +1,138 @@
+#include "platform/gui/FilePickers.h"
+
+#include "platform/gui/KeyGuard.h"
+#include "platform/gui/WidgetTreeWatch.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QPersistentModelIndex>
+#include <QScopeGuard>
+
+namespace tr::gui {
+
+namespace {
+
+// What a folder picker's views show: the read-only files, never dragged or
+// dropped on. The one name that may be edited is a folder's the picker has
+// just made: the toolkit makes it and opens its name in one go, before any
+// other event runs, so a folder that came to be listed otherwise is never
+// renamed.
+class NewFolderNamingOnly final : public QIdentityProxyModel {
+public:
+    explicit NewFolderNamingOnly(QObject *parent) : QIdentityProxyModel(parent) {}
+
+    void setSourceModel(QAbstractItemModel *source) override {
+        if (files_)
+            disconnect(files_, nullptr, this, nullptr);
+        QIdentityProxyModel::setSourceModel(source);
+        files_ = qobject_cast<QFileSystemModel *>(source);
+        if (files_)
+            connect(files_, &QAbstractItemModel::rowsInserted, this, &NewFolderNamingOnly::listed);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        Qt::ItemFlags f =
+            QIdentityProxyModel::flags(index) & ~(Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+        if (nameable(index))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+        if (role != Qt::EditRole || !files_ || !nameable(index))
+            return false;
+        // The model stays read-only for everything else.
+        files_->setReadOnly(false);
+        const auto back = qScopeGuard([this] { files_->setReadOnly(true); });
+        return files_->setData(mapToSource(index), value, role);
+    }
+
+    bool canDropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &) const override {
+        return false;
+    }
+    bool dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &) override { return false; }
+    Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::IgnoreAction; }
+
+private:
+    void listed(const QModelIndex &parent, int first, int last) {
+        // Folders read from the disk come in batches on a queued call of
+        // their own; the one New Folder makes comes alone, in the click.
+        justMade_ = first == last ? QPersistentModelIndex(files_->index(first, 0, parent)) : QPersistentModelIndex();
+        QMetaObject::invokeMethod(this, [this] { justMade_ = QPersistentModelIndex(); }, Qt::QueuedConnection);
+    }
+
+    bool nameable(const QModelIndex &index) const {
+        if (!files_ || !index.isValid() || index.column() != 0)
+            return false;
+        const QPersistentModelIndex at(mapToSource(index));
+        if (at == naming_)
+            return true;
+        if (at != justMade_ || !files_->isDir(at))
+            return false;
+        naming_ = at;
+        return true;
+    }
+
+    QFileSystemModel *files_ = nullptr;
+    QPersistentModelIndex justMade_;
+    mutable QPersistentModelIndex naming_;
+};
+
+// Watches the windows a window opens and makes every picker among them
+// choose only, as it shows: by then its mode and options are set.
+class PickerWatch final : public QObject {
+public:
+    explicit PickerWatch(QWidget &window) : QObject(&window) {
+        new WidgetTreeWatch(&window, this, [this](QWidget *inside) { inside->installEventFilter(this); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *picker = qobject_cast<QFileDialog *>(watched))
+                chooseOnly(*picker);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void chooseOnly(QFileDialog &dialog) {
+    // The toolkit's Rename, Delete and drops all go through its file model,
+    // which refuses them while it is read-only.
+    const bool folders = dialog.fileMode() == QFileDialog::Directory;
+    if (!folders)
+        dialog.setOption(QFileDialog::ReadOnly); // no New Folder either
+    if (auto *files = dialog.findChild<QFileSystemModel *>())
+        files->setReadOnly(true);
+    if (folders && !dynamic_cast<NewFolderNamingOnly *>(dialog.proxyModel()))
+        dialog.setProxyModel(new NewFolderNamingOnly(&dialog));
+    // Nothing is dragged from the views or dropped on them (the side bar's
+    // places included), and no key opens a name for editing.
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>()) {
+        view->setDragDropMode(QAbstractItemView::NoDragDrop);
+        view->setDragEnabled(false);
+        view->setAcceptDrops(false);
+        view->viewport()->setAcceptDrops(false);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+}
+
+void pickersInsideChooseOnly(QWidget &window) { new PickerWatch(window); }
+
+int execChoosingOnly(QDialog &dialog) {
+    pickersInsideChooseOnly(dialog);
+    // The desktop's own pickers could neither be guarded nor kept from
+    // changing files: the toolkit's are used while the dialog runs.
+    const bool was = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    const auto back = qScopeGuard([was] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, was); });
+    return execGuarded(dialog);
+}
+
+} // namespace tr::gui

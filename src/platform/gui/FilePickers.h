@@ -1,0 +1,33 @@
+#pragma once
+// Every file or folder picker the program shows chooses only: no drop, drag,
+// Delete or Rename changes a file through it. Its files are shown by a model
+// that is read-only and its views neither drag, take drops nor edit; the
+// toolkit's own Rename and Delete find the model read-only and do nothing.
+// A folder picker still makes a new folder, and its new folder may be named
+// where it stands, as it is made.
+//
+// USAGE
+//   QFileDialog dialog(owner, title, start);
+//   tr::gui::chooseOnly(dialog);          // a picker the program makes
+//   tr::gui::execChoosingOnly(printDialog); // a dialog that opens pickers of its own
+
+class QDialog;
+class QFileDialog;
+class QWidget;
+
+namespace tr::gui {
+
+// Makes `dialog` a picker that changes no file (see above). Safe to call
+// again; call it once the dialog's mode and options are set.
+void chooseOnly(QFileDialog &dialog);
+
+// Every picker that `window` opens while it lives (the print dialog's
+// "Output file") chooses only too, and is the toolkit's own, whose keys the
+// guard can hold.
+void pickersInsideChooseOnly(QWidget &window);
+
+// Runs `dialog` guarded (execGuarded), every picker it opens the toolkit's
+// own and choosing only.
+int execChoosingOnly(QDialog &dialog);
+
+} // namespace tr::gui
