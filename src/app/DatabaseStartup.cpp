@@ -349,7 +349,8 @@ std::optional<StartupResult> newDatabaseBesideCompetitions(Database &opened, con
         Open_Failure_Message(
             dataFolder,
             QStringLiteral("It is a new database the program has never started on, but %1. The program does not "
-                           "start on it, so that it never takes their place; every file was left as it is.\n"
+                           "start on it, so that it never takes the place of the competitions beside it; every file "
+                           "was left as it is.\n"
                            "To go on with %2, remove %3 and rename %2 to %4.\n"
                            "To keep the new database, move %5 out of the folder %6, then start the program again.")
                 .arg(said.join(QStringLiteral("; ")), best.file, database, QLatin1String(db::kDatabaseFile),

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -574,20 +575,39 @@ QString notes(const CompetitionContents &c, const SkippedLines &skipped, const c
 
 } // namespace
 
+namespace {
+
+struct Count {
+    qlonglong n;
+    const char *one;
+    const char *many;
+};
+
+// "1 a, 2 bs and 3 cs".
+QString listed(std::initializer_list<Count> counts) {
+    QStringList parts;
+    for (const Count &c : counts)
+        parts << counted(c.n, c.one, c.many);
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+} // namespace
+
 QString contentsText(const CompetitionContents &c) {
-    return counted(c.competitors, "competitor", "competitors") + QStringLiteral(", ") +
-           counted(c.events, "event", "events") + QStringLiteral(", ") +
-           counted(c.marksRows, "marks row", "marks rows") + QStringLiteral(", ") +
-           counted(c.judges, "judge", "judges") + QStringLiteral(" and ") +
-           counted(c.trophies, "trophy", "trophies");
+    return listed({{c.competitors, "competitor", "competitors"},
+                   {c.events, "event", "events"},
+                   {c.marksRows, "marks row", "marks rows"},
+                   {c.judges, "judge", "judges"},
+                   {c.trophies, "trophy", "trophies"}});
 }
 
 QString detailsText(const CompetitionContents &c) {
-    return counted(c.categories, "category", "categories") + QStringLiteral(", ") +
-           counted(c.categoryDances, "category dance", "category dances") + QStringLiteral(", ") +
-           counted(c.judgeAssignments, "judge assignment", "judge assignments") + QStringLiteral(", ") +
-           counted(c.prizeOverrides, "prize override", "prize overrides") + QStringLiteral(" and ") +
-           counted(c.trophyDetails, "trophy detail", "trophy details");
+    return listed({{c.categories, "category", "categories"},
+                   {c.categoryDances, "category dance", "category dances"},
+                   {c.judgeAssignments, "judge assignment", "judge assignments"},
+                   {c.prizeOverrides, "prize override", "prize overrides"},
+                   {c.trophyDetails, "trophy detail", "trophy details"}});
 }
 
 SkippedLines skippedLines(const std::vector<BackupRecord> &records) {

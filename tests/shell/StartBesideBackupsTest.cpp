@@ -72,6 +72,21 @@ QStringList folderBytes(const QString &folder) {
     return out;
 }
 
+// The one message a start on `folder` shows when it stops (the key from the
+// settings when none is given); what happened instead when it doesn't.
+QString messageOfAStoppedStart(const QString &folder, const QString &givenKey = QString()) {
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, givenKey);
+    const bool started = main != nullptr;
+    delete main;
+    tr::installFailureLog(QString(), {});
+    if (started)
+        return QStringLiteral("<started>");
+    return boxes.shown().size() == 1 ? boxes.shown()[0].text
+                                     : QStringLiteral("<%1 messages>").arg(boxes.shown().size());
+}
+
 } // namespace
 
 class StartBesideBackups : public TempDb {
@@ -371,15 +386,8 @@ TEST(StartOnReadOnlyDisk, SaysTheDiskIsReadOnlyAndOffersNoBackupOnIt) {
     EXPECT_EQ(r.status, StartupStatus::OpenFailed);
     EXPECT_EQ(r.message, "Unable to open database " + folder + "Tallyreel.mdb\nThe disk holding it is read-only.");
 
-    tr::gui::ScriptedMessages boxes;
-    int exitCode = 0;
-    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, key);
-    EXPECT_EQ(main, nullptr);
-    delete main;
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
+    EXPECT_EQ(messageOfAStoppedStart(folder, key),
               "Unable to open database " + folder + "Tallyreel.mdb\nThe disk holding the data folder is read-only.");
-    tr::installFailureLog(QString(), {});
     Reset_State();
 }
 
@@ -427,19 +435,12 @@ TEST(StartWithoutPasswordSetting, SaysWhichSettingsFileWasReadAndThatItHoldsNone
     }
     ASSERT_TRUE(tr::settingsFileHolding(tr::kDatabasePasswordKey).isEmpty());
 
-    tr::gui::ScriptedMessages boxes;
-    int exitCode = 0;
-    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, QString());
-    EXPECT_EQ(main, nullptr);
-    delete main;
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+    EXPECT_EQ(messageOfAStoppedStart(folder).toStdString(),
               ("Unable to open database " + folder +
                "Tallyreel.mdb\nThe password is wrong, or the file is not a database.\nThe settings file " + file +
                " holds no database password (section [Database], key Password), so the one every new database is "
                "made with was tried.")
                   .toStdString());
-    tr::installFailureLog(QString(), {});
     Reset_State();
 }
 
@@ -483,15 +484,9 @@ TEST(StartWithPasswordFromSystemSettings, TheMessageNamesTheFileTheValueCameFrom
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("[Database]\nPassword=" + c.password + "\n");
         }
-        tr::gui::ScriptedMessages boxes;
-        int exitCode = 0;
-        QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, QString());
-        EXPECT_EQ(main, nullptr);
-        delete main;
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text.toStdString(), c.said.toStdString());
-        EXPECT_FALSE(boxes.shown()[0].text.contains(user));
-        tr::installFailureLog(QString(), {});
+        const QString said = messageOfAStoppedStart(folder);
+        EXPECT_EQ(said.toStdString(), c.said.toStdString());
+        EXPECT_FALSE(said.contains(user));
     }
     Reset_State();
 }
