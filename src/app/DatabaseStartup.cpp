@@ -302,10 +302,7 @@ std::optional<BesideNew> judgeBeside(const QString &path, const QString &key) {
         const qint64 held = file.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
         return held > 0 ? std::optional<BesideNew>(BesideNew{path, held, QString()}) : std::nullopt;
     } catch (const std::exception &e) {
-        QString why = QString::fromUtf8(e.what());
-        if (why.startsWith(path + QStringLiteral(": ")))
-            why = why.mid(path.size() + 2);
-        return BesideNew{path, 0, why};
+        return BesideNew{path, 0, withoutPath(path, QString::fromUtf8(e.what()))};
     }
 }
 

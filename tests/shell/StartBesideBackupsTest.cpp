@@ -457,7 +457,15 @@ TEST(StartWithPasswordFromSystemSettings, TheMessageNamesTheFileTheValueCameFrom
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
                            QLibraryInfo::path(QLibraryInfo::SettingsPath));
     });
+    // No file of the user's own, which the messages might otherwise name.
     const QString user = tr::settingsFileName();
+    const QByteArray saved = QFileInfo(user).isFile() ? fileBytes(user) : QByteArray();
+    QFile::remove(user);
+    const auto userBack = qScopeGuard([&] {
+        QFile f(user);
+        if (!saved.isEmpty() && f.open(QIODevice::WriteOnly))
+            f.write(saved);
+    });
     ASSERT_FALSE(QFileInfo::exists(user));
     const QString file = system.path() + QStringLiteral("/Birlwick/Tallyreel.conf");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
