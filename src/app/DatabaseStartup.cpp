@@ -17,9 +17,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -32,9 +34,11 @@ QString Backup_Whereabouts(const QString &dataFolder) {
     const QString copy = joinPath(dataFolder, QLatin1String(db::kTempFile));
     const bool hasBackup = QFileInfo(backup).isFile(), hasPrevious = QFileInfo(previous).isFile();
     const bool hasCopy = QFileInfo(copy).isFile();
+    const bool hasDatabase = QFileInfo::exists(database);
     // Between a compaction's two renames the backup's name holds the
-    // database itself, and the earlier backup is set aside.
-    if (!QFileInfo::exists(database) && hasBackup && (hasPrevious || hasCopy)) {
+    // database itself (the first compaction of a folder has no earlier
+    // backup to set aside, only the copy beside it).
+    if (!hasDatabase && hasBackup && (hasPrevious || hasCopy)) {
         QString text = QStringLiteral("A compaction stopped between its renames: the database as it was is %1")
                            .arg(backup);
         if (hasCopy)
@@ -43,6 +47,11 @@ QString Backup_Whereabouts(const QString &dataFolder) {
                             : QStringLiteral(".");
         return text;
     }
+    // The rotation went through and only the earlier backup is left to go.
+    if (hasDatabase && hasBackup && hasPrevious)
+        return QStringLiteral("The backup made at the last compaction is %1; the one before it is kept as %2, and "
+                              "the next start removes it.")
+            .arg(backup, previous);
     if (hasBackup)
         return QStringLiteral("The backup made at an earlier start is %1.").arg(backup);
     if (hasPrevious)
@@ -65,7 +74,7 @@ QString Damaged_Database_Message(const QString &dataFolder, const QString &key, 
     bool goodBackup = false;
     if (QFileInfo(backup).isFile()) {
         try {
-            Database copy = Database::open(backup, key);
+            Database copy = Database::openForReading(backup, key);
             goodBackup = db::Find_Damage(copy).isEmpty();
         } catch (const std::exception &) {
             // Only whether the backup is whole matters here: one that won't
@@ -124,17 +133,12 @@ QString openFailureCause(const QString &path, const QString &error) {
 }
 
 // What a compaction that failed without touching the database kept: the
-// database, and the previous backup under whichever name it has now.
+// database, and the backups where they are now.
 QString keptText(const QString &dataFolder) {
-    const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
-    const QString backup = joinPath(dataFolder, QLatin1String(db::kBackupFile));
-    const QString previous = joinPath(dataFolder, QLatin1String(db::kPreviousBackupFile));
-    if (QFileInfo(backup).isFile())
-        return QStringLiteral("The database %1 is unchanged, and the previous backup %2 is kept.").arg(database, backup);
-    if (QFileInfo(previous).isFile())
-        return QStringLiteral("The database %1 is unchanged, and the previous backup is kept as %2.")
-            .arg(database, previous);
-    return QStringLiteral("The database %1 is unchanged.").arg(database);
+    const QString where = Backup_Whereabouts(dataFolder);
+    return QStringLiteral("The database %1 is unchanged.%2")
+        .arg(joinPath(dataFolder, QLatin1String(db::kDatabaseFile)),
+             where.isEmpty() ? QString() : QLatin1Char(' ') + where);
 }
 
 // The same file, not written since: a failed compaction left it alone.
@@ -249,10 +253,9 @@ CompactionOutcome afterFailedCompaction(const QString &dataFolder, const FileSta
                         : QStringLiteral("No backup of the database could be made: %1\n%2%3"))
                     .arg(why, note, keptText(dataFolder))};
     if (QFileInfo(database).isFile() && QFileInfo(backup).isFile()) {
-        QString text = QStringLiteral("The database %1 was compacted and backed up to %2%3, but: %4\n%5")
-                           .arg(database, backup, atExit ? QStringLiteral(" at exit") : QString(), why, note);
-        if (QFileInfo(previous).isFile())
-            text += QStringLiteral("The previous backup is kept as %1; the next start removes it.").arg(previous);
+        const QString text = QStringLiteral("The database %1 was compacted and backed up to %2%3, but: %4\n%5%6")
+                                 .arg(database, backup, atExit ? QStringLiteral(" at exit") : QString(), why, note,
+                                      QFileInfo(previous).isFile() ? Backup_Whereabouts(dataFolder) : QString());
         return {AfterFailure::Rotated, text.trimmed()};
     }
     QString text = QStringLiteral("The database %1 could not be compacted%2: %3\n%4")
@@ -281,49 +284,75 @@ void clearStoppedWrites(const QString &dataFolder) {
         removeStaleTemporaryFiles(joinPath(dataFolder, sub), sub == QLatin1String("Html"));
 }
 
-// Competitions in the database at `path`; none when it doesn't open as one.
-std::optional<qint64> competitionsIn(const QString &path, const QString &key) {
-    if (!QFileInfo(path).isFile())
+// What a file beside a new database holds, judged without writing to it
+// (opened only for reading: a hot journal beside it is never rolled back
+// into it). `why` says what kept it from being judged: a file that can't
+// be opened may hold the competitions all the same.
+struct BesideNew {
+    QString file;
+    qint64 competitions = 0;
+    QString why;
+};
+
+std::optional<BesideNew> judgeBeside(const QString &path, const QString &key) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return std::nullopt;
     try {
-        Database file = Database::open(path, key);
-        return file.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
-    } catch (const std::exception &) {
-        // Only a file that opens and holds competitions counts here.
-        return std::nullopt;
+        Database file = Database::openForReading(path, key);
+        const qint64 held = file.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
+        return held > 0 ? std::optional<BesideNew>(BesideNew{path, held, QString()}) : std::nullopt;
+    } catch (const std::exception &e) {
+        return BesideNew{path, 0, withoutPath(path, QString::fromUtf8(e.what()))};
     }
 }
 
-// A database without competitions beside a backup or copy that holds some
-// (the database moved away, or made anew while a compaction was stopped):
-// the start's compaction would rotate the competitions out. Told, and every
-// file left as it is.
-std::optional<StartupResult> newDatabaseOverCompetitions(Database &opened, const QString &dataFolder,
-                                                         const QString &key) {
+// A database the program has never started on (tallyreel-newdb's mark)
+// beside a backup or a compaction's copy that holds competitions, or that
+// can't be opened to tell: the database moved away and a new one made, or
+// one made while a compaction had stopped. The start's compaction would
+// rotate them out. Told with both ways out, and every file left as it is.
+// A database the program has started on is never refused, empty or not.
+std::optional<StartupResult> newDatabaseBesideCompetitions(Database &opened, const QString &dataFolder,
+                                                           const QString &key) {
     try {
-        if (opened.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong() != 0)
+        if (!db::Never_Started(opened))
             return std::nullopt;
     } catch (const std::exception &) {
         return std::nullopt; // no layout of ours: the preparation says what is wrong
     }
     const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
-    for (const char *name : {db::kBackupFile, db::kPreviousBackupFile, db::kTempFile}) {
-        const QString file = joinPath(dataFolder, QLatin1String(name));
-        const qint64 held = competitionsIn(file, key).value_or(0);
-        if (held > 0)
-            return StartupResult{
-                StartupStatus::OpenFailed,
-                Open_Failure_Message(
-                    dataFolder,
-                    QStringLiteral("It holds no competition, but %1 holds %2: the database may have been moved "
-                                   "away, or made anew while a compaction had stopped. The program does not start "
-                                   "on it, so that it never takes the place of %1; every file was left as it is.\n"
-                                   "To go on with those competitions, remove %3 and rename %1 to %4.")
-                        .arg(file, held == 1 ? QStringLiteral("one") : QString::number(held), database,
-                             QLatin1String(db::kDatabaseFile)),
-                    false)};
+    std::vector<BesideNew> found;
+    for (const char *name : {db::kBackupFile, db::kPreviousBackupFile, db::kTempFile})
+        if (auto beside = judgeBeside(joinPath(dataFolder, QLatin1String(name)), key))
+            found.push_back(*beside);
+    if (found.empty())
+        return std::nullopt;
+    QStringList said, files;
+    for (const BesideNew &b : found) {
+        files << b.file;
+        said << (b.why.isEmpty()
+                     ? QStringLiteral("%1 holds %2").arg(b.file, b.competitions == 1
+                                                                     ? QStringLiteral("one competition")
+                                                                     : QStringLiteral("%1 competitions").arg(b.competitions))
+                     : QStringLiteral("%1 can't be opened to tell whether it holds competitions (%2)").arg(b.file, b.why));
     }
-    return std::nullopt;
+    // The way on goes from the file that holds the most, one that can't be
+    // judged last.
+    const BesideNew &best = *std::max_element(found.begin(), found.end(), [](const BesideNew &a, const BesideNew &b) {
+        return a.competitions < b.competitions;
+    });
+    return StartupResult{
+        StartupStatus::OpenFailed,
+        Open_Failure_Message(
+            dataFolder,
+            QStringLiteral("It is a new database the program has never started on, but %1. The program does not "
+                           "start on it, so that it never takes the place of the competitions beside it; every file "
+                           "was left as it is.\n"
+                           "To go on with %2, remove %3 and rename %2 to %4.\n"
+                           "To keep the new database, move %5 out of the folder %6, then start the program again.")
+                .arg(said.join(QStringLiteral("; ")), best.file, database, QLatin1String(db::kDatabaseFile),
+                     files.join(QStringLiteral(" and ")), dataFolder),
+            false)};
 }
 
 // A compaction that stopped between its two renames left the data under the
@@ -401,13 +430,17 @@ std::optional<StartupResult> checkAndUpgrade(Database &opened, const QString &da
     return std::nullopt;
 }
 
-// On a current database the stamp is the start's only write. A full disk
+// On a current database the stamp is the start's only write, and with it
+// the mark of a database never started on goes. A full disk
 // refuses it and leaves the database as it was, which the program can still
 // open and show; a copy of it would not fit either: Ready, with the warning.
 std::optional<StartupResult> stamp(Database &opened, const QString &dataFolder) {
     const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     try {
+        Transaction tx(opened);
         Stamp_Last_Update(opened);
+        db::Clear_Never_Started(opened);
+        tx.commit();
     } catch (const DbError &e) {
         if (!e.diskFull())
             return notPrepared(dataFolder, e);
@@ -450,13 +483,17 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     clearStoppedWrites(dataFolder);
     // An empty key opens only a file with no password at all: it is a setting
     // left blank, and no file of the program's.
-    if (key.isEmpty())
+    if (key.isEmpty()) {
+        const QString file = settingsFileHolding(QLatin1String(kDatabasePasswordKey));
         return {StartupStatus::OpenFailed,
                 Open_Failure_Message(dataFolder,
-                                     QStringLiteral("The database password setting is empty (section [Database], "
-                                                    "key Password in the settings file %1).")
-                                         .arg(settingsFileName()),
+                                     file.isEmpty()
+                                         ? QStringLiteral("The database password given is empty.")
+                                         : QStringLiteral("The database password setting is empty (section "
+                                                          "[Database], key Password in the settings file %1).")
+                                               .arg(file),
                                      false)};
+    }
     // With no database, a compaction that stopped between its renames is
     // finished first, so the open finds it; beside one, what such a run left
     // is settled only once that database is known to be the one to keep.
@@ -466,7 +503,7 @@ StartupResult Prepare_Database(const QString &dataFolder, const QString &key, co
     std::optional<Database> db;
     if (auto failed = openDatabase(dataFolder, key, db))
         return *failed;
-    if (auto refused = newDatabaseOverCompetitions(*db, dataFolder, key))
+    if (auto refused = newDatabaseBesideCompetitions(*db, dataFolder, key))
         return *refused;
     if (present)
         finishStoppedCompaction(dataFolder, key);

@@ -323,7 +323,7 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         throw CompactionError(QStringLiteral("Unable to settle the leftover %1").arg(f.previous));
 
     // How far the rotation got, to put back what it did on a failure.
-    bool setAside = false, renamed = false, replaced = false;
+    bool setAside = false, renamed = false, replaced = false, rotated = false;
     try {
         Snapshot source;
         run(beforeStep, CompactStep::Export);
@@ -352,10 +352,15 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         replaced = true;
         run(beforeStep, CompactStep::SyncFolder);
         syncPath(f.folder, true);
+        rotated = true;
         run(beforeStep, CompactStep::RemoveOldBackup);
         if (setAside && !QFile::remove(f.previous))
             throw CompactionError(QStringLiteral("Unable to delete %1").arg(f.previous));
     } catch (...) {
+        // The rotation is complete and on disk: the new backup stays, and the
+        // earlier one, set aside, goes at the next run (settlePreviousBackup).
+        if (rotated)
+            throw;
         // Every file back as it was, in the reverse order of the renames:
         // the database under its name, the old backup under its own, the
         // copy gone. A rename back that fails stops there: the data stay

@@ -58,10 +58,13 @@ using CompactHook = std::function<void(CompactStep)>;
 // finishes an interrupted second rename first. Any other state throws
 // CompactionError and leaves the files as they are. A previous backup set
 // aside by a run that stopped is put back, or removed once the rotation it
-// belonged to is complete. A failure at any step puts every file back as it
-// was (the database and the old backup byte for byte, the copy and its
-// journal removed); should a rename back fail too, the data stay under the
-// backup's and the copy's names for the next run to finish.
+// belonged to is complete. A failure at any step up to the folder's flush
+// puts every file back as it was (the database and the old backup byte for
+// byte, the copy and its journal removed); should a rename back fail too,
+// the data stay under the backup's and the copy's names for the next run to
+// finish. Once the flush is done the rotation stays: a previous backup that
+// can't be removed is left as TallyreelPrevious.bak for the next run, and
+// CompactionError says so.
 void Compact_Database(const QString &dataFolder, const QString &key, const CompactHook &beforeStep = {});
 
 // Finishes a compaction that stopped between its two renames (no database,

@@ -284,6 +284,7 @@ QString createNewDatabase(const QString &folder, const QString &key) {
     Database db = Database::create(path, key);
     try {
         createLayout(db, dir);
+        db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(kNeverStartedMark));
         db.close();
     } catch (...) {
         // Only the file made here a moment ago is removed.
@@ -292,6 +293,15 @@ QString createNewDatabase(const QString &folder, const QString &key) {
         throw;
     }
     return path;
+}
+
+bool Never_Started(Database &db) {
+    return db.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong() == kNeverStartedMark;
+}
+
+void Clear_Never_Started(Database &db) {
+    if (Never_Started(db))
+        db.execScript(QStringLiteral("PRAGMA main.user_version = 0"));
 }
 
 } // namespace tr::db

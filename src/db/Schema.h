@@ -70,10 +70,21 @@ QString defaultCheckDir(const QString &dataFolder);
 // inside one transaction. `dataFolder` gives the default check_dir.
 void createLayout(Database &db, const QString &dataFolder);
 
-// Creates Tallyreel.mdb in `folder` with the current layout. Refuses an
-// existing file, and a folder that holds Tallyreel.bak, TallyreelTemp.mdb or
-// TallyreelPrevious.bak (DbError naming the file found), creating nothing.
-// Returns the path of the new file.
+// Creates Tallyreel.mdb in `folder` with the current layout, marked as a
+// database the program has never started on. Refuses an existing file, and a
+// folder that holds Tallyreel.bak, TallyreelTemp.mdb or TallyreelPrevious.bak
+// (DbError naming the file found), creating nothing. Returns the path of the
+// new file.
 QString createNewDatabase(const QString &folder, const QString &key);
+
+// The mark of a new database the program has never started on: a value of
+// the file header's user version, which no table and no older reader looks
+// at, so the layout every version and every backup relies on stays as it is.
+// The first start clears it (in the transaction of its stamp); the
+// compaction carries it over like every other header value.
+inline constexpr qint64 kNeverStartedMark = 0x54524E57; // "TRNW"
+bool Never_Started(Database &db);
+// Clears the mark; a database without one is left as it is.
+void Clear_Never_Started(Database &db);
 
 } // namespace tr::db

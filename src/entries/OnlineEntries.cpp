@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/Http.h"
 #include "platform/Pause.h"
+#include "platform/Settings.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -70,7 +71,16 @@ OnlineService readOnlineService() {
     return out;
 }
 
-QString onlineSettingsLocation() { return settingsStore().fileName(); }
+QString onlineSettingsLocation() {
+    // The files the values were read from (a system-wide one too); the
+    // user's own, where they go, while none holds any.
+    QStringList files;
+    for (const char *name : {kOnlineHostKey, kOnlineFtpUserKey, kOnlineFtpPasswordKey, kOnlineWebPortKey,
+                             kOnlineFtpPortKey})
+        if (const QString file = settingsFileHolding(key(name)); !file.isEmpty() && !files.contains(file))
+            files << file;
+    return files.isEmpty() ? settingsStore().fileName() : files.join(QStringLiteral(" and "));
+}
 
 QString serviceNotSetUpMessage() {
     return QStringLiteral("The online entries service is not set up on this computer.\r\n"

@@ -47,7 +47,8 @@ struct OnlineService {
 };
 
 OnlineService readOnlineService();
-// The settings file the keys live in, for the message that asks for them.
+// The settings files the service's values were read from, for the messages
+// that ask to check them; the user's own, where they go, while none holds any.
 QString onlineSettingsLocation();
 QString serviceNotSetUpMessage();
 // A failure of the request or the transfer in its own words, then what to

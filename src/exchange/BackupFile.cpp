@@ -158,7 +158,7 @@ QVariant BackupRecord::number(int n, bool *ok) const {
 }
 
 std::vector<BackupRecord> parseBackup(const QByteArray &bytes) {
-    const tr::DecodedText decoded = tr::decodeTextFile(bytes);
+    const tr::DecodedText decoded = tr::decodeTextFileExactly(bytes);
     if (!decoded.refusal.isEmpty())
         throw BackupError(decoded.refusal);
     const QStringList lines = tr::splitLines(decoded.text);

@@ -75,7 +75,8 @@ struct BackupRecord {
 
 // Splits a file's bytes into records in file order. Text is decoded as UTF-8
 // when valid, else Windows-1252 (UTF-16 or UTF-32 with a byte-order mark
-// too: tr::decodeTextFile); CR LF, LF or, in a file without LF, CR ends a
+// too), and a UTF-8 file with a damaged byte is refused
+// (tr::decodeTextFileExactly); CR LF, LF or, in a file without LF, CR ends a
 // line. Empty lines and unknown codes come back with type 0. Throws
 // BackupError when the last line has no line end (the file was cut short) or
 // the file is in an encoding that can't be read.

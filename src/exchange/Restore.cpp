@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -462,29 +463,91 @@ void checkWhole(const std::vector<BackupRecord> &records) {
 
 CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
     CompetitionContents c;
-    for (const BackupRecord &r : records) {
+    // Each dancer's events, from the competitor lines.
+    std::set<std::pair<QString, qlonglong>> entered;
+    for (const BackupRecord &r : records)
         if (r.type == RecCompetitor)
+            if (const auto competitor = fileId(r, 1))
+                for (int f = 8; f <= 15; ++f)
+                    if (!r.isEmpty(f))
+                        entered.insert({r.field(f).toCaseFolded(), *competitor});
+    for (const BackupRecord &r : records) {
+        switch (r.type) {
+        case RecCompetitor:
             ++c.competitors;
-        else if (r.type == RecAgeGroup)
+            break;
+        case RecAgeGroup:
             ++c.events;
-        else if (r.type == RecJudgesResult || r.type == RecCompJudgesResult)
-            ++c.marksRows;
-        else if (r.type == RecJudge)
+            break;
+        case RecJudgesResult:
+        case RecCompJudgesResult: {
+            const auto competitor = fileId(r, 3);
+            ++(competitor && entered.count({r.field(1).toCaseFolded(), *competitor}) ? c.marksRows
+                                                                                       : c.unkeptMarksRows);
+            break;
+        }
+        case RecJudge:
             ++c.judges;
-        else if (r.type == RecTrophy)
+            break;
+        case RecTrophy:
             ++c.trophies;
+            break;
+        case RecCategory:
+            ++c.categories;
+            break;
+        case RecCategoryDance:
+            ++c.categoryDances;
+            break;
+        case RecJudgesResultsJudge:
+            ++c.judgeAssignments;
+            break;
+        case RecDanceNoPrizes:
+            ++c.prizeOverrides;
+            break;
+        case RecTrophyGroup:
+        case RecTrophyField:
+        case RecTrophyDance:
+            ++c.trophyDetails;
+            break;
+        default:
+            break;
+        }
     }
     return c;
 }
 
 CompetitionContents storedContents(tr::Database &db, int competitionId) {
     const auto count = [&](const char *sql) { return db.scalar(q(sql), {competitionId}).toLongLong(); };
-    return {count("SELECT count(*) FROM competitors WHERE competition_id = ?"),
-            count("SELECT count(*) FROM age_groups WHERE competition_id = ?"),
-            count("SELECT (SELECT count(*) FROM judges_results WHERE competition_id = ?1) + "
-                  "(SELECT count(*) FROM comp_judges_results WHERE competition_id = ?1)"),
-            count("SELECT count(*) FROM judges WHERE competition_id = ?"),
-            count("SELECT count(*) FROM custom_reports WHERE competition_id = ?")};
+    // A marks row the windows keep: its dancer entered in its event, with a record.
+    const char *kept = "EXISTS (SELECT 1 FROM competitor_groups g JOIN competitors c ON c.competition_id = "
+                       "g.competition_id AND c.competitor_id = g.competitor_id WHERE g.competition_id = m.competition_id "
+                       "AND g.group_id = m.group_id AND g.competitor_id = m.competitor_id)";
+    const auto marks = [&](bool keptRows) {
+        const QString where = keptRows ? QLatin1String(kept) : QStringLiteral("NOT ") + QLatin1String(kept);
+        return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM judges_results m WHERE m.competition_id = ?1 "
+                                        "AND %1) + (SELECT count(*) FROM comp_judges_results m WHERE "
+                                        "m.competition_id = ?1 AND %1)")
+                             .arg(where),
+                         {competitionId})
+            .toLongLong();
+    };
+    CompetitionContents c;
+    c.competitors = count("SELECT count(*) FROM competitors WHERE competition_id = ?");
+    c.events = count("SELECT count(*) FROM age_groups WHERE competition_id = ?");
+    c.marksRows = marks(true);
+    c.unkeptMarksRows = marks(false);
+    c.judges = count("SELECT count(*) FROM judges WHERE competition_id = ?");
+    c.trophies = count("SELECT count(*) FROM custom_reports WHERE competition_id = ?");
+    c.categories = count("SELECT count(*) FROM categories WHERE competition_id = ?");
+    c.categoryDances = count("SELECT count(*) FROM category_dances WHERE competition_id = ?");
+    c.judgeAssignments = count("SELECT count(*) FROM judges_results_judges WHERE competition_id = ?");
+    c.prizeOverrides = count("SELECT count(*) FROM dance_no_prizes WHERE competition_id = ?");
+    c.trophyDetails = count("SELECT (SELECT count(*) FROM custom_reports_groups WHERE id IN (SELECT id FROM "
+                            "custom_reports WHERE competition_id = ?1)) + (SELECT count(*) FROM custom_reports_fields "
+                            "WHERE id IN (SELECT id FROM custom_reports WHERE competition_id = ?1)) + (SELECT "
+                            "count(*) FROM custom_reports_dances WHERE id IN (SELECT id FROM custom_reports WHERE "
+                            "competition_id = ?1))");
+    return c;
 }
 
 namespace {
@@ -493,31 +556,89 @@ QString counted(qlonglong n, const char *one, const char *many) {
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
+// The sentences after the counts: marks rows the windows drop, lines skipped.
+QString notes(const CompetitionContents &c, const SkippedLines &skipped, const char *unkeptWhere) {
+    QString text;
+    if (c.unkeptMarksRows > 0)
+        text += QStringLiteral("%1 %2 %3 of a dancer not entered in the event, which the marks windows drop.\r\n")
+                    .arg(counted(c.unkeptMarksRows, "marks row", "marks rows"), QLatin1String(unkeptWhere),
+                         c.unkeptMarksRows == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (skipped.count > 0)
+        text += QStringLiteral("%1 of a type this program doesn't know (a later version's records, the first "
+                               "line %2) %3 skipped.\r\n")
+                    .arg(skipped.count == 1 ? QStringLiteral("One line")
+                                            : QStringLiteral("%1 lines").arg(skipped.count))
+                    .arg(skipped.firstLine)
+                    .arg(skipped.count == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+struct Count {
+    qlonglong n;
+    const char *one;
+    const char *many;
+};
+
+// "1 a, 2 bs and 3 cs".
+QString listed(std::initializer_list<Count> counts) {
+    QStringList parts;
+    for (const Count &c : counts)
+        parts << counted(c.n, c.one, c.many);
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 } // namespace
 
 QString contentsText(const CompetitionContents &c) {
-    return counted(c.competitors, "competitor", "competitors") + QStringLiteral(", ") +
-           counted(c.events, "event", "events") + QStringLiteral(", ") +
-           counted(c.marksRows, "marks row", "marks rows") + QStringLiteral(", ") +
-           counted(c.judges, "judge", "judges") + QStringLiteral(" and ") +
-           counted(c.trophies, "trophy", "trophies");
+    return listed({{c.competitors, "competitor", "competitors"},
+                   {c.events, "event", "events"},
+                   {c.marksRows, "marks row", "marks rows"},
+                   {c.judges, "judge", "judges"},
+                   {c.trophies, "trophy", "trophies"}});
+}
+
+QString detailsText(const CompetitionContents &c) {
+    return listed({{c.categories, "category", "categories"},
+                   {c.categoryDances, "category dance", "category dances"},
+                   {c.judgeAssignments, "judge assignment", "judge assignments"},
+                   {c.prizeOverrides, "prize override", "prize overrides"},
+                   {c.trophyDetails, "trophy detail", "trophy details"}});
+}
+
+SkippedLines skippedLines(const std::vector<BackupRecord> &records) {
+    SkippedLines skipped;
+    for (const BackupRecord &r : records)
+        if (r.type == 0 && !(r.fieldCount() == 1 && r.field(0).isEmpty()))
+            if (++skipped.count == 1)
+                skipped.firstLine = r.lineNo;
+    return skipped;
 }
 
 const char *const kNotInBackup = "Check-ins and calculated placings are not in a backup: a restore clears the "
                                  "competition's, and each event must be placed again with Scrutineer.";
 
 QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
-                         const CompetitionContents &stored) {
+                         const CompetitionContents &stored, const SkippedLines &skipped) {
     return QStringLiteral("A matching event has been found in the database: \r\n") + name + QLatin1Char(' ') + date +
            QStringLiteral("\r\nContinuing may delete data relating to that event.") +
-           QStringLiteral("\r\n\r\nThe file holds ") + contentsText(inFile) +
-           QStringLiteral(".\r\nThey replace the ") + contentsText(stored) + QStringLiteral(" stored now.\r\n") +
-           QLatin1String(kNotInBackup);
+           QStringLiteral("\r\n\r\nThe file holds ") + contentsText(inFile) + QStringLiteral(", with ") +
+           detailsText(inFile) + QStringLiteral(".\r\nThey replace the ") + contentsText(stored) +
+           QStringLiteral(", with ") + detailsText(stored) + QStringLiteral(", stored now.\r\n") +
+           notes(inFile, skipped, "in the file") + QLatin1String(kNotInBackup);
 }
 
-QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored) {
+QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored,
+                        const SkippedLines &skipped, bool asNew) {
     return QStringLiteral("Restored ") + name + QLatin1Char(' ') + date + QStringLiteral(": ") +
-           contentsText(restored) + QStringLiteral(".\r\n") + QLatin1String(kNotInBackup);
+           contentsText(restored) + QStringLiteral(", with ") + detailsText(restored) + QStringLiteral(".\r\n") +
+           (asNew ? QStringLiteral("No competition stored had its name and date: it is a new competition.\r\n")
+                  : QString()) +
+           notes(restored, skipped, "restored") + QLatin1String(kNotInBackup);
 }
 
 namespace {

@@ -77,14 +77,24 @@ void checkWhole(const std::vector<BackupRecord> &records);
 void checkBackup(const std::vector<BackupRecord> &records);
 
 // What a restore brings and what it replaces, counted alike: competitors,
-// events, marks rows (single-judge and three-judge marks together), judges
-// and trophies.
+// events, marks rows (single-judge and three-judge marks together) of a
+// dancer entered in the row's event, which the marks windows keep, judges
+// and trophies; then the rest a competition holds, so that nothing a file
+// lacks goes unseen.
 struct CompetitionContents {
     qlonglong competitors = 0;
     qlonglong events = 0;
     qlonglong marksRows = 0;
     qlonglong judges = 0;
     qlonglong trophies = 0;
+    qlonglong categories = 0;
+    qlonglong categoryDances = 0;
+    qlonglong judgeAssignments = 0;
+    qlonglong prizeOverrides = 0; // dance_no_prizes rows
+    qlonglong trophyDetails = 0;  // a trophy's events, dances and fields
+    // Marks rows of a dancer not entered in the row's event (or without a
+    // competitor line): stored, but the marks windows drop them.
+    qlonglong unkeptMarksRows = 0;
 };
 // The rows of those kinds the file's lines hold.
 CompetitionContents fileContents(const std::vector<BackupRecord> &records);
@@ -93,6 +103,17 @@ CompetitionContents storedContents(tr::Database &db, int competitionId);
 
 // "40 competitors, 3 events, 240 marks rows, 3 judges and 1 trophy".
 QString contentsText(const CompetitionContents &c);
+// "6 categories, 24 category dances, 12 judge assignments, 0 prize
+// overrides and 5 trophy details".
+QString detailsText(const CompetitionContents &c);
+
+// Lines of no type this program knows (a later version's records), which a
+// restore skips: how many, and the first one's line number.
+struct SkippedLines {
+    int count = 0;
+    int firstLine = 0;
+};
+SkippedLines skippedLines(const std::vector<BackupRecord> &records);
 
 // What a backup doesn't carry, which a restore clears: the last line of the
 // question and of the closing message alike.
@@ -100,14 +121,16 @@ extern const char *const kNotInBackup;
 
 // The question asked before a matched competition is cleared: the name and
 // date, then what the file holds against what it replaces, so a file cut
-// short at a line end shows before anything goes, and what is cleared
-// without being replaced.
+// short at a line end shows before anything goes, the lines it skips, and
+// what is cleared without being replaced.
 QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
-                         const CompetitionContents &stored);
+                         const CompetitionContents &stored, const SkippedLines &skipped = {});
 
 // Told when a restore is done, in the question's words: what the competition
-// holds now.
-QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored);
+// holds now, the lines skipped, and, when `asNew`, that it was made as a new
+// competition since none stored had its name and date.
+QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored,
+                        const SkippedLines &skipped = {}, bool asNew = false);
 
 // Called after each line with the lines done and the lines in all.
 using RestoreProgress = std::function<void(int done, int total)>;

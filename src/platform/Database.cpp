@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/FailureLog.h"
+#include "platform/Folders.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -45,13 +46,13 @@ WriteStop engineWriteStop(sqlite3 *db, int rc) {
         if (const WriteStop stop = writeStopOf(sqlite3_system_errno(db)); stop != WriteStop::None)
             return stop;
         // A journal that can't be made is tried again for reading, and that
-        // try's error (no such file) is the one kept: the folder, or the
-        // disk under it turned read-only, tells the cause.
+        // try's error (no such file) is the one kept: a real write beside the
+        // database tells the cause. access() would not: a disk the system
+        // stopped writing after an error may still say it can be written.
         const char *file = sqlite3_db_filename(db, "main");
         if (!file || !*file)
             return WriteStop::None;
-        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
-        return ::access(folder.constData(), W_OK) != 0 ? writeStopOf(errno) : WriteStop::None;
+        return writeStopOf(writeAttemptError(QFileInfo(QFile::decodeName(file)).absolutePath()));
     }
     default:
         return WriteStop::None;
@@ -272,9 +273,17 @@ static sqlite3 *openKeyed(const QString &path, const QString &key, int flags) {
 }
 
 Database Database::open(const QString &path, const QString &key) {
+    return openWith(path, key, SQLITE_OPEN_READWRITE);
+}
+
+Database Database::openForReading(const QString &path, const QString &key) {
+    return openWith(path, key, SQLITE_OPEN_READONLY);
+}
+
+Database Database::openWith(const QString &path, const QString &key, int flags) {
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("no such database file"), 0, path);
-    Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE), path);
+    Database db(openKeyed(path, key, flags), path);
     // The key is only checked when a page is read: prove it now.
     try {
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));

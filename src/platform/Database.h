@@ -97,6 +97,9 @@ public:
     // Never creates a file. Throws DbError when the file is missing, is not a
     // database, or the key is wrong.
     static Database open(const QString &path, const QString &key);
+    // The same, opened only for reading: nothing is ever written to the file,
+    // not even a hot journal's rollback (which fails the open instead).
+    static Database openForReading(const QString &path, const QString &key);
     // Creates a new, empty database file keyed with `key`, readable and
     // writable by the user alone. Refuses an existing file.
     static Database create(const QString &path, const QString &key);
@@ -141,6 +144,7 @@ public:
 
 private:
     Database(sqlite3 *db, QString path);
+    static Database openWith(const QString &path, const QString &key, int flags);
     sqlite3 *db_ = nullptr;
     QString path_;
     int txDepth_ = 0;

@@ -186,9 +186,30 @@ QString fileInFolder(const QString &folder, const QString &name, const QString &
     return path;
 }
 
+int writeAttemptError(const QString &folder) {
+    // A file of the kind a stopped write leaves, so the next start clears it
+    // should this run stop before it goes.
+    QByteArray name = QFile::encodeName(QDir(folder).absolutePath()) + "/.Tallyreel.tmpXXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
+}
+
 bool onReadOnlyDisk(const QString &path) {
     struct statvfs fs {};
-    return ::statvfs(QFile::encodeName(path).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+    const QByteArray name = QFile::encodeName(path);
+    if (::statvfs(name.constData(), &fs) != 0)
+        return false;
+    if ((fs.f_flag & ST_RDONLY) != 0)
+        return true;
+    // A disk the system stopped writing after an error (ext4's
+    // errors=remount-ro) may still be mounted for writing, and access()
+    // still says yes: only a write tells.
+    const QFileInfo info(path);
+    return writeAttemptError(info.isDir() ? path : info.absolutePath()) == EROFS;
 }
 
 } // namespace tr

@@ -23,9 +23,14 @@ bool makePrivateFolder(const QString &path);
 // file system without permissions keeps what it has.
 void makePrivate(const QString &path);
 
-// True when the disk holding `path` (a file or a folder) is mounted
-// read-only, as a write-protected stick or a disk the system stopped writing is.
+// True when the disk holding `path` (a file or a folder) is read-only, as a
+// write-protected stick or a disk the system stopped writing is: mounted so,
+// or refusing a real write beside `path` as read-only (EROFS).
 bool onReadOnlyDisk(const QString &path);
+
+// The system error of a real write in `folder` (a file made and removed at
+// once); 0 when it went through.
+int writeAttemptError(const QString &folder);
 
 // Whether `path` is a mount point: a share or a bind mount mounted there
 // (a device of its own, or a mount the system lists there). Such a folder

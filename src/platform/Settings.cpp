@@ -1,10 +1,11 @@
 #include "platform/Settings.h"
 
+#include "platform/TextCodec.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -75,11 +76,10 @@ QString fileProblem(const QString &path) {
     if (!problem.isEmpty())
         return problem;
     // The store writes text alone (it escapes every control character), in UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (utf8.hasError())
+    const std::optional<QString> text = decodeUtf8(bytes);
+    if (!text)
         return QStringLiteral("it is not text");
-    for (const QChar c : text)
+    for (const QChar c : *text)
         if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             return QStringLiteral("it is not a settings file's text");
     return QString();
@@ -108,10 +108,12 @@ void checkSettingsFiles() {
     for (const QString &file : storeFiles())
         if (const QString problem = fileProblem(file); !problem.isEmpty())
             throw SettingsError(QStringLiteral("The settings file %1 can't be used: %2.").arg(file, problem));
-    if (readStore().status() == QSettings::FormatError)
-        throw SettingsError(QStringLiteral("The settings file %1 can't be used: it is not in the settings file's "
-                                           "format.")
-                                .arg(settingsFileName()));
+    // Each file on its own: the store's status doesn't say which one it was.
+    for (const QString &file : settingsFilesFound())
+        if (QSettings(file, QSettings::IniFormat).status() == QSettings::FormatError)
+            throw SettingsError(QStringLiteral("The settings file %1 can't be used: it is not in the settings file's "
+                                               "format.")
+                                    .arg(file));
 }
 
 QString databasePassword() {
@@ -129,7 +131,13 @@ QStringList settingsFilesFound() {
     return found;
 }
 
-bool holdsDatabasePassword() { return readStore().contains(QLatin1String(kDatabasePasswordKey)); }
+QString settingsFileHolding(const QString &key) {
+    // The store's own order: the first file holding the key gives its value.
+    for (const QString &file : settingsFilesFound())
+        if (QSettings(file, QSettings::IniFormat).contains(key))
+            return file;
+    return QString();
+}
 
 SettingsStore::SettingsStore() : QSettings(QStringLiteral("Birlwick"), QStringLiteral("Tallyreel")) {}
 

@@ -38,8 +38,10 @@ QString settingsFileName();
 // ones it falls back on) that is there.
 QStringList settingsFilesFound();
 
-// True when the store holds a database password (in any file it reads).
-bool holdsDatabasePassword();
+// The file the store reads `key`'s value from (the first of its files that
+// holds it), for messages that name where a value came from; empty when no
+// file holds it.
+QString settingsFileHolding(const QString &key);
 
 // The settings store, for writing. The file holds passwords (the database's,
 // the online service's), so it is kept readable by its user alone: every

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace tr {
 
 namespace {
@@ -87,16 +89,23 @@ QString decodeWindows1252(const QByteArray &bytes) {
     return out;
 }
 
-QString decodeText(const QByteArray &bytes) {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
+std::optional<QString> decodeUtf8(QByteArrayView bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
+    // The decoding runs only as the text is made.
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeText(const QByteArray &bytes) {
+    QByteArrayView body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    if (std::optional<QString> text = decodeUtf8(body))
+        return *text;
     // A byte-order mark says nothing in a Windows-1252 text either.
-    return decodeWindows1252(body);
+    return decodeWindows1252(body.toByteArray());
 }
 
 namespace {
@@ -173,6 +182,57 @@ DecodedText decodeTextFile(const QByteArray &bytes) {
     return {decodeText(bytes), {}};
 }
 
+namespace {
+
+// The file's lines as bytes, cut where splitLines cuts the decoded text.
+QList<QByteArrayView> byteLines(QByteArrayView bytes) {
+    const char end = bytes.contains('\n') ? '\n' : '\r';
+    QList<QByteArrayView> lines;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype at = bytes.indexOf(end, from);
+        if (at < 0)
+            at = bytes.size();
+        lines << bytes.sliced(from, at - from);
+        from = at + 1;
+    }
+    return lines;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+DecodedText decodeTextFileExactly(const QByteArray &bytes) {
+    QByteArrayView body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    if (decodeUtf8(body))
+        return decodeTextFile(bytes);
+    // Not UTF-8 as a whole. The writer chose Windows-1252 only where the
+    // first line past ASCII is no UTF-8: when it is, the file was written
+    // in UTF-8 and a byte in it has changed since. (A byte changed in or
+    // before that line can't be told from a Windows-1252 file.)
+    const QList<QByteArrayView> lines = byteLines(body);
+    qsizetype first = 0;
+    while (first < lines.size() && isAscii(lines[first]))
+        ++first;
+    if (first == lines.size() || !decodeUtf8(lines[first]))
+        return decodeTextFile(bytes);
+    qsizetype damaged = first + 1;
+    while (damaged < lines.size() && decodeUtf8(lines[damaged]))
+        ++damaged;
+    return {{},
+            QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is damaged "
+                           "(read in another encoding, every accented letter in it would change).")
+                .arg(damaged + 1)};
+}
+
 QByteArray encodeLines(const QStringList &lines) {
     QByteArray out;
     for (const QString &line : lines) {
@@ -181,25 +241,6 @@ QByteArray encodeLines(const QStringList &lines) {
     }
     return out;
 }
-
-namespace {
-
-bool isAscii(const QByteArray &bytes) {
-    for (const char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80)
-            return false;
-    return true;
-}
-
-bool isUtf8(const QByteArray &bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoding runs only as the text is made.
-    const QString text = utf8.decode(bytes);
-    Q_UNUSED(text);
-    return !utf8.hasError();
-}
-
-} // namespace
 
 QByteArray encodeLinesExactly(const QStringList &lines) {
     // Windows-1252 only when every character fits and every part of the file
@@ -220,7 +261,7 @@ QByteArray encodeLinesExactly(const QStringList &lines) {
         const QByteArray bytes = encodeWindows1252(line);
         if (!pastAscii && !isAscii(bytes)) {
             pastAscii = true;
-            if (isUtf8(bytes)) {
+            if (decodeUtf8(bytes)) {
                 classic = false;
                 break;
             }

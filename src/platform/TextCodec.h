@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tr {
 
 // Every character outside Windows-1252 becomes "?" (one per character, even
@@ -25,6 +27,9 @@ bool fitsWindows1252(const QString &text);
 // surrogates, which no reference can show, become "?".
 QByteArray encodeHtml(const QString &text);
 
+// The bytes as UTF-8; nothing when they are not valid UTF-8.
+std::optional<QString> decodeUtf8(QByteArrayView bytes);
+
 // UTF-8 when valid (a leading byte-order mark is dropped), else Windows-1252.
 QString decodeText(const QByteArray &bytes);
 
@@ -40,6 +45,12 @@ struct DecodedText {
 // refused rather than guessed at, and so is one whose mark the rest of the
 // file doesn't follow.
 DecodedText decodeTextFile(const QByteArray &bytes);
+
+// As decodeTextFile, for a file encodeLinesExactly wrote: one that isn't
+// UTF-8 as a whole but whose first line past ASCII is (so it was written in
+// UTF-8) is refused, naming its first line that isn't UTF-8, rather than
+// read as Windows-1252 with every accented letter changed.
+DecodedText decodeTextFileExactly(const QByteArray &bytes);
 
 // Each line followed by CR LF (the last one too), in Windows-1252.
 QByteArray encodeLines(const QStringList &lines);

@@ -89,9 +89,14 @@ std::unique_ptr<FileLock> lockFolder(const QString &folder, const std::function<
     return nullptr;
 }
 
-// A key the database refused, read from settings that hold none: which
-// files were read, so the user looks where the password should be.
-QString noPasswordNote() {
+// A key the database refused, read from the settings: the file it came
+// from, or, when none holds one, which files were read, so the user looks
+// where the password is or should be. Never the password itself.
+QString passwordNote() {
+    if (const QString file = settingsFileHolding(QLatin1String(kDatabasePasswordKey)); !file.isEmpty())
+        return QStringLiteral("The database password was read from the settings file %1 (section [Database], key "
+                              "Password).")
+            .arg(file);
     const QStringList read = settingsFilesFound();
     if (read.isEmpty())
         return QStringLiteral("There is no settings file %1 to give the database password, so the one every new "
@@ -119,8 +124,8 @@ bool prepareDatabase(const QString &folder, const StartSettings &settings, std::
     if (result.status != StartupStatus::Ready) {
         splash.reset();
         QString text = result.message;
-        if (result.keyRefused && settings.fromStore && !holdsDatabasePassword())
-            text += QLatin1Char('\n') + noPasswordNote();
+        if (result.keyRefused && settings.fromStore)
+            text += QLatin1Char('\n') + passwordNote();
         tellStartFailure(preparing, text,
                          result.status == StartupStatus::OpenFailed ? gui::Icon::None : gui::Icon::Critical);
         return false;

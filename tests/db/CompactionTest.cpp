@@ -213,14 +213,15 @@ TEST_F(Compaction, UnknownStatesAreReportedAndLeftAlone) {
     }
 }
 
-// A failure at any step, a rename's among them, puts every file back: the
-// database and the last good backup byte for byte as they were, the copy
-// gone. The backup is never lost to a rotation that did not finish.
+// A failure at any step up to the folder's flush, a rename's among them,
+// puts every file back: the database and the last good backup byte for byte
+// as they were, the copy gone. The backup is never lost to a rotation that
+// did not finish.
 TEST_F(Compaction, FailureAtAnyStepLeavesTheDatabaseAndTheLastBackupAsTheyWere) {
-    const CompactStep steps[] = {CompactStep::Export,           CompactStep::Verify,
-                                 CompactStep::SyncCopy,         CompactStep::SetBackupAside,
-                                 CompactStep::RenameToBackup,   CompactStep::RenameToDatabase,
-                                 CompactStep::SyncFolder,       CompactStep::RemoveOldBackup};
+    const CompactStep steps[] = {CompactStep::Export,         CompactStep::Verify,
+                                 CompactStep::SyncCopy,       CompactStep::SetBackupAside,
+                                 CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
+                                 CompactStep::SyncFolder};
     compact(); // start with a backup in place
     for (CompactStep failAt : steps) {
         SCOPED_TRACE(int(failAt));
@@ -241,6 +242,27 @@ TEST_F(Compaction, FailureAtAnyStepLeavesTheDatabaseAndTheLastBackupAsTheyWere) 
         expectWhole("Tallyreel.mdb");
         expectWhole("Tallyreel.bak");
     }
+}
+
+// Once the rotation is on disk, a failure that leaves only the earlier
+// backup to remove undoes nothing: the new backup is the database as it
+// was, the earlier one is left set aside, and the next run removes it.
+TEST_F(Compaction, AFailureAfterTheRotationKeepsItAndLeavesTheEarlierBackupForTheNextRun) {
+    compact();
+    const QByteArray database = fileBytes(path("Tallyreel.mdb"));
+    const QByteArray backup = fileBytes(path("Tallyreel.bak"));
+    EXPECT_THROW(compact([](CompactStep s) {
+                     if (s == CompactStep::RemoveOldBackup)
+                         throw std::runtime_error("simulated failure");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
+              (QStringList{"Tallyreel.bak", "Tallyreel.mdb", "TallyreelPrevious.bak"}));
+    EXPECT_TRUE(fileBytes(path("Tallyreel.bak")) == database);
+    EXPECT_TRUE(fileBytes(path("TallyreelPrevious.bak")) == backup);
+    expectWhole("Tallyreel.mdb");
+    compact();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
 }
 
 TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {

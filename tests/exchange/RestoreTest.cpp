@@ -600,10 +600,13 @@ protected:
             exec("INSERT INTO age_groups(competition_id, age_group, competition_group_id, category, no_prizes) "
                  "VALUES (?, ?, ?, 'H', 6)",
                  {id_, code, code});
-        for (int n = 1; n <= 12; ++n)
+        for (int n = 1; n <= 12; ++n) {
             exec("INSERT INTO competitors(competition_id, competitor_id, forename, surname, group_id1) "
                  "VALUES (?, ?, '\xC5\x81ucja', 'Wi\xC5\x9Bniewska', ?)",
                  {id_, n, n <= 10 ? "U12" : "P1"});
+            exec("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) VALUES (?, ?, ?)",
+                 {id_, n, n <= 10 ? "U12" : "P1"});
+        }
         for (int n = 1; n <= 10; ++n)
             for (int dance : {1, 2})
                 exec("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
@@ -706,9 +709,11 @@ TEST_F(CutBackup, TheQuestionBeforeReplacingCountsTheFileAgainstTheCompetition) 
                                fileContents(parseBackup(cutAfter(RecAgeGroup, 1))), stored),
               QStringLiteral("A matching event has been found in the database: \r\nCowal Gathering 28 Aug\r\n"
                              "Continuing may delete data relating to that event.\r\n\r\n"
-                             "The file holds 1 competitor, 3 events, 0 marks rows, 0 judges and 0 trophies.\r\n"
-                             "They replace the 12 competitors, 3 events, 28 marks rows, 3 judges and 1 trophy stored "
-                             "now.\r\nCheck-ins and calculated placings are not in a backup: a restore clears the "
+                             "The file holds 1 competitor, 3 events, 0 marks rows, 0 judges and 0 trophies, with 0 "
+                             "categories, 0 category dances, 0 judge assignments, 0 prize overrides and 0 trophy "
+                             "details.\r\nThey replace the 12 competitors, 3 events, 28 marks rows, 3 judges and 1 "
+                             "trophy, with 0 categories, 0 category dances, 2 judge assignments, 0 prize overrides "
+                             "and 2 trophy details, stored now.\r\nCheck-ins and calculated placings are not in a backup: a restore clears the "
                              "competition's, and each event must be placed again with Scrutineer."));
 }
 
@@ -992,4 +997,103 @@ TEST_F(Restore, ABackupCutBeforeItsTrophiesReadsItsNamesAsTheWholeFileDoes) {
         EXPECT_EQ(rows(QStringLiteral("SELECT surname FROM competitors WHERE competition_id = ?"), {id}),
                   QStringList{c.surname});
     }
+}
+
+// A UTF-8 backup (its first line past ASCII reads as UTF-8, so the writer
+// chose UTF-8) whose names all fit Windows-1252, with one byte past ASCII
+// put in anywhere after that line: refused naming the line, or read with
+// every name exact. Never read as Windows-1252 with every accented name
+// changed, which over its own competition would match none and make a
+// second. (A byte in the first line can't be told from a Windows-1252 file.)
+TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
+    const QString names[] = {QStringLiteral("ANDR\u00c9\u2019S Games"), QStringLiteral("Bront\u00eb"),
+                             QStringLiteral("\u00d3 S\u00failleabh\u00e1in"), QStringLiteral("M\u00fcller")};
+    const int id = trtest::addCompetition(db(), names[0], QStringLiteral("28 Aug"));
+    for (int n = 1; n < 4; ++n)
+        db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname) "
+                                 "VALUES (?, ?, 'A & B', ?)"),
+                  {id, n, names[n]});
+    const QString path = folder() + QStringLiteral("stray.dmp");
+    Backup_Competition(db(), id, path);
+    const QByteArray whole = trtest::fileBytes(path);
+    ASSERT_TRUE(whole.contains(names[0].toUtf8())) << "written in UTF-8";
+    int refused = 0;
+    for (const char stray : {'\x80', '\x92', '\xc3', '\xe9', '\xff'}) {
+        for (qsizetype at = whole.indexOf('\n') + 1; at < whole.size(); at += 7) {
+            SCOPED_TRACE(testing::Message() << "byte " << int(uchar(stray)) << " at " << at);
+            QByteArray bytes = whole;
+            bytes.insert(at, stray);
+            std::vector<BackupRecord> recs;
+            try {
+                recs = parseBackup(bytes);
+            } catch (const BackupError &e) {
+                ++refused;
+                const int line = int(bytes.left(at).count('\n')) + 1;
+                EXPECT_EQ(e.message().toStdString(),
+                          QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the "
+                                         "file is damaged (read in another encoding, every accented letter in it "
+                                         "would change).")
+                              .arg(line)
+                              .toStdString());
+                continue;
+            }
+            // Read: every name is as written, the one the byte landed in aside.
+            int exact = 0;
+            for (const BackupRecord &r : recs)
+                for (const QString &name : names)
+                    exact += r.fields.contains(name) ? 1 : 0;
+            EXPECT_GE(exact, 3);
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A damaged type field that reads as a whole number ("9" become "99") is
+// skipped as a later version's record: the question and the closing
+// message count it, with its line, and count what the competition holds
+// beyond the five main kinds, kept marks rows apart from those the windows drop.
+TEST_F(Restore, SkippedLinesAndEveryKindOfRowAreCounted) {
+    const QStringList lines = {
+        QStringLiteral("1\t1\tCowal Gathering\t28 Aug"),
+        QStringLiteral("2\tSTD\tStandard"),
+        QStringLiteral("4\tSTD\t1\t1"),
+        QStringLiteral("5\t1\tP1\tPrimary\tSTD\t6\tN"),
+        QStringLiteral("7\t1\t\u0141ucja\tWi\u015bniewska\tOban\t8\t5\t01/06\tP1\t\t\t\t\t\t\t"),
+        QStringLiteral("7\t2\tA & B\tMacLeod\tOban\t8\t5\t01/06\t\t\t\t\t\t\t\t"),
+        QStringLiteral("8\tP1\t1\t1\t1"),
+        QStringLiteral("99\tP1\t1\t1\t70\t71\t72"),
+        QStringLiteral("10\tP1\t1\t1\t80"),
+        QStringLiteral("10\tP1\t1\t2\t75"),
+        QStringLiteral("11\tP1\t1\t3"),
+        QStringLiteral("6\t1\tSmith\tJean"),
+    };
+    const auto recs = records(lines + QStringList{QStringLiteral("12\t1\tBest Dancer"), QStringLiteral("13\tP1"),
+                                                  QStringLiteral("15\tReel")});
+    const SkippedLines skipped = skippedLines(recs);
+    EXPECT_EQ(skipped.count, 1);
+    EXPECT_EQ(skipped.firstLine, 8);
+    const CompetitionContents file = fileContents(recs);
+    const QString counts = QStringLiteral(
+        "2 competitors, 1 event, 1 marks row, 1 judge and 1 trophy, with 1 category, 1 category dance, 1 judge "
+        "assignment, 1 prize override and 2 trophy details");
+    EXPECT_EQ((contentsText(file) + ", with " + detailsText(file)).toStdString(), counts.toStdString());
+    EXPECT_EQ(file.unkeptMarksRows, 1);
+    const QString notes = QStringLiteral(
+        "1 marks row %1 of a dancer not entered in the event, which the marks windows drop.\r\n"
+        "One line of a type this program doesn't know (a later version's records, the first line 8) is skipped.\r\n");
+    EXPECT_TRUE(continueQuestion("Cowal Gathering", "28 Aug", file, CompetitionContents{}, skipped)
+                    .contains(QStringLiteral("The file holds ") + counts + QStringLiteral(".\r\nThey replace the ") +
+                              contentsText(CompetitionContents{}) + ", with " + detailsText(CompetitionContents{}) +
+                              ", stored now.\r\n" + notes.arg("in the file is")))
+        << continueQuestion("Cowal Gathering", "28 Aug", file, CompetitionContents{}, skipped).toStdString();
+
+    const int id = Restore_Competition(db(), recs, 0);
+    const CompetitionContents stored = storedContents(db(), id);
+    EXPECT_EQ((contentsText(stored) + ", with " + detailsText(stored)).toStdString(), counts.toStdString());
+    EXPECT_EQ(stored.unkeptMarksRows, 1);
+    EXPECT_EQ(restoredMessage("Cowal Gathering", "28 Aug", stored, skipped, true).toStdString(),
+              (QStringLiteral("Restored Cowal Gathering 28 Aug: ") + counts +
+               ".\r\nNo competition stored had its name and date: it is a new competition.\r\n" +
+               notes.arg("restored is") + QLatin1String(kNotInBackup))
+                  .toStdString());
 }

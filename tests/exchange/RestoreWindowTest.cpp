@@ -152,8 +152,10 @@ TEST_F(RestoreWindowTest, RestoreMakesTheNewCompetitionCurrentAndSaysWhatItResto
     control<QAbstractButton>("CmdRestore")->click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("Restored Braemar 6 Sep: 0 competitors, 0 events, 0 marks rows, 0 judges and 0 trophies."
-                             "\r\nCheck-ins and calculated placings are not in a backup: a restore clears the "
+              QStringLiteral("Restored Braemar 6 Sep: 0 competitors, 0 events, 0 marks rows, 0 judges and 0 trophies, "
+                             "with 1 category, 0 category dances, 0 judge assignments, 0 prize overrides and 0 "
+                             "trophy details.\r\nNo competition stored had its name and date: it is a new "
+                             "competition.\r\nCheck-ins and calculated placings are not in a backup: a restore clears the "
                              "competition's, and each event must be placed again with Scrutineer."));
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Restore Data"));
     const QVariant id = count("SELECT competition_id FROM competitions WHERE competition_name = 'Braemar'");
@@ -228,9 +230,12 @@ TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("A matching event has been found in the database: \r\nCowal's "
                                                      "28 Aug\r\nContinuing may delete data relating to that event."
                                                      "\r\n\r\nThe file holds 0 competitors, 0 events, 0 marks "
-                                                     "rows, 0 judges and 0 trophies.\r\nThey replace the 0 "
-                                                     "competitors, 0 events, 0 marks rows, 0 judges and 0 trophies "
-                                                     "stored now.\r\nCheck-ins and calculated placings are not in a "
+                                                     "rows, 0 judges and 0 trophies, with 1 category, 0 category "
+                                                     "dances, 0 judge assignments, 0 prize overrides and 0 trophy "
+                                                     "details.\r\nThey replace the 0 competitors, 0 events, 0 "
+                                                     "marks rows, 0 judges and 0 trophies, with 1 category, 0 "
+                                                     "category dances, 0 judge assignments, 0 prize overrides and 0 "
+                                                     "trophy details, stored now.\r\nCheck-ins and calculated placings are not in a "
                                                      "backup: a restore clears the competition's, and each event "
                                                      "must be placed again with Scrutineer."));
     EXPECT_EQ(app::Current_Competition_Id, id);
@@ -255,6 +260,9 @@ TEST_F(RestoreWindowTest, ACutBackupIsRefusedOrShowsItsCountsBeforeAnythingGoes)
     for (int n = 1; n <= 3; ++n) {
         db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname) "
                                  "VALUES (?, ?, 'A & B', '\u00d3 S\u00failleabh\u00e1in')"),
+                  {id, n});
+        db().exec(QStringLiteral("INSERT INTO competitor_groups(competition_id, competitor_id, group_id) "
+                                 "VALUES (?, ?, 'U12')"),
                   {id, n});
         db().exec(QStringLiteral("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
                                  "points_awarded1) VALUES (?, 'U12', 1, ?, 80)"),
@@ -303,10 +311,11 @@ TEST_F(RestoreWindowTest, ACutBackupIsRefusedOrShowsItsCountsBeforeAnythingGoes)
     control<QAbstractButton>("CmdRestore")->click();
     ASSERT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("Continue Confirmation"));
-    EXPECT_TRUE(boxes.shown()[2].text.contains(
-        QStringLiteral("\r\n\r\nThe file holds 1 competitor, 1 event, 0 marks rows, 0 judges and 0 trophies.\r\n"
-                       "They replace the 3 competitors, 1 event, 3 marks rows, 0 judges and 0 trophies stored now.")))
-        << boxes.shown()[2].text.toStdString();
+    for (const QString &counts : {QStringLiteral("\r\n\r\nThe file holds 1 competitor, 1 event, 0 marks rows, 0 judges "
+                                                 "and 0 trophies, with "),
+                                  QStringLiteral("\r\nThey replace the 3 competitors, 1 event, 3 marks rows, 0 judges "
+                                                 "and 0 trophies, with ")})
+        EXPECT_TRUE(boxes.shown()[2].text.contains(counts)) << boxes.shown()[2].text.toStdString();
     EXPECT_EQ(trtest::databaseText(db()), before);
 }
 

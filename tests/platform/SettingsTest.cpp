@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -175,4 +176,30 @@ TEST(SettingsFiles, EveryFileTheStoreReadsIsCheckedTheSystemWideOnesToo) {
         }
         EXPECT_THROW(tr::databasePassword(), tr::SettingsError);
     }
+}
+
+// A value is said to come from the first file the store reads it from: the
+// user's own before the system-wide one, and never a file that isn't there.
+TEST(SettingsStore, AValueIsNamedWithTheFileItWasReadFrom) {
+    OwnConfigHome home;
+    QTemporaryDir system;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    const QString systemFile = system.path() + "/Birlwick/Tallyreel.conf";
+    ASSERT_TRUE(QDir().mkpath(system.path() + "/Birlwick"));
+    {
+        QFile f(systemFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nPassword=\n[OnlineEntries]\nHost=A & B\n");
+    }
+    EXPECT_EQ(tr::settingsFileHolding("Database/Password"), systemFile);
+    EXPECT_EQ(tr::settingsFileHolding("OnlineEntries/FtpUser"), QString());
+    ASSERT_TRUE(QDir().mkpath(home.folder()));
+    {
+        QFile f(home.file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nPassword=\xc5\x81ucja\n");
+    }
+    EXPECT_EQ(tr::settingsFileHolding("Database/Password"), home.file());
+    EXPECT_EQ(tr::settingsFileHolding("OnlineEntries/Host"), systemFile);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QLibraryInfo::path(QLibraryInfo::SettingsPath));
 }

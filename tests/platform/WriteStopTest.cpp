@@ -9,6 +9,7 @@
 #include "platform/CheckedFile.h"
 #include "platform/Database.h"
 #include "platform/Failure.h"
+#include "platform/Folders.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 
@@ -25,6 +26,7 @@
 #include <optional>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +160,28 @@ TEST(WriteStop, EachFailureNamesWhatStoppedItsWriteAndTheMessageSaysSoAfterItsOw
     }
 }
 
+namespace {
+
+// The next write through `db`, the database in `folder`, is told as stopped
+// by a read-only disk, in the sentence every such write ends with.
+void expectNextWriteToldReadOnly(tr::Database &db, const QString &folder) {
+    std::optional<tr::Failure> failed;
+    try {
+        db.exec(QStringLiteral("INSERT INTO filler VALUES (2)"));
+    } catch (const tr::Failure &e) {
+        failed = e;
+    }
+    ASSERT_TRUE(failed.has_value()) << "the write went through";
+    EXPECT_EQ(failed->writeStop(), tr::WriteStop::ReadOnly) << failed->text().toStdString();
+    EXPECT_EQ(failed->stoppedFile(), folder + QLatin1String(kDb));
+    EXPECT_EQ(tr::writeStopNote(*failed),
+              QStringLiteral("%1 can't be written: the file, its folder or its disk is read-only, or you may not "
+                             "change them.")
+                  .arg(folder + QLatin1String(kDb)));
+}
+
+} // namespace
+
 // A disk the system turned read-only under an open database (a stick pulled
 // to its lock, errors that made the kernel stop writing): the next write is
 // told as read-only, in the same sentence as any read-only disk, though the
@@ -179,17 +203,24 @@ TEST(WriteStop, ADiskTurnedReadOnlyUnderAnOpenDatabaseIsToldOnTheNextWrite) {
     ASSERT_EQ(::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
 
-    std::optional<tr::Failure> failed;
-    try {
-        db.exec(QStringLiteral("INSERT INTO filler VALUES (2)"));
-    } catch (const tr::Failure &e) {
-        failed = e;
-    }
-    ASSERT_TRUE(failed.has_value()) << "the write went through";
-    EXPECT_EQ(failed->writeStop(), tr::WriteStop::ReadOnly) << failed->text().toStdString();
-    EXPECT_EQ(failed->stoppedFile(), folder + QLatin1String(kDb));
-    EXPECT_EQ(tr::writeStopNote(*failed),
-              QStringLiteral("%1 can't be written: the file, its folder or its disk is read-only, or you may not "
-                             "change them.")
-                  .arg(folder + QLatin1String(kDb)));
+    expectNextWriteToldReadOnly(db, folder);
+}
+
+// A disk the system stopped writing after a disk error (ext4's
+// errors=remount-ro): every write fails with EROFS while the mount still
+// reads as writable, access() included. The next write through an open
+// database is told as read-only all the same.
+TEST(WriteStop, ADiskStoppedAfterAnErrorIsToldReadOnlyThoughItStillLooksWritable) {
+    trtest::ErrorDisk disk;
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString folder = disk.path() + QStringLiteral("Łucja Wiśniewska/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    trtest::makeDatabase(folder).execScript(QStringLiteral("CREATE TABLE filler (x)"));
+    tr::Database db = database(folder);
+    db.exec(QStringLiteral("INSERT INTO filler VALUES (1)"));
+    ASSERT_TRUE(disk.failAsOnDiskError()) << disk.error().toStdString();
+    ASSERT_EQ(::access(QFile::encodeName(folder).constData(), W_OK), 0) << "the case this test is about";
+
+    expectNextWriteToldReadOnly(db, folder);
+    EXPECT_TRUE(tr::onReadOnlyDisk(folder));
 }

@@ -136,7 +136,7 @@ TEST_F(DataFolderPrivacy, EveryFileAndFolderTheProgramMakesIsItsUsersAlone) {
 // closed at the start, with what the program keeps in it; results pages and
 // whatever is not the program's own keep their modes.
 TEST_F(DataFolderPrivacy, AnExistingOpenDataFolderIsMadePrivateAtTheStart) {
-    tr::db::createNewDatabase(data_, kKeyText);
+    trtest::makeDatabase(data_); // one the program has started on before
     const mode_t open = 0755, readable = 0644;
     for (const char *sub : {"Backup", "Compare", "Html", "Html/Braemar", "Registrations"})
         ASSERT_TRUE(QDir().mkpath(data_ + QLatin1String(sub)));

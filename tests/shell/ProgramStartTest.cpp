@@ -270,7 +270,8 @@ TEST_F(Startup, ARotationThatFailsKeepsTheDatabaseAndThePreviousBackup) {
     ASSERT_TRUE(QDir().mkpath(folder() + "TallyreelPrevious.bak/x"));
     const QString backup = folder() + "Tallyreel.bak";
     const QByteArray backupBytes = fileBytes(backup);
-    const QString kept = "\nThe database " + dbPath() + " is unchanged, and the previous backup " + backup + " is kept.";
+    const QString kept =
+        "\nThe database " + dbPath() + " is unchanged. The backup made at an earlier start is " + backup + ".";
 
     const StartupResult started = Prepare_Database(folder(), key);
     EXPECT_EQ(started.status, StartupStatus::Ready);
@@ -561,8 +562,8 @@ void expectNoBackupWarning(const tr::gui::ScriptedMessages &boxes, const QString
     // The previous backup, when there is one, is named as kept.
     const QString backup = QFileInfo(database).path() + "/Tallyreel.bak";
     EXPECT_TRUE(text.endsWith(QFileInfo(backup).isFile()
-                                  ? "The database " + database + " is unchanged, and the previous backup " + backup +
-                                        " is kept."
+                                  ? "The database " + database +
+                                        " is unchanged. The backup made at an earlier start is " + backup + "."
                                   : "The database " + database + " is unchanged."))
         << text.toStdString();
 }

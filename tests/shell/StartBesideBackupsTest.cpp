@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -38,10 +40,11 @@ namespace {
 
 const QString key = QString::fromLatin1(kKey);
 
-// Makes a folder immutable (or not again): nothing in it can be renamed,
-// made or removed, not even by the superuser, as a rename back may find it.
+// Makes a folder or a file immutable (or not again): nothing in the folder
+// can be renamed, made or removed, nor the file, not even by the superuser,
+// as a rename back may find it.
 bool setImmutable(const QString &folder, bool on) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     int flags = 0;
@@ -57,6 +60,8 @@ qint64 competitionsIn(const QString &path) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
 }
 
+void expectCompetitions(const QString &path, qint64 n) { EXPECT_EQ(competitionsIn(path), n) << path.toStdString(); }
+
 // Every file of the folder with its bytes.
 QStringList folderBytes(const QString &folder) {
     QStringList out;
@@ -65,6 +70,21 @@ QStringList folderBytes(const QString &folder) {
                    QString::fromLatin1(QCryptographicHash::hash(fileBytes(folder + name), QCryptographicHash::Sha256)
                                            .toHex());
     return out;
+}
+
+// The one message a start on `folder` shows when it stops (the key from the
+// settings when none is given); what happened instead when it doesn't.
+QString messageOfAStoppedStart(const QString &folder, const QString &givenKey = QString()) {
+    tr::gui::ScriptedMessages boxes;
+    int exitCode = 0;
+    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, givenKey);
+    const bool started = main != nullptr;
+    delete main;
+    tr::installFailureLog(QString(), {});
+    if (started)
+        return QStringLiteral("<started>");
+    return boxes.shown().size() == 1 ? boxes.shown()[0].text
+                                     : QStringLiteral("<%1 messages>").arg(boxes.shown().size());
 }
 
 } // namespace
@@ -99,16 +119,18 @@ protected:
     }
 };
 
-// A database with no competition beside a backup (or a compaction's copy)
-// that holds some is a database made anew in place of one moved away or
-// between a compaction's renames: the start refuses it and touches nothing.
+// A database tallyreel-newdb made, which the program has never started on,
+// beside a backup (or a compaction's copy) that holds competitions: made
+// anew in place of one moved away, or between a compaction's renames. The
+// start refuses it, names every such file and both ways out, and touches
+// nothing.
 TEST_F(StartBesideBackups, ANewDatabaseNeverRotatesOutABackupThatHoldsCompetitions) {
     ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
     ASSERT_TRUE(has("Tallyreel.bak"));
     const struct {
         const char *what;
         std::function<void()> arrange;
-        const char *named; // the file the message names as holding them
+        const char *named; // the file the way on goes from
     } cases[] = {
         {"the database moved away, a new one made", [&] { newDatabaseInPlace(); }, "Tallyreel.bak"},
         {"a new one made between a compaction's renames",
@@ -126,6 +148,13 @@ TEST_F(StartBesideBackups, ANewDatabaseNeverRotatesOutABackupThatHoldsCompetitio
              newDatabaseInPlace();
          },
          "TallyreelPrevious.bak"},
+        {"only the compaction's copy holds them",
+         [&] {
+             copyTo("Tallyreel.mdb", "TallyreelTemp.mdb");
+             QFile::remove(path("Tallyreel.bak"));
+             newDatabaseInPlace();
+         },
+         "TallyreelTemp.mdb"},
     };
     const QByteArray database = fileBytes(dbPath());
     const QByteArray backup = fileBytes(path("Tallyreel.bak"));
@@ -143,12 +172,142 @@ TEST_F(StartBesideBackups, ANewDatabaseNeverRotatesOutABackupThatHoldsCompetitio
 
         const StartupResult r = Prepare_Database(folder(), key);
         EXPECT_EQ(r.status, StartupStatus::OpenFailed);
-        EXPECT_TRUE(r.message.startsWith("Unable to open database " + dbPath() + "\nIt holds no competition, but " +
-                                         path(c.named) + " holds 2: "))
-            << r.message.toStdString();
+        const std::string text = r.message.toStdString();
+        EXPECT_TRUE(r.message.startsWith("Unable to open database " + dbPath() +
+                                         "\nIt is a new database the program has never started on, but "))
+            << text;
+        for (const char *name : {"Tallyreel.bak", "TallyreelPrevious.bak", "TallyreelTemp.mdb"})
+            EXPECT_EQ(r.message.contains(path(name) + " holds 2 competitions"), has(name)) << name << ": " << text;
+        EXPECT_TRUE(r.message.contains("\nTo go on with " + path(c.named) + ", remove " + dbPath() + " and rename " +
+                                       path(c.named) + " to Tallyreel.mdb.\nTo keep the new database, move "))
+            << text;
         EXPECT_EQ(folderBytes(folder()), before);
         EXPECT_EQ(competitionsIn(path(c.named)), 2);
     }
+}
+
+// A backup beside a new database that can't be opened to count its
+// competitions (another key, no database, no file) may hold them all the
+// same: named, never counted as empty, and nothing rotated.
+TEST_F(StartBesideBackups, ABackupThatCantBeJudgedBesideANewDatabaseIsNamedAndNothingRotated) {
+    const struct {
+        const char *what;
+        std::function<void(const QString &)> make;
+        const char *cause;
+    } cases[] = {
+        {"made with another key",
+         [](const QString &p) {
+             QTemporaryDir other;
+             QFile::copy(tr::db::createNewDatabase(other.path(), QStringLiteral("Zq9-another")), p);
+         },
+         "is not a database"},
+        {"no database at all",
+         [](const QString &p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(8192, 'x'));
+         },
+         "is not a database"},
+        {"a folder in its place", [](const QString &p) { QDir().mkpath(p); }, "no such database file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *name : {"Tallyreel.mdb", "Tallyreel.bak"}) {
+            QFile::remove(path(name));
+            QDir(path(name)).removeRecursively();
+        }
+        newDatabaseInPlace();
+        c.make(path("Tallyreel.bak"));
+        const QStringList before = folderBytes(folder());
+        const StartupResult r = Prepare_Database(folder(), key);
+        EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+        EXPECT_TRUE(r.message.contains(path("Tallyreel.bak") +
+                                       " can't be opened to tell whether it holds competitions ("))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(c.cause)) << r.message.toStdString();
+        EXPECT_EQ(folderBytes(folder()), before);
+        EXPECT_TRUE(QFileInfo::exists(path("Tallyreel.bak")));
+        EXPECT_FALSE(has("TallyreelPrevious.bak"));
+    }
+}
+
+// A database the program started on is never refused, however empty: every
+// competition deleted, then the program killed before its exit, or its exit
+// compaction failing, the next start goes on with the empty database. A new
+// database loses its mark at its first start.
+TEST_F(StartBesideBackups, AnEmptiedDatabaseStartsAsAnyOther) {
+    for (const bool exitCompactionFails : {false, true}) {
+        SCOPED_TRACE(exitCompactionFails ? "the exit's compaction failed" : "killed before the exit");
+        for (const char *name : {"Tallyreel.mdb", "Tallyreel.bak"})
+            QFile::remove(path(name));
+        tr::db::createNewDatabase(folder(), key);
+        ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+        {
+            tr::Database d = tr::Database::open(dbPath(), key);
+            EXPECT_FALSE(tr::db::Never_Started(d));
+            addCompetition(d, QStringLiteral("Łucja Wiśniewska Trophy"));
+            addCompetition(d, QStringLiteral("A & B Games"));
+        }
+        QString said;
+        ASSERT_EQ(Compact_At_Exit(folder(), key, &said), ExitCompaction::Done) << said.toStdString();
+        ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+        {
+            tr::Database d = tr::Database::open(dbPath(), key);
+            d.exec("DELETE FROM competitions");
+        }
+        if (exitCompactionFails) {
+            const ExitCompaction done = Compact_At_Exit(folder(), key, &said, [](CompactStep s) {
+                if (s == CompactStep::Export)
+                    throw std::runtime_error("the disk is full");
+            });
+            ASSERT_EQ(done, ExitCompaction::NoBackup);
+        }
+        ASSERT_EQ(competitionsIn(path("Tallyreel.bak")), 2);
+        const StartupResult r = Prepare_Database(folder(), key);
+        EXPECT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
+        EXPECT_EQ(competitionsIn(dbPath()), 0);
+    }
+}
+
+// A compaction whose rotation went through, where only the earlier backup
+// can't be removed: the new backup stays, and the messages say where both are.
+TEST_F(StartBesideBackups, ACompletedRotationStaysWhenOnlyTheOldBackupCantBeRemoved) {
+    ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+    const QByteArray oldBackup = fileBytes(path("Tallyreel.bak"));
+    const QByteArray database = fileBytes(dbPath());
+    QString said;
+    const ExitCompaction done = Compact_At_Exit(folder(), key, &said, [&](CompactStep s) {
+        if (s == CompactStep::RemoveOldBackup) {
+            ASSERT_TRUE(setImmutable(path("TallyreelPrevious.bak"), true));
+        }
+    });
+    ASSERT_TRUE(setImmutable(path("TallyreelPrevious.bak"), false));
+    EXPECT_EQ(done, ExitCompaction::BackedUpWithWarning);
+    EXPECT_TRUE(fileBytes(path("Tallyreel.bak")) == database) << "the exit's backup is the database as it was";
+    EXPECT_TRUE(fileBytes(path("TallyreelPrevious.bak")) == oldBackup);
+    expectCompetitions(dbPath(), 2);
+    EXPECT_EQ(said.toStdString(),
+              ("The database " + dbPath() + " was compacted and backed up to " + path("Tallyreel.bak") +
+               " at exit, but: Unable to delete " + path("TallyreelPrevious.bak") +
+               "\nThe backup made at the last compaction is " + path("Tallyreel.bak") +
+               "; the one before it is kept as " + path("TallyreelPrevious.bak") +
+               ", and the next start removes it.")
+                  .toStdString());
+    // The next start removes it.
+    ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+    EXPECT_FALSE(has("TallyreelPrevious.bak"));
+}
+
+// Where the data are when a folder's first compaction stopped between its
+// renames (no earlier backup to set aside, only the copy beside): the
+// backup's name holds the database itself.
+TEST_F(StartBesideBackups, AFirstCompactionStoppedBetweenItsRenamesNamesTheDatabaseUnderTheBackupsName) {
+    ASSERT_TRUE(QFile::rename(dbPath(), path("Tallyreel.bak")));
+    copyTo("Tallyreel.bak", "TallyreelTemp.mdb");
+    EXPECT_EQ(Backup_Whereabouts(folder()).toStdString(),
+              ("A compaction stopped between its renames: the database as it was is " + path("Tallyreel.bak") +
+               ", with its compacted copy " + path("TallyreelTemp.mdb") + ".")
+                  .toStdString());
 }
 
 // A compaction at exit that fails at any step, its renames back refused too
@@ -227,15 +386,28 @@ TEST(StartOnReadOnlyDisk, SaysTheDiskIsReadOnlyAndOffersNoBackupOnIt) {
     EXPECT_EQ(r.status, StartupStatus::OpenFailed);
     EXPECT_EQ(r.message, "Unable to open database " + folder + "Tallyreel.mdb\nThe disk holding it is read-only.");
 
-    tr::gui::ScriptedMessages boxes;
-    int exitCode = 0;
-    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, key);
-    EXPECT_EQ(main, nullptr);
-    delete main;
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
+    EXPECT_EQ(messageOfAStoppedStart(folder, key),
               "Unable to open database " + folder + "Tallyreel.mdb\nThe disk holding the data folder is read-only.");
-    tr::installFailureLog(QString(), {});
+    Reset_State();
+}
+
+// A start on a disk the system stopped writing after a disk error, which
+// still looks writable (ext4's errors=remount-ro): told as read-only too.
+TEST(StartOnReadOnlyDisk, ADiskStoppedAfterAnErrorIsToldReadOnly) {
+    Reset_State();
+    ErrorDisk disk;
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString folder = disk.path() + QStringLiteral("Łucja Wiśniewska/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        tr::Database db = makeDatabase(folder);
+        addCompetition(db, QStringLiteral("A & B Games"));
+    }
+    ASSERT_TRUE(disk.failAsOnDiskError()) << disk.error().toStdString();
+
+    const StartupResult r = Prepare_Database(folder, key);
+    EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+    EXPECT_EQ(r.message, "Unable to open database " + folder + "Tallyreel.mdb\nThe disk holding it is read-only.");
     Reset_State();
 }
 
@@ -261,20 +433,68 @@ TEST(StartWithoutPasswordSetting, SaysWhichSettingsFileWasReadAndThatItHoldsNone
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[OnlineEntries]\nHost=example.org\n");
     }
-    ASSERT_FALSE(tr::holdsDatabasePassword());
+    ASSERT_TRUE(tr::settingsFileHolding(tr::kDatabasePasswordKey).isEmpty());
 
-    tr::gui::ScriptedMessages boxes;
-    int exitCode = 0;
-    QWidget *main = tr::shell::startMainWindow([] { return new QWidget; }, &exitCode, folder, QString());
-    EXPECT_EQ(main, nullptr);
-    delete main;
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+    EXPECT_EQ(messageOfAStoppedStart(folder).toStdString(),
               ("Unable to open database " + folder +
                "Tallyreel.mdb\nThe password is wrong, or the file is not a database.\nThe settings file " + file +
                " holds no database password (section [Database], key Password), so the one every new database is "
                "made with was tried.")
                   .toStdString());
-    tr::installFailureLog(QString(), {});
+    Reset_State();
+}
+
+// A password read from the system-wide settings file: an empty one, and one
+// the database refuses, each name that file (never the user's own, which
+// isn't there), and never the value.
+TEST(StartWithPasswordFromSystemSettings, TheMessageNamesTheFileTheValueCameFrom) {
+    Reset_State();
+    QTemporaryDir data, system;
+    const QString folder = data.path() + QStringLiteral("/Łucja Wiśniewska/");
+    tr::db::createNewDatabase(folder, key);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    const auto putBack = qScopeGuard([] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           QLibraryInfo::path(QLibraryInfo::SettingsPath));
+    });
+    // No file of the user's own, which the messages might otherwise name.
+    const QString user = tr::settingsFileName();
+    const QByteArray saved = QFileInfo(user).isFile() ? fileBytes(user) : QByteArray();
+    QFile::remove(user);
+    const auto userBack = qScopeGuard([&] {
+        QFile f(user);
+        if (!saved.isEmpty() && f.open(QIODevice::WriteOnly))
+            f.write(saved);
+    });
+    ASSERT_FALSE(QFileInfo::exists(user));
+    const QString file = system.path() + QStringLiteral("/Birlwick/Tallyreel.conf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    const struct {
+        const char *what;
+        QByteArray password;
+        QString said;
+    } cases[] = {
+        {"empty", "",
+         "Unable to open database " + folder +
+             "Tallyreel.mdb\nThe database password setting is empty (section [Database], key Password in the "
+             "settings file " +
+             file + ")."},
+        {"wrong", "Zq9-A&B-wrong",
+         "Unable to open database " + folder +
+             "Tallyreel.mdb\nThe password is wrong, or the file is not a database.\nThe database password was read "
+             "from the settings file " +
+             file + " (section [Database], key Password)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[Database]\nPassword=" + c.password + "\n");
+        }
+        const QString said = messageOfAStoppedStart(folder);
+        EXPECT_EQ(said.toStdString(), c.said.toStdString());
+        EXPECT_FALSE(said.contains(user));
+    }
     Reset_State();
 }

@@ -1,6 +1,8 @@
 #include "SmallDisk.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -80,6 +82,65 @@ bool SmallDisk::makeReadOnly() {
     if (::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
                 MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
         error_ = QStringLiteral("can't mount it read-only: ") + systemError();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Runs a system tool; empty when it succeeded, else what it said.
+QString runTool(const QString &program, const QStringList &args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2%3")
+            .arg(program, p.errorString(), QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString();
+}
+
+} // namespace
+
+ErrorDisk::ErrorDisk(qint64 bytes) {
+    if (!image_.isValid() || !mountPoint_.isValid()) {
+        error_ = QStringLiteral("no temporary folder");
+        return;
+    }
+    const QString image = image_.path() + QStringLiteral("/disk.img");
+    {
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(bytes)) {
+            error_ = QStringLiteral("can't make the image: ") + f.errorString();
+            return;
+        }
+    }
+    error_ = runTool(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image});
+    if (!error_.isEmpty())
+        return;
+    error_ = runTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop,errors=remount-ro"), image,
+                                               mountPoint_.path()});
+    if (!error_.isEmpty())
+        return;
+    mounted_ = true;
+    QProcess find;
+    find.start(QStringLiteral("findmnt"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("SOURCE"),
+                                           mountPoint_.path()});
+    find.waitForFinished(60000);
+    device_ = QFileInfo(QString::fromLocal8Bit(find.readAllStandardOutput()).trimmed()).fileName();
+    if (device_.isEmpty())
+        error_ = QStringLiteral("can't find the loop device of ") + mountPoint_.path();
+}
+
+ErrorDisk::~ErrorDisk() {
+    // The loop device goes with the last use of the mount.
+    if (mounted_)
+        ::umount2(QFile::encodeName(mountPoint_.path()).constData(), MNT_DETACH);
+}
+
+bool ErrorDisk::failAsOnDiskError() {
+    QFile trigger(QStringLiteral("/sys/fs/ext4/%1/trigger_fs_error").arg(device_));
+    if (device_.isEmpty() || !trigger.open(QIODevice::WriteOnly) || trigger.write("test\n") < 0) {
+        error_ = QStringLiteral("can't stop the disk: ") + trigger.errorString();
         return false;
     }
     return true;

@@ -37,4 +37,30 @@ private:
     QString error_;
 };
 
+// An ext4 file system of its own (an image on a loop device) mounted with
+// errors=remount-ro, as a data disk often is, and unmounted at the end.
+// After failAsOnDiskError the system stops writing it as it does after a
+// disk error: every write fails with EROFS, while the mount still reads as
+// writable (access() says yes, statvfs has no read-only flag). Needs root
+// and a free loop device.
+class ErrorDisk {
+public:
+    explicit ErrorDisk(qint64 bytes = 8 << 20);
+    ~ErrorDisk();
+    ErrorDisk(const ErrorDisk &) = delete;
+    ErrorDisk &operator=(const ErrorDisk &) = delete;
+
+    bool mounted() const { return mounted_; }
+    const QString &error() const { return error_; }
+    QString path() const { return mountPoint_.path() + QLatin1Char('/'); }
+    bool failAsOnDiskError();
+
+private:
+    QTemporaryDir image_;
+    QTemporaryDir mountPoint_;
+    QString device_;
+    bool mounted_ = false;
+    QString error_;
+};
+
 } // namespace trtest

@@ -28,7 +28,9 @@ tr::Database TempDb::open() const { return tr::Database::open(dbPath(), QString:
 
 tr::Database makeDatabase(const QString &folder) {
     const QString path = tr::db::createNewDatabase(folder, QString::fromLatin1(kKey));
-    return tr::Database::open(path, QString::fromLatin1(kKey));
+    tr::Database db = tr::Database::open(path, QString::fromLatin1(kKey));
+    tr::db::Clear_Never_Started(db);
+    return db;
 }
 
 QStringList queryRows(tr::Database &db, const QString &sql, const tr::Params &params,

@@ -16,7 +16,8 @@ namespace trtest {
 
 inline const char *kKey = "qx7vlwt3ke";
 
-// A fresh folder (ending in "/") with a new version 4.6 Tallyreel.mdb in it.
+// A fresh folder (ending in "/") with a version 4.6 Tallyreel.mdb in it
+// (makeDatabase's).
 class TempDb : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -39,7 +40,8 @@ protected:
     void SetUp() override;
 };
 
-// Creates a new 4.6 database in `folder` and opens it.
+// Creates a new 4.6 database in `folder` and opens it, as the program
+// leaves it once it has started on it (tallyreel-newdb's mark cleared).
 tr::Database makeDatabase(const QString &folder);
 
 // Every row of a query as one text: its cells rendered by `cell`, joined by "|".

@@ -182,7 +182,8 @@ void RestoreWindow::restoreCompetition() {
             place = where(*matched, QStringLiteral("Restore competition"));
             makeCurrent(*matched);
             const bool go = gui::askYesNo(continueQuestion(competition.field(2), competition.field(3),
-                                                           fileContents(records), storedContents(db(), *matched)),
+                                                           fileContents(records), storedContents(db(), *matched),
+                                                           skippedLines(records)),
                                           QStringLiteral("Continue Confirmation"), this);
             if (!go)
                 return;
@@ -216,7 +217,8 @@ void RestoreWindow::restoreCompetition() {
         } catch (const tr::DbError &e) {
             logFailure(where(id, QStringLiteral("Count restored competition")), e);
         }
-        gui::message(restoredMessage(competition.field(2), competition.field(3), restored),
+        gui::message(restoredMessage(competition.field(2), competition.field(3), restored, skippedLines(records),
+                                     !matched),
                      QStringLiteral("Restore Data"), gui::Icon::Information, gui::Buttons::Ok, this);
     } catch (const RestoreError &e) {
         tellFailure(place, e, notRestored(e.message()));
