@@ -52,6 +52,8 @@ void KeyPresses::see(const QEvent &event) {
         const auto &e = static_cast<const QKeyEvent &>(event);
         lastKey_ = e.key();
         lastActs_ = acts(e);
+        if (released_ && released_->first != keyOf(e))
+            released_.reset();
         break;
     }
     case QEvent::KeyRelease: {
@@ -59,9 +61,9 @@ void KeyPresses::see(const QEvent &event) {
         if (e.isAutoRepeat())
             break;
         if (const std::optional<qint64> at = keyTime(e))
-            releasedAt_.insert(keyOf(e), *at);
+            released_.emplace(keyOf(e), *at);
         else
-            releasedAt_.remove(keyOf(e));
+            released_.reset();
         break;
     }
     default:
@@ -72,12 +74,11 @@ void KeyPresses::see(const QEvent &event) {
 bool KeyPresses::acts(const QKeyEvent &e) const {
     if (e.isAutoRepeat())
         return false;
-    const auto released = releasedAt_.constFind(keyOf(e));
     const std::optional<qint64> at = keyTime(e);
-    if (released == releasedAt_.cend() || !at)
+    if (!released_ || released_->first != keyOf(e) || !at)
         return true;
     // Pressed again with its release, as no hand can: the system's repeat.
-    const qint64 since = *at - *released;
+    const qint64 since = *at - released_->second;
     return since < 0 || since >= kUnmarkedRepeatMs;
 }
 

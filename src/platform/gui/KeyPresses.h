@@ -12,7 +12,7 @@
 //   if (presses_.lastActs(QKeySequence::Save))  // in a shortcut's handler
 
 #include <QKeySequence>
-#include <QHash>
+#include <utility>
 #include <QtGlobal>
 
 #include <functional>
@@ -62,7 +62,9 @@ public:
     bool lastActs(const QKeySequence &key) const;
 
 private:
-    QHash<quint32, qint64> releasedAt_;
+    // The last release seen, while no other key came after it: a held key's
+    // repeats come back to back, so a press of another key ends the pair.
+    std::optional<std::pair<quint32, qint64>> released_;
     int lastKey_ = 0;
     bool lastActs_ = true;
 };
