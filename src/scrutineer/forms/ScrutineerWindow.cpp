@@ -4,6 +4,7 @@
 
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
+#include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/MarksRows.h"
 #include "ui/forms/ChoiceList.h"
@@ -13,7 +14,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,7 +44,6 @@ public:
         if (window_)
             window_->installEventFilter(this);
         QCoreApplication::instance()->installNativeEventFilter(this);
-        since_.start();
     }
     ~KeysWhileAsked() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
     KeysWhileAsked(const KeysWhileAsked &) = delete;
@@ -68,12 +67,13 @@ protected:
 
 private:
     void count() {
-        if (since_.elapsed() < tr::gui::kKeyGuardMs)
+        // On the key guard's clock, which a test moves by hand.
+        if (tr::gui::keyClockNow() - since_ < tr::gui::kKeyGuardMs)
             ++pressed;
     }
 
     QPointer<QWindow> window_;
-    QElapsedTimer since_;
+    const qint64 since_ = tr::gui::keyClockNow();
 };
 
 // The bar and its label while an event is totalled. The window's input is
