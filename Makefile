@@ -12,7 +12,9 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev libgl-dev \
+# libxkbcommon-dev: Qt's CMake files look for it at every configure, and
+# say it is missing when it isn't there.
+DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev libgl-dev libxkbcommon-dev \
 	libsqlcipher-dev sqlcipher libcurl4-openssl-dev \
 	libgtest-dev libgmock-dev googletest libbenchmark-dev \
 	poppler-utils fonts-liberation python3 python3-pyftpdlib \
