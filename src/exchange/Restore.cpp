@@ -85,8 +85,26 @@ public:
     }
     qlonglong lastInsertId() const { return db_ ? db_->lastInsertId() : 0; }
 
+    // A marks line's row is its table's only one for its event, dance and
+    // dancer, the event compared as the database compares it: a line that
+    // repeats one is refused naming both lines, as either could be the
+    // right marks. The dance is ours once mapped, so two of the file's ids
+    // that name one of our dances are caught too.
+    void oneMarksRow(const BackupRecord &r, const QVariant &dance, const QVariant &competitor) {
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(r.type)
+                                .arg(dance.toString(), competitor.toString(), tr::noCaseKey(r.field(1)));
+        const auto [at, added] = marksRows_.emplace(key, r.lineNo);
+        if (!added)
+            fail(r, QStringLiteral("the marks of dancer %1 in dance %2 of the event \"%3\" are on line %4 "
+                                   "already; remove one of the two lines")
+                        .arg(competitor.toString(), dance.toString(), r.field(1))
+                        .arg(at->second));
+    }
+
 private:
     tr::Database *db_;
+    std::map<QString, int> marksRows_; // a marks row's key, the line that gave it
 };
 
 QString textOr(const QString &text, const char *ifEmpty) {
@@ -270,20 +288,27 @@ void insertRecord(Writer &db, const BackupRecord &r, int id, const Maps &maps, T
                 {id, r.field(1), mapped(maps.dances, number(r, 2, "judges_results_judges")),
                  number(r, 3, "judges_results_judges"), mapped(maps.judges, number(r, 4, "judges_results_judges"))});
         break;
-    case RecJudgesResult:
+    case RecJudgesResult: {
         needFields(r, 7);
+        const QVariant dance = mapped(maps.dances, number(r, 2, "judges_results"));
+        const QVariant competitor = number(r, 3, "judges_results");
+        db.oneMarksRow(r, dance, competitor);
         db.exec("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
                 "points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {id, r.field(1), mapped(maps.dances, number(r, 2, "judges_results")), number(r, 3, "judges_results"),
-                 number(r, 4, "judges_results"), number(r, 5, "judges_results"), number(r, 6, "judges_results")});
+                {id, r.field(1), dance, competitor, number(r, 4, "judges_results"), number(r, 5, "judges_results"),
+                 number(r, 6, "judges_results")});
         break;
-    case RecCompJudgesResult:
+    }
+    case RecCompJudgesResult: {
         needFields(r, 5);
+        const QVariant dance = mapped(maps.dances, number(r, 2, "comp_judges_results"));
+        const QVariant competitor = number(r, 3, "comp_judges_results");
+        db.oneMarksRow(r, dance, competitor);
         db.exec("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
                 "points_awarded1) VALUES (?, ?, ?, ?, ?)",
-                {id, r.field(1), mapped(maps.dances, number(r, 2, "comp_judges_results")),
-                 number(r, 3, "comp_judges_results"), number(r, 4, "comp_judges_results", 0)});
+                {id, r.field(1), dance, competitor, number(r, 4, "comp_judges_results", 0)});
         break;
+    }
     case RecDanceNoPrizes:
         needFields(r, 4);
         db.exec("INSERT INTO dance_no_prizes(competition_id, group_id, dance_id, no_prizes) VALUES (?, ?, ?, ?)",
@@ -463,14 +488,16 @@ void checkWhole(const std::vector<BackupRecord> &records) {
 
 CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
     CompetitionContents c;
-    // Each dancer's events, from the competitor lines.
+    // Each dancer's events, from the competitor lines, compared as the
+    // stored side's count compares them (the database's rule), so the
+    // question's count is the restore's.
     std::set<std::pair<QString, qlonglong>> entered;
     for (const BackupRecord &r : records)
         if (r.type == RecCompetitor)
             if (const auto competitor = fileId(r, 1))
                 for (int f = 8; f <= 15; ++f)
                     if (!r.isEmpty(f))
-                        entered.insert({r.field(f).toCaseFolded(), *competitor});
+                        entered.insert({tr::noCaseKey(r.field(f)), *competitor});
     for (const BackupRecord &r : records) {
         switch (r.type) {
         case RecCompetitor:
@@ -482,7 +509,7 @@ CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
         case RecJudgesResult:
         case RecCompJudgesResult: {
             const auto competitor = fileId(r, 3);
-            ++(competitor && entered.count({r.field(1).toCaseFolded(), *competitor}) ? c.marksRows
+            ++(competitor && entered.count({tr::noCaseKey(r.field(1)), *competitor}) ? c.marksRows
                                                                                        : c.unkeptMarksRows);
             break;
         }

@@ -456,4 +456,12 @@ ReadTransaction::~ReadTransaction() {
     }
 }
 
+QString noCaseKey(const QString &text) {
+    QString key = text;
+    for (QChar &c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
 } // namespace tr

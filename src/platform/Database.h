@@ -188,4 +188,10 @@ private:
     int changesAtStart_ = 0;
 };
 
+// The key two texts share exactly when the database's text columns
+// (COLLATE NOCASE) hold them equal: the 26 ASCII letters folded to lower
+// case, every other character left as it is ("Ł" and "ł" stay two). What C++
+// compares of the database's texts, it compares by this rule.
+QString noCaseKey(const QString &text);
+
 } // namespace tr

@@ -1,5 +1,7 @@
 #include "scrutineer/MarksRows.h"
 
+#include "app/Helpers.h"
+
 namespace tr::scrut {
 
 MarksRowsSynced Sync_Event_Marks_Rows(Database &db, MarksTable table, int competitionId, const QString &eventCode,
@@ -59,6 +61,22 @@ MarksRowsSynced Sync_Event_Marks_Rows(Database &db, MarksTable table, int compet
         }
     tx.commit();
     return synced;
+}
+
+QString Marks_Row_Gone_Text(Database &db, int competitionId, int danceId, int competitorId) {
+    QString dancer = QStringLiteral("dancer %1").arg(competitorId);
+    if (const std::optional<Row> name =
+            db.queryOne(QStringLiteral("SELECT forename, surname FROM competitors WHERE competition_id = ? "
+                                       "AND competitor_id = ?"),
+                        {competitionId, competitorId}))
+        dancer += QStringLiteral(" (%1)").arg(tr::app::Full_Name(name->at(0), name->at(1)));
+    const QVariant dance =
+        db.scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = ?"), {danceId});
+    const QString danceName =
+        dance.isNull() ? QStringLiteral("dance %1").arg(danceId) : QStringLiteral("\"%1\"").arg(dance.toString());
+    return QStringLiteral("The marks row of %1 in %2 is no longer stored, so nothing was saved. "
+                          "Choose the event again in \"Select Event\" to show its dancers as they are now.")
+        .arg(dancer, danceName);
 }
 
 } // namespace tr::scrut

@@ -29,6 +29,12 @@ struct MarksRowsSynced {
 MarksRowsSynced Sync_Event_Marks_Rows(tr::Database &db, MarksTable table, int competitionId, const QString &eventCode,
                                       const std::vector<int> &danceIds);
 
+// What a save tells after its own first sentence when the marks row of
+// `competitorId` in `danceId` is no longer stored: the dancer (number and
+// name, while his record is there) and the dance by name, and the way out,
+// choosing the event again.
+QString Marks_Row_Gone_Text(tr::Database &db, int competitionId, int danceId, int competitorId);
+
 // A dance of an event chosen that can't be shown (no marks row, or the
 // event's dances changed since it was chosen), told in its own words: why.
 class DanceNotShown : public tr::Failure {

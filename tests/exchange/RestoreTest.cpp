@@ -1097,3 +1097,67 @@ TEST_F(Restore, SkippedLinesAndEveryKindOfRowAreCounted) {
                notes.arg("restored is") + QLatin1String(kNotInBackup))
                   .toStdString());
 }
+
+// A marks line repeated (the same event, as the database compares events,
+// dance and dancer) is refused naming both lines before anything is
+// written, so no marks table holds two rows for one dancer, dance and event.
+TEST_F(Restore, AMarksLineRepeatedIsRefusedNamingItsLine) {
+    const QStringList head = {
+        QStringLiteral("1\t1\tCowal Gathering\t28 Aug"),
+        QStringLiteral("5\t1\tP1\tPrimary\tSTD\t6\tN"),
+        QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\tP1\t\t\t\t\t\t\t"),
+    };
+    struct Repeat {
+        const char *what;
+        QString first, again;
+    };
+    const Repeat repeats[] = {
+        {"three-judge marks", "9\tP1\t1\t1\t70\t71\t72", "9\tP1\t1\t1\t70\t71\t72"},
+        {"three-judge marks, other marks", "9\tP1\t2\t1\t70\t71\t72", "9\tP1\t2\t1\t60\t61\t62"},
+        {"graded marks, the event in other case", "10\tP1\t1\t1\t80", "10\tp1\t1\t1\t80"},
+    };
+    for (const Repeat &r : repeats) {
+        SCOPED_TRACE(r.what);
+        const auto recs = records(head + QStringList{r.first, QStringLiteral("6\t1\tSmith\tJean"), r.again});
+        const QStringList before = snapshot();
+        try {
+            checkBackup(recs);
+            ADD_FAILURE() << "not refused";
+        } catch (const RestoreError &e) {
+            EXPECT_EQ(e.lineNo(), 6);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("line 4"))) << e.message().toStdString();
+        }
+        EXPECT_THROW(Restore_Competition(db(), recs, 0), RestoreError);
+        EXPECT_EQ(snapshot(), before);
+    }
+    // Other dances, dancers, events and tables are rows of their own.
+    const int id = restore(head + QStringList{QStringLiteral("9\tP1\t1\t1\t70\t71\t72"),
+                                              QStringLiteral("9\tP1\t2\t1\t70\t71\t72"),
+                                              QStringLiteral("10\tP1\t1\t1\t80"), QStringLiteral("9\tP2\t1\t1\t1\t1\t1"),
+                                              QStringLiteral("6\t1\tSmith\tJean")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM judges_results WHERE competition_id = ?"), {id}),
+              QStringList{"3"});
+}
+
+// Whether a marks row's dancer is entered in its event is decided by one
+// rule on both sides of the restore's question, the database's: letters
+// past ASCII differ by case ("Ł" is not "ł"), ASCII ones don't. So what the
+// file is said to hold is what is stored.
+TEST_F(Restore, TheFileAndTheStoredSideCountEventsByOneCaseRule) {
+    const QStringList lines = {
+        QStringLiteral("1\t1\tCowal Gathering\t28 Aug"),
+        QStringLiteral("5\t1\t\u0141ucja Wi\u015bniewska\tNamed\tSTD\t6\tN"),
+        QStringLiteral("5\t1\tUnder 12\tU12\tSTD\t6\tN"),
+        QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\t\u0141ucja Wi\u015bniewska\tUnder 12\t\t\t\t\t\t"),
+        QStringLiteral("10\t\u0141UCJA WI\u015aNIEWSKA\t1\t1\t80"), // not her event to the database
+        QStringLiteral("10\t\u0141ucja Wi\u015bniewska\t2\t1\t81"),
+        QStringLiteral("10\tUNDER 12\t1\t1\t82"), // the same event to the database
+    };
+    const auto recs = records(lines);
+    const CompetitionContents file = fileContents(recs);
+    EXPECT_EQ(file.marksRows, 2);
+    EXPECT_EQ(file.unkeptMarksRows, 1);
+    const CompetitionContents stored = storedContents(db(), Restore_Competition(db(), recs, 0));
+    EXPECT_EQ(stored.marksRows, file.marksRows);
+    EXPECT_EQ(stored.unkeptMarksRows, file.unkeptMarksRows);
+}

@@ -6,6 +6,7 @@
 #include "crosscheck/CompareFile.h"
 #include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
+#include "scrutineer/EventDances.h"
 #include "scrutineer/MarksRows.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
@@ -467,6 +468,10 @@ void ScrutineerWindow::syncEntries() {
 bool ScrutineerWindow::showWhole(const QString &operation, const std::function<void()> &step) {
     showingPart_.clear();
     try {
+        if (loadedRow_ >= 0) {
+            showing("Read the event's dances");
+            requireDancesAsChosen();
+        }
         step();
         // With no event at all the grids are empty: no dance is shown.
         danceShown_ = !shownEvent().isEmpty();
@@ -476,12 +481,36 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
         // Cleared before the box is up: while it is read, the window names
         // no dance over another's marks.
         showNoDance();
-        // A dance that can't be shown says why in its own words.
-        const bool why = dynamic_cast<const DanceNotShown *>(&e) != nullptr;
-        tellFailure(showingPart_.isEmpty() ? operation : operation + QStringLiteral(": ") + showingPart_, e,
-                    why ? FailureMessage{QString(), QString(), tr::gui::Icon::Exclamation} : kind_.failure);
+        // A dance with nothing to show is a state to tell, not a failure to log.
+        if (const auto *notShown = dynamic_cast<const DanceNotShown *>(&e))
+            tellNotShown(*notShown);
+        else
+            tellFailure(showingPart_.isEmpty() ? operation : operation + QStringLiteral(": ") + showingPart_, e,
+                        kind_.failure);
     }
     return false;
+}
+
+void ScrutineerWindow::tellNotShown(const DanceNotShown &why) {
+    tr::gui::message(why.text(), QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
+}
+
+void ScrutineerWindow::requireDancesAsChosen() {
+    if (loadedRow_ >= 0)
+        Require_Dances_As_Chosen(db(), competitionId(), eventCode_, eventDances_);
+}
+
+bool ScrutineerWindow::dancesAsChosenOrSay(const QString &operation) {
+    bool asChosen = false;
+    attempt(operation, updateError(), [&] {
+        try {
+            requireDancesAsChosen();
+            asChosen = true;
+        } catch (const EventDancesChanged &changed) {
+            tellNotShown(changed);
+        }
+    });
+    return asChosen;
 }
 
 // What the failed showing left (a grid filled, captions set, a button made
@@ -552,7 +581,8 @@ void ScrutineerWindow::trophyChoiceChosen() {
 // ---- scrutineering, reports and checks
 
 void ScrutineerWindow::scrutineerClicked() {
-    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_)
+    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_ ||
+        !dancesAsChosenOrSay(QStringLiteral("Scrutineer dance")))
         return;
     // Saves whatever the flag says; the file is written even after a failed
     // save. A good save clears the flag; a failed one keeps it, so the marks
@@ -565,7 +595,7 @@ void ScrutineerWindow::scrutineerClicked() {
 
 void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
                                    const std::function<void()> &action, bool hideSearch) {
-    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_)
+    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_ || !dancesAsChosenOrSay(operation))
         return;
     // The flag is left as the prologue left it: cleared by a save, still set
     // after No, as the unsaved marks are still on screen.

@@ -41,6 +41,8 @@ class GridEditor;
 
 namespace tr::scrut {
 
+class DanceNotShown;
+
 class ScrutineerWindow : public tr::ui::ChildWindow {
     Q_OBJECT
 public:
@@ -221,10 +223,21 @@ protected:
     // Scrutineer and report buttons disabled, until one is shown whole, so
     // one dance's name never stands over another's marks; the dance buttons
     // of an event loaded here stay usable. A dance that can't be shown
-    // (DanceNotShown) is told in its own words: why. False then.
+    // (DanceNotShown; the event's dances changed since it was chosen among
+    // them) is told in its own words, why, and not logged. False then.
     bool showWhole(const QString &operation, const std::function<void()> &step);
     // The part of a showing under way, named in the log if it fails.
     void showing(const char *part) { showingPart_ = QLatin1String(part); }
+    // The one check of the event's dances: for an event chosen here, throws
+    // EventDancesChanged when its category holds other dances than those it
+    // was chosen with. Every showing runs it first.
+    void requireDancesAsChosen();
+    // The same before an action on the event's dances (Scrutineer, a sheet,
+    // a file): false once the user has been told to choose the event again,
+    // or the check failed.
+    bool dancesAsChosenOrSay(const QString &operation);
+    // A dance that can't be shown, told in its own words and not logged.
+    void tellNotShown(const DanceNotShown &why);
 
     void onLoad() override;
     bool onUnload() override;

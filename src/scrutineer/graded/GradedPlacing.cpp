@@ -1,5 +1,6 @@
 #include "scrutineer/graded/GradedPlacing.h"
 
+#include "scrutineer/EventDances.h"
 #include "scrutineer/Ranking.h"
 #include "scrutineer/Prizes.h"
 
@@ -52,6 +53,8 @@ public:
     }
 
     void total(const EventSettings &s, const std::vector<int> &excluded) {
+        // A dance taken out of the category counts in no total.
+        Keep_Category_Placings(db_, competitionId_, eventCode_);
         totalInto(QStringLiteral("overall_results"), QString(), s.noOverallPrizes, excluded);
         if (s.splits()) {
             totalInto(QStringLiteral("highland_results"),

@@ -59,6 +59,8 @@ int Calculate_Dance_Placings(tr::Database &db, int competitionId, const QString 
 
 // Totals the event into overall_results and, when it splits, highland_results
 // and national_results; an event that does not split has no split rows left.
+// Only the dances its category holds count: the placings of any other go
+// first (Keep_Category_Placings), its marks kept.
 void Calculate_Overall_Results(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress);
 
 // The calculation behind the scrutineer button: places the dance and totals the event, as one.

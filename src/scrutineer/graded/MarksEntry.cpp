@@ -144,7 +144,10 @@ void Save_Marks(Database &db, int competitionId, const QString &eventCode, int d
             throw CellRefused::byDatabase(int(i), e, updateError(), validationTitle());
         }
         if (db.changes() == 0)
-            throw CellRefused(int(i), -1, updateError(), validationTitle(),
+            throw CellRefused(int(i), -1,
+                              updateError() + QLatin1Char(' ') +
+                                  Marks_Row_Gone_Text(db, competitionId, danceId, marks[i].competitorId),
+                              validationTitle(),
                               QStringLiteral("The marks row of dancer %1 is no longer there").arg(marks[i].competitorId));
     }
     tx.commit();

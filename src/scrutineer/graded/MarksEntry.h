@@ -94,7 +94,8 @@ struct MarkEdit {
 // competitor), the mark column only. Every mark is checked first and all are
 // written in one transaction: a refused mark, or a row the database refuses
 // or that is no longer there, throws CellRefused naming the row (the index
-// into the edits) with the update error, and nothing is stored.
+// into the edits) with the update error, and nothing is stored. A row no
+// longer there is told naming its dancer and dance (Marks_Row_Gone_Text).
 void Save_Marks(Database &db, int competitionId, const QString &eventCode, int danceId,
                 const std::vector<MarkEdit> &marks);
 

@@ -2,9 +2,6 @@
 
 #include "scrutineer/Ranking.h"
 
-#include <QStringList>
-
-#include <algorithm>
 #include <climits>
 
 namespace tr::scrut::threejudge {
@@ -182,28 +179,10 @@ void Calculate_Dance_Placings(tr::Database &db, int competitionId, const QString
 
 namespace {
 
-// The placings of a dance no longer among the event's dances (swapped out of
-// its category) count for nothing: they go, while its marks stay, to be
-// placed again should the dance come back.
-void clearOtherDances(tr::Database &db, int competitionId, const QString &eventCode,
-                      const std::vector<int> &danceIds) {
-    QStringList marks;
-    tr::Params params{competitionId, eventCode};
-    for (int dance : danceIds) {
-        marks << QStringLiteral("?");
-        params.push_back(dance);
-    }
-    const QString others =
-        marks.isEmpty() ? QString() : QStringLiteral(" AND dance_id NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
-    for (const char *table : {"dance_results", "overall_dance_results"})
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ?%2")
-                    .arg(QLatin1String(table), others),
-                params);
-}
-
 void totalEvent(tr::Database &db, int competitionId, const QString &eventCode) {
     tr::Transaction tx(db);
     requireThreeJudge(db, competitionId, eventCode);
+    Keep_Category_Placings(db, competitionId, eventCode);
     const tr::Params event{competitionId, eventCode};
     db.exec(QStringLiteral("DELETE FROM highland_results WHERE competition_id = ? AND group_id = ?"), event);
     const auto sums = db.query(QStringLiteral("SELECT SUM(points), SUM(total_dance_points), competitor_id "
@@ -261,23 +240,7 @@ void Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &ev
 }
 
 std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode) {
-    const QVariant category =
-        db.scalar(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND competition_group_id = ?"),
-                  {competitionId, eventCode});
-    if (category.toString().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0)
-        return kChampionshipDances;
-    const auto rows = db.query(QStringLiteral("SELECT cd.dance_id FROM category_dances cd, age_groups a "
-                                              "WHERE a.competition_id = ? AND a.competition_group_id = ? "
-                                              "AND cd.competition_id = a.competition_id AND cd.category_id = a.category "
-                                              "ORDER BY cd.orderby, cd.dance_id"),
-                               {competitionId, eventCode});
-    std::vector<int> dances;
-    for (const tr::Row &r : rows) {
-        const int id = int(r[0].toLongLong());
-        if (std::find(dances.begin(), dances.end(), id) == dances.end())
-            dances.push_back(id);
-    }
-    return dances;
+    return Category_Dance_Ids(db, competitionId, eventCode);
 }
 
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress) {
@@ -294,7 +257,6 @@ void Recalculate_Event(tr::Database &db, int competitionId, const QString &event
     ProgressScope display(progress);
     tr::Transaction tx(db);
     requireThreeJudge(db, competitionId, eventCode);
-    clearOtherDances(db, competitionId, eventCode, danceIds);
     for (int dance : danceIds)
         Calculate_Dance_Placings(db, competitionId, eventCode, dance);
     totalEvent(db, competitionId, eventCode);

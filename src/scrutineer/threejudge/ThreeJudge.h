@@ -11,6 +11,7 @@
 // with tr::DbError before anything changes.
 
 #include "platform/Database.h"
+#include "scrutineer/EventDances.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
@@ -27,8 +28,6 @@ inline constexpr int kJudgePlaces = 6;
 inline constexpr int kTotalPlaces = 6;
 // Placing points of a dance win.
 inline constexpr int kWinPoints = 137;
-// The four fixed dances of a championship.
-inline const std::vector<int> kChampionshipDances = {1, 2, 3, 4};
 
 // Rebuilds the dance's `dance_results`: judges 1 to 3 each rank their marks
 // above 0 (NULL, 0 and -1 never placed), stopping after six rows with
@@ -43,8 +42,9 @@ void Calculate_Overall_Dance_Results(tr::Database &db, int competitionId, const 
 // Both of the above for one dance, in one transaction.
 void Calculate_Dance_Placings(tr::Database &db, int competitionId, const QString &eventCode, int danceId);
 
-// Rebuilds the event's `highland_results` and `tie_break` rows from its dance
-// results: the first six (and everyone tied with the sixth) by championship
+// Rebuilds the event's `highland_results` and `tie_break` rows from the
+// results of the dances its category holds (Keep_Category_Placings clears
+// the others' first): the first six (and everyone tied with the sixth) by championship
 // points, then ties broken by dance wins, dance points and judges' placings.
 // The progress display runs before anything is read, outside the transaction,
 // and ends however the total ends.
@@ -68,13 +68,12 @@ void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCo
 void Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
                           const std::vector<MarksEdit> &marks, Progress &progress);
 
-// The dances an event is placed in: 1 to 4 for a championship (category "C"),
-// otherwise the dances of the event's category in their order.
+// The dances an event is placed in: Category_Dance_Ids.
 std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode);
 
 // Places every dance of the event (Event_Dances) and totals it, as one (the
-// load of an event does this). The placings of a dance no longer the event's
-// go, so the total counts only the event's own dances; its marks stay.
+// load of an event does this). The total clears the placings of a dance no
+// longer the event's, so it counts only the event's own dances; its marks stay.
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress);
 // The same without a display.
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode);

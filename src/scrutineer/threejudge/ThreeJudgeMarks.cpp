@@ -141,7 +141,9 @@ void Write_Marks(Database &db, int competitionId, const QString &eventCode, int 
                 .run();
             // A row gone since the grid was loaded: its marks would be lost unseen.
             if (db.changes() == 0)
-                throw CellRefused(int(at), -1, QString::fromLatin1(kWriteBackMessage),
+                throw CellRefused(int(at), -1,
+                                  QString::fromLatin1(kWriteBackMessage) + QLatin1Char(' ') +
+                                      Marks_Row_Gone_Text(db, competitionId, danceId, rows[at].competitorId),
                                   QString::fromLatin1(kValidationTitle),
                                   QStringLiteral("The marks row of dancer %1 in dance %2 is no longer there")
                                       .arg(rows[at].competitorId)

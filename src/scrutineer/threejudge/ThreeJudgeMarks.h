@@ -100,7 +100,8 @@ void Check_Marks(const std::vector<MarksEdit> &rows);
 // A text Check_Mark refuses, a row no longer stored (its marks would be
 // lost unseen), or any database error, stores nothing and throws CellRefused
 // naming the row (and column; -1 for the database's refusal or the missing
-// row, the engine's text or what is missing its cause).
+// row, the engine's text or what is missing its cause). A missing row is told
+// naming its dancer and dance (Marks_Row_Gone_Text).
 void Write_Marks(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
                  const std::vector<MarksEdit> &rows);
 

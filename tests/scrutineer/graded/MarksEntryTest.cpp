@@ -94,7 +94,14 @@ TEST_F(MarksEntry, MarksAreWrittenByTheirKeyAndAFailedSaveStoresNothing) {
             ADD_FAILURE() << "saved";
         } catch (const tr::CellRefused &e) {
             EXPECT_EQ(std::pair(e.row(), e.column()), std::pair(c.row, c.column));
-            EXPECT_EQ(e.text(), QString::fromLatin1(kUpdateError));
+            if (c.column < 0) {
+                // After the message's own sentence: whose row, and the way out.
+                EXPECT_TRUE(e.text().startsWith(QString::fromLatin1(kUpdateError) + QLatin1Char(' ')));
+                for (const char *part : {"dancer 9 in \"Highland Fling\"", "Choose the event again"})
+                    EXPECT_TRUE(e.text().contains(QLatin1String(part))) << e.text().toStdString();
+            } else {
+                EXPECT_EQ(e.text(), QString::fromLatin1(kUpdateError));
+            }
             EXPECT_EQ(e.title(), QString::fromLatin1(kValidationTitle));
         }
         EXPECT_EQ(marks(QStringLiteral("U12")), saved);

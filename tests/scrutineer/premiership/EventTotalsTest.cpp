@@ -27,7 +27,9 @@ class EventTotals : public trtest::ThreeJudgeDb {
 protected:
     void SetUp() override {
         ThreeJudgeDb::SetUp();
-        addEvent(kEvent, QStringLiteral("PS"));
+        // Dance 9 holds each dancer's points past his wins (enter): only the
+        // category's dances count, so it is one of them.
+        addEvent(kEvent, QStringLiteral("PS"), {1, 2, 3, 4, 9});
     }
 
     void enter(const std::vector<Standing> &standings) {

@@ -192,7 +192,11 @@ TYPED_TEST(RowsPerDance, ASaveThatFindsNoRowIsToldAndKeepsTheMarksTyped) {
     this->messages_.clear();
     this->control("Cmd_Scrut")->click();
     ASSERT_EQ(this->messages_.shown().size(), 1u);
-    EXPECT_EQ(this->messages_.shown()[0].text, QString::fromLatin1(tj::kWriteBackMessage));
+    // After the message's own sentence: the dancer and dance, and the way out.
+    const QString told = this->messages_.shown()[0].text;
+    EXPECT_TRUE(told.startsWith(QString::fromLatin1(tj::kWriteBackMessage) + QLatin1Char(' ')));
+    for (const char *part : {"dancer 7 (Ann No7) in \"Highland Fling\"", "Choose the event again"})
+        EXPECT_TRUE(told.contains(QLatin1String(part))) << told.toStdString();
     EXPECT_EQ(this->ge()->text(row, 4), QStringLiteral("55"));
     EXPECT_TRUE(w.changed());
     EXPECT_EQ(trtest::databaseText(this->db()), stored);
@@ -202,7 +206,7 @@ TYPED_TEST(RowsPerDance, ASaveThatFindsNoRowIsToldAndKeepsTheMarksTyped) {
     this->messages_.answer(Answer::Yes);
     EXPECT_FALSE(w.closeWindow());
     ASSERT_EQ(this->messages_.shown().size(), 2u);
-    EXPECT_EQ(this->messages_.shown()[1].text, QString::fromLatin1(tj::kWriteBackMessage));
+    EXPECT_EQ(this->messages_.shown()[1].text, told);
     EXPECT_EQ(this->ge()->text(row, 4), QStringLiteral("55"));
     EXPECT_EQ(trtest::databaseText(this->db()), stored);
     EXPECT_TRUE(QString::fromUtf8(trtest::fileBytes(this->folder() + QStringLiteral("Tallyreel.log")))
@@ -262,8 +266,9 @@ TYPED_TEST(RowsPerDance, ADanceWithNothingToShowSaysWhyAndTheOthersStillWork) {
     ASSERT_EQ(this->messages_.shown().size(), 1u);
     EXPECT_TRUE(this->messages_.shown()[0].text.contains(QStringLiteral("registered")))
         << this->messages_.shown()[0].text.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(trtest::fileBytes(this->folder() + QStringLiteral("Tallyreel.log")))
-                    .contains(QStringLiteral("registered")));
+    // A state told, not a failure logged.
+    EXPECT_FALSE(QString::fromUtf8(trtest::fileBytes(this->folder() + QStringLiteral("Tallyreel.log")))
+                     .contains(QStringLiteral("registered")));
     for (int k = 1; k <= 4; ++k)
         EXPECT_TRUE(this->button(k)->isEnabled()) << k;
 

@@ -5,7 +5,6 @@
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
-#include "scrutineer/MarksRows.h"
 #include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/premiership/RandomOrder.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
@@ -160,23 +159,6 @@ void PremiershipScrutineerWindow::clearEventDances() {
     danceResultFrame_->setTitle(QStringLiteral("Dance Result"));
 }
 
-// The buttons hold the category's dances as they were when the event was
-// chosen: changed since (in Dance Categories), they would show dances no
-// longer the event's, or in places no longer theirs.
-void PremiershipScrutineerWindow::showDance() {
-    if (loadedRow() >= 0) {
-        showing("Read the event's dances");
-        std::vector<int> now;
-        for (const EventDance &d : Event_Dance_List(db(), competitionId(), eventCode()))
-            now.push_back(d.id);
-        if (now != eventDances())
-            throw tr::scrut::DanceNotShown(
-                QStringLiteral("The dances of this event's category have changed since the event was chosen. "
-                               "Choose the event again in \"Select Event\" to show its dances as they are now."));
-    }
-    ThreeJudgeWindow::showDance();
-}
-
 // An event is chosen only with its four dances, one a button.
 void PremiershipScrutineerWindow::loadDances(const std::vector<EventDance> &dances, int previousDance) {
     danceIds_.fill(0);
@@ -196,7 +178,7 @@ void PremiershipScrutineerWindow::loadDances(const std::vector<EventDance> &danc
 
 void PremiershipScrutineerWindow::randomDrawClicked() {
     // Nothing shown, nothing to number.
-    if (marks_->rowCount() == 0 || !eventChosenOrSay())
+    if (marks_->rowCount() == 0 || !eventChosenOrSay() || !dancesAsChosenOrSay(QStringLiteral("Random draw")))
         return;
     const std::vector<int> dances(danceIds_.begin(), danceIds_.end());
     const int limit = Random_Order_Limit(kPremiershipDances);

@@ -32,7 +32,6 @@ protected:
     std::vector<int> showEventDances(int previousDance) override;
     void clearEventDances() override;
     int buttonDance(int k) const override { return danceIds_[size_t(k - 1)]; }
-    void showDance() override;
 
 private:
     void buildControls();

@@ -398,6 +398,8 @@ void ThreeJudgeWindow::checkResults() {
 
 void ThreeJudgeWindow::clearShownDance() {
     marks_->clear();
+    // No dance, no judges of one: the lists name none until a dance is shown.
+    judges_->clearSelection();
     fillResultGrid(danceResult_, {}, {});
     fillResultGrid(overallResult_, {}, {});
 }

@@ -1,0 +1,60 @@
+#include "scrutineer/EventDances.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace tr::scrut {
+
+std::vector<int> Category_Dance_Ids(Database &db, int competitionId, const QString &eventCode) {
+    const std::vector<Row> event =
+        db.query(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
+                                "competition_group_id = ? ORDER BY group_id"),
+                 {competitionId, eventCode});
+    if (event.empty())
+        return {};
+    const QString category = event.back()[0].toString();
+    if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
+        return kChampionshipDances;
+    std::vector<int> dances;
+    for (const Row &r : db.query(QStringLiteral("SELECT cd.dance_id FROM category_dances cd, dances d "
+                                                "WHERE cd.competition_id = ? AND cd.category_id = ? "
+                                                "AND cd.dance_id = d.dance_id ORDER BY cd.orderby, cd.dance_id"),
+                                 {competitionId, category})) {
+        const int id = r[0].toInt();
+        if (std::find(dances.begin(), dances.end(), id) == dances.end())
+            dances.push_back(id);
+    }
+    return dances;
+}
+
+std::vector<int> Keep_Category_Placings(Database &db, int competitionId, const QString &eventCode) {
+    const std::vector<int> dances = Category_Dance_Ids(db, competitionId, eventCode);
+    QStringList marks;
+    Params params{competitionId, eventCode};
+    for (int dance : dances) {
+        marks << QStringLiteral("?");
+        params.push_back(dance);
+    }
+    const QString others =
+        marks.isEmpty() ? QString() : QStringLiteral(" AND dance_id NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
+    // Table names are this file's own constants.
+    for (const char *table : {"dance_results", "overall_dance_results"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ?%2")
+                    .arg(QLatin1String(table), others),
+                params);
+    return dances;
+}
+
+EventDancesChanged::EventDancesChanged()
+    : DanceNotShown(QStringLiteral("The dances of this event's category have changed since the event was chosen. "
+                                   "Choose the event again in \"Select Event\" to work on its dances as they are "
+                                   "now.")) {}
+
+void Require_Dances_As_Chosen(Database &db, int competitionId, const QString &eventCode,
+                              const std::vector<int> &chosen) {
+    if (Category_Dance_Ids(db, competitionId, eventCode) != chosen)
+        throw EventDancesChanged();
+}
+
+} // namespace tr::scrut

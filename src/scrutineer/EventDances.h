@@ -1,0 +1,41 @@
+#pragma once
+// Which dances count in an event: those its category holds now. What the
+// graded and the three-judge totals share, and the check every
+// scrutineering window runs before it works on the dances it showed.
+// Logic only.
+
+#include "platform/Database.h"
+#include "scrutineer/MarksRows.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tr::scrut {
+
+// The four fixed dances of a championship.
+inline const std::vector<int> kChampionshipDances = {1, 2, 3, 4};
+
+// The dances the event's category holds now, in the category's order, each
+// once: 1 to 4 for a championship (category "C"), whatever its category
+// lists; none for an event the competition doesn't have.
+std::vector<int> Category_Dance_Ids(tr::Database &db, int competitionId, const QString &eventCode);
+
+// Before an event is totalled: the placings of every dance its category no
+// longer holds go (`dance_results`, `overall_dance_results`), so no total,
+// grid or sheet counts them. Its marks stay, placed again should the dance
+// come back. Returns the dances that count. Inside the caller's transaction.
+std::vector<int> Keep_Category_Placings(tr::Database &db, int competitionId, const QString &eventCode);
+
+// The category's dances are no longer those the window chose the event with.
+class EventDancesChanged : public DanceNotShown {
+public:
+    EventDancesChanged();
+};
+
+// Throws EventDancesChanged when the event's category holds other dances,
+// or the same in another order, than `chosen`.
+void Require_Dances_As_Chosen(tr::Database &db, int competitionId, const QString &eventCode,
+                              const std::vector<int> &chosen);
+
+} // namespace tr::scrut
