@@ -299,10 +299,11 @@ struct CompetitionsBeside {
 std::optional<CompetitionsBeside> competitionsBeside(const QString &path, const QString &key) {
     const QFileInfo info(path);
     const auto uncounted = [&](const QString &why) { return CompetitionsBeside{path, 0, why}; };
-    if (!info.exists())
-        return info.isSymLink() ? std::optional(uncounted(
-                                      QStringLiteral("it is a link to %1, which is not there").arg(info.symLinkTarget())))
-                                : std::nullopt;
+    if (!info.exists()) {
+        if (!info.isSymLink())
+            return std::nullopt;
+        return uncounted(QStringLiteral("it is a link to %1, which is not there").arg(info.symLinkTarget()));
+    }
     if (info.isDir())
         return uncounted(QStringLiteral("it is a folder, not a file"));
     if (!info.isFile())

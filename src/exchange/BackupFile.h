@@ -2,7 +2,8 @@
 // The competition backup file (".dmp"): one competition's set-up, entries,
 // marks and trophy definitions, one TAB-separated record a line with CR LF:
 // Windows-1252 when every character fits and none of it reads as UTF-8, else
-// UTF-8 (tr::encodeLinesExactly), so a restore gives back every name as stored. Written by the backup window, read back by the restore.
+// UTF-8 (tr::encodeLinesExactly), so a restore gives back every name as stored.
+// Written by the backup window, read back by the restore.
 
 #include "platform/Database.h"
 #include "platform/Failure.h"

@@ -281,8 +281,8 @@ TEST_F(StartBesideBackups, ABackupBesideANewDatabaseIsOnlyRead) {
         tr::Database writing = tr::Database::open(scratch, key);
         writing.execScript(QStringLiteral("PRAGMA cache_size = 10"));
         tr::Transaction tx(writing);
-        writing.execScript(QStringLiteral("CREATE TABLE filler(x); "
-                                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        writing.execScript(QStringLiteral("CREATE TABLE filler(x); WITH RECURSIVE n(i) AS "
+                                          "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                                           "INSERT INTO filler SELECT randomblob(2000) FROM n; "
                                           "DELETE FROM competitions;"));
         ASSERT_TRUE(QFileInfo::exists(scratch + "-journal"));
@@ -414,7 +414,8 @@ TEST_F(StartBesideBackups, WithOnlyTheBackupLeftTheStartSaysHowToGoOnWithIt) {
     ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
     ASSERT_TRUE(QFile::remove(dbPath()));
     const QString text = messageOfAStoppedStart(folder(), key);
-    EXPECT_TRUE(text.startsWith("Unable to open database " + dbPath() + "\nThe file is missing.\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Unable to open database " + dbPath() + "\nThe file is missing.\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.endsWith("\nTo go on with the backup " + path("Tallyreel.bak") +
                               " (it holds 2 competitions), rename it to Tallyreel.mdb in the same folder, then start "
                               "the program again."))
