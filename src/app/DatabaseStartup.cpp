@@ -284,34 +284,69 @@ void clearStoppedWrites(const QString &dataFolder) {
         removeStaleTemporaryFiles(joinPath(dataFolder, sub), sub == QLatin1String("Html"));
 }
 
-// What a file beside a new database holds, judged without writing to it
-// (opened only for reading: a hot journal beside it is never rolled back
-// into it). `why` says what kept it from being judged: a file that can't
-// be opened may hold the competitions all the same.
-struct BesideNew {
-    QString file;
-    qint64 competitions = 0;
-    QString why;
+// The competitions a file beside the database holds, or why they could not
+// be counted, in plain words: a file that can't be counted may hold them
+// all the same.
+struct CompetitionsBeside {
+    QString path;
+    qint64 count = 0;
+    QString uncounted; // empty when counted
 };
 
-std::optional<BesideNew> judgeBeside(const QString &path, const QString &key) {
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return std::nullopt;
+// Counted without writing to the file: it is opened only for reading, so a
+// hot journal beside it is never rolled back into it. Nothing when there is
+// no such file, or it holds no competition.
+std::optional<CompetitionsBeside> competitionsBeside(const QString &path, const QString &key) {
+    const QFileInfo info(path);
+    const auto uncounted = [&](const QString &why) { return CompetitionsBeside{path, 0, why}; };
+    if (!info.exists()) {
+        if (!info.isSymLink())
+            return std::nullopt;
+        return uncounted(QStringLiteral("it is a link to %1, which is not there").arg(info.symLinkTarget()));
+    }
+    if (info.isDir())
+        return uncounted(QStringLiteral("it is a folder, not a file"));
+    if (!info.isFile())
+        return uncounted(QStringLiteral("it is not a file but a pipe or a device"));
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return uncounted(QStringLiteral("it can't be read (%1)").arg(file.errorString()));
+    if (info.size() == 0)
+        return uncounted(QStringLiteral("it is empty"));
+    const QString journal = path + QStringLiteral("-journal");
+    const QString damaged = QStringLiteral("it is damaged or cut short");
     try {
         Database file = Database::openForReading(path, key);
+        if (!file.tableExists(QStringLiteral("competitions")))
+            return uncounted(QStringLiteral("it is a database, but not one of Tallyreel's"));
+        if (!db::Find_Damage(file).isEmpty())
+            return uncounted(damaged);
         const qint64 held = file.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
-        return held > 0 ? std::optional<BesideNew>(BesideNew{path, held, QString()}) : std::nullopt;
+        return held > 0 ? std::optional(CompetitionsBeside{path, held, QString()}) : std::nullopt;
     } catch (const std::exception &e) {
-        return BesideNew{path, 0, withoutPath(path, QString::fromUtf8(e.what()))};
+        const auto *d = dynamic_cast<const DbError *>(&e);
+        if (d && d->damaged())
+            return uncounted(damaged);
+        if (QFileInfo::exists(journal))
+            return uncounted(QStringLiteral("a write to it stopped midway, and its journal %1 lies beside it")
+                                 .arg(journal));
+        if (QString::fromUtf8(e.what()).contains(QLatin1String("not a database"), Qt::CaseInsensitive))
+            return uncounted(QStringLiteral("it does not open with the database password: it is no database, or "
+                                            "one made with another password"));
+        return uncounted(QStringLiteral("it could not be read as a database"));
     }
+}
+
+QString competitionsText(qint64 n) {
+    return n == 1 ? QStringLiteral("one competition") : QStringLiteral("%1 competitions").arg(n);
 }
 
 // A database the program has never started on (tallyreel-newdb's mark)
 // beside a backup or a compaction's copy that holds competitions, or that
-// can't be opened to tell: the database moved away and a new one made, or
-// one made while a compaction had stopped. The start's compaction would
-// rotate them out. Told with both ways out, and every file left as it is.
-// A database the program has started on is never refused, empty or not.
+// can't be counted: the database moved away and a new one made, or one made
+// while a compaction had stopped. The start's compaction would rotate them
+// out. Told with the ways out that can work, and every file left as it is.
+// A database the program has started on never carries the mark (stamp()),
+// so it is never refused, empty or not.
 std::optional<StartupResult> newDatabaseBesideCompetitions(Database &opened, const QString &dataFolder,
                                                            const QString &key) {
     try {
@@ -321,26 +356,29 @@ std::optional<StartupResult> newDatabaseBesideCompetitions(Database &opened, con
         return std::nullopt; // no layout of ours: the preparation says what is wrong
     }
     const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
-    std::vector<BesideNew> found;
+    std::vector<CompetitionsBeside> found;
     for (const char *name : {db::kBackupFile, db::kPreviousBackupFile, db::kTempFile})
-        if (auto beside = judgeBeside(joinPath(dataFolder, QLatin1String(name)), key))
+        if (auto beside = competitionsBeside(joinPath(dataFolder, QLatin1String(name)), key))
             found.push_back(*beside);
     if (found.empty())
         return std::nullopt;
     QStringList said, files;
-    for (const BesideNew &b : found) {
-        files << b.file;
-        said << (b.why.isEmpty()
-                     ? QStringLiteral("%1 holds %2").arg(b.file, b.competitions == 1
-                                                                     ? QStringLiteral("one competition")
-                                                                     : QStringLiteral("%1 competitions").arg(b.competitions))
-                     : QStringLiteral("%1 can't be opened to tell whether it holds competitions (%2)").arg(b.file, b.why));
+    for (const CompetitionsBeside &b : found) {
+        files << b.path;
+        said << (b.uncounted.isEmpty()
+                     ? QStringLiteral("%1 holds %2").arg(b.path, competitionsText(b.count))
+                     : QStringLiteral("%1 can't be read to tell whether it holds competitions: %2")
+                           .arg(b.path, b.uncounted));
     }
-    // The way on goes from the file that holds the most, one that can't be
-    // judged last.
-    const BesideNew &best = *std::max_element(found.begin(), found.end(), [](const BesideNew &a, const BesideNew &b) {
-        return a.competitions < b.competitions;
-    });
+    // The way on goes from the file that holds the most; only a file whose
+    // competitions were counted can take the database's place.
+    const CompetitionsBeside &best =
+        *std::max_element(found.begin(), found.end(), [](const CompetitionsBeside &a, const CompetitionsBeside &b) {
+            return a.count < b.count;
+        });
+    const QString goOn = best.count > 0 ? QStringLiteral("To go on with %1, remove %2 and rename %1 to %3.\n")
+                                              .arg(best.path, database, QLatin1String(db::kDatabaseFile))
+                                        : QString();
     return StartupResult{
         StartupStatus::OpenFailed,
         Open_Failure_Message(
@@ -348,11 +386,24 @@ std::optional<StartupResult> newDatabaseBesideCompetitions(Database &opened, con
             QStringLiteral("It is a new database the program has never started on, but %1. The program does not "
                            "start on it, so that it never takes the place of the competitions beside it; every file "
                            "was left as it is.\n"
-                           "To go on with %2, remove %3 and rename %2 to %4.\n"
-                           "To keep the new database, move %5 out of the folder %6, then start the program again.")
-                .arg(said.join(QStringLiteral("; ")), best.file, database, QLatin1String(db::kDatabaseFile),
-                     files.join(QStringLiteral(" and ")), dataFolder),
+                           "%2To keep the new database, move %3 out of the folder %4, then start the program again.")
+                .arg(said.join(QStringLiteral("; ")), goOn, files.join(QStringLiteral(" and ")), dataFolder),
             false)};
+}
+
+// With the database missing, the backup that can take its place, and how.
+QString wayOnWithoutDatabase(const QString &dataFolder, const QString &key) {
+    for (const char *name : {db::kBackupFile, db::kPreviousBackupFile}) {
+        const auto beside = competitionsBeside(joinPath(dataFolder, QLatin1String(name)), key);
+        if (!beside)
+            continue;
+        if (!beside->uncounted.isEmpty())
+            return QStringLiteral("The backup %1 can't take its place: %2.").arg(beside->path, beside->uncounted);
+        return QStringLiteral("To go on with the backup %1 (it holds %2), rename it to %3 in the same folder, then "
+                              "start the program again.")
+            .arg(beside->path, competitionsText(beside->count), QLatin1String(db::kDatabaseFile));
+    }
+    return QString();
 }
 
 // A compaction that stopped between its two renames left the data under the
@@ -381,8 +432,11 @@ std::optional<StartupResult> openDatabase(const QString &dataFolder, const QStri
             return StartupResult{StartupStatus::Damaged,
                                  Damaged_Database_Message(dataFolder, key, withoutPath(path, d->message()), false)};
         const QString cause = openFailureCause(path, QString::fromUtf8(e.what()));
-        return StartupResult{StartupStatus::OpenFailed, Open_Failure_Message(dataFolder, cause),
-                             cause == kWrongKeyOrNotADatabase};
+        QString message = Open_Failure_Message(dataFolder, cause);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            if (const QString wayOn = wayOnWithoutDatabase(dataFolder, key); !wayOn.isEmpty())
+                message += QLatin1Char('\n') + wayOn;
+        return StartupResult{StartupStatus::OpenFailed, message, cause == kWrongKeyOrNotADatabase};
     }
     // Read-only, the upgrade, the stamp and the compaction would all fail
     // later. A backup on the same read-only disk is no way out.
@@ -434,6 +488,9 @@ std::optional<StartupResult> checkAndUpgrade(Database &opened, const QString &da
 // the mark of a database never started on goes. A full disk
 // refuses it and leaves the database as it was, which the program can still
 // open and show; a copy of it would not fit either: Ready, with the warning.
+// But not on a new database: one the program started on would keep its mark
+// and be refused as new at a later start, beside the backup of its own
+// competitions. It has nothing to show yet, and waits for room.
 std::optional<StartupResult> stamp(Database &opened, const QString &dataFolder) {
     const QString path = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
     try {
@@ -444,6 +501,23 @@ std::optional<StartupResult> stamp(Database &opened, const QString &dataFolder) 
     } catch (const DbError &e) {
         if (!e.diskFull())
             return notPrepared(dataFolder, e);
+        bool neverStarted = true;
+        try {
+            neverStarted = db::Never_Started(opened);
+        } catch (const std::exception &) {
+            // Unknown: taken as new, which only waits for room.
+        }
+        if (neverStarted)
+            return StartupResult{
+                StartupStatus::Failed,
+                QStringLiteral("The database %1 is new, and its first start could not be recorded in it: the "
+                               "database could not be written (%2).\n%3The program starts on a new database only "
+                               "once its first start is recorded. Make room on the disk, then start the program "
+                               "again; the database is unchanged.")
+                    .arg(path, e.message(),
+                         e.writeStop() == WriteStop::None
+                             ? QStringLiteral("The disk holding %1 is full.\n").arg(dataFolder)
+                             : withNote(e))};
         return StartupResult{
             StartupStatus::Ready,
             QStringLiteral("No backup of the database could be made: the database could not be written (%1), "

@@ -70,9 +70,10 @@ struct StartupResult {
 // made private (Make_Data_Folder_Private); the temporary files
 // of writes stopped midway removed from the data folder's own folders; with
 // no database, a compaction stopped between its renames finished; the
-// database opened (never created); a database without competitions beside a
-// backup (or a compaction's copy) that holds some refused (OpenFailed, every
-// file left as it is); a previous backup a stopped compaction set aside settled;
+// database opened (never created); a new database (never started on) beside a
+// backup or a compaction's copy that holds competitions, or can't be read to
+// tell, refused (OpenFailed, every file left as it is, the reason in plain
+// words); a previous backup a stopped compaction set aside settled;
 // `afterOpen` (the splash pause); the check of every page; the data folder's
 // own folders that are missing created; the upgrade; the settings; the stamp; the
 // connection closed; the compaction. Stops at the first failure, with the
@@ -81,7 +82,11 @@ struct StartupResult {
 // is Ready, with a warning that no backup was made and why; so is one whose
 // rotation went through before it failed. Nor is a disk too
 // full for the stamp: the program starts on the untouched database, without
-// trying a compaction, and the warning says the disk is full.
+// trying a compaction, and the warning says the disk is full; but a new
+// database, whose mark the stamp clears, is not started on until it can be
+// (Failed), so a database the program started on never carries the mark.
+// A missing database's message says how to go on with the backup beside it
+// when that holds competitions.
 // A database found damaged, by the open or by the check of every page that
 // follows it (before anything is written) or by the compaction's, stops the
 // start: Damaged, with the file left as it is.

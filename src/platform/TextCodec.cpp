@@ -208,29 +208,143 @@ bool isAscii(QByteArrayView bytes) {
 
 } // namespace
 
+namespace {
+
+// One character of UTF-8 past ASCII that Windows-1252 text hardly ever
+// holds: three or four bytes ("’" reads "â€™" there), a first byte C2 to C5
+// (Latin-1's letters and signs and Latin Extended-A: "Ã©", "Å‚"), or one
+// straight after another (a word of Greek or Cyrillic). A lone pair from C6
+// to DF is also a capital with an accent before a quote or a dash ("É’"
+// in "ANDRÉ’S") and tells nothing. `at` is where a valid character starts;
+// `length` gets its length, 0 when the bytes there are no UTF-8.
+bool utf8Sign(QByteArrayView bytes, qsizetype at, bool afterAnother, int *length) {
+    const unsigned lead = static_cast<unsigned char>(bytes[at]);
+    const int n = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
+    *length = 0;
+    if (n == 0 || at + n > bytes.size() || !decodeUtf8(bytes.sliced(at, n)))
+        return false;
+    *length = n;
+    return n > 2 || lead <= 0xC5 || afterAnother;
+}
+
+// What a file's line says of the file's encoding.
+struct LineSigns {
+    bool pastAscii = false;
+    bool notUtf8 = false; // bytes that are no UTF-8: Windows-1252, or UTF-8 damaged
+    bool utf8 = false;    // a character only UTF-8 writes (utf8Sign)
+};
+
+LineSigns signsOf(QByteArrayView line) {
+    LineSigns s;
+    bool afterAnother = false;
+    for (qsizetype i = 0; i < line.size();) {
+        if (static_cast<unsigned char>(line[i]) < 0x80) {
+            afterAnother = false;
+            ++i;
+            continue;
+        }
+        s.pastAscii = true;
+        int length = 0;
+        if (utf8Sign(line, i, afterAnother, &length))
+            s.utf8 = true;
+        if (length == 0) {
+            s.notUtf8 = true;
+            afterAnother = false;
+            ++i;
+        } else {
+            afterAnother = true;
+            i += length;
+        }
+    }
+    return s;
+}
+
+// The first field of `line` past ASCII, read both ways.
+QString bothReadings(QByteArrayView line) {
+    if (line.endsWith('\r'))
+        line.chop(1);
+    for (const QByteArrayView field : line.toByteArray().split('\t')) {
+        if (isAscii(field))
+            continue;
+        return QStringLiteral("\u201C%1\u201D in Windows-1252 and as \u201C%2\u201D in UTF-8")
+            .arg(decodeWindows1252(field.toByteArray()), decodeUtf8(field).value_or(QString()));
+    }
+    return QString();
+}
+
+QString damagedUtf8(qsizetype line) {
+    return QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is damaged "
+                          "(read in another encoding, every accented letter in it would change).")
+        .arg(line + 1);
+}
+
+} // namespace
+
 DecodedText decodeTextFileExactly(const QByteArray &bytes) {
+    // UTF-16 and UTF-32 are told by their marks or their NUL bytes.
+    for (const char *mark : {"\xFF\xFE", "\xFE\xFF", "\x00\x00\xFE\xFF"})
+        if (bytes.startsWith(QByteArrayView(mark, mark[0] ? 2 : 4)))
+            return decodeTextFile(bytes);
+    if (unmarkedWideEncoding(bytes).family)
+        return decodeTextFile(bytes);
     QByteArrayView body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
+    const bool marked = body.startsWith("\xEF\xBB\xBF");
+    if (marked)
         body = body.sliced(3);
-    if (decodeUtf8(body))
-        return decodeTextFile(bytes);
-    // Not UTF-8 as a whole. The writer chose Windows-1252 only where the
-    // first line past ASCII is no UTF-8: when it is, the file was written
-    // in UTF-8 and a byte in it has changed since. (A byte changed in or
-    // before that line can't be told from a Windows-1252 file.)
+    // Judged on the whole file: the lines with bytes that are no UTF-8 speak
+    // for Windows-1252, those with a character only UTF-8 writes for UTF-8
+    // (a line with both is UTF-8 damaged). A file with both kinds has
+    // changed since it was written, and the side with fewer lines is the
+    // change; at a tie either may be.
     const QList<QByteArrayView> lines = byteLines(body);
-    qsizetype first = 0;
-    while (first < lines.size() && isAscii(lines[first]))
-        ++first;
-    if (first == lines.size() || !decodeUtf8(lines[first]))
-        return decodeTextFile(bytes);
-    qsizetype damaged = first + 1;
-    while (damaged < lines.size() && decodeUtf8(lines[damaged]))
-        ++damaged;
+    qsizetype firstNotUtf8 = -1, firstUtf8 = -1, firstPastAscii = -1, firstWindows = -1;
+    qsizetype utf8Lines = 0, windowsLines = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const LineSigns s = signsOf(lines[i]);
+        if (s.pastAscii && firstPastAscii < 0)
+            firstPastAscii = i;
+        if (s.notUtf8 && firstNotUtf8 < 0)
+            firstNotUtf8 = i;
+        if (s.utf8) {
+            ++utf8Lines;
+            if (firstUtf8 < 0)
+                firstUtf8 = i;
+        } else if (s.notUtf8) {
+            ++windowsLines;
+            if (firstWindows < 0)
+                firstWindows = i;
+        }
+    }
+    if (firstNotUtf8 < 0) {
+        // Valid UTF-8 throughout: read so when a mark or a character only
+        // UTF-8 writes says it is.
+        if (firstPastAscii < 0 || marked || utf8Lines > 0)
+            return {*decodeUtf8(body), {}};
+        return {{},
+                QStringLiteral("Line %1 reads as %2, and nothing in the file tells which of the two it was written "
+                               "in: it was not read, rather than read with names changed. Open it in a text editor, "
+                               "check the names and save it as UTF-8, then restore it again.")
+                    .arg(firstPastAscii + 1)
+                    .arg(bothReadings(lines[firstPastAscii]))};
+    }
+    if (!marked && utf8Lines == 0)
+        return {decodeWindows1252(body.toByteArray()), {}};
+    if (marked || utf8Lines > windowsLines)
+        return {{}, damagedUtf8(firstNotUtf8)};
+    if (utf8Lines < windowsLines)
+        return {{},
+                QStringLiteral("The file is Windows-1252 text, but line %1 holds UTF-8 text: the file is damaged "
+                               "(read in either encoding, accented letters in it would change).")
+                    .arg(firstUtf8 + 1)};
     return {{},
-            QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is damaged "
-                           "(read in another encoding, every accented letter in it would change).")
-                .arg(damaged + 1)};
+            QStringLiteral("Line %1 of the file is UTF-8 text and line %2 Windows-1252 text: one of them has changed "
+                           "since the file was written, and the file is damaged (read in either encoding, accented "
+                           "letters in it would change).")
+                .arg(firstUtf8 + 1)
+                .arg(firstWindows + 1)};
 }
 
 QByteArray encodeLines(const QStringList &lines) {
@@ -243,13 +357,15 @@ QByteArray encodeLines(const QStringList &lines) {
 }
 
 QByteArray encodeLinesExactly(const QStringList &lines) {
-    // Windows-1252 only when every character fits and every part of the file
-    // a reader may be left with (its lines up to any line end, as a copy cut
-    // short leaves it) reads as Windows-1252 too: the lines before the first
-    // one with a byte past ASCII read alike either way, and from that line
-    // on the text is no UTF-8 when that line alone is none. Otherwise the
-    // bytes would come back as other characters (a capital E acute and a
-    // right quote give C9 92, which reads as one letter); UTF-8 can't be misread.
+    // Windows-1252 only when every character fits and the reader takes the
+    // file, and every part of it a reader may be left with (its lines up to
+    // any line end, as a copy cut short leaves it), for Windows-1252: its
+    // first line past ASCII is no UTF-8, and no line holds a character only
+    // UTF-8 writes. Otherwise the bytes would come back as other characters
+    // (a capital E acute and a right quote give C9 92, which reads as one
+    // letter). UTF-8 starts with a byte-order mark when its first line past
+    // ASCII holds no character only UTF-8 writes, so no cut of it reads
+    // either way.
     bool classic = true;
     bool pastAscii = false;
     QByteArray out;
@@ -259,21 +375,27 @@ QByteArray encodeLinesExactly(const QStringList &lines) {
             break;
         }
         const QByteArray bytes = encodeWindows1252(line);
-        if (!pastAscii && !isAscii(bytes)) {
-            pastAscii = true;
-            if (decodeUtf8(bytes)) {
-                classic = false;
-                break;
-            }
+        const LineSigns s = signsOf(bytes);
+        if (s.utf8 || (!pastAscii && s.pastAscii && !s.notUtf8)) {
+            classic = false;
+            break;
         }
+        pastAscii = pastAscii || s.pastAscii;
         out.append(bytes);
         out.append("\r\n");
     }
     if (classic)
         return out;
     out.clear();
+    pastAscii = false;
     for (const QString &line : lines) {
-        out.append(line.toUtf8());
+        const QByteArray bytes = line.toUtf8();
+        if (!pastAscii && !isAscii(bytes)) {
+            pastAscii = true;
+            if (!signsOf(bytes).utf8)
+                out.prepend("\xEF\xBB\xBF");
+        }
+        out.append(bytes);
         out.append("\r\n");
     }
     return out;

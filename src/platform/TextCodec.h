@@ -46,19 +46,26 @@ struct DecodedText {
 // file doesn't follow.
 DecodedText decodeTextFile(const QByteArray &bytes);
 
-// As decodeTextFile, for a file encodeLinesExactly wrote: one that isn't
-// UTF-8 as a whole but whose first line past ASCII is (so it was written in
-// UTF-8) is refused, naming its first line that isn't UTF-8, rather than
-// read as Windows-1252 with every accented letter changed.
+// As decodeTextFile, for a file encodeLinesExactly wrote (or an older
+// program's Windows-1252 one), judged on the whole file: its lines with bytes
+// that are no UTF-8 speak for Windows-1252, those with a character only UTF-8
+// writes (three or four bytes, a first byte C2 to C5, or two characters back
+// to back) for UTF-8. A file with both kinds, or with a UTF-8 byte-order mark
+// and bytes that are no UTF-8, is refused naming the line that changed (the
+// fewer kind's first; both at a tie), and one that is UTF-8 throughout but
+// says neither ("ANDRÉ’S" in Windows-1252 is valid UTF-8) naming its first
+// line past ASCII with both readings, rather than read with names changed.
 DecodedText decodeTextFileExactly(const QByteArray &bytes);
 
 // Each line followed by CR LF (the last one too), in Windows-1252.
 QByteArray encodeLines(const QStringList &lines);
 
 // The same, for a file that must give back exactly what was written: in
-// Windows-1252 when every character fits and neither the whole nor any run
-// of its first lines can be read as UTF-8 with a character past ASCII
-// (decodeText would take a file cut there for it), else in UTF-8 without a BOM.
+// Windows-1252 when every character fits, no line holds a character only
+// UTF-8 writes, and its first line past ASCII can't be read as UTF-8 (so
+// decodeTextFileExactly reads the file, and every run of its first lines, as
+// Windows-1252); else in UTF-8, with a byte-order mark when its first line
+// past ASCII holds no character only UTF-8 writes.
 QByteArray encodeLinesExactly(const QStringList &lines);
 
 // Splits decoded text at CR LF or a lone LF; a text without any LF, at CR (a

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -441,3 +442,79 @@ TEST_F(BackupFile, ReaderSplitsLinesAndTellsUnknownRecords) {
 }
 
 } // namespace
+
+// A UTF-8 backup of a competition with a plain name, its first accent on a
+// later line, with one byte changed in a line before that accent: refused
+// naming the changed line, never read as Windows-1252 with every accented
+// name changed.
+TEST_F(BackupFile, AStrayByteBeforeTheFirstAccentOfAUtf8BackupIsRefusedByItsLine) {
+    const struct {
+        const char *what;
+        QStringList surnames; // of the dancers after an ASCII one
+    } backups[] = {
+        {"two accented dancers", {QStringLiteral("Zo\u00eb Bront\u00eb"), QStringLiteral("Wi\u015bniewska")}},
+        {"one", {QStringLiteral("Wi\u015bniewska")}},
+    };
+    for (const auto &b : backups) {
+        const int id = trtest::addCompetition(db(), QStringLiteral("Cowal Games %1").arg(b.surnames.size()));
+        exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) VALUES (?, 1, 'Ann', 'Lee')",
+             {id});
+        for (int n = 0; n < b.surnames.size(); ++n)
+            exec("INSERT INTO competitors (competition_id, competitor_id, forename, surname) VALUES (?, ?, 'Maja', ?)",
+                 {id, n + 2, b.surnames[n]});
+        const QString path = folder() + QStringLiteral("stray.dmp");
+        Backup_Competition(db(), id, path);
+        const QByteArray whole = readAll(path);
+        ASSERT_TRUE(whole.contains(b.surnames.last().toUtf8())) << "written in UTF-8";
+        const QList<QByteArray> lines = whole.split('\n');
+        const int accent = int(std::find_if(lines.begin(), lines.end(), [](const QByteArray &l) {
+                                   return l.contains("Maja");
+                               }) - lines.begin()) + 1;
+        ASSERT_GT(accent, 1);
+        for (int line = 1; line < accent; ++line) {
+            for (const char stray : {'\xe9', '\x80', '\xc3'}) {
+                SCOPED_TRACE(testing::Message() << b.what << ", byte " << int(uchar(stray)) << " in line " << line);
+                qsizetype at = 0;
+                for (int i = 1; i < line; ++i)
+                    at = whole.indexOf('\n', at) + 1;
+                QByteArray bytes = whole;
+                bytes.insert(at + 3, stray);
+                try {
+                    parseBackup(bytes);
+                    ADD_FAILURE() << "read";
+                } catch (const BackupError &e) {
+                    const QString want =
+                        b.surnames.size() > 1
+                            ? QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the "
+                                             "file is damaged (read in another encoding, every accented letter in it "
+                                             "would change).")
+                                  .arg(line)
+                            : QStringLiteral("Line %1 of the file is UTF-8 text and line %2 Windows-1252 text: one of "
+                                             "them has changed since the file was written, and the file is damaged "
+                                             "(read in either encoding, accented letters in it would change).")
+                                  .arg(accent)
+                                  .arg(line);
+                    EXPECT_EQ(e.message().toStdString(), want.toStdString());
+                }
+            }
+        }
+    }
+}
+
+// The older program wrote every backup in Windows-1252, whatever its names:
+// one whose first accented name happens to be valid UTF-8 ("É’" is C9 92)
+// is read byte for byte.
+TEST_F(BackupFile, AWindows1252BackupWhoseFirstAccentReadsAsUtf8IsReadExactly) {
+    const QStringList lines = {
+        QStringLiteral("1\t4\tCowal Games\t28 Aug"),
+        QStringLiteral("7\t1\tAnn\tANDR\u00c9\u2019S"),
+        QStringLiteral("7\t2\tZo\u00eb\tBront\u00eb"),
+        QStringLiteral("6\t1\tM\u00fcller\tJean"),
+    };
+    const QByteArray bytes = tr::encodeLines(lines) + builtInDanceLines();
+    ASSERT_TRUE(bytes.contains("ANDR\xC9\x92S"));
+    const auto records = parseBackup(bytes);
+    ASSERT_EQ(records.size(), 4u + 17u);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(records[size_t(i)].fields.join(QLatin1Char('\t')), lines[i]);
+}

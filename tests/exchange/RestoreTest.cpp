@@ -536,8 +536,11 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
         {"Ren\xC3\xA9" "e", "M\xC3\xBCller & Fils", "A & B", true},                           // Latin-1, "&"
         // In the code page, but as its bytes (C3 A9) the file would read as UTF-8.
         {"\xC3\x83\xC2\xA9", "Ross", "Perth", false},
-        // The same with other bytes that no UTF-8 reader takes: the classic file.
-        {"\xC3\x83\xC2\xA9", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
+        // The same beside bytes that are no UTF-8: a file holding both kinds
+        // reads as damaged, so it is UTF-8 too.
+        {"\xC3\x83\xC2\xA9", "Zo\xC3\xAB", "\xE2\x82\xAC", false},
+        // Accents that read as UTF-8 only after a line that can't: the classic file.
+        {"ANDR\xC3\x89\xE2\x80\x99S", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.surname);

@@ -362,9 +362,13 @@ TEST_F(Launcher, MakesNoDatabaseBesideACompactionsFilesAndTheStartFindsEveryComp
             EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toInt(), 2);
         } else {
             EXPECT_EQ(started.status, tr::app::StartupStatus::OpenFailed);
-            EXPECT_EQ(started.message, QStringLiteral("Unable to open database %1\nThe file is missing.\nThe backup "
-                                                      "made at an earlier start is %2Tallyreel.bak.")
-                                           .arg(database, folder));
+            // What the menu's start shows says how to go on (the tool's words go to no terminal).
+            EXPECT_EQ(started.message,
+                      QStringLiteral("Unable to open database %1\nThe file is missing.\nThe backup made at an earlier "
+                                     "start is %2Tallyreel.bak.\nTo go on with the backup %2Tallyreel.bak (it holds 2 "
+                                     "competitions), rename it to Tallyreel.mdb in the same folder, then start the "
+                                     "program again.")
+                          .arg(database, folder));
             EXPECT_FALSE(QFileInfo::exists(database));
             tr::Database backup = tr::Database::open(folder + QStringLiteral("Tallyreel.bak"), key);
             EXPECT_EQ(backup.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toInt(), 2);

@@ -169,3 +169,86 @@ TEST(TextCodec, CrAloneEndsALineOnlyInAFileWithoutLineFeeds) {
         EXPECT_EQ(endsWithLineEnd(c.text), c.ended) << c.text.toStdString();
     }
 }
+
+// A backup's encoding is judged on the whole file: lines with bytes that are
+// no UTF-8 against lines with characters only UTF-8 writes. A changed line is
+// refused by its number; a file that reads both ways is refused with both.
+TEST(TextCodec, AnExactFileIsJudgedOnTheWholeFile) {
+    const QString utf8Damaged = QStringLiteral(
+        "The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is damaged (read in another "
+        "encoding, every accented letter in it would change).");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString text;    // when read
+        QString refusal; // else
+    } cases[] = {
+        {"Windows-1252 whose first accented line is valid UTF-8", "1\tANDR\xC9\x92S\r\n7\tCaf\xE9\r\n",
+         QStringLiteral("1\tANDR\u00c9\u2019S\r\n7\tCaf\u00e9\r\n"), {}},
+        {"UTF-8, a stray byte before two accented lines", "1\tGa\xE9mes\r\n7\tZo\xC3\xAB\r\n7\tWi\xC5\x9Bniewska\r\n",
+         {}, utf8Damaged.arg(1)},
+        {"UTF-8, a stray byte in its one accented line", "1\tGames\r\n7\tZo\xC3\xAB Br\xE9ont\xC3\xAB\r\n", {},
+         utf8Damaged.arg(2)},
+        {"UTF-8 with its mark and a stray byte", "\xEF\xBB\xBF" "1\tGames\r\n7\tMure\xC8\x99" "an\x80\r\n", {},
+         utf8Damaged.arg(2)},
+        {"Windows-1252, UTF-8 put in before two accented lines", "1\tGam\xC3\xA9s\r\n7\tCaf\xE9\r\n7\tZo\xEB\r\n", {},
+         QStringLiteral("The file is Windows-1252 text, but line 1 holds UTF-8 text: the file is damaged (read in "
+                        "either encoding, accented letters in it would change).")},
+        {"one line of each", "1\tGam\xC3\xA9s\r\n7\tCaf\xE9\r\n", {},
+         QStringLiteral("Line 1 of the file is UTF-8 text and line 2 Windows-1252 text: one of them has changed since "
+                        "the file was written, and the file is damaged (read in either encoding, accented letters in "
+                        "it would change).")},
+        {"reads both ways", "1\tGames\r\n7\tAnn\tANDR\xC9\x92S\r\n", {},
+         QStringLiteral("Line 2 reads as \u201CANDR\u00c9\u2019S\u201D in Windows-1252 and as \u201CANDR\u0252S\u201D "
+                        "in UTF-8, and nothing in the file tells which of the two it was written in: it was not read, "
+                        "rather than read with names changed. Open it in a text editor, check the names and save it "
+                        "as UTF-8, then restore it again.")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" "7\tMure\xC8\x99" "an\r\n", QStringLiteral("7\tMure\u0219an\r\n"), {}},
+        {"UTF-8, three bytes", "7\tO\xE2\x80\x99Neil \xC9\x92\r\n", QStringLiteral("7\tO\u2019Neil \u0252\r\n"), {}},
+        {"Greek", "7\t\xCE\x91\xCE\xB8\r\n", QStringLiteral("7\t\u0391\u03b8\r\n"), {}},
+        {"ASCII", "1\tGames\r\n", QStringLiteral("1\tGames\r\n"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedText d = decodeTextFileExactly(c.bytes);
+        EXPECT_EQ(d.refusal.toStdString(), c.refusal.toStdString());
+        EXPECT_EQ(d.text, c.text);
+    }
+}
+
+// What the exact writer writes reads back as written, whole and cut short at
+// any line end.
+TEST(TextCodec, AnExactFileReadsBackWholeOrCutAtAnyLineEnd) {
+    const struct {
+        const char *what;
+        QStringList lines;
+        const char *starts; // the file's first bytes past the first line's "1\t"
+    } cases[] = {
+        {"Windows-1252 with a name that is valid UTF-8 later",
+         {QStringLiteral("1\tCaf\u00e9"), QStringLiteral("7\tANDR\u00c9\u2019S")}, "Caf\xE9"},
+        {"a first name past ASCII that is valid UTF-8 in Windows-1252",
+         {QStringLiteral("1\tGames"), QStringLiteral("7\tANDR\u00c9\u2019S"), QStringLiteral("7\tCaf\u00e9")}, "Games"},
+        {"a later line that reads as UTF-8 in Windows-1252",
+         {QStringLiteral("1\tCaf\u00e9"), QStringLiteral("7\tM\u00c3\u00a9")}, "Caf\xC3\xA9"},
+        {"UTF-8 that needs its mark", {QStringLiteral("1\tMure\u0219an"), QStringLiteral("7\tZo\u00eb")}, nullptr},
+        {"Greek", {QStringLiteral("1\t\u0391\u03b8\u03ae\u03bd\u03b1")}, "\xCE\x91"},
+        {"Polish", {QStringLiteral("1\t\u0141ucja"), QStringLiteral("7\tZo\u00eb")}, "\xC5\x81"},
+        {"ASCII", {QStringLiteral("1\tGames")}, "Games"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = encodeLinesExactly(c.lines);
+        if (c.starts)
+            EXPECT_TRUE(bytes.startsWith(QByteArray("1\t") + c.starts)) << bytes.toHex().constData();
+        else
+            EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "1\t")) << bytes.toHex().constData();
+        for (qsizetype n = 1; n <= c.lines.size(); ++n) {
+            qsizetype end = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                end = bytes.indexOf('\n', end) + 1;
+            const DecodedText d = decodeTextFileExactly(bytes.left(end));
+            EXPECT_TRUE(d.refusal.isEmpty()) << n << ": " << d.refusal.toStdString();
+            EXPECT_EQ(splitLines(d.text), c.lines.mid(0, n)) << n;
+        }
+    }
+}

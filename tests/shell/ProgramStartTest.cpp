@@ -826,6 +826,10 @@ TEST_F(Startup, OpenFailuresNameTheirCauseAndNeverTheKey) {
         QString expected = "Unable to open database " + dbPath() + "\n" + c.cause;
         if (c.backup)
             expected += "\nThe backup made at an earlier start is " + folder() + "Tallyreel.bak.";
+        if (c.missing)
+            expected += "\nTo go on with the backup " + folder() +
+                        "Tallyreel.bak (it holds one competition), rename it to Tallyreel.mdb in the same folder, "
+                        "then start the program again.";
         EXPECT_EQ(r.message.toStdString(), expected.toStdString());
         EXPECT_FALSE(r.message.contains(key));
         EXPECT_FALSE(r.message.contains(wrongKey));

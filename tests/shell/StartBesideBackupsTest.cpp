@@ -2,6 +2,7 @@
 // no competition rotated out in favour of a new database, every message
 // naming where the database and the last good backup lie, and a disk that
 // can't be written told as such.
+#include "ModesObeyed.h"
 #include "SmallDisk.h"
 #include "TestDb.h"
 
@@ -25,16 +26,19 @@
 #include <QWidget>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace trtest;
 using namespace tr::app;
 using tr::db::CompactStep;
+using trtest::ModesObeyed;
 
 namespace {
 
@@ -186,29 +190,53 @@ TEST_F(StartBesideBackups, ANewDatabaseNeverRotatesOutABackupThatHoldsCompetitio
     }
 }
 
-// A backup beside a new database that can't be opened to count its
-// competitions (another key, no database, no file) may hold them all the
-// same: named, never counted as empty, and nothing rotated.
-TEST_F(StartBesideBackups, ABackupThatCantBeJudgedBesideANewDatabaseIsNamedAndNothingRotated) {
+// A backup beside a new database that can't be read to count its
+// competitions may hold them all the same: named with the reason in plain
+// words, never the engine's, never counted as empty, and nothing rotated.
+// Only a file whose competitions were counted is offered in the database's
+// place.
+TEST_F(StartBesideBackups, ABackupThatCantBeCountedBesideANewDatabaseIsToldInPlainWords) {
+    const QByteArray full = fileBytes(dbPath());
     const struct {
         const char *what;
         std::function<void(const QString &)> make;
-        const char *cause;
+        QString reason;
+        bool unreadable = false;
     } cases[] = {
+        {"empty", [](const QString &p) { QFile f(p); f.open(QIODevice::WriteOnly); }, "it is empty"},
+        {"a text file",
+         [](const QString &p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray("1\tCowal Games\t28 Aug\r\n").repeated(400));
+         },
+         "it does not open with the database password: it is no database, or one made with another password"},
         {"made with another key",
          [](const QString &p) {
              QTemporaryDir other;
              QFile::copy(tr::db::createNewDatabase(other.path(), QStringLiteral("Zq9-another")), p);
          },
-         "is not a database"},
-        {"no database at all",
-         [](const QString &p) {
+         "it does not open with the database password: it is no database, or one made with another password"},
+        {"a folder in its place", [](const QString &p) { QDir().mkpath(p); }, "it is a folder, not a file"},
+        {"a fifo in its place", [](const QString &p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         "it is not a file but a pipe or a device"},
+        {"a link to nowhere", [this](const QString &p) { QFile::link(folder() + "gone.mdb", p); },
+         "it is a link to " + folder() + "gone.mdb, which is not there"},
+        {"cut short",
+         [&](const QString &p) {
              QFile f(p);
              f.open(QIODevice::WriteOnly);
-             f.write(QByteArray(8192, 'x'));
+             f.write(full.left(full.size() / 2));
          },
-         "is not a database"},
-        {"a folder in its place", [](const QString &p) { QDir().mkpath(p); }, "no such database file"},
+         "it is damaged or cut short"},
+        {"unreadable",
+         [&](const QString &p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write(full);
+             f.setPermissions({});
+         },
+         "it can't be read (Permission denied)", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,16 +247,61 @@ TEST_F(StartBesideBackups, ABackupThatCantBeJudgedBesideANewDatabaseIsNamedAndNo
         newDatabaseInPlace();
         c.make(path("Tallyreel.bak"));
         const QStringList before = folderBytes(folder());
-        const StartupResult r = Prepare_Database(folder(), key);
+        StartupResult r;
+        {
+            std::optional<ModesObeyed> obeyed;
+            if (c.unreadable)
+                obeyed.emplace();
+            r = Prepare_Database(folder(), key);
+        }
+        const std::string text = r.message.toStdString();
         EXPECT_EQ(r.status, StartupStatus::OpenFailed);
         EXPECT_TRUE(r.message.contains(path("Tallyreel.bak") +
-                                       " can't be opened to tell whether it holds competitions ("))
-            << r.message.toStdString();
-        EXPECT_TRUE(r.message.contains(c.cause)) << r.message.toStdString();
+                                       " can't be read to tell whether it holds competitions: " + c.reason + ". "))
+            << text;
+        EXPECT_FALSE(r.message.contains("To go on with")) << text;
+        EXPECT_TRUE(r.message.contains("\nTo keep the new database, move " + path("Tallyreel.bak") + " out of the "))
+            << text;
+        for (const char *engine : {"no such", "not a database", "malformed", "SQL"})
+            EXPECT_FALSE(r.message.contains(engine)) << text;
         EXPECT_EQ(folderBytes(folder()), before);
-        EXPECT_TRUE(QFileInfo::exists(path("Tallyreel.bak")));
+        EXPECT_TRUE(QFileInfo::exists(path("Tallyreel.bak")) || QFileInfo(path("Tallyreel.bak")).isSymLink());
         EXPECT_FALSE(has("TallyreelPrevious.bak"));
     }
+}
+
+// A backup beside a new database is only read: one that a write stopped
+// midway (its journal beside it) is neither rolled back nor changed.
+TEST_F(StartBesideBackups, ABackupBesideANewDatabaseIsOnlyRead) {
+    const QString scratch = folder() + "scratch.mdb";
+    ASSERT_TRUE(QFile::copy(dbPath(), scratch));
+    {
+        // A write big enough to spill into the file before its commit, its
+        // journal taken at that moment, as a kill leaves both.
+        tr::Database writing = tr::Database::open(scratch, key);
+        writing.execScript(QStringLiteral("PRAGMA cache_size = 10"));
+        tr::Transaction tx(writing);
+        writing.execScript(QStringLiteral("CREATE TABLE filler(x); WITH RECURSIVE n(i) AS "
+                                          "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                          "INSERT INTO filler SELECT randomblob(2000) FROM n; "
+                                          "DELETE FROM competitions;"));
+        ASSERT_TRUE(QFileInfo::exists(scratch + "-journal"));
+        QFile::remove(path("Tallyreel.bak"));
+        ASSERT_TRUE(QFile::copy(scratch, path("Tallyreel.bak")));
+        ASSERT_TRUE(QFile::copy(scratch + "-journal", path("Tallyreel.bak-journal")));
+    }
+    QFile::remove(scratch);
+    newDatabaseInPlace();
+    const QStringList before = folderBytes(folder());
+
+    const StartupResult r = Prepare_Database(folder(), key);
+    EXPECT_EQ(r.status, StartupStatus::OpenFailed);
+    EXPECT_TRUE(r.message.contains(path("Tallyreel.bak") +
+                                   " can't be read to tell whether it holds competitions: a write to it stopped "
+                                   "midway, and its journal " +
+                                   path("Tallyreel.bak-journal") + " lies beside it."))
+        << r.message.toStdString();
+    EXPECT_EQ(folderBytes(folder()), before);
 }
 
 // A database the program started on is never refused, however empty: every
@@ -267,6 +340,98 @@ TEST_F(StartBesideBackups, AnEmptiedDatabaseStartsAsAnyOther) {
         EXPECT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
         EXPECT_EQ(competitionsIn(dbPath()), 0);
     }
+}
+
+// A new database's first start that can't record itself (a full disk) is no
+// start: the program never runs on a database that still carries the mark
+// of a new one. Once there is room it starts, and from then on it is never
+// refused as new, even beside a backup of competitions copied in by hand,
+// which its start's compaction rotates out.
+TEST_F(StartBesideBackups, ADatabaseTheProgramStartedOnIsNeverRefusedWhateverFailedInItsFirstStart) {
+    trtest::SmallDisk disk(8 << 20);
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString dir = disk.path() + "data/";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString database = dir + "Tallyreel.mdb";
+    const auto neverStarted = [&] {
+        tr::Database d = tr::Database::openForReading(database, key);
+        return tr::db::Never_Started(d);
+    };
+    const struct {
+        qint64 free;
+        bool stamped; // else the stamp finds the disk full
+    } cases[] = {{0, false}, {4096, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.free);
+        ASSERT_TRUE(disk.leaveFree(4 << 20)) << disk.error().toStdString();
+        for (const QString &name : QDir(dir).entryList(QDir::Files))
+            QFile::remove(dir + name);
+        tr::db::createNewDatabase(dir, key);
+        ASSERT_TRUE(disk.leaveFree(c.free)) << disk.error().toStdString();
+        const QByteArray before = fileBytes(database);
+        const StartupResult r = Prepare_Database(dir, key);
+        tr::installFailureLog(QString(), {});
+        // Started on only with its mark gone.
+        EXPECT_EQ(r.status == StartupStatus::Ready, c.stamped) << r.message.toStdString();
+        EXPECT_EQ(neverStarted(), !c.stamped);
+        if (c.stamped)
+            continue;
+        EXPECT_EQ(r.status, StartupStatus::Failed);
+        EXPECT_TRUE(r.message.startsWith("The database " + database +
+                                         " is new, and its first start could not be recorded in it: "))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains("\nThe disk holding " + dir.chopped(1) + " is full")) << r.message.toStdString();
+        EXPECT_TRUE(r.message.endsWith("Make room on the disk, then start the program again; the database is "
+                                       "unchanged."))
+            << r.message.toStdString();
+        EXPECT_EQ(fileBytes(database), before);
+    }
+    // The first case's database again, with room at last.
+    ASSERT_TRUE(disk.leaveFree(4 << 20)) << disk.error().toStdString();
+    for (const QString &name : QDir(dir).entryList(QDir::Files))
+        QFile::remove(dir + name);
+    tr::db::createNewDatabase(dir, key);
+    ASSERT_TRUE(disk.leaveFree(0)) << disk.error().toStdString();
+    ASSERT_EQ(Prepare_Database(dir, key).status, StartupStatus::Failed);
+    ASSERT_TRUE(disk.leaveFree(4 << 20)) << disk.error().toStdString();
+    ASSERT_EQ(Prepare_Database(dir, key).status, StartupStatus::Ready);
+    EXPECT_FALSE(neverStarted());
+
+    // Still empty, with a backup holding competitions copied in beside it by hand.
+    QFile::remove(dir + "Tallyreel.bak");
+    ASSERT_TRUE(QFile::copy(dbPath(), dir + "Tallyreel.bak"));
+    const StartupResult r = Prepare_Database(dir, key);
+    EXPECT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
+    EXPECT_TRUE(r.message.isEmpty()) << r.message.toStdString();
+    expectCompetitions(dir + "Tallyreel.bak", 0);
+    EXPECT_FALSE(QFileInfo::exists(dir + "TallyreelPrevious.bak"));
+}
+
+// With the database gone and only its backup left, the start's message says
+// how to go on with the backup, when the backup holds competitions; doing
+// so starts on them.
+TEST_F(StartBesideBackups, WithOnlyTheBackupLeftTheStartSaysHowToGoOnWithIt) {
+    ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+    ASSERT_TRUE(QFile::remove(dbPath()));
+    const QString text = messageOfAStoppedStart(folder(), key);
+    EXPECT_TRUE(text.startsWith("Unable to open database " + dbPath() + "\nThe file is missing.\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\nTo go on with the backup " + path("Tallyreel.bak") +
+                              " (it holds 2 competitions), rename it to Tallyreel.mdb in the same folder, then start "
+                              "the program again."))
+        << text.toStdString();
+    ASSERT_TRUE(QFile::rename(path("Tallyreel.bak"), dbPath()));
+    ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+    expectCompetitions(dbPath(), 2);
+
+    // A backup that can't take its place is told so, with no way on.
+    ASSERT_TRUE(QFile::remove(dbPath()));
+    QFile::remove(path("Tallyreel.bak"));
+    QFile(path("Tallyreel.bak")).open(QIODevice::WriteOnly);
+    const QString empty = messageOfAStoppedStart(folder(), key);
+    EXPECT_TRUE(empty.endsWith("\nThe backup " + path("Tallyreel.bak") + " can't take its place: it is empty."))
+        << empty.toStdString();
+    EXPECT_FALSE(empty.contains("To go on")) << empty.toStdString();
 }
 
 // A compaction whose rotation went through, where only the earlier backup
