@@ -27,15 +27,16 @@ QString rec(std::initializer_list<const char *> fields) {
 }
 
 // The records of a file of these lines, ending with the built-in dances
-// every backup's dance list holds that the lines don't bring.
-std::vector<BackupRecord> records(QStringList lines) {
+// every backup's dance list holds that the lines don't bring; in
+// Windows-1252, or `exactly` as a backup is written (UTF-8 past it).
+std::vector<BackupRecord> records(QStringList lines, bool exactly = false) {
     const QStringList &builtIn = tr::db::builtInDances();
     for (int id = 1; id <= builtIn.size(); ++id) {
         const QString start = QStringLiteral("3\t%1\t").arg(id);
         if (!std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }))
             lines << start + builtIn[id - 1];
     }
-    return parseBackup(tr::encodeLines(lines));
+    return parseBackup(exactly ? tr::encodeLinesExactly(lines) : tr::encodeLines(lines));
 }
 
 QString text(const QVariant &v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
@@ -1156,7 +1157,8 @@ TEST_F(Restore, TheFileAndTheStoredSideCountEventsByOneCaseRule) {
         QStringLiteral("10\t\u0141ucja Wi\u015bniewska\t2\t1\t81"),
         QStringLiteral("10\tUNDER 12\t1\t1\t82"), // the same event to the database
     };
-    const auto recs = records(lines);
+    const auto recs = records(lines, true);
+    ASSERT_EQ(recs[4].field(1), QStringLiteral("\u0141UCJA WI\u015aNIEWSKA"));
     const CompetitionContents file = fileContents(recs);
     EXPECT_EQ(file.marksRows, 2);
     EXPECT_EQ(file.unkeptMarksRows, 1);
