@@ -1005,10 +1005,10 @@ TEST_F(Restore, ABackupCutBeforeItsTrophiesReadsItsNamesAsTheWholeFileDoes) {
 
 // A UTF-8 backup (its first line past ASCII reads as UTF-8, so the writer
 // chose UTF-8) whose names all fit Windows-1252, with one byte past ASCII
-// put in anywhere after that line: refused naming the line, or read with
+// put in anywhere, that line too: refused naming the line, or read with
 // every name exact. Never read as Windows-1252 with every accented name
 // changed, which over its own competition would match none and make a
-// second. (A byte in the first line can't be told from a Windows-1252 file.)
+// second.
 TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
     const QString names[] = {QStringLiteral("ANDR\u00c9\u2019S Games"), QStringLiteral("Bront\u00eb"),
                              QStringLiteral("\u00d3 S\u00failleabh\u00e1in"), QStringLiteral("M\u00fcller")};
@@ -1023,7 +1023,7 @@ TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
     ASSERT_TRUE(whole.contains(names[0].toUtf8())) << "written in UTF-8";
     int refused = 0;
     for (const char stray : {'\x80', '\x92', '\xc3', '\xe9', '\xff'}) {
-        for (qsizetype at = whole.indexOf('\n') + 1; at < whole.size(); at += 7) {
+        for (qsizetype at = 0; at < whole.size(); at += 7) {
             SCOPED_TRACE(testing::Message() << "byte " << int(uchar(stray)) << " at " << at);
             QByteArray bytes = whole;
             bytes.insert(at, stray);
