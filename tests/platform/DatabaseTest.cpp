@@ -203,6 +203,28 @@ TEST_F(DatabaseWrapper, TableAndColumnProbes) {
     EXPECT_FALSE(db().columnExists("nothing\"; DROP TABLE dances; --", "x"));
 }
 
+// The C++ key two texts share is the database's own verdict on them: its
+// text columns compare with NOCASE, which folds the ASCII letters alone.
+TEST_F(DatabaseWrapper, TheCaseKeyMatchesTheDatabasesOwnComparison) {
+    db().execScript(QStringLiteral("CREATE TABLE t (a TEXT COLLATE NOCASE, b TEXT COLLATE NOCASE)"));
+    const std::pair<const char *, const char *> pairs[] = {
+        {"Under 12", "UNDER 12"},
+        {"\u0141ucja Wi\u015bniewska", "\u0141UCJA WI\u015aNIEWSKA"},
+        {"\u0141ucja", "\u0142ucja"},
+        {"M\u00fcller", "M\u00dcLLER"},
+        {"Stra\u00dfe", "STRASSE"},
+        {"[x]", "{X}"},
+        {"", ""},
+    };
+    for (const auto &[a, b] : pairs) {
+        const QString left = QString::fromUtf8(a), right = QString::fromUtf8(b);
+        db().exec(QStringLiteral("DELETE FROM t"));
+        db().exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {left, right});
+        const bool same = db().scalar(QStringLiteral("SELECT a = b FROM t")).toBool();
+        EXPECT_EQ(tr::noCaseKey(left) == tr::noCaseKey(right), same) << a << " / " << b;
+    }
+}
+
 TEST(NumberFormat, WholeAndFractional) {
     struct Case { double in; const char *out; };
     const Case cases[] = {{3.0, "3"}, {0.0, "0"}, {-1.0, "-1"}, {2.5, "2.5"}, {137.0, "137"},

@@ -79,6 +79,7 @@ struct Graded {
     static constexpr int markColumn = 1;
     static constexpr int lastMarkColumn = 1;
     static constexpr const char *judgeList = "LstJudge";
+    static constexpr bool judgesShownWithoutDance = true;
     static constexpr const char *secondDance = "Cmd2";
     // A table the placing writes to, and what the window tells when that fails.
     static constexpr const char *placings = "overall_results";
@@ -110,6 +111,7 @@ struct Premiership {
     static constexpr int markColumn = 4;
     static constexpr int lastMarkColumn = 6;
     static constexpr const char *judgeList = "LstJudge1";
+    static constexpr bool judgesShownWithoutDance = false;
     static constexpr const char *secondDance = "Cmd2";
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
@@ -130,6 +132,7 @@ struct Championship {
     static constexpr int markColumn = 4;
     static constexpr int lastMarkColumn = 6;
     static constexpr const char *judgeList = "LstJudge1";
+    static constexpr bool judgesShownWithoutDance = false;
     static constexpr const char *secondDance = "Cmd_Swords";
     static constexpr const char *placings = "dance_results";
     static QString placingFailed() { return threeJudgePlacingFailed(); }
@@ -308,7 +311,10 @@ TYPED_TEST(ScrutineerWindows, AFailedDanceClickIsToldOnceAndKeepsTheJudges) {
     EXPECT_NE(this->messages_.shown()[1].text, QString::fromLatin1(tr::scrut::kSaveQuestion));
     EXPECT_FALSE(w.changed());
     EXPECT_FALSE(this->control(TypeParam::scrutineer)->isEnabled());
-    EXPECT_EQ(judges->currentIndex(), 0);
+    // The judge stays stored; the three-judge lists name no judge while no
+    // dance is shown, the graded list keeps the choice beside its label.
+    EXPECT_EQ(judges->currentIndex(), TypeParam::judgesShownWithoutDance ? 0 : -1);
+    EXPECT_EQ(this->db().scalar(QStringLiteral("SELECT count(*) FROM judges_results_judges")).toInt(), 1);
 }
 
 // Each failing step tells the window's own message and logs the step on the

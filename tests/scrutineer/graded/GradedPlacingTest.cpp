@@ -236,6 +236,8 @@ TEST_F(GradedPlacing, EventTotals) {
          2,
          {"1|137|274|1|", "2|91|182|2|"}},
     };
+    // The dances the results are of: only the category's count.
+    setDances(comp, "H", {1, 2});
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
