@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -121,8 +122,10 @@ bool makeNewFolder(QFileDialog &dialog, const QString &name) {
     if (!edit)
         return false;
     edit->setText(name);
+    const QPointer<QLineEdit> naming(edit);
     trtest::pressKey(edit, Qt::Key_Return);
-    return true;
+    // The view takes the name on its next turn of the event loop.
+    return QTest::qWaitFor([&] { return naming.isNull() || !naming->isVisible(); });
 }
 
 // Waits until `path` is listed in the view `dialog` shows (the folder is read
@@ -130,7 +133,7 @@ bool makeNewFolder(QFileDialog &dialog, const QString &name) {
 QModelIndex listed(QFileDialog &dialog, const QString &path) {
     auto *model = dialog.findChild<QFileSystemModel *>();
     QModelIndex at;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         QAbstractItemView *view = shownView(dialog);
         if (!view || !model)
             return false;
@@ -139,7 +142,7 @@ QModelIndex listed(QFileDialog &dialog, const QString &path) {
             at = proxy->mapFromSource(at);
         return at.isValid() && view->visualRect(at).isValid();
     });
-    return at;
+    return shown ? at : QModelIndex();
 }
 
 // What a picker lets happen to the files it shows.
@@ -186,7 +189,15 @@ PickerTried tryToChangeFiles(QFileDialog &dialog, const QString &target, const Q
     // A name being typed: an editor over the view with the keys.
     QWidget *f = QApplication::focusWidget();
     tried.renaming = qobject_cast<QLineEdit *>(f) && view->isAncestorOf(f);
+    // The toolkit's own Delete keys, on the target chosen, before a new
+    // folder is made and after (it takes the choice, so the target is
+    // chosen again).
+    for (QShortcut *s : dialog.findChildren<QShortcut *>())
+        emit s->activated();
     tried.newFolder = makeNewFolder(dialog, QStringLiteral("Łucja & B"));
+    if (const QModelIndex again = listed(dialog, target); again.isValid())
+        view->selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
     for (QShortcut *s : dialog.findChildren<QShortcut *>())
         emit s->activated();
     const QString shownFolder = dialog.directory().absolutePath();
@@ -306,9 +317,10 @@ TEST_F(FilePickers, TheFolderPickerMakesANewFolderInAnyFolderItReaches) {
          [&](QFileDialog &dialog) {
              const QModelIndex at = listed(dialog, mine + "/Backup");
              ASSERT_TRUE(at.isValid());
+             // As a double click or Enter on it does.
              QAbstractItemView *view = shownView(dialog);
              view->setCurrentIndex(at);
-             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+             emit view->activated(at);
          }},
     };
     for (const Case &c : cases) {
@@ -321,7 +333,8 @@ TEST_F(FilePickers, TheFolderPickerMakesANewFolderInAnyFolderItReaches) {
             QFile file(folder() + name);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        const QString inReached = c.reaches == mine ? QStringLiteral("Html") : QStringLiteral("Cowal.bak");
+        // Listed only once the folder reached is read (never seen before the move).
+        const QString inReached = c.reaches == mine ? QStringLiteral("Backup") : QStringLiteral("Cowal.bak");
         qint64 now = 5000;
         tr::gui::setKeyClock([&now] { return now; });
         QString shown;
@@ -345,6 +358,6 @@ TEST_F(FilePickers, TheFolderPickerMakesANewFolderInAnyFolderItReaches) {
         trtest::settle();
         EXPECT_EQ(shown, c.reaches);
         EXPECT_TRUE(made) << "New Folder is off";
-        EXPECT_TRUE(QFileInfo(c.reaches + QStringLiteral("/Łucja & B")).isDir());
+        EXPECT_TRUE(QFileInfo(c.reaches + QStringLiteral("/Łucja & B")).isDir()) << filesUnder(mine).join(" | ").toStdString();
     }
 }
