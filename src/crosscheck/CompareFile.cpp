@@ -1,5 +1,7 @@
 #include "crosscheck/CompareFile.h"
 
+#include "crosscheck/CompareFolders.h"
+
 #include "db/Schema.h"
 #include "platform/CheckedFile.h"
 #include "platform/Folders.h"
@@ -20,9 +22,7 @@ QString line(std::initializer_list<QString> fields) {
     return QStringList(fields).join(kTab);
 }
 
-QString compareFolder(const QString &baseFolder) {
-    return QDir::cleanPath(joinPath(baseFolder, QStringLiteral("Compare")));
-}
+QString compareFolder(const QString &baseFolder) { return Own_Compare_Folder(baseFolder, QString()); }
 
 } // namespace
 
@@ -66,14 +66,6 @@ QString Compare_File_In(const QString &folder, const QString &name) {
 
 QString Compare_File_Path(const QString &baseFolder, const QString &name) {
     return Compare_File_In(compareFolder(baseFolder), name);
-}
-
-QString Setting_Folder_Path(const QString &baseFolder, const QString &setting) {
-    return QDir::cleanPath(QDir(baseFolder).filePath(setting));
-}
-
-QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen) {
-    return chosen.isEmpty() ? compareFolder(baseFolder) : Setting_Folder_Path(baseFolder, chosen);
 }
 
 QString Compare_Event_Text(const QString &category, const QVariant &name, const QVariant &title) {
@@ -148,12 +140,11 @@ QString Write_Compare_File(CheckKind kind, const QString &name, const QString &b
     }
     if (ownFolder.isEmpty() || sameFolder(ownFolder, compareFolder(baseFolder)))
         return Write_Compare_Lines(baseFolder, name, lines);
-    // A shared folder that is not there (a network drive not mounted) is
-    // told as such, not as a file that can't be written.
-    if (!QFileInfo(ownFolder).isDir())
-        throw CompareFolderMissing(
-            QStringLiteral("The folder %1 for this computer's cross-check files does not exist")
-                .arg(displayPath(ownFolder)));
+    // A shared folder that is not there (a network drive not mounted), or
+    // that this account can't look into, is told as such, not as a file that
+    // can't be written.
+    if (const QString problem = ownFolderProblem(ownFolder); !problem.isEmpty())
+        throw CompareFolderMissing(problem);
     return Write_Compare_Lines_To(ownFolder, name, lines, baseFolder);
 }
 

@@ -2,6 +2,12 @@
 // The cross-check file: an event's placings as TAB-separated lines for the
 // other computer. The lines are built in one place so that the comparison
 // rebuilds exactly what the writer wrote.
+//
+// This header holds the file: its lines, its name in a folder
+// (Compare_File_In, Compare_File_Path) and its one writer, each given the
+// folders it works in. Which folders those are (how a setting names one, the
+// folder every writer writes into, the graded Create File's copy folder, the
+// folders a check refuses) is CompareFolders.h's.
 
 #include "platform/Database.h"
 #include "platform/Failure.h"
@@ -31,16 +37,6 @@ QString Compare_File_In(const QString &folder, const QString &name);
 // `baseFolder`/Compare/`name`.cmp, as above.
 QString Compare_File_Path(const QString &baseFolder, const QString &name);
 
-// A cross-check folder as a setting names it, absolute as it is or relative
-// to the data folder `baseFolder`, made clean. Both computers' folders are
-// read this way.
-QString Setting_Folder_Path(const QString &baseFolder, const QString &setting);
-
-// The folder this computer writes its cross-check files into: `chosen`
-// (this computer's choice, kept in the user's settings file; see
-// Setting_Folder_Path), or when it is empty the data folder's "Compare".
-QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen);
-
 // Thrown when an event's cross-check file would have the name of another
 // event's file; what() names both events.
 class CompareFileClash : public Failure {
@@ -49,7 +45,8 @@ public:
 };
 
 // Thrown when this computer's cross-check folder is not there (a shared
-// folder not mounted); what() names it.
+// folder not mounted), is no folder or can't be looked at; what() names it
+// and says which (ownFolderProblem).
 class CompareFolderMissing : public Failure {
 public:
     using Failure::Failure;

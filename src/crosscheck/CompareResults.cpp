@@ -1,6 +1,7 @@
 #include "crosscheck/CompareResults.h"
 
 #include "crosscheck/CompareFile.h"
+#include "crosscheck/CompareFolders.h"
 #include "app/CompetitionChoice.h"
 #include "platform/CheckedFile.h"
 #include "platform/Folders.h"

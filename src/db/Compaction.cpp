@@ -87,7 +87,12 @@ void renameFile(const QString &from, const QString &to) {
         throw CompactionError(QStringLiteral("Unable to rename %1: %2 already exists").arg(from, to));
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         const int err = errno;
-        throw systemFailure(QStringLiteral("Unable to rename %1 to %2: %3").arg(from, to, sysError()), to, err);
+        // The file that can't be changed: the source when the target's folder
+        // takes a real write (the source is immutable, or not ours to move).
+        const bool sourceRefused =
+            (err == EPERM || err == EACCES) && writeAttemptError(QFileInfo(to).absolutePath()) == 0;
+        throw systemFailure(QStringLiteral("Unable to rename %1 to %2: %3").arg(from, to, sysError()),
+                            sourceRefused ? from : to, err);
     }
 }
 

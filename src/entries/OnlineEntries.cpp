@@ -83,11 +83,23 @@ QString onlineSettingsLocation() {
 }
 
 QString serviceNotSetUpMessage() {
-    return QStringLiteral("The online entries service is not set up on this computer.\r\n"
-                          "Its host, user name and password go in the settings file ") +
-           onlineSettingsLocation() +
-           QStringLiteral(",\r\nsection [OnlineEntries], keys Host, FtpUser and FtpPassword "
-                          "(and WebPort or FtpPort when the service uses other ports).");
+    // What is missing goes in the user's own file, never a system-wide one,
+    // which every account can read: the password above all.
+    const QString own = settingsFileName();
+    QStringList elsewhere;
+    for (const char *name : {kOnlineHostKey, kOnlineFtpUserKey, kOnlineFtpPasswordKey, kOnlineWebPortKey,
+                             kOnlineFtpPortKey})
+        if (const QString file = settingsFileHolding(key(name)); !file.isEmpty() && file != own)
+            elsewhere << QStringLiteral("%1 is read from %2").arg(QLatin1String(name), file);
+    QString text = QStringLiteral("The online entries service is not set up on this computer.\r\n"
+                                  "Its host, user name and password go in your own settings file ") +
+                   own +
+                   QStringLiteral(",\r\nsection [OnlineEntries], keys Host, FtpUser and FtpPassword "
+                                  "(and WebPort or FtpPort when the service uses other ports). The password "
+                                  "always goes there: no other account can read that file.");
+    if (!elsewhere.isEmpty())
+        text += QStringLiteral("\r\n") + elsewhere.join(QStringLiteral("; ")) + QLatin1Char('.');
+    return text;
 }
 
 QString withWhatToCheck(const QString &failure) {

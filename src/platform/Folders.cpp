@@ -128,10 +128,12 @@ bool isMountPoint(const QString &path) {
 }
 
 bool sameFolder(const QString &folder, const QString &other) {
-    if (absoluteClean(folder) == absoluteClean(other))
-        return true;
+    // The disk first: "A/../x" reaches another "x" than the text says when A
+    // is a link elsewhere.
     struct stat a {}, b {};
-    return statOf(folder, a) == 0 && statOf(other, b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (statOf(folder, a) == 0 && statOf(other, b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return absoluteClean(folder) == absoluteClean(other);
 }
 
 bool landsInFolder(const QString &path, const QString &folder) {

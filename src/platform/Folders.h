@@ -44,10 +44,11 @@ bool isMountPoint(const QString &path);
 // octal digits).
 QStringList mountPointsListed(const QByteArray &mountinfo);
 
-// The one test of whether two folders are one: the same absolute, clean
-// path, or both there and one folder on disk however spelled (a link, "..",
-// a second name for a mount: one device and inode). A folder that is missing
-// or can't be looked at is no other folder.
+// The one test of whether two folders are one: when both are there, one
+// folder on disk however spelled (a link, "..", a second name for a mount:
+// one device and inode); when either is missing or can't be looked at, the
+// same absolute, clean path. So "Compare/../x" is not "x" when "Compare" is
+// a link elsewhere.
 bool sameFolder(const QString &folder, const QString &other);
 
 // Whether `path`, a file or a folder, really lies in `folder`: links

@@ -197,8 +197,10 @@ bool Write_Export_Page(ExportReport &report, const QString &file, const std::fun
         // A folder that can't be written stops every page alike: told once,
         // naming the folder, not once for each page.
         tr::FileWriteError stopped = e;
+        // Asked by a real write: a disk the system stopped after an error
+        // still passes access().
         if (e.writeStop() == tr::WriteStop::ReadOnly &&
-            ::access(QFile::encodeName(report.folder).constData(), W_OK) != 0)
+            tr::writeStopOf(tr::writeAttemptError(report.folder)) == tr::WriteStop::ReadOnly)
             stopped.setWriteStop(tr::WriteStop::ReadOnly, report.folder);
         const QString note = tr::writeStopNote(stopped);
         if (!note.isEmpty() && !report.notes.contains(note))

@@ -183,6 +183,9 @@ void SystemSettingsWindow::onLoad() {
     showIndex(localeList_, tr::app::Setting_Locale);
     compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
     showOwnFolder();
+    // Told on opening too, not only when a folder is chosen: a new
+    // database reads from this computer's own folder until one is.
+    sayWhenOwnFolder();
 }
 
 void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting) {

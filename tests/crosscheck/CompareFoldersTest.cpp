@@ -110,3 +110,35 @@ TEST_F(CompareFoldersTest, EveryCallerAgreesWhichFolderIsWhich) {
     EXPECT_TRUE(QDir(startedIn + QStringLiteral("/Compare")).isEmpty());
     EXPECT_TRUE(QDir(startedIn + QStringLiteral("/Scorer 1")).isEmpty());
 }
+
+// The folder the graded Create File's window wrote a copy into this run (a
+// stick) is one this computer writes into: a check pointed at it compares
+// nothing, as with the writers' own folder. Another folder it reads.
+TEST_F(CompareFoldersTest, ACheckRefusesTheGradedCreateFilesCopyFolder) {
+    app::Data_Folder = folder();
+    const QString stick = folder() + QStringLiteral("Łucja's stick");
+    const QString peer = folder() + QStringLiteral("Peer");
+    for (const QString &f : {stick, peer})
+        ASSERT_TRUE(QDir().mkpath(f));
+    const QString written = Write_Compare_File(CheckKind::Graded, QStringLiteral("Under 12"), folder(),
+                                               QString::fromLatin1(trtest::kKey), comp, QStringLiteral("U12"), stick);
+    copyFolderChosen(stick);
+    ASSERT_TRUE(QFile::copy(written, peer + QStringLiteral("/Under 12.cmp")));
+    const struct {
+        const char *what;
+        QString check;
+        CheckOutcome outcome;
+    } cases[] = {
+        {"the copy folder", stick, CheckOutcome::OwnFolder},
+        {"the copy folder spelled another way", stick + QStringLiteral("/../Łucja's stick/"), CheckOutcome::OwnFolder},
+        {"the other computer's folder", peer, CheckOutcome::Match},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        app::Setting_Check_Dir = c.check;
+        const CheckFound found = checkResults({comp, QString(), QStringLiteral("U12"), QStringLiteral("Under 12"), {}},
+                                              CheckKind::Graded, nullptr);
+        EXPECT_EQ(found.outcome, c.outcome);
+    }
+    EXPECT_TRUE(foldersWrittenInto().contains(stick));
+}

@@ -1,3 +1,4 @@
+#include "ModesObeyed.h"
 #include "TestDb.h"
 
 #include "app/State.h"
@@ -54,6 +55,14 @@ protected:
 
 const QByteArray kFile = "1\t7\t1\t1\r\n";
 
+// What the window says of a folder that is not there, the placings saved.
+QString missing(const QString &folder) {
+    return QStringLiteral("The placings are saved, but the cross-check file could not be written into the folder "
+                          "%1.\r\nThe folder %1 for this computer's cross-check files does not exist\r\nPlease "
+                          "select a valid directory!")
+        .arg(folder);
+}
+
 } // namespace
 
 TEST_F(CrossCheckFileDialogTest, WritesAtOnceIntoAnExistingFolderAndRemembersIt) {
@@ -70,7 +79,7 @@ TEST_F(CrossCheckFileDialogTest, RefusesAMissingFolderAndWritesIntoTheOneChosen)
     EXPECT_EQ(window.eventText(), QStringLiteral("Under 12"));
     EXPECT_FALSE(window.createFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last()->text, QStringLiteral("Please select a valid directory!"));
+    EXPECT_EQ(boxes.last()->text, missing(folder() + "Nowhere"));
     EXPECT_FALSE(QFile::exists(folder() + "Nowhere/Under 12.cmp"));
 
     QString askedTitle;
@@ -104,10 +113,11 @@ TEST_F(CrossCheckFileDialogTest, StaysOpenModallyUntilClosedAndAWriteFailureIsRe
     CrossCheckFileDialog::createFileFor(&caller, comp, QStringLiteral("U12"));
     EXPECT_TRUE(wasModal);
     ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a valid directory!"));
-    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
-                                         folder() + QStringLiteral("Mine/Under 12.cmp: ") +
-                                         QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(boxes.shown()[0].text, missing(folder() + "Nowhere"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The placings are saved, but the cross-check file could not be "
+                                                    "written into the folder %1Mine.\r\nUnable to write %1Mine/Under "
+                                                    "12.cmp: %2")
+                                         .arg(folder(), QString::fromLocal8Bit(std::strerror(EISDIR))));
     EXPECT_EQ(app::Last_Compare_Folder, QString()) << "nothing written there: not the run's folder";
 }
 
@@ -120,8 +130,9 @@ TEST_F(CrossCheckFileDialogTest, AnEventNameTooLongForAFileNameIsToldWhy) {
     EXPECT_FALSE(window.createFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     const QString text = boxes.last()->text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error during the file creation!\r\nUnable to write ") +
-                                folder() + QStringLiteral("Mine/EEEE")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The placings are saved, but the cross-check file could not be "
+                                               "written into the folder %1Mine.\r\nUnable to write %1Mine/EEEE")
+                                    .arg(folder())))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(": the file name is 10004 bytes long, and the file system allows at most 255")))
         << text.toStdString();
@@ -141,3 +152,42 @@ TEST_F(CrossCheckFileDialogTest, WritesTheFileTheCheckThenReads) {
     EXPECT_EQ(boxes.last()->text.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("!!! Results Match !!!"));
 }
 
+// A folder that is there but can't be looked at (this account may not enter
+// the folder above it) is told so, not as a folder that does not exist; one
+// that is a file is told as no folder.
+TEST_F(CrossCheckFileDialogTest, AFolderThatCantBeLookedAtIsToldSoNotAsMissing) {
+    ASSERT_TRUE(QDir().mkpath(folder() + "Closed/Mine"));
+    {
+        QFile file(folder() + "A file");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char *what;
+        QString folder;
+        QString cause;
+    } cases[] = {
+        {"in a folder this account may not enter", folder() + "Closed/Mine",
+         QStringLiteral("The folder %1 for this computer's cross-check files can't be looked at: %2. This account may "
+                        "not enter it or a folder above it")
+             .arg(folder() + "Closed/Mine", QString::fromLocal8Bit(std::strerror(EACCES)))},
+        {"a file", folder() + "A file",
+         QStringLiteral("%1, named for this computer's cross-check files, is not a folder").arg(folder() + "A file")},
+    };
+    ASSERT_TRUE(QFile::setPermissions(folder() + "Closed", {}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        txtfile->setText(c.folder);
+        CrossCheckFileDialog window(&caller, comp, QStringLiteral("U12"));
+        {
+            const trtest::ModesObeyed obeyed;
+            EXPECT_FALSE(window.createFile());
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last()->text, QStringLiteral("The placings are saved, but the cross-check file could not be "
+                                                     "written into the folder %1.\r\n%2\r\nPlease select a valid "
+                                                     "directory!")
+                                          .arg(c.folder, c.cause));
+    }
+    QFile::setPermissions(folder() + "Closed", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,6 +242,59 @@ TEST_F(Compaction, FailureAtAnyStepLeavesTheDatabaseAndTheLastBackupAsTheyWere) 
         // The next run puts everything right.
         compact();
         EXPECT_FALSE(has("TallyreelTemp.mdb"));
+        expectWhole("Tallyreel.mdb");
+        expectWhole("Tallyreel.bak");
+    }
+}
+
+namespace {
+
+// Makes a file or a folder immutable (or not again): not even the superuser
+// may rename it, or make, rename or remove anything in the folder.
+bool setImmutable(const QString &path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// A rename the system refuses names the file that can't be changed: the
+// backup being set aside when it is the one that can't be moved, the folder's
+// new name when the folder takes no change.
+TEST_F(Compaction, ARefusedRenameNamesTheFileThatCantBeChanged) {
+    compact(); // a backup to set aside
+    const struct {
+        const char *what;
+        QString fixed;   // made immutable as the backup is set aside
+        QString named;   // the file the failure names
+    } cases[] = {
+        {"the backup can't be moved", path("Tallyreel.bak"), path("Tallyreel.bak")},
+        {"the folder takes no change", folder(), path("TallyreelPrevious.bak")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool fixed = false;
+        try {
+            compact([&](CompactStep s) {
+                if (s == CompactStep::SetBackupAside)
+                    fixed = setImmutable(c.fixed, true);
+            });
+            ADD_FAILURE() << "compacted";
+        } catch (const tr::db::CompactionError &e) {
+            EXPECT_EQ(e.writeStop(), tr::WriteStop::ReadOnly) << e.what();
+            EXPECT_EQ(e.stoppedFile(), c.named) << e.what();
+            EXPECT_EQ(tr::writeStopNote(e), c.named + QStringLiteral(" can't be written: the file, its folder or its "
+                                                                     "disk is read-only, or you may not change them."));
+        }
+        ASSERT_TRUE(fixed);
+        ASSERT_TRUE(setImmutable(c.fixed, false));
         expectWhole("Tallyreel.mdb");
         expectWhole("Tallyreel.bak");
     }

@@ -2,6 +2,7 @@
 // the fetch against throwaway HTTP and FTP servers on 127.0.0.1.
 #include "entries/OnlineEntries.h"
 #include "platform/CheckedFile.h"
+#include "platform/Settings.h"
 #include "platform/TextCodec.h"
 
 #include "LocalServers.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <cerrno>
@@ -559,6 +561,40 @@ TEST_F(OnlineServiceSettings, NoAccountUntilSetAndPortsDefault) {
     EXPECT_EQ(entriesRequestUrl(service, 42).toString(),
               QStringLiteral("http://entries.example/tallyreel/onlinereg/online_entries.php?compid=42"));
     EXPECT_FALSE(serviceNotSetUpMessage().contains(QStringLiteral("pw")));
+}
+
+// With part of the service set in a system-wide settings file, which every
+// account can read, the message sends what is missing (the password above
+// all) to the user's own file, and says which values come from elsewhere.
+TEST_F(OnlineServiceSettings, WhatIsMissingGoesInTheUsersOwnFileNeverTheSystemWideOne) {
+    QTemporaryDir system;
+    const QString before =
+        QFileInfo(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Tallyreel probe", "p")
+                                .fileName())
+                      .path())
+            .path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    struct PutBack {
+        QString path;
+        ~PutBack() { QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path); }
+    } putBack{before};
+    const QString systemFile = system.path() + QStringLiteral("/Birlwick/Tallyreel.conf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(systemFile).path()));
+    {
+        QFile f(systemFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[OnlineEntries]\nHost=entries.example\nFtpPort=2121\n");
+    }
+    ASSERT_FALSE(readOnlineService().configured());
+    const QString own = tr::settingsFileName();
+    ASSERT_NE(own, systemFile);
+    EXPECT_EQ(serviceNotSetUpMessage(),
+              QStringLiteral("The online entries service is not set up on this computer.\r\nIts host, user name and "
+                             "password go in your own settings file %1,\r\nsection [OnlineEntries], keys Host, FtpUser "
+                             "and FtpPassword (and WebPort or FtpPort when the service uses other ports). The password "
+                             "always goes there: no other account can read that file.\r\nHost is read from %2; FtpPort "
+                             "is read from %2.")
+                  .arg(own, systemFile));
 }
 
 // --- Fetching from the service ----------------------------------------------

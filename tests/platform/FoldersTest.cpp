@@ -39,6 +39,10 @@ TEST(Folders, EverySpellingOfOneFolderIsItForEveryComparison) {
     for (const QString &f : {compare, data + QStringLiteral("/Html"), elsewhere})
         ASSERT_TRUE(QDir().mkpath(f));
     ASSERT_TRUE(QFile::link(compare, home.path() + QStringLiteral("/Compare link")));
+    // A link in the data folder to a folder elsewhere that has a "Compare" beside it.
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/Away/Deep")));
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/Away/Compare")));
+    ASSERT_TRUE(QFile::link(home.path() + QStringLiteral("/Away/Deep"), data + QStringLiteral("/Away link")));
     const struct {
         const char *what;
         QString spelling;
@@ -49,6 +53,7 @@ TEST(Folders, EverySpellingOfOneFolderIsItForEveryComparison) {
         {"with a step up", data + QStringLiteral("/Html/../Compare"), true},
         {"through a link", home.path() + QStringLiteral("/Compare link"), true},
         {"through a link, a step down and up", home.path() + QStringLiteral("/Compare link/./"), true},
+        {"through a link elsewhere, then a step up", data + QStringLiteral("/Away link/../Compare"), false},
         {"another folder", elsewhere, false},
         {"the folder above", data, false},
     };

@@ -11,31 +11,19 @@
 #include "platform/gui/ReportRender.h"
 #include "ui/forms/WindowServices.h"
 
-#include <QAbstractItemView>
-#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QShortcut>
-#include <QAction>
 #include <QPrintDialog>
-#include <QUrl>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 #include <functional>
 
@@ -281,201 +269,4 @@ TEST_F(ModalKeys, AWindowAGuardedWindowOpensIsGuardedToo) {
     EXPECT_EQ(paperAfterNotch, 0) << "A4 kept";
     EXPECT_TRUE(openAfterKey);
     EXPECT_TRUE(popupOpenAfterKey);
-}
-
-namespace {
-
-// Every file and folder under `dir`, its own path from there.
-QStringList filesUnder(const QString &dir) {
-    QStringList out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
-// The view of `dialog` the user sees.
-QAbstractItemView *shownView(QFileDialog &dialog) {
-    for (auto *v : dialog.findChildren<QAbstractItemView *>())
-        if (v->isVisible() && (v->objectName() == "listView" || v->objectName() == "treeView"))
-            return v;
-    return nullptr;
-}
-
-// A file dragged from elsewhere and let go over `at` in `view`, through the
-// view's own drop handling.
-void dropOn(QAbstractItemView *view, const QModelIndex &at, const QString &file) {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(file)});
-    const QPoint p = view->visualRect(at).center();
-    for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop}) {
-        if (type == QEvent::Drop) {
-            QDropEvent e(p, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            e.setDropAction(Qt::MoveAction);
-            QApplication::sendEvent(view->viewport(), &e);
-        } else {
-            QDragMoveEvent e(p, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier, type);
-            QApplication::sendEvent(view->viewport(), &e);
-        }
-    }
-}
-
-// What a picker lets happen to the files it shows.
-struct PickerTried {
-    bool listed = false;     // the target was listed and chosen
-    bool renaming = true;    // F2 opened a name for editing
-    bool newFolder = false;  // its New Folder button works
-};
-
-// Everything that could change a file in the picker `dialog`: a file
-// dropped on the target, Delete (its question answered Yes), F2, and every
-// action and shortcut of the toolkit's own, triggered as its menu or key
-// would, as the toolkit has them. Then a new folder is made and named, where
-// the picker makes them.
-PickerTried tryToChangeFiles(QFileDialog &dialog, const QString &target, const QString &dropped) {
-    PickerTried tried;
-    QAbstractItemView *view = shownView(dialog);
-    auto *model = dialog.findChild<QFileSystemModel *>();
-    // The folder is read on a thread of its own.
-    tried.listed = view && model && QTest::qWaitFor([&] {
-                       QModelIndex at = model->index(target);
-                       if (auto *proxy = dialog.proxyModel())
-                           at = proxy->mapFromSource(at);
-                       if (!at.isValid())
-                           return false;
-                       view->setCurrentIndex(at);
-                       return view->currentIndex() == at;
-                   });
-    if (!tried.listed)
-        return tried;
-    dropOn(view, view->currentIndex(), dropped);
-    view->setFocus();
-    // The questions they ask, answered Yes.
-    QTimer yes;
-    QObject::connect(&yes, &QTimer::timeout, [] {
-        if (auto *box = modal<QMessageBox>())
-            box->button(QMessageBox::Yes)->click();
-    });
-    yes.start(0);
-    trtest::sendKey(view, QEvent::KeyPress, Qt::Key_Delete);
-    trtest::sendKey(view, QEvent::KeyRelease, Qt::Key_Delete);
-    trtest::sendKey(view, QEvent::KeyPress, Qt::Key_F2);
-    trtest::sendKey(view, QEvent::KeyRelease, Qt::Key_F2);
-    // A name being typed: an editor over the view with the keys.
-    QWidget *f = QApplication::focusWidget();
-    tried.renaming = qobject_cast<QLineEdit *>(f) && view->isAncestorOf(f);
-    auto *button = dialog.findChild<QToolButton *>("newFolderButton");
-    if (button && button->isEnabled() && button->isVisible()) {
-        button->click();
-        // Named where it stands: an editor open over the view.
-        QLineEdit *edit = nullptr;
-        for (QAbstractItemView *v : dialog.findChildren<QAbstractItemView *>())
-            for (QLineEdit *e : v->findChildren<QLineEdit *>())
-                if (e->isVisible())
-                    edit = e;
-        if (edit) {
-            edit->setText(QStringLiteral("Łucja & B"));
-            trtest::pressKey(edit, Qt::Key_Return);
-            tried.newFolder = true;
-        }
-    }
-    for (QShortcut *s : dialog.findChildren<QShortcut *>())
-        emit s->activated();
-    const QString shownFolder = dialog.directory().absolutePath();
-    for (QAction *a : dialog.findChildren<QAction *>()) {
-        a->trigger(); // as its menu entry or key would
-        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && view->isAncestorOf(edit))
-            trtest::pressKey(edit, Qt::Key_Escape);
-        dialog.setDirectory(shownFolder); // back from the folder above
-        view = shownView(dialog);
-    }
-    yes.stop();
-    return tried;
-}
-
-} // namespace
-
-// The pickers choose a file or a folder and change none, the print dialog's
-// "Output file" picker too: a drop on the chosen one, Delete with its
-// question answered Yes, F2, and the toolkit's own Rename and Delete leave
-// every file as it was. A new folder may still be made and named where a
-// folder is chosen.
-TEST_F(ModalKeys, APickerChoosesAndChangesNoFile) {
-    const QString mine = folder() + "Mine";
-    struct Case {
-        const char *what;
-        const char *target;
-        std::function<void()> open;
-        bool newFolder;
-    };
-    const Case cases[] = {
-        {"folder picker", "Html",
-         [&] { tr::ui::browseForFolder(mine, &caller, QStringLiteral("Select a directory:")); }, true},
-        {"file picker", "Under 12.cmp", [&] { tr::ui::browseForFile(mine, &caller); }, false},
-        {"print dialog's output file", "Old.pdf",
-         [this] {
-             tr::report::setPrintDialogHook(nullptr);
-             try {
-                 tr::report::printReport(tr::report::Report(), &caller);
-             } catch (const std::exception &) {
-                 // Printing was not asked for: the dialog is closed unanswered.
-             }
-             tr::report::setPrintDialogHook([](QPrinter &) { return false; });
-         },
-         false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QDir(mine).removeRecursively();
-        for (const char *dir : {"Mine/Html", "Mine/Backup", "Mine/Compare"})
-            QDir().mkpath(folder() + dir);
-        for (const char *name : {"Mine/Under 12.cmp", "Mine/Old.pdf"}) {
-            QFile file(folder() + name);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-        const QStringList before = filesUnder(mine);
-        const QString target = mine + "/" + c.target;
-        qint64 now = 5000;
-        tr::gui::setKeyClock([&now] { return now; });
-        PickerTried tried;
-        const auto tryPicker = [&] {
-            if (auto *dialog = modal<QFileDialog>()) {
-                now += tr::gui::kKeyGuardMs + 1000;
-                tried = tryToChangeFiles(*dialog, target, mine + "/Compare");
-                dialog->reject();
-            }
-            later([] {
-                // Still open: the test fails rather than waits.
-                while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                    d->done(-1);
-            });
-        };
-        later([&] {
-            if (auto *print = modal<QPrintDialog>()) {
-                // Its picker, on the file named in its "Output file" box.
-                if (auto *printers = print->findChild<QComboBox *>("printers"))
-                    printers->setCurrentIndex(printers->count() - 1); // to a PDF file
-                if (auto *file = print->findChild<QLineEdit *>("filename"))
-                    file->setText(target);
-                later(tryPicker);
-                if (auto *browse = print->findChild<QToolButton *>("fileBrowser"))
-                    browse->click();
-                print->reject();
-            } else {
-                tryPicker();
-            }
-        });
-        c.open();
-        trtest::settle();
-        EXPECT_TRUE(tried.listed);
-        EXPECT_FALSE(tried.renaming);
-        EXPECT_EQ(tried.newFolder, c.newFolder);
-        QStringList expected = before;
-        if (c.newFolder)
-            expected << "Łucja & B";
-        expected.sort();
-        // A new folder the toolkit's own action makes changes no file.
-        EXPECT_EQ(filesUnder(mine).filter(QRegularExpression("^(?!New Folder)")), expected);
-    }
 }

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -378,23 +379,40 @@ TEST_P(PublishingRules, OnAFullDiskEveryFileFailsAndTheSummaryTellsTheCauseOnce)
 }
 
 // A results folder on a disk gone read-only: every page fails, and what to do
-// about it is told once, naming the folder, not once a page.
+// about it is told once, naming the folder, not once a page. So too on a disk
+// the system stopped writing after an error, which access() still passes.
 TEST_P(PublishingRules, OnAReadOnlyDiskTheSummaryTellsItOnceNamingTheFolder) {
-    trtest::SmallDisk disk;
-    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
-    ASSERT_TRUE(QDir().mkpath(disk.path() + QStringLiteral("Html/Test Games")));
-    ASSERT_TRUE(disk.makeReadOnly()) << disk.error().toStdString();
-    const auto report = GetParam() == Exporter::Pages
-        ? pub::Write_Html_Results(db(), competition(), {"G1", "C1"}, disk.path(), fixedLetter)
-        : pub::Write_Results_Site(db(), competition(), {"G1", "C1"}, disk.path(), fixedLetter);
-    EXPECT_TRUE(report.written.isEmpty());
-    EXPECT_GE(report.failures.size(), 4u);
-    EXPECT_EQ(report.notes, QStringList{QStringLiteral("%1 can't be written: the file, its folder or its disk is "
-                                                       "read-only, or you may not change them.")
-                                            .arg(report.folder)});
-    const QString summary = pub::Export_Summary(report);
-    EXPECT_EQ(summary.count(QStringLiteral("can't be written")), 1) << summary.toStdString();
-    EXPECT_TRUE(summary.endsWith(report.notes.first())) << summary.toStdString();
+    for (const bool afterAnError : {false, true}) {
+        SCOPED_TRACE(afterAnError ? "a disk stopped after an error" : "a disk mounted read-only");
+        std::optional<trtest::SmallDisk> stick;
+        std::optional<trtest::ErrorDisk> stopped;
+        QString base;
+        if (afterAnError) {
+            stopped.emplace();
+            ASSERT_TRUE(stopped->mounted()) << stopped->error().toStdString();
+            base = stopped->path();
+        } else {
+            stick.emplace();
+            ASSERT_TRUE(stick->mounted()) << stick->error().toStdString();
+            base = stick->path();
+        }
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("Html/Test Games")));
+        if (afterAnError)
+            ASSERT_TRUE(stopped->failAsOnDiskError()) << stopped->error().toStdString();
+        else
+            ASSERT_TRUE(stick->makeReadOnly()) << stick->error().toStdString();
+        const auto report = GetParam() == Exporter::Pages
+            ? pub::Write_Html_Results(db(), competition(), {"G1", "C1"}, base, fixedLetter)
+            : pub::Write_Results_Site(db(), competition(), {"G1", "C1"}, base, fixedLetter);
+        EXPECT_TRUE(report.written.isEmpty());
+        EXPECT_GE(report.failures.size(), 4u);
+        EXPECT_EQ(report.notes, QStringList{QStringLiteral("%1 can't be written: the file, its folder or its disk is "
+                                                           "read-only, or you may not change them.")
+                                                .arg(report.folder)});
+        const QString summary = pub::Export_Summary(report);
+        EXPECT_EQ(summary.count(QStringLiteral("can't be written")), 1) << summary.toStdString();
+        EXPECT_TRUE(summary.endsWith(report.notes.value(0))) << summary.toStdString();
+    }
 }
 
 // A results folder that can't be made (here on a read-only disk) says why,

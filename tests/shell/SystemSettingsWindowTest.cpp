@@ -345,6 +345,34 @@ TEST_F(ConfigTest, TheOtherComputersFolderBeingThisOnesIsToldAtOnce) {
         << msgs.last()->text.toStdString();
 }
 
+// The window opened while both folders are one says so at once, before
+// anything is chosen; opened while they differ, it says nothing.
+TEST_F(ConfigTest, OpenedWhileBothFoldersAreOneItSaysSo) {
+    tr::app::Data_Folder = folder();
+    ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("Compare")));
+    const struct {
+        const char *what;
+        QString check;
+        bool told;
+    } cases[] = {
+        {"the other computer's folder is the data folder's Compare, this one's", folder() + "Compare/", true},
+        {"the other computer's folder elsewhere", folder() + "Peer", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tr::app::Setting_Check_Dir = c.check;
+        tr::gui::ScriptedMessages msgs;
+        SystemSettingsWindow w;
+        ASSERT_TRUE(w.load());
+        ASSERT_EQ(msgs.shown().size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_TRUE(msgs.last()->text.contains(QStringLiteral(" is this computer's own")))
+                << msgs.last()->text.toStdString();
+        }
+        EXPECT_TRUE(w.close());
+    }
+}
+
 // A folder longer than the database keeps is refused with a message that
 // says the limit, and the folder set before stays.
 TEST_F(ConfigTest, ACheckFolderLongerThanTheLimitIsRefusedSayingTheLimit) {

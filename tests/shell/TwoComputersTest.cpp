@@ -486,7 +486,11 @@ TEST_F(TwoComputers, AFolderTheFileWindowRefusesLeavesNoEarlierFileOnTheBottomLi
     ASSERT_TRUE(QDir(a_.own).removeRecursively());
     messages_.clear();
     gradedCreateFile(*w, QString(), true);
-    EXPECT_TRUE(messages_.sawText(QStringLiteral("Please select a valid directory!")));
+    ASSERT_NE(messages_.last(), nullptr);
+    EXPECT_TRUE(messages_.last()->text.contains(QStringLiteral("The folder %1 for this computer's cross-check files "
+                                                               "does not exist\r\nPlease select a valid directory!")
+                                                    .arg(a_.own)))
+        << messages_.last()->text.toStdString();
     EXPECT_FALSE(line->text().contains(file)) << line->text().toStdString();
     EXPECT_TRUE(line->text().contains(QStringLiteral("No cross-check file was written for %1 into the folder %2.")
                                           .arg(QString::fromLatin1(graded().text), a_.own)))

@@ -97,31 +97,41 @@ void CrossCheckFileDialog::build(const QString &folder) {
 QString CrossCheckFileDialog::folder() const { return folderEdit_->text(); }
 
 QString CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
-                                            bool chooseFirst) {
+                                            bool chooseFirst, bool placingsSaved) {
     CrossCheckFileDialog window(caller, competitionId, eventCode);
+    window.setPlacingsSaved(placingsSaved);
     if (chooseFirst || !window.createFile())
         tr::gui::execGuarded(window);
+    // Closed without writing: the bottom line names no earlier press's file.
+    if (window.written().isEmpty())
+        tellNoCompareFile(window.eventText(), window.folder());
     return window.written();
 }
 
 bool CrossCheckFileDialog::createFile() {
     const QString dir = folder();
-    if (!tr::app::Folder_Exists(dir)) {
+    if (const QString problem = ownFolderProblem(dir); dir.isEmpty() || !problem.isEmpty()) {
         tellNoCompareFile(eventText_, dir);
-        tr::gui::message(QStringLiteral("Please select a valid directory!"), {}, tr::gui::Icon::None,
-                         tr::gui::Buttons::Ok, this);
+        const QString select = QStringLiteral("Please select a valid directory!");
+        tr::gui::message(compareFileNotWrittenText(dir, problem.isEmpty() ? select : problem + QStringLiteral("\r\n") + select,
+                                                   placingsSaved_),
+                         {}, tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         return false;
     }
+    // A dialog, not a ChildWindow: it names the competition and event it was given.
+    const tr::FailureContext where{QStringLiteral("Write compare file"), competitionId_, eventCode_};
     try {
         written_ = writeAndTellCompareFile(CheckKind::Graded, eventText_, competitionId_, eventCode_, dir);
         // A one-off copy: the next press offers its folder, no other writer follows it.
         copyFolderChosen(dir);
+    } catch (const CompareFileClash &e) {
+        // Another event keeps the file: no folder would help.
+        tr::gui::reportFailure(this, where, e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
+        return false;
     } catch (const std::exception &e) {
-        // A dialog, not a ChildWindow: it names the competition and event it was given.
-        const tr::FailureContext where{QStringLiteral("Write compare file"), competitionId_, eventCode_};
         tr::gui::reportFailure(this, where, e,
-                               QStringLiteral("There was an error during the file creation!\r\n") +
-                                   QString::fromStdString(e.what()));
+                               compareFileNotWrittenText(dir, QString::fromStdString(e.what()), placingsSaved_), {},
+                               tr::gui::Icon::Exclamation);
         return false;
     }
     accept();

@@ -29,14 +29,22 @@ public:
     // else shows the window modally until the user writes the file or closes
     // it. With `chooseFirst` (the first file of a run) the window comes up
     // without writing, so the user sees and may change the folder first.
-    // Returns the path written, empty when nothing was.
+    // `placingsSaved`: what a folder that takes no file says of the changes
+    // on screen (compareFileNotWrittenText). Closed without writing, the main
+    // window's bottom line says no file was written. Returns the path
+    // written, empty when nothing was.
     static QString createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
-                                 bool chooseFirst = false);
+                                 bool chooseFirst = false, bool placingsSaved = true);
 
     // Writes the file into the folder through the one writer; true when
     // written (the window then closes, and the next press offers the folder:
-    // copyFolderChosen). Closing without writing changes no folder.
+    // copyFolderChosen). Closing without writing changes no folder. A folder
+    // that is missing, no folder or can't be looked at is refused naming it
+    // (ownFolderProblem), and the window stays open for another.
     bool createFile();
+    // Whether the placings on screen are stored, for the messages; true
+    // unless set.
+    void setPlacingsSaved(bool saved) { placingsSaved_ = saved; }
     // The path last written, empty before.
     QString written() const { return written_; }
 
@@ -59,6 +67,7 @@ private:
     QString eventCode_;
     FolderPicker picker_;
     QString written_;
+    bool placingsSaved_ = true;
     QLineEdit *folderEdit_ = nullptr;
     QPushButton *browseButton_ = nullptr;
     QPushButton *createButton_ = nullptr;

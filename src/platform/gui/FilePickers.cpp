@@ -6,11 +6,15 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QPersistentModelIndex>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace tr::gui {
 
@@ -83,6 +87,40 @@ private:
     mutable QPersistentModelIndex naming_;
 };
 
+// The toolkit turns New Folder on and off by asking its file model whether
+// the folder shown takes new entries, and a read-only model says no to every
+// folder: after the first move New Folder would go grey. It follows whether
+// the user may write in the folder shown instead (the menu's New Folder
+// follows the button).
+class NewFolderWhereWritable final : public QObject {
+public:
+    NewFolderWhereWritable(QFileSystemModel &files, QWidget &button, QObject *parent)
+        : QObject(parent), files_(files), button_(button) {
+        button.installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // The toolkit sets the button after each move; this corrects it then.
+        if (watched == &button_ && event->type() == QEvent::EnabledChange)
+            follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow() {
+        const QString shown = files_.rootPath();
+        const QFileInfo folder(shown);
+        const bool writable = !shown.isEmpty() && folder.isDir() && folder.isWritable();
+        if (button_.isEnabled() != writable)
+            button_.setEnabled(writable);
+    }
+
+    QFileSystemModel &files_;
+    QWidget &button_;
+};
+
 // Watches the windows a window opens and makes every picker among them
 // choose only, as it shows: by then its mode and options are set.
 class PickerWatch final : public QObject {
@@ -108,10 +146,18 @@ void chooseOnly(QFileDialog &dialog) {
     const bool folders = dialog.fileMode() == QFileDialog::Directory;
     if (!folders)
         dialog.setOption(QFileDialog::ReadOnly); // no New Folder either
-    if (auto *files = dialog.findChild<QFileSystemModel *>())
+    auto *files = dialog.findChild<QFileSystemModel *>();
+    if (files)
         files->setReadOnly(true);
     if (folders && !dynamic_cast<NewFolderNamingOnly *>(dialog.proxyModel()))
         dialog.setProxyModel(new NewFolderNamingOnly(&dialog));
+    const QObjectList &helpers = dialog.children();
+    const bool following = std::any_of(helpers.begin(), helpers.end(), [](const QObject *o) {
+        return dynamic_cast<const NewFolderWhereWritable *>(o) != nullptr;
+    });
+    auto *newFolder = dialog.findChild<QWidget *>(QStringLiteral("newFolderButton"));
+    if (folders && files && newFolder && !following)
+        new NewFolderWhereWritable(*files, *newFolder, &dialog);
     // Nothing is dragged from the views or dropped on them (the side bar's
     // places included), and no key opens a name for editing.
     for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>()) {

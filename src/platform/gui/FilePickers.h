@@ -3,8 +3,9 @@
 // Delete or Rename changes a file through it. Its files are shown by a model
 // that is read-only and its views neither drag, take drops nor edit; the
 // toolkit's own Rename and Delete find the model read-only and do nothing.
-// A folder picker still makes a new folder, and its new folder may be named
-// where it stands, as it is made.
+// A folder picker still makes a new folder in every folder it reaches that
+// the user may write in, and its new folder may be named where it stands, as
+// it is made.
 //
 // USAGE
 //   QFileDialog dialog(owner, title, start);

@@ -760,7 +760,13 @@ bool GridEditor::saveChanges() {
     try {
         records_.save(*db_, gridRows(), savesNewRows());
     } catch (const CellRefused &r) {
-        if (r.refusedByDatabase()) {
+        if (r.refusedByDatabase() && r.writeStop() != WriteStop::None) {
+            // The disk stopped the write, not the record: the window's words
+            // (fix or delete the record) would send the user the wrong way,
+            // and the engine's are no one's. The note names the disk.
+            showRefusal(r.toldAs(QString::fromLatin1(kNothingSavedText), hooks_.saveErrorTitle),
+                        failureContext(QStringLiteral("Save records")));
+        } else if (r.refusedByDatabase()) {
             // Told in the window's own words for the row.
             const int at = r.row() >= 0 ? toGridRow(r.row()) : row();
             showRefusal(r.toldAs(hooks_.saveError ? hooks_.saveError(at) : r.text(), hooks_.saveErrorTitle),

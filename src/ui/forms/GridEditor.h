@@ -110,6 +110,10 @@ struct GridHooks {
     std::function<void(GridEditor &, DeleteOutcome)> afterDelete;
 };
 
+// What a grid's save says when the disk stopped it (full, read-only): the
+// disk is named after it (writeStopNote), never the record.
+inline constexpr const char *kNothingSavedText = "Nothing was saved: your changes are still on screen.";
+
 // The message of a grid row that could not be saved: what failed on which
 // row (`failed` then `name`), what to check (`check`; empty: a line break),
 // then the advice every grid gives. The events grid has always spelt it "lose".

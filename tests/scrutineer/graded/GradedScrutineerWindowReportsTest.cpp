@@ -156,17 +156,90 @@ TEST_F(GradedScrutineerWindowReports, CreateFileAsksEvenWithAutoSaveAndRemembers
     QTimer::singleShot(0, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
-        refused = messages_.sawText(QStringLiteral("Please select a valid directory!"));
+        refused = messages_.last() && messages_.last()->text.contains(folder() + "Gone");
         modal->findChild<QLineEdit *>("txtDir")->setText(folder() + "Elsewhere");
         modal->findChild<QPushButton *>("cmdCreate")->click();
     });
     control("CmdPrepare")->click();
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refused) << "the folder gone is told";
     EXPECT_EQ(read(folder() + "Elsewhere/Under 12.cmp"), file);
     // The next press offers the folder written into.
     messages_.clear();
     control("CmdPrepare")->click();
     EXPECT_EQ(control<QLineEdit>("txtfile")->text(), folder() + "Elsewhere");
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
+// The folder the graded Create File offers removed since (a stick taken
+// out): the message names it and says whether the placings are saved, not
+// saved after No to the save question; the window stays open for another,
+// and closed without writing, the bottom line says no file was written.
+TEST_F(GradedScrutineerWindowReports, AFolderRemovedIsNamedAndSaysWhetherTheChangesAreSaved) {
+    const QString stick = folder() + QStringLiteral("Łucja's stick");
+    const struct {
+        const char *what;
+        bool changed;
+        QString saying;
+    } cases[] = {
+        {"answered No", true, QStringLiteral("Your changes are not saved, and the cross-check file could not be")},
+        {"nothing to save", false, QStringLiteral("The placings are saved, but the cross-check file could not be")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(stick));
+        app::Last_Compare_Folder = stick;
+        ASSERT_TRUE(QDir(stick).removeRecursively());
+        messages_.clear();
+        bottomLine_.clear();
+        window_->setChanged(c.changed);
+        if (c.changed)
+            messages_.answer(Answer::No);
+        bool open = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                open = modal->objectName() == QLatin1String("FrmCreateCompare");
+                modal->findChild<QPushButton *>("cmdClose")->click();
+            }
+        });
+        control("CmdPrepare")->click();
+        EXPECT_TRUE(open) << "the window stays open for another folder";
+        EXPECT_EQ(messages_.sawText(kQuestion), c.changed);
+        ASSERT_NE(messages_.last(), nullptr);
+        EXPECT_EQ(messages_.last()->text,
+                  c.saying + QStringLiteral(" written into the folder %1.\r\nThe folder %1 for this computer's "
+                                            "cross-check files does not exist\r\nPlease select a valid directory!")
+                                 .arg(stick));
+        EXPECT_EQ(window_->changed(), c.changed);
+        ASSERT_FALSE(bottomLine_.lines.isEmpty());
+        EXPECT_EQ(bottomLine_.lines.last(),
+                  QStringLiteral("No cross-check file was written for Under 12 into the folder %1.").arg(stick));
+        EXPECT_FALSE(QFileInfo::exists(stick));
+    }
+    window_->setChanged(false);
+}
+
+// Closed without writing, the window leaves the bottom line saying that no
+// file was written, never naming the file an earlier writer wrote as just
+// written.
+TEST_F(GradedScrutineerWindowReports, ClosingTheCreateFileWindowWithoutWritingSaysNoFileWasWritten) {
+    // Scrutineer in Write mode writes the event's file first.
+    app::Setting_Check_Mode = 1;
+    control("CmdScrut")->click();
+    const QString compare = folder() + QStringLiteral("Compare");
+    ASSERT_TRUE(bottomLine_.said(QStringLiteral("Cross-check file written: ") + compare + "/Under 12.cmp"))
+        << bottomLine_.lines.join(QLatin1Char('|')).toStdString();
+    // The graded Create File's first press shows its window, closed unwritten.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shown = true;
+            modal->findChild<QPushButton *>("cmdClose")->click();
+        }
+    });
+    control("CmdPrepare")->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(bottomLine_.lines.last(),
+              QStringLiteral("No cross-check file was written for Under 12 into the folder %1.").arg(compare));
     EXPECT_TRUE(messages_.shown().empty());
 }
 

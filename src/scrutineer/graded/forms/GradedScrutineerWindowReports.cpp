@@ -6,10 +6,10 @@
 
 #include "app/Helpers.h"
 #include "app/State.h"
-#include "platform/Folders.h"
 #include "platform/gui/ReportRender.h"
 #include "scrutineer/graded/GradedReports.h"
 #include "crosscheck/CompareFile.h"
+#include "crosscheck/CompareFolders.h"
 #include "crosscheck/forms/CheckResults.h"
 #include "crosscheck/forms/CompareFileWriter.h"
 #include "crosscheck/forms/CrossCheckFileDialog.h"
@@ -46,19 +46,23 @@ void GradedScrutineerWindow::checkResults() {
 }
 
 void GradedScrutineerWindow::createCompareFile() {
-    // The folder a copy was last written into from the window, else the
-    // writers' folder of System Settings.
-    const bool firstOfRun = tr::app::Last_Compare_Folder.isEmpty();
-    const QString folder = tr::crosscheck::copyFolderOffered();
-    // The data folder's own "Compare" is made when missing; a chosen one is the user's.
-    if (firstOfRun && tr::app::Setting_Own_Check_Dir.isEmpty() && !tr::app::Folder_Exists(folder) &&
-        !tr::makePrivateFolder(folder)) {
+    // After No to the save question the changes on screen are not stored:
+    // a folder that takes no file says so.
+    const bool saved = !changed();
+    tr::crosscheck::CopyOffer offer;
+    try {
+        offer = tr::crosscheck::offerCopyFolder();
+    } catch (const tr::Failure &e) {
+        const QString folder = tr::crosscheck::copyFolderOffered();
         tr::crosscheck::tellNoCompareFile(eventText(), folder);
-        throw tr::Failure(QStringLiteral("Unable to create the folder ") + folder);
+        tellFailure(QStringLiteral("Create File"), e,
+                    {tr::crosscheck::compareFileNotWrittenText(folder, QString::fromStdString(e.what()), saved),
+                     QString(), gui::Icon::Exclamation});
+        return;
     }
-    compareFolder_->setText(folder);
+    compareFolder_->setText(offer.folder);
     // Until a file is written from the window the user sees the folder and may choose another.
-    tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode(), firstOfRun);
+    tr::crosscheck::CrossCheckFileDialog::createFileFor(this, competitionId(), eventCode(), offer.chooseFirst, saved);
 }
 
 } // namespace tr::scrut::graded

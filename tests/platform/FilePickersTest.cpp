@@ -1,0 +1,363 @@
+// The pickers choose a file or a folder and change no file through any of
+// the toolkit's ways to (drops, Delete, Rename); the folder picker makes a new
+// folder in whichever folder it has reached.
+#include "TestDb.h"
+#include "UserInput.h"
+
+#include "app/State.h"
+#include "platform/Report.h"
+#include "platform/gui/KeyGuard.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ReportRender.h"
+#include "ui/forms/WindowServices.h"
+
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+class FilePickers : public trtest::AppDb {
+protected:
+    void SetUp() override {
+        AppDb::SetUp();
+        ASSERT_TRUE(trtest::activate(&caller));
+    }
+    void TearDown() override {
+        tr::gui::setKeyClock(nullptr);
+        tr::app::Reset_State();
+        AppDb::TearDown();
+    }
+
+    QWidget caller;
+};
+
+void later(std::function<void()> step) { QMetaObject::invokeMethod(qApp, std::move(step), Qt::QueuedConnection); }
+
+// The modal window open now, as `T`.
+template <typename T>
+T *modal() {
+    return qobject_cast<T *>(QApplication::activeModalWidget());
+}
+
+} // namespace
+
+namespace {
+
+// Every file and folder under `dir`, its own path from there.
+QStringList filesUnder(const QString &dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The view of `dialog` the user sees.
+QAbstractItemView *shownView(QFileDialog &dialog) {
+    for (auto *v : dialog.findChildren<QAbstractItemView *>())
+        if (v->isVisible() && (v->objectName() == "listView" || v->objectName() == "treeView"))
+            return v;
+    return nullptr;
+}
+
+// A file dragged from elsewhere and let go over `at` in `view`, through the
+// view's own drop handling.
+void dropOn(QAbstractItemView *view, const QModelIndex &at, const QString &file) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint p = view->visualRect(at).center();
+    for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop}) {
+        if (type == QEvent::Drop) {
+            QDropEvent e(p, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            e.setDropAction(Qt::MoveAction);
+            QApplication::sendEvent(view->viewport(), &e);
+        } else {
+            QDragMoveEvent e(p, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier, type);
+            QApplication::sendEvent(view->viewport(), &e);
+        }
+    }
+}
+
+// New Folder pressed in `dialog` and the folder it makes named `name` where
+// it stands, as the user would: false when the button is off or no name
+// opened for editing.
+bool makeNewFolder(QFileDialog &dialog, const QString &name) {
+    auto *button = dialog.findChild<QToolButton *>("newFolderButton");
+    if (!button || !button->isEnabled() || !button->isVisible())
+        return false;
+    button->click();
+    // Named where it stands: an editor open over the view.
+    QLineEdit *edit = nullptr;
+    for (QAbstractItemView *v : dialog.findChildren<QAbstractItemView *>())
+        for (QLineEdit *e : v->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                edit = e;
+    if (!edit)
+        return false;
+    edit->setText(name);
+    const QPointer<QLineEdit> naming(edit);
+    trtest::pressKey(edit, Qt::Key_Return);
+    // The view takes the name on its next turn of the event loop.
+    return QTest::qWaitFor([&] { return naming.isNull() || !naming->isVisible(); });
+}
+
+// Waits until `path` is listed in the view `dialog` shows (the folder is read
+// on a thread of its own); its index in the view, invalid when it never is.
+QModelIndex listed(QFileDialog &dialog, const QString &path) {
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    QModelIndex at;
+    const bool shown = QTest::qWaitFor([&] {
+        QAbstractItemView *view = shownView(dialog);
+        if (!view || !model)
+            return false;
+        at = model->index(path);
+        if (auto *proxy = dialog.proxyModel())
+            at = proxy->mapFromSource(at);
+        return at.isValid() && view->visualRect(at).isValid();
+    });
+    return shown ? at : QModelIndex();
+}
+
+// What a picker lets happen to the files it shows.
+struct PickerTried {
+    bool listed = false;     // the target was listed and chosen
+    bool renaming = true;    // F2 opened a name for editing
+    bool newFolder = false;  // its New Folder button works
+};
+
+// Everything that could change a file in the picker `dialog`: a file
+// dropped on the target, Delete (its question answered Yes), F2, and every
+// action and shortcut of the toolkit's own, triggered as its menu or key
+// would, as the toolkit has them. Then a new folder is made and named, where
+// the picker makes them.
+PickerTried tryToChangeFiles(QFileDialog &dialog, const QString &target, const QString &dropped) {
+    PickerTried tried;
+    QAbstractItemView *view = shownView(dialog);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    // The folder is read on a thread of its own.
+    tried.listed = view && model && QTest::qWaitFor([&] {
+                       QModelIndex at = model->index(target);
+                       if (auto *proxy = dialog.proxyModel())
+                           at = proxy->mapFromSource(at);
+                       if (!at.isValid())
+                           return false;
+                       view->setCurrentIndex(at);
+                       return view->currentIndex() == at;
+                   });
+    if (!tried.listed)
+        return tried;
+    dropOn(view, view->currentIndex(), dropped);
+    view->setFocus();
+    // The questions they ask, answered Yes.
+    QTimer yes;
+    QObject::connect(&yes, &QTimer::timeout, [] {
+        if (auto *box = modal<QMessageBox>())
+            box->button(QMessageBox::Yes)->click();
+    });
+    yes.start(0);
+    trtest::sendKey(view, QEvent::KeyPress, Qt::Key_Delete);
+    trtest::sendKey(view, QEvent::KeyRelease, Qt::Key_Delete);
+    trtest::sendKey(view, QEvent::KeyPress, Qt::Key_F2);
+    trtest::sendKey(view, QEvent::KeyRelease, Qt::Key_F2);
+    // A name being typed: an editor over the view with the keys.
+    QWidget *f = QApplication::focusWidget();
+    tried.renaming = qobject_cast<QLineEdit *>(f) && view->isAncestorOf(f);
+    // The toolkit's own Delete keys, on the target chosen, before a new
+    // folder is made and after (it takes the choice, so the target is
+    // chosen again).
+    for (QShortcut *s : dialog.findChildren<QShortcut *>())
+        emit s->activated();
+    tried.newFolder = makeNewFolder(dialog, QStringLiteral("Łucja & B"));
+    if (const QModelIndex again = listed(dialog, target); again.isValid())
+        view->selectionModel()->setCurrentIndex(again, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+    for (QShortcut *s : dialog.findChildren<QShortcut *>())
+        emit s->activated();
+    const QString shownFolder = dialog.directory().absolutePath();
+    for (QAction *a : dialog.findChildren<QAction *>()) {
+        a->trigger(); // as its menu entry or key would
+        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && view->isAncestorOf(edit))
+            trtest::pressKey(edit, Qt::Key_Escape);
+        dialog.setDirectory(shownFolder); // back from the folder above
+        view = shownView(dialog);
+    }
+    yes.stop();
+    return tried;
+}
+
+} // namespace
+
+// The pickers choose a file or a folder and change none, the print dialog's
+// "Output file" picker too: a drop on the chosen one, Delete with its
+// question answered Yes, F2, and the toolkit's own Rename and Delete leave
+// every file as it was. A new folder may still be made and named where a
+// folder is chosen.
+TEST_F(FilePickers, APickerChoosesAndChangesNoFile) {
+    const QString mine = folder() + "Mine";
+    struct Case {
+        const char *what;
+        const char *target;
+        std::function<void()> open;
+        bool newFolder;
+    };
+    const Case cases[] = {
+        {"folder picker", "Html",
+         [&] { tr::ui::browseForFolder(mine, &caller, QStringLiteral("Select a directory:")); }, true},
+        {"file picker", "Under 12.cmp", [&] { tr::ui::browseForFile(mine, &caller); }, false},
+        {"print dialog's output file", "Old.pdf",
+         [this] {
+             tr::report::setPrintDialogHook(nullptr);
+             try {
+                 tr::report::printReport(tr::report::Report(), &caller);
+             } catch (const std::exception &) {
+                 // Printing was not asked for: the dialog is closed unanswered.
+             }
+             tr::report::setPrintDialogHook([](QPrinter &) { return false; });
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(mine).removeRecursively();
+        for (const char *dir : {"Mine/Html", "Mine/Backup", "Mine/Compare"})
+            QDir().mkpath(folder() + dir);
+        for (const char *name : {"Mine/Under 12.cmp", "Mine/Old.pdf"}) {
+            QFile file(folder() + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList before = filesUnder(mine);
+        const QString target = mine + "/" + c.target;
+        qint64 now = 5000;
+        tr::gui::setKeyClock([&now] { return now; });
+        PickerTried tried;
+        const auto tryPicker = [&] {
+            if (auto *dialog = modal<QFileDialog>()) {
+                now += tr::gui::kKeyGuardMs + 1000;
+                tried = tryToChangeFiles(*dialog, target, mine + "/Compare");
+                dialog->reject();
+            }
+            later([] {
+                // Still open: the test fails rather than waits.
+                while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->done(-1);
+            });
+        };
+        later([&] {
+            if (auto *print = modal<QPrintDialog>()) {
+                // Its picker, on the file named in its "Output file" box.
+                if (auto *printers = print->findChild<QComboBox *>("printers"))
+                    printers->setCurrentIndex(printers->count() - 1); // to a PDF file
+                if (auto *file = print->findChild<QLineEdit *>("filename"))
+                    file->setText(target);
+                later(tryPicker);
+                if (auto *browse = print->findChild<QToolButton *>("fileBrowser"))
+                    browse->click();
+                print->reject();
+            } else {
+                tryPicker();
+            }
+        });
+        c.open();
+        trtest::settle();
+        EXPECT_TRUE(tried.listed);
+        EXPECT_FALSE(tried.renaming);
+        EXPECT_EQ(tried.newFolder, c.newFolder);
+        QStringList expected = before;
+        if (c.newFolder)
+            expected << "Łucja & B";
+        expected.sort();
+        // A new folder the toolkit's own action makes changes no file.
+        EXPECT_EQ(filesUnder(mine).filter(QRegularExpression("^(?!New Folder)")), expected);
+    }
+}
+
+// The folder picker makes a new folder wherever the user has gone, not only
+// in the folder it opened on (its file model is read-only, which the
+// toolkit would take for a folder that takes no new entries): up from it,
+// or into a folder it lists.
+TEST_F(FilePickers, TheFolderPickerMakesANewFolderInAnyFolderItReaches) {
+    const QString mine = folder() + "Mine";
+    struct Case {
+        const char *what;
+        QString opensOn;
+        QString reaches;
+        std::function<void(QFileDialog &)> move;
+    };
+    const Case cases[] = {
+        {"up from where it opened", mine + "/Html", mine,
+         [](QFileDialog &dialog) { dialog.findChild<QToolButton *>("toParentButton")->click(); }},
+        {"into a folder it lists", mine, mine + "/Backup",
+         [&](QFileDialog &dialog) {
+             const QModelIndex at = listed(dialog, mine + "/Backup");
+             ASSERT_TRUE(at.isValid());
+             // As a double click or Enter on it does.
+             QAbstractItemView *view = shownView(dialog);
+             view->setCurrentIndex(at);
+             emit view->activated(at);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(mine).removeRecursively();
+        for (const char *dir : {"Mine/Html", "Mine/Backup"})
+            ASSERT_TRUE(QDir().mkpath(folder() + dir));
+        // Something in each, to wait for its listing.
+        for (const char *name : {"Mine/Html/index.htm", "Mine/Backup/Cowal.bak"}) {
+            QFile file(folder() + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        // Listed only once the folder reached is read (never seen before the move).
+        const QString inReached = c.reaches == mine ? QStringLiteral("Backup") : QStringLiteral("Cowal.bak");
+        qint64 now = 5000;
+        tr::gui::setKeyClock([&now] { return now; });
+        QString shown;
+        bool made = false;
+        later([&] {
+            if (auto *dialog = modal<QFileDialog>()) {
+                now += tr::gui::kKeyGuardMs + 1000;
+                ASSERT_TRUE(listed(*dialog, c.opensOn + "/" + (c.reaches == mine ? "index.htm" : "Backup")).isValid());
+                c.move(*dialog);
+                shown = dialog->directory().absolutePath();
+                if (listed(*dialog, c.reaches + "/" + inReached).isValid())
+                    made = makeNewFolder(*dialog, QStringLiteral("Łucja & B"));
+                dialog->reject();
+            }
+            later([] {
+                while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->done(-1);
+            });
+        });
+        tr::ui::browseForFolder(c.opensOn, &caller, QStringLiteral("Select a directory:"));
+        trtest::settle();
+        EXPECT_EQ(shown, c.reaches);
+        EXPECT_TRUE(made) << "New Folder is off";
+        EXPECT_TRUE(QFileInfo(c.reaches + QStringLiteral("/Łucja & B")).isDir()) << filesUnder(mine).join(" | ").toStdString();
+    }
+}
