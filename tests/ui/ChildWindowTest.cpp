@@ -251,6 +251,8 @@ TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
         {"changed, No: closes without saving", true, Answer::No, true, true, 0, 1},
         {"changed, Yes, saved: closes", true, Answer::Yes, true, true, 1, 1},
         {"changed, Yes, save failed: stays open", true, Answer::Yes, false, false, 1, 1},
+        // Escape on the question (Cancel): the window and its edits stay.
+        {"changed, Escape: stays open, unsaved", true, Answer::Cancel, true, false, 0, 1},
     };
     for (const Case &c : cases) {
         ScriptedMessages msgs;
@@ -269,6 +271,10 @@ TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
             EXPECT_EQ(msgs.last()->text, QStringLiteral("Do you want to save your changes? ")) << c.what;
             EXPECT_EQ(msgs.last()->title, QStringLiteral("Save Changes Confirmation")) << c.what;
             EXPECT_EQ(msgs.last()->buttons, tr::gui::Buttons::YesNo) << c.what;
+            EXPECT_TRUE(msgs.last()->escapeKeeps) << c.what;
+        }
+        if (c.answer == Answer::Cancel) {
+            EXPECT_TRUE(w.changed()) << "its edits kept";
         }
     }
 }
