@@ -57,8 +57,9 @@ TEST(KeyPresses, OnlyTheUsersOwnPressActs) {
         // 25 keys a second: each down 20 ms, 20 ms to the next.
         {"pressed again 20 ms after its release", {{0, press, a}, {20, release, a}, {40, press, a}}, {true, true}},
         {"pressed again a moment after its release", {{0, press, a}, {20, release, a}, {26, press, a}}, {true, true}},
+        // Rolled keys: the next one pressed before the last one's press again.
         {"another key between ends a repeat pair",
-         {{0, press, a}, {20, release, a}, {20, press, b}, {21, release, b}, {21, press, a}},
+         {{0, press, a}, {20, release, a}, {20, press, b}, {21, press, a}, {40, release, b}},
          {true, true, true}},
     };
     for (const Case &c : cases) {
