@@ -15,6 +15,7 @@
 #include "platform/gui/KeyGuard.h"
 #include "ui/forms/GridEditor.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QtCore/private/qabstracteventdispatcher_p.h>
 
 #include <functional>
 #include <memory>
@@ -297,6 +299,15 @@ template <class K> QStringList shownMarks(tr::ui::GridEditor *g) {
     return out;
 }
 
+// The filters of the window system's own events installed on the whole
+// program now.
+qsizetype nativeFilters() {
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return 0;
+    return static_cast<QAbstractEventDispatcherPrivate *>(QObjectPrivate::get(dispatcher))->eventFilters.size();
+}
+
 const char *const kDancer11Again = "The keys typed while the question was up went nowhere: type dancer 11's mark again.";
 
 // A sheet keyed at full speed over a stored dance, queued as the keyboard
@@ -352,6 +363,7 @@ TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
     this->bottomLine_.clear();
     trtest::HandClock clock;
     bool askingAfterTyping = false;
+    qsizetype filtersWhileAsked = -1;
     WhileAsked asking([&](QMessageBox *box) {
         // Once it could be read: the next dancer's mark and its Enter, then,
         // once those are taken, its own letter.
@@ -367,6 +379,9 @@ TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
                         return;
                     poll->stop();
                     askingAfterTyping = box->isVisible() && tr::gui::keysTaken(*box) == 3;
+                    // Its count is the guard's own: nothing watches the
+                    // whole program's native events for it.
+                    filtersWhileAsked = nativeFilters();
                     trtest::KeyboardQueue(box).type(QStringLiteral("y"));
                 });
                 poll->start(0);
@@ -377,6 +392,7 @@ TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
     trtest::settle();
     EXPECT_EQ(asking.asked, 1);
     EXPECT_TRUE(askingAfterTyping);
+    EXPECT_EQ(filtersWhileAsked, 0);
     EXPECT_EQ(g->row(), 1);
     EXPECT_EQ((QStringList{g->text(1, col), g->text(2, col), g->text(3, col)}),
               (QStringList{QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("73")}));
