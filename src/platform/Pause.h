@@ -2,7 +2,7 @@
 
 namespace tr {
 
-// Every fixed pause of the program (splash, progress bars, self-closing boxes)
+// Every fixed pause of the program (the splash, the progress bars)
 // goes through here. Tests turn them off with setPausesEnabled(false) or the
 // environment variable TALLYREEL_NO_PAUSES=1.
 bool pausesEnabled();
