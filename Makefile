@@ -18,7 +18,7 @@ DEB_PACKAGES := build-essential cmake pkg-config qt6-base-dev libgl-dev libxkbco
 	libsqlcipher-dev sqlcipher libcurl4-openssl-dev \
 	libgtest-dev libgmock-dev googletest libbenchmark-dev \
 	poppler-utils fonts-liberation python3 python3-pyftpdlib \
-	qt6-qpa-plugins librsvg2-bin file dpkg-dev desktop-file-utils appstream lintian
+	qt6-base-private-dev qt6-qpa-plugins librsvg2-bin file dpkg-dev desktop-file-utils appstream lintian
 
 DATA_DIR := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/Birlwick/Tallyreel2017
 

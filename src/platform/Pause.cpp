@@ -29,7 +29,7 @@ void pause(int ms, bool processEvents) {
     if (pausesEnabled() && ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
     if (processEvents && QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 int pauseMs(int ms) { return pausesEnabled() ? ms : 0; }

@@ -2,12 +2,15 @@
 
 namespace tr {
 
-// Every fixed pause of the program (splash, progress bars, self-closing boxes)
+// Every fixed pause of the program (the splash, the progress bars)
 // goes through here. Tests turn them off with setPausesEnabled(false) or the
 // environment variable TALLYREEL_NO_PAUSES=1.
 bool pausesEnabled();
 void setPausesEnabled(bool on);
-// Sleeps `ms` milliseconds, then handles pending window events when asked.
+// Sleeps `ms` milliseconds, then, when asked, lets the windows draw and
+// handles what else is due, but no user input: keys and clicks made
+// meanwhile wait in the window system's queue, and are handled after the
+// handler that paused returns, in order, where the keys then are.
 void pause(int ms, bool processEvents = true);
 // A delay for timers: `ms`, or 0 when pauses are off.
 int pauseMs(int ms);

@@ -574,6 +574,59 @@ TEST_F(CheckInWindowTest, DancersTypedAheadAreEachRegistered) {
     EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
 }
 
+// "Number, Enter, Enter" keyed at 25 keys a second, as a keypad's macro or a
+// scanner types (each key down 20 ms, 20 ms from its release to the next
+// press), queued as the keyboard queues them: each Enter is a press of its
+// own, and every dancer is registered.
+TEST_F(CheckInWindowTest, DancersKeyedAt25KeysASecondAreEachRegistered) {
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
+    ASSERT_TRUE(trtest::activate(&desk.area()));
+    ASSERT_EQ(QApplication::focusWidget(), box("search_num"));
+    trtest::KeyboardQueue(w.get()).type(QStringLiteral("12 Enter Enter 7 Enter Enter 3 Enter Enter"));
+    trtest::settle();
+    for (int number : {12, 7, 3})
+        EXPECT_EQ(column(comp, number, "registered").toLongLong(), 1) << number;
+    EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 3 Joanna Brown"));
+    EXPECT_EQ(box("search_num")->text(), QString());
+    EXPECT_TRUE(msgs.shown().empty());
+}
+
+// Alt+C (No Card Shown) held down registers once: its repeats, marked or a
+// release and a press at once, neither press the button again nor type
+// "ccc" into the number box that has the keys once the button hid.
+TEST_F(CheckInWindowTest, AHeldKeyOfTheDeskActsOnceAndTypesNothing) {
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats unmarked");
+        DeskInArea desk(w);
+        ASSERT_TRUE(desk.loaded);
+        ASSERT_TRUE(trtest::activate(&desk.area()));
+        typeKeys(QStringLiteral("12\n"));
+        ASSERT_TRUE(visible("frm_reg"));
+        trtest::HandClock clock;
+        int pressed = 0;
+        QObject::connect(button("cmd_no_card"), &QAbstractButton::clicked, [&pressed] { ++pressed; });
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            trtest::sendKey(QApplication::focusWidget(), type, Qt::Key_C, Qt::AltModifier, repeat, QStringLiteral("c"));
+            QApplication::processEvents();
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 5; ++i) {
+            clock.now += 33;
+            if (!marked)
+                send(QEvent::KeyRelease, false);
+            send(QEvent::KeyPress, marked);
+        }
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(pressed, 1);
+        EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
+        EXPECT_EQ(box("search_num")->text(), QString());
+        db().exec(QStringLiteral("UPDATE competitors SET registered = NULL"));
+        w->setChanged(false);
+    }
+}
+
 TEST_F(CheckInWindowTest, EnterRegistersOnlyTheDancerTheSearchBoxesStillAskFor) {
     // What happens between the search that showed dancer 12 and the Enter.
     struct Case {

@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +28,12 @@ using tr::gui::Message;
 TEST(MessageBox, ABoxIsAtLeastAsWideAsItsTitleNeeds) {
     const Message cases[] = {
         {QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"), Icon::None,
-         Buttons::YesNo, 0},
-        {QStringLiteral("Saved"), QStringLiteral("Registration Confirmation"), Icon::Information, Buttons::Ok, 0},
-        {QStringLiteral("OK?"), QString(), Icon::Question, Buttons::OkCancel, 0},
+         Buttons::YesNo},
+        {QStringLiteral("Saved"), QStringLiteral("Registration Confirmation"), Icon::Information, Buttons::Ok},
+        {QStringLiteral("OK?"), QString(), Icon::Question, Buttons::OkCancel},
         {QStringLiteral("A text much longer than its title, so that the text and not the title sets the width "
                         "of this box"),
-         QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, 0},
+         QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok},
     };
     for (const Message &m : cases) {
         const auto box = tr::gui::makeBox(m);
@@ -49,16 +51,16 @@ TEST(MessageBox, ABoxIsAtLeastAsWideAsItsTitleNeeds) {
 
 TEST(MessageBox, TheBoxKeepsItsButtonsAndTheirEscape) {
     const auto yesNo = tr::gui::makeBox({QStringLiteral("Delete?"), QStringLiteral("Deletion Confirmation"),
-                                          Icon::Question, Buttons::YesNo, 0});
+                                          Icon::Question, Buttons::YesNo});
     EXPECT_EQ(yesNo->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(yesNo->escapeButton(), yesNo->button(QMessageBox::No));
     EXPECT_EQ(yesNo->icon(), QMessageBox::Question);
-    const auto ok = tr::gui::makeBox({QStringLiteral("Done"), QString(), Icon::Exclamation, Buttons::Ok, 0});
+    const auto ok = tr::gui::makeBox({QStringLiteral("Done"), QString(), Icon::Exclamation, Buttons::Ok});
     EXPECT_EQ(ok->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(ok->icon(), QMessageBox::Warning);
 
     // A question about losing something has No as its default; others don't.
-    tr::gui::Message risky{QStringLiteral("Delete?"), QString(), Icon::Question, Buttons::YesNo, 0};
+    tr::gui::Message risky{QStringLiteral("Delete?"), QString(), Icon::Question, Buttons::YesNo};
     risky.noIsDefault = true;
     const auto riskyBox = tr::gui::makeBox(risky);
     EXPECT_EQ(static_cast<QAbstractButton *>(riskyBox->defaultButton()), riskyBox->button(QMessageBox::No));
@@ -73,7 +75,7 @@ TEST(MessageBox, ALongTextScrollsInsideABoxThatFitsTheScreen) {
     QStringList lines;
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("Line %1: Łucja Wiśniewska, Ó Súilleabháin, A & B").arg(i);
-    const Message m{lines.join(QStringLiteral("\r\n")), QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok, 0};
+    const Message m{lines.join(QStringLiteral("\r\n")), QStringLiteral("Data Error"), Icon::Exclamation, Buttons::Ok};
     const auto box = tr::gui::makeBox(m);
     box->show();
     QApplication::processEvents();
@@ -90,7 +92,7 @@ TEST(MessageBox, ALongTextScrollsInsideABoxThatFitsTheScreen) {
     box->close();
 
     // A short text stays as the box shows it.
-    const auto small = tr::gui::makeBox({QStringLiteral("Saved"), QString(), Icon::None, Buttons::Ok, 0});
+    const auto small = tr::gui::makeBox({QStringLiteral("Saved"), QString(), Icon::None, Buttons::Ok});
     EXPECT_EQ(small->findChild<QScrollArea *>(QStringLiteral("scrLongText")), nullptr);
 }
 
@@ -256,13 +258,13 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
 
 // A key held from before the question, released and pressed again: a press
 // that comes with the release is the system's repeat; one a moment later,
-// however quick, is the user's and answers.
+// however quick (20 ms, as at 25 keys a second), is the user's and answers.
 TEST(MessageBox, AQuickPressAgainAfterAHeldKeyAnswers) {
     struct Case {
         qint64 afterRelease;
         bool answers;
     };
-    const Case cases[] = {{0, false}, {5, false}, {60, true}, {150, true}};
+    const Case cases[] = {{0, false}, {2, false}, {20, true}, {60, true}, {150, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.afterRelease);
         qint64 now = 5000;
@@ -373,6 +375,10 @@ TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
          tr::gui::Answer::Yes},
         {"a burst begun after the first moment", {{600, tab}, {700, enter}}, true, tr::gui::Answer::No},
         {"a pause after the key dropped", {{400, tab}, {1000, tab}, {1100, enter}}, true, tr::gui::Answer::No},
+        // The burst ends a fixed time after the box could be read, however
+        // fast the keys keep coming: the Enter after it is heard.
+        {"a burst kept going past its limit",
+         {{300, tab}, {600, tab}, {900, tab}, {1200, tab}, {1450, tab}, {1700, enter}}, true, tr::gui::Answer::Yes},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,5 +425,140 @@ TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
         EXPECT_EQ(answeredByThem, c.answeredByThem);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(edit->text(), QString());
+    }
+}
+
+namespace {
+
+// Runs until the question asking is answered: a button's letter presses it
+// a moment later, as the toolkit shows the press. One not answered in a
+// while is closed, and `answer` says so (Ok).
+void answeredWithin(tr::gui::Answer &answer) {
+    answer = tr::gui::Answer::Ok;
+    QTimer::singleShot(5000, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(-1);
+    });
+    trtest::settle();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+}
+
+// One key pressed and released on the question asking, `ms` after the last.
+void typeInto(trtest::HandClock &clock, int ms, int key, const QString &text) {
+    clock.now += ms;
+    if (QWidget *box = QApplication::activeModalWidget()) {
+        trtest::sendKey(box, QEvent::KeyPress, key, false, text);
+        trtest::sendKey(box, QEvent::KeyRelease, key, false, text);
+    }
+}
+
+} // namespace
+
+// Once the question could be read, only an answer answers it: a digit or a
+// letter no button has is taken, and so is every Enter or Space after it,
+// however long after; the box then says which keys answer. Its own letters,
+// Escape and a click still answer. The keys it took are told.
+TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
+    struct Key {
+        int key;
+        const char *text;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Key> typed; // a second apart
+        Key answer;
+        tr::gui::Answer answered;
+        int taken;
+    };
+    const Key four{Qt::Key_4, "4"}, one{Qt::Key_1, "1"}, enter{Qt::Key_Return, "\r"}, space{Qt::Key_Space, " "},
+        x{Qt::Key_X, "x"};
+    const Case cases[] = {
+        {"a mark and Enter, then Enter again", {four, one, enter, enter}, {Qt::Key_Y, "y"}, tr::gui::Answer::Yes, 4},
+        {"a letter and Space", {x, space}, {Qt::Key_N, "n"}, tr::gui::Answer::No, 2},
+        {"a digit, then Escape", {four}, {Qt::Key_Escape, "\x1b"}, tr::gui::Answer::No, 1},
+        {"nothing typed: Enter answers its default", {}, enter, tr::gui::Answer::No, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        trtest::HandClock clock;
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        ASSERT_TRUE(trtest::activate(&window));
+        edit->setFocus();
+        auto answer = tr::gui::Answer::Cancel;
+        int taken = -1;
+        bool askingAfterTyping = false;
+        QString told;
+        later([&] {
+            answer = tr::gui::askDefaultNo(QStringLiteral("Do you want to type over its marks?"),
+                                           QStringLiteral("Marks Already Stored"), Icon::Exclamation, &window, &taken);
+        });
+        later([&] {
+            clock.now += tr::gui::kKeyGuardMs;
+            for (const Key &k : c.typed)
+                typeInto(clock, 1000, k.key, QLatin1String(k.text));
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            askingAfterTyping = box != nullptr;
+            if (box)
+                told = box->informativeText();
+            typeInto(clock, 1000, c.answer.key, QLatin1String(c.answer.text));
+        });
+        answeredWithin(answer);
+        EXPECT_TRUE(askingAfterTyping);
+        EXPECT_EQ(answer, c.answered);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(edit->text(), QString());
+        const QString howToAnswer =
+            QStringLiteral("What you typed answers nothing here. To answer, press Y for Yes or N for No.");
+        EXPECT_EQ(told, c.taken > 0 ? howToAnswer : QString());
+    }
+}
+
+// The save question: Escape, or the box's close button, keeps the changes
+// (Cancel), where No throws them away; a letter of no button answers nothing.
+TEST(MessageBox, EscapeOnTheSaveQuestionKeepsTheChanges) {
+    struct Case {
+        const char *what;
+        int key;
+        const char *text;
+        tr::gui::Answer answered;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, "\x1b", tr::gui::Answer::Cancel},
+        {"N", Qt::Key_N, "n", tr::gui::Answer::No},
+        {"Y", Qt::Key_Y, "y", tr::gui::Answer::Yes},
+        {"C, which no button shows, then Escape", Qt::Key_C, "c", tr::gui::Answer::Cancel},
+        {"the close button", 0, "", tr::gui::Answer::Cancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        trtest::HandClock clock;
+        QWidget window;
+        ASSERT_TRUE(trtest::activate(&window));
+        auto answer = tr::gui::Answer::Ok;
+        later([&] { answer = tr::gui::askSaveChanges(&window); });
+        later([&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->text(), QStringLiteral("Do you want to save your changes? "));
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Save Changes Confirmation"));
+            QStringList shown;
+            for (QAbstractButton *b : box->buttons())
+                if (b->isVisible())
+                    shown << b->text().remove(QLatin1Char('&'));
+            EXPECT_EQ(shown.size(), 2) << shown.join(QLatin1Char(' ')).toStdString();
+            clock.now += tr::gui::kKeyGuardMs;
+            if (c.key == 0) {
+                box->close();
+                return;
+            }
+            typeInto(clock, 100, c.key, QLatin1String(c.text));
+            if (c.key == Qt::Key_C) {
+                EXPECT_EQ(QApplication::activeModalWidget(), box) << "answered by C";
+                typeInto(clock, 100, Qt::Key_Escape, QStringLiteral("\x1b"));
+            }
+        });
+        answeredWithin(answer);
+        EXPECT_EQ(answer, c.answered);
     }
 }

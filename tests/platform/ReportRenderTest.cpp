@@ -432,6 +432,38 @@ TEST_F(ReportRender, EscapeClosesThePreviewFromEachOfItsControls) {
     }
 }
 
+// A held Escape closes the preview on its press alone: held from before the
+// preview came, neither its repeats (marked as such, or a release and a
+// press at once) nor its release close it; the next press does.
+TEST_F(ReportRender, AHeldEscapeClosesThePreviewOnItsPressOnly) {
+    Report r(bandedLayout());
+    r.addRow({{QStringLiteral("no"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("Łucja Wiśniewska")}});
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats unmarked");
+        trtest::HandClock clock;
+        QPointer<ReportPreview> preview = showPreview(r, nullptr);
+        ASSERT_TRUE(preview && trtest::activate(preview));
+        QWidget *zoom = preview->findChild<QComboBox *>(QStringLiteral("cboZoom"));
+        zoom->setFocus();
+        const auto escape = [zoom](QEvent::Type type, bool repeat) {
+            trtest::sendKey(zoom, type, Qt::Key_Escape, repeat, QStringLiteral("\x1b"));
+        };
+        for (int i = 0; i < 3; ++i) {
+            if (!marked)
+                escape(QEvent::KeyRelease, false);
+            escape(QEvent::KeyPress, marked);
+            clock.now += 33;
+        }
+        escape(QEvent::KeyRelease, false);
+        EXPECT_TRUE(preview && preview->isVisible()) << "held";
+        clock.now += 150;
+        escape(QEvent::KeyPress, false);
+        EXPECT_TRUE(!preview || !preview->isVisible()) << "pressed";
+        if (preview)
+            delete preview.data();
+    }
+}
+
 // The preview opens with the keys on its zoom list: a wheel notch over it
 // leaves the zoom, and Page Down and Page Up turn the pages from there as
 // from the page itself.

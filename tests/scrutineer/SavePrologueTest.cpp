@@ -41,6 +41,10 @@ TEST(SavePrologue, EveryVariant) {
         {"no-write variant saves only", kPrologueNoWrite, true, true, 1, {}, true, true, false, O::Saved},
         {"always asks despite auto-save", kPrologueAlwaysAsks, true, true, 1, Answer::Yes, true, true, false, O::Saved},
         {"always asks, No", kPrologueAlwaysAsks, true, true, 1, Answer::No, true, false, false, O::Declined},
+        // Escape keeps the marks on screen: nothing saved, the handler stops.
+        {"asks, Escape keeps the changes", kPrologueWithWrite, true, false, 1, Answer::Cancel, true, false, false,
+         O::Kept},
+        {"always asks, Escape", kPrologueAlwaysAsks, true, true, 1, Answer::Cancel, true, false, false, O::Kept},
         {"scrutineer saves unchanged", kPrologueScrutineer, false, false, 1, {}, true, true, true, O::Saved},
         {"scrutineer writes after a failed save", kPrologueScrutineer, true, false, 1, {}, false, true, true,
          O::SaveFailed},
@@ -75,10 +79,11 @@ TEST(SavePrologue, EveryVariant) {
             EXPECT_EQ(messages.shown()[0].title, QStringLiteral("Save Changes Confirmation"));
             EXPECT_EQ(messages.shown()[0].icon, tr::gui::Icon::None);
             EXPECT_EQ(messages.shown()[0].buttons, tr::gui::Buttons::YesNo);
+            EXPECT_TRUE(messages.shown()[0].escapeKeeps);
         } else {
             EXPECT_TRUE(messages.shown().empty());
         }
-        EXPECT_EQ(prologueProceeds(c.outcome), c.outcome != O::SaveFailed);
+        EXPECT_EQ(prologueProceeds(c.outcome), c.outcome != O::SaveFailed && c.outcome != O::Kept);
     }
 }
 

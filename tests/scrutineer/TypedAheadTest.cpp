@@ -11,8 +11,11 @@
 #include "UserInput.h"
 
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
+#include "platform/Pause.h"
+#include "platform/gui/KeyGuard.h"
 #include "ui/forms/GridEditor.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
@@ -20,6 +23,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QtCore/private/qabstracteventdispatcher_p.h>
+
+#include <functional>
+#include <memory>
 
 #include <vector>
 
@@ -247,12 +255,14 @@ TYPED_TEST(TypedAhead, TypingOverAStoredDanceFromItsFirstRowAsksFirst) {
                      : marks(3, {{11, "51|NULL|NULL"}, {12, "52|NULL|NULL"}, {13, "63|NULL|NULL"}}));
 }
 
-// Answers Yes to the question shown for real, once the keys typed ahead of
-// it have been handled: the user reads it after typing on.
-class YesOnceRead final : public QObject {
+// Runs `onShow` on each question as it shows for real: the keys the user
+// types while it is up.
+class WhileAsked final : public QObject {
 public:
-    YesOnceRead() { qApp->installEventFilter(this); }
-    ~YesOnceRead() override { qApp->removeEventFilter(this); }
+    explicit WhileAsked(std::function<void(QMessageBox *)> onShow) : onShow_(std::move(onShow)) {
+        qApp->installEventFilter(this);
+    }
+    ~WhileAsked() override { qApp->removeEventFilter(this); }
     int asked = 0;
 
 protected:
@@ -260,24 +270,52 @@ protected:
         if (event->type() == QEvent::Show)
             if (auto *box = qobject_cast<QMessageBox *>(watched)) {
                 ++asked;
-                QPointer<QMessageBox> shown(box);
-                QMetaObject::invokeMethod(
-                    this,
-                    [shown] {
-                        if (shown)
-                            shown->button(QMessageBox::Yes)->click();
-                    },
-                    Qt::QueuedConnection);
+                onShow_(box);
             }
         return false;
     }
+
+private:
+    std::function<void(QMessageBox *)> onShow_;
 };
 
+// Clicks Yes on `box` once its guard has taken `keys` keys (or after a while,
+// so a test fails rather than waits).
+void yesOnceTaken(QMessageBox *box, int keys) {
+    auto *poll = new QTimer(box);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, box, [box, keys, tries] {
+        if (tr::gui::keysTaken(*box) >= keys || ++*tries > 2000)
+            box->button(QMessageBox::Yes)->click();
+    });
+    poll->start(0);
+}
 
-// A sheet keyed at full speed over a stored dance: the question takes the
-// keys typed on while it is up, unread. After Yes the cursor is on the row it
-// asked about, none of those rows changed, and the sheet typed on from there
-// puts every mark in its own row.
+// The marks column of the grid, a line a dancer: "11|71".
+template <class K> QStringList shownMarks(tr::ui::GridEditor *g) {
+    QStringList out;
+    for (int n = 0; n < g->dataRows(); ++n)
+        out << g->text(g->toGridRow(n), 0) + QLatin1Char('|') + g->text(g->toGridRow(n), K::markColumn);
+    return out;
+}
+
+// The filters of the window system's own events installed on the whole
+// program now.
+qsizetype nativeFilters() {
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return 0;
+    return static_cast<QAbstractEventDispatcherPrivate *>(QObjectPrivate::get(dispatcher))->eventFilters.size();
+}
+
+const char *const kDancer11Again = "The keys typed while the question was up went nowhere: type dancer 11's mark again.";
+
+// A sheet keyed at full speed over a stored dance, queued as the keyboard
+// queues it: the keys typed on while the question is up, in its first
+// moment, are the guard's. After Yes the cursor is on the row it asked
+// about, none of those rows changed, the bottom line says whose mark to
+// type again, and the sheet typed on from there puts every mark in its own
+// row.
 TYPED_TEST(TypedAhead, TypingOverAtFullSpeedLeavesEveryMarkInItsOwnRow) {
     this->typed("71 Enter 72 Enter 73 Enter", false);
     auto &w = *this->window_;
@@ -285,23 +323,155 @@ TYPED_TEST(TypedAhead, TypingOverAtFullSpeedLeavesEveryMarkInItsOwnRow) {
     const int col = TypeParam::markColumn;
     g->grid()->setFocus();
     g->setCurrent(1, col);
-    tr::gui::setAnswerer(nullptr);                 // the question shown for real
-    tr::gui::setKeyClock([] { return qint64(0); }); // the keys typed on reach it in its first moment
+    tr::gui::setAnswerer(nullptr); // the question shown for real
+    this->bottomLine_.clear();
     {
-        YesOnceRead yes;
-        trtest::typeAhead(g->grid(), trtest::strokes(QStringLiteral("51 Enter 52 Enter 53 Enter")));
-        EXPECT_EQ(yes.asked, 1);
+        trtest::HandClock clock; // the keys typed on reach it in its first moment
+        WhileAsked asking([](QMessageBox *box) {
+            trtest::KeyboardQueue(box).type(QStringLiteral("52 Enter 53 Enter"));
+            yesOnceTaken(box, 6);
+        });
+        trtest::KeyboardQueue(g->grid()).type(QStringLiteral("51 Enter"));
+        trtest::settle();
+        EXPECT_EQ(asking.asked, 1);
     }
-    tr::gui::setKeyClock(nullptr);
     EXPECT_EQ(g->row(), 1) << "on the row it asked about";
     EXPECT_EQ((QStringList{g->text(1, col), g->text(2, col), g->text(3, col)}),
               (QStringList{QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("73")}));
-    trtest::typeAhead(g->grid(), trtest::strokes(QStringLiteral("51 Enter 52 Enter 53 Enter")));
+    EXPECT_EQ(this->bottomLine_.lines, QStringList{QLatin1String(kDancer11Again)});
+    trtest::KeyboardQueue(g->grid()).type(QStringLiteral("51 Enter 52 Enter 53 Enter"));
+    trtest::settle();
     this->template control(TypeParam::scrutineer)->click();
     const bool graded = col == 1;
     EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()),
               graded ? marks(1, {{11, "51"}, {12, "52"}, {13, "53"}})
                      : marks(3, {{11, "51|NULL|NULL"}, {12, "52|NULL|NULL"}, {13, "53|NULL|NULL"}}));
+}
+
+// The typing-over question read and typed into: the next dancer's mark and
+// its Enter answer nothing; its own letter does. Nothing typed lands, the
+// cursor stays on the row it asked about, and the bottom line names the
+// dancer whose mark to type again.
+TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
+    this->typed("71 Enter 72 Enter 73 Enter", false);
+    auto &w = *this->window_;
+    tr::ui::GridEditor *g = TypeParam::grid(w);
+    const int col = TypeParam::markColumn;
+    g->grid()->setFocus();
+    g->setCurrent(1, col);
+    tr::gui::setAnswerer(nullptr);
+    this->bottomLine_.clear();
+    trtest::HandClock clock;
+    bool askingAfterTyping = false;
+    qsizetype filtersWhileAsked = -1;
+    WhileAsked asking([&](QMessageBox *box) {
+        // Once it could be read: the next dancer's mark and its Enter, then,
+        // once those are taken, its own letter.
+        QMetaObject::invokeMethod(
+            box,
+            [&, box] {
+                clock.now += 2 * tr::gui::kKeyGuardMs;
+                trtest::KeyboardQueue(box).type(QStringLiteral("52 Enter"));
+                auto *poll = new QTimer(box);
+                auto tries = std::make_shared<int>(0);
+                QObject::connect(poll, &QTimer::timeout, box, [&, box, poll, tries] {
+                    if (tr::gui::keysTaken(*box) < 3 && ++*tries < 2000)
+                        return;
+                    poll->stop();
+                    askingAfterTyping = box->isVisible() && tr::gui::keysTaken(*box) == 3;
+                    // Its count is the guard's own: nothing watches the
+                    // whole program's native events for it.
+                    filtersWhileAsked = nativeFilters();
+                    trtest::KeyboardQueue(box).type(QStringLiteral("y"));
+                });
+                poll->start(0);
+            },
+            Qt::QueuedConnection);
+    });
+    trtest::KeyboardQueue(g->grid()).type(QStringLiteral("51 Enter"));
+    trtest::settle();
+    EXPECT_EQ(asking.asked, 1);
+    EXPECT_TRUE(askingAfterTyping);
+    EXPECT_EQ(filtersWhileAsked, 0);
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ((QStringList{g->text(1, col), g->text(2, col), g->text(3, col)}),
+              (QStringList{QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("73")}));
+    EXPECT_EQ(this->bottomLine_.lines, QStringList{QLatin1String(kDancer11Again)});
+}
+
+// The program's own pauses (the progress display after a save, Scrutineer,
+// an event chosen), with the pauses on: the keys typed meanwhile wait in the
+// window system's queue and land after it, in order, where the keys then
+// are. The next dance's sheet typed straight on after its button goes into
+// that dance's grid from its first row, each mark on its own dancer.
+TYPED_TEST(TypedAhead, KeysTypedThroughAPauseLandWhereTheyWereTyped) {
+    enum class Flow { SaveAnsweredYes, AutoSave, ScrutineerThenDance, EventThenDance };
+    const std::pair<Flow, const char *> flows[] = {
+        {Flow::SaveAnsweredYes, "a dance button, the save question answered Yes"},
+        {Flow::AutoSave, "a dance button with auto-save on"},
+        {Flow::ScrutineerThenDance, "Scrutineer, then the next dance's button"},
+        {Flow::EventThenDance, "an event chosen, then a dance button"},
+    };
+    const QString sheet = QStringLiteral("71 Enter 72 Enter 73 Enter 74 Enter 75 Enter 76 Enter");
+    const QStringList landed{QStringLiteral("11|71"), QStringLiteral("12|72"), QStringLiteral("13|73"),
+                             QStringLiteral("14|74"), QStringLiteral("15|75"), QStringLiteral("16|76")};
+    struct PausesOn {
+        PausesOn() { tr::setPausesEnabled(true); }
+        ~PausesOn() {
+            tr::setPausesEnabled(false);
+            app::Setting_Auto_Save = false;
+        }
+    } pausesOn;
+    for (const auto &[flow, what] : flows) {
+        SCOPED_TRACE(what);
+        for (const char *table : {"comp_judges_results", "judges_results"})
+            this->db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        app::Setting_Auto_Save = flow == Flow::AutoSave;
+        app::Current_Dance_Id = 1;
+        this->messages_.clear();
+        this->messages_.answer(tr::gui::Answer::Yes);
+        auto &w = this->openWindow();
+        ASSERT_TRUE(trtest::activate(&w));
+        tr::ui::GridEditor *g = TypeParam::grid(w);
+        auto *events = this->template control<QListWidget>("LstGroup");
+        const auto altKey = [](trtest::KeyboardQueue &q, int key) {
+            q.send(QEvent::KeyPress, key, Qt::AltModifier, QString(QChar(key)).toLower())
+                .wait(20)
+                .send(QEvent::KeyRelease, key, Qt::AltModifier, QString(QChar(key)).toLower())
+                .wait(20);
+        };
+        trtest::KeyboardQueue keyboard(g->grid());
+        if (flow == Flow::EventThenDance) {
+            altKey(keyboard, Qt::Key_2);
+            keyboard.type(sheet);
+            // Chosen while the keys wait: its pause takes none of them.
+            trtest::clickRow(events, 0);
+        } else {
+            trtest::clickRow(events, 0);
+            trtest::settle();
+            ASSERT_EQ(w.danceId(), 1);
+            // A mark of dance 1 changed, so its save comes first.
+            g->grid()->setFocus();
+            g->setCurrent(1, TypeParam::markColumn);
+            trtest::typeOneByOne(g->grid(), trtest::strokes(QStringLiteral("9 Enter")));
+            ASSERT_TRUE(w.changed());
+            if (flow == Flow::ScrutineerThenDance)
+                altKey(keyboard, Qt::Key_U);
+            altKey(keyboard, Qt::Key_2);
+            keyboard.type(sheet);
+        }
+        trtest::settle();
+        EXPECT_NE(w.danceId(), 1) << "the second dance shown";
+        EXPECT_EQ(shownMarks<TypeParam>(g), landed);
+        EXPECT_EQ(this->messages_.shown().size(), flow == Flow::SaveAnsweredYes ? 1u : 0u);
+        if (flow != Flow::EventThenDance) {
+            EXPECT_EQ(TypeParam::stored(this->db(), this->comp, 1).first(),
+                      TypeParam::markColumn == 1 ? QStringLiteral("11|9") : QStringLiteral("11|9|NULL|NULL"))
+                << "dance 1 saved";
+        }
+        w.setDataChanged(false);
+        this->window_.reset();
+    }
 }
 
 } // namespace

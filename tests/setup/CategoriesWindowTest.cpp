@@ -298,6 +298,37 @@ TEST_F(CategoriesWindowTest, EnterAndSpaceOnADanceListMoveItsDanceAcross) {
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// Space held on a dance list moves the one dance its press chose, however
+// the keyboard sends the repeats: not every dance after it, each stored.
+TEST_F(CategoriesWindowTest, SpaceHeldOnADanceListMovesOneDance) {
+    auto &w = openWindow();
+    ASSERT_TRUE(trtest::activate(&w));
+    choose(QStringLiteral("Premiership"));
+    QListWidget *l1 = list("List1");
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats unmarked");
+        const int before = int(stored(QStringLiteral("PS")).size());
+        trtest::HandClock clock;
+        l1->setFocus();
+        l1->clearSelection();
+        l1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            trtest::sendKey(QApplication::focusWidget(), type, Qt::Key_Space, repeat, QStringLiteral(" "));
+            QApplication::processEvents();
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 5; ++i) {
+            clock.now += 33;
+            if (!marked)
+                send(QEvent::KeyRelease, false);
+            send(QEvent::KeyPress, marked);
+        }
+        send(QEvent::KeyRelease, false);
+        EXPECT_EQ(int(stored(QStringLiteral("PS")).size()), before + 1);
+    }
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(CategoriesWindowTest, EnterSavesWhileThePanelIsShown) {
     auto &w = openWindow();
     w.show();

@@ -21,13 +21,10 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -432,52 +429,6 @@ TEST(SplashAndAbout, ShowTheRunningVersion) {
     // The system it runs on, not the ones it once ran on.
     EXPECT_EQ(about.lblPlatform->text(), QSysInfo::prettyProductName());
     EXPECT_FALSE(about.lblPlatform->text().contains("Windows"));
-}
-
-TEST(SplashAndAbout, ConfirmationClosesItself) {
-    tr::gui::ScriptedMessages boxes;
-    tr::gui::selfClosingConfirmation("Changes Saved!", 1000);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].title, "Confirmation");
-    EXPECT_EQ(boxes.shown()[0].autoCloseMs, 1000);
-}
-
-namespace {
-
-// Real boxes, no script: each message box, once shown, is looked at again
-// after everything already due when it appeared has run. One still open then
-// does not close by itself: its title is noted and it is closed. Nothing
-// depends on how long building a box takes.
-class BoxWatch : public QObject {
-public:
-    BoxWatch() { qApp->installEventFilter(this); }
-    ~BoxWatch() override { qApp->removeEventFilter(this); }
-    QStringList stillOpen;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show)
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-                QPointer<QMessageBox> shown(box);
-                QTimer::singleShot(0, this, [this, shown] {
-                    if (shown && shown->isVisible()) {
-                        stillOpen << shown->windowTitle();
-                        shown->done(QMessageBox::Ok);
-                    }
-                });
-            }
-        return false;
-    }
-};
-
-} // namespace
-
-TEST(SplashAndAbout, OnlyTheConfirmationBoxClosesByItself) {
-    BoxWatch watch;
-    tr::gui::selfClosingConfirmation("Changes Saved!", 1000);
-    EXPECT_TRUE(watch.stillOpen.isEmpty()) << watch.stillOpen.join(',').toStdString();
-    tr::gui::message("Changes Saved!", "Other");
-    EXPECT_EQ(watch.stillOpen, QStringList{"Other"});
 }
 
 namespace {

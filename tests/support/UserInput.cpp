@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/qtestkeyboard.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 
@@ -126,6 +127,51 @@ void sendKey(QWidget *w, QEvent::Type type, int key, bool autoRepeat, const QStr
 void sendKey(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool autoRepeat,
              const QString &text) {
     qt_handleKeyEvent(w->window()->windowHandle(), type, key, mods, text, autoRepeat, 1);
+}
+
+namespace {
+
+// The window system's clock the queued keys carry: one for the whole run,
+// so a later key never comes before an earlier one.
+ulong &keyboardClock() {
+    static ulong at = 1000000;
+    return at;
+}
+
+} // namespace
+
+KeyboardQueue &KeyboardQueue::send(QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString &text,
+                                   bool autoRepeat) {
+    QWindow *window = to_ ? to_->window()->windowHandle() : nullptr;
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, keyboardClock(), type, key, mods, text, autoRepeat);
+    return *this;
+}
+
+KeyboardQueue &KeyboardQueue::wait(int ms) {
+    keyboardClock() += ulong(ms);
+    return *this;
+}
+
+KeyboardQueue &KeyboardQueue::type(const QString &script, int downMs, int gapMs) {
+    for (const Stroke &k : strokes(script)) {
+        if (k.key == 0) {
+            wait(500);
+            continue;
+        }
+        send(QEvent::KeyPress, k.key, k.mods, k.text).wait(downMs);
+        send(QEvent::KeyRelease, k.key, k.mods, k.text).wait(gapMs);
+    }
+    return *this;
+}
+
+KeyboardQueue &KeyboardQueue::hold(int key, Qt::KeyboardModifiers mods, const QString &text, int repeats, int gapMs) {
+    // A keyboard waits half a second before it repeats, then repeats some
+    // thirty times a second.
+    send(QEvent::KeyPress, key, mods, text).wait(500);
+    for (int i = 0; i < repeats; ++i)
+        send(QEvent::KeyPress, key, mods, text, true).wait(33);
+    return send(QEvent::KeyRelease, key, mods, text).wait(gapMs);
 }
 
 HandClock::HandClock() {

@@ -75,6 +75,31 @@ void typeAhead(QWidget *w, const QList<Stroke> &keys);
 // Runs the events posted so far and those they post in turn.
 void settle();
 
+// Keys as a keyboard queues them: into the window system's own queue (not
+// posted to a window, not sent), each with its own time on the window
+// system's clock, for the window `to` is in (nullptr: the window that has
+// the keys when it is handled). The program takes them only where it takes
+// the user's input, never in one of its pauses; settle() lets them run.
+class KeyboardQueue {
+public:
+    explicit KeyboardQueue(QWidget *to = nullptr) : to_(to) {}
+    // The keys of `script` (strokes()), each down `downMs`, the next pressed
+    // `gapMs` after the release: 20 and 20 are 25 keys a second, as a
+    // keypad's macro or a scanner types.
+    KeyboardQueue &type(const QString &script, int downMs = 20, int gapMs = 20);
+    // One key held down: its press, `repeats` repeats the keyboard marks as
+    // such, its release; then `gapMs` to the next key.
+    KeyboardQueue &hold(int key, Qt::KeyboardModifiers mods, const QString &text, int repeats, int gapMs = 200);
+    // A press or a release alone, now.
+    KeyboardQueue &send(QEvent::Type type, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                        const QString &text = QString(), bool autoRepeat = false);
+    // Time goes on before the next key.
+    KeyboardQueue &wait(int ms);
+
+private:
+    QWidget *to_;
+};
+
 // Shows and activates `window`, then presses Tab on the widget with the focus
 // until the focus comes round again (or stops moving). Returns the widgets
 // that had the focus, in order, the first included.

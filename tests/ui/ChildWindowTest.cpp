@@ -251,6 +251,8 @@ TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
         {"changed, No: closes without saving", true, Answer::No, true, true, 0, 1},
         {"changed, Yes, saved: closes", true, Answer::Yes, true, true, 1, 1},
         {"changed, Yes, save failed: stays open", true, Answer::Yes, false, false, 1, 1},
+        // Escape on the question (Cancel): the window and its edits stay.
+        {"changed, Escape: stays open, unsaved", true, Answer::Cancel, true, false, 0, 1},
     };
     for (const Case &c : cases) {
         ScriptedMessages msgs;
@@ -269,6 +271,10 @@ TEST_F(ChildWindowTest, EscapeClosesTheWindowAfterItsSaveQuestion) {
             EXPECT_EQ(msgs.last()->text, QStringLiteral("Do you want to save your changes? ")) << c.what;
             EXPECT_EQ(msgs.last()->title, QStringLiteral("Save Changes Confirmation")) << c.what;
             EXPECT_EQ(msgs.last()->buttons, tr::gui::Buttons::YesNo) << c.what;
+            EXPECT_TRUE(msgs.last()->escapeKeeps) << c.what;
+        }
+        if (c.answer == Answer::Cancel) {
+            EXPECT_TRUE(w.changed()) << "its edits kept";
         }
     }
 }
@@ -608,4 +614,56 @@ TEST_F(ChildWindowTest, AListTakesTheWheelOnlyFromTheKeysTheUserGaveIt) {
     ASSERT_EQ(QApplication::focusWidget(), w->combo);
     trtest::wheelOver(w->combo, -1);
     EXPECT_EQ(w->combo->currentIndex(), 2) << "Shift+Tab gave it the keys";
+}
+
+// A button's own access key held down presses it once, and a button's
+// Enter or Space held on it presses it once: their repeats, marked as the
+// keyboard's or a release and a press at once, press nothing.
+TEST_F(ChildWindowTest, AHeldAccessKeyOrButtonKeyPressesOnce) {
+    struct Case {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        bool onTheButton; // else from the text box
+    };
+    const Case cases[] = {
+        {"Alt+G, the button's letter", Qt::Key_G, Qt::AltModifier, "g", false},
+        {"Enter on the button", Qt::Key_Return, Qt::NoModifier, "\r", true},
+        {"Space on the button", Qt::Key_Space, Qt::NoModifier, " ", true},
+    };
+    for (const Case &c : cases)
+        for (const bool marked : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (marked ? ", repeats marked" : ", repeats unmarked"));
+            trtest::HandClock clock;
+            SampleWindow w;
+            ASSERT_TRUE(w.load());
+            ASSERT_TRUE(trtest::activate(&w));
+            w.button->setText(QStringLiteral("&Go"));
+            w.button->setAutoDefault(true);
+            int pressed = 0;
+            QObject::connect(w.button, &QAbstractButton::clicked, [&pressed] { ++pressed; });
+            QWidget *from = c.onTheButton ? static_cast<QWidget *>(w.button) : w.text;
+            from->setFocus();
+            const auto send = [&](QEvent::Type type, bool repeat) {
+                trtest::sendKey(from, type, c.key, c.mods, repeat, QLatin1String(c.text));
+                QApplication::processEvents();
+            };
+            // A button's letter presses it a moment later, as the toolkit
+            // shows the press: each key is let run that long.
+            const auto shown = [] { QTest::qWait(150); };
+            send(QEvent::KeyPress, false);
+            shown();
+            for (int i = 0; i < 3; ++i) {
+                clock.now += 33;
+                if (!marked)
+                    send(QEvent::KeyRelease, false);
+                send(QEvent::KeyPress, marked);
+                shown();
+            }
+            send(QEvent::KeyRelease, false);
+            shown();
+            EXPECT_EQ(pressed, 1);
+            EXPECT_EQ(w.text->text(), QString());
+        }
 }

@@ -381,12 +381,11 @@ bool CheckInWindow::shownInOwnCompetition() const {
 void CheckInWindow::changeRegistration(Registration r, const QString &done) {
     clearConfirmation();
     if (changed_) {
-        const tr::gui::Answer a = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
-                                                   QStringLiteral("Save Changes Confirmation"), tr::gui::Icon::None,
-                                                   tr::gui::Buttons::YesNo, this);
+        const tr::gui::Answer a = tr::gui::askSaveChanges(this);
         // A failed save has told the user and the registration still goes
-        // ahead; a refused box stops it, so what was typed can be put right.
-        if (a == tr::gui::Answer::Yes && saveDetails() == SaveOutcome::Refused)
+        // ahead; a refused box stops it, so what was typed can be put right,
+        // and so does Escape, which keeps the edits.
+        if (a == tr::gui::Answer::Cancel || (a == tr::gui::Answer::Yes && saveDetails() == SaveOutcome::Refused))
             return;
     }
     bool written = false;

@@ -3,6 +3,7 @@
 #include "platform/Pause.h"
 #include "platform/gui/WidgetTreeWatch.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QSet>
@@ -28,6 +29,13 @@ public:
     }
     static constexpr const char *kName = "keyGuard";
 
+    // Only the window's answers answer it (a question).
+    void answersOnly(std::function<void()> tell) {
+        question_ = true;
+        tell_ = std::move(tell);
+    }
+    int taken() const { return taken_; }
+
     // From now on, as a window shown anew.
     void restart() {
         ms_ = keyClockInstalled() ? kKeyGuardMs : pauseMs(kKeyGuardMs);
@@ -36,6 +44,9 @@ public:
         counted_.clear();
         presses_ = KeyPresses();
         burstAt_.reset();
+        typed_.clear();
+        typing_ = false;
+        taken_ = 0;
     }
 
 protected:
@@ -79,16 +90,26 @@ private:
         const quint32 key = keyOf(e);
         if (counted_.contains(key))
             return true; // pressed after the guard: its repeats are the user's too
-        if (stale_.contains(key))
-            return false; // held from before, or pressed in the guard: a repeat
+        if (stale_.contains(key) || typed_.contains(key))
+            return false; // held from before, pressed in the guard or typed: a repeat
         if (!presses_.acts(e)) {
             stale_.insert(key);
             return false;
         }
         if (inGuard() || inBurst(e)) {
             stale_.insert(key);
+            ++taken_;
             // The burst goes on from this key.
             burstAt_ = keyTime(e);
+            return false;
+        }
+        // Read, the question takes typing as typing: Enter and Space too,
+        // once a key that answers nothing came.
+        if (question_ && isTyping(e))
+            startTyping();
+        if (typing_ && (isTyping(e) || isEnterOrSpace(e))) {
+            typed_.insert(key);
+            ++taken_;
             return false;
         }
         counted_.insert(key);
@@ -96,10 +117,39 @@ private:
     }
 
     // Pressed less than a held key's wait after the last key dropped: the
-    // same burst (a key's time unknown ends none).
+    // same burst (a key's time unknown ends none). No burst outlasts its
+    // limit, counted as the guard's own moment is.
     bool inBurst(const QKeyEvent &e) const {
         const std::optional<qint64> at = keyTime(e);
-        return burstAt_ && at && *at >= *burstAt_ && *at - *burstAt_ < kRepeatDelayMs;
+        return burstAt_ && at && *at >= *burstAt_ && *at - *burstAt_ < kRepeatDelayMs &&
+               keyClockNow() - from_ < ms_ + kLongestBurstMs;
+    }
+
+    // A key that types and is no answer of the question: a digit, a letter
+    // no button has for its own (with no Ctrl or Alt).
+    bool isTyping(const QKeyEvent &e) const {
+        if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = e.text();
+        if (text.isEmpty() || !text.front().isPrint() || text.front().isSpace())
+            return false;
+        for (const QAbstractButton *b : modal_->findChildren<QAbstractButton *>()) {
+            const QKeySequence own = b->shortcut();
+            if (b->isVisible() && !own.isEmpty() && own[0].key() == Qt::Key(e.key()))
+                return false;
+        }
+        return true;
+    }
+    static bool isEnterOrSpace(const QKeyEvent &e) {
+        return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+               (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter || e.key() == Qt::Key_Space);
+    }
+    void startTyping() {
+        if (typing_)
+            return;
+        typing_ = true;
+        if (tell_)
+            tell_();
     }
 
     bool releaseCounts(const QKeyEvent &e) {
@@ -108,6 +158,8 @@ private:
             return counted_.contains(key);
         if (counted_.remove(key))
             return true;
+        if (typed_.remove(key))
+            return false;
         // Held from before or pressed in the guard: its next press counts,
         // unless it comes with this release, as a repeat does.
         stale_.remove(key);
@@ -131,17 +183,39 @@ private:
     KeyPresses presses_;
     // When the last key of a burst the guard dropped was pressed.
     std::optional<qint64> burstAt_;
+    // A question: only its answers answer it; once a key typed into it,
+    // Enter and Space are the typing's too.
+    bool question_ = false;
+    std::function<void()> tell_;
+    bool typing_ = false;
+    QSet<quint32> typed_;
+    // The presses it took from the user, none of which reached a window.
+    int taken_ = 0;
 };
+
+KeyGuard *guardOf(const QWidget &modal) {
+    return static_cast<KeyGuard *>(
+        modal.findChild<QObject *>(QLatin1String(KeyGuard::kName), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
 void guardKeys(QWidget &modal) {
     // A window shown again keeps its one guard.
-    if (auto *guard = static_cast<KeyGuard *>(
-            modal.findChild<QObject *>(QLatin1String(KeyGuard::kName), Qt::FindDirectChildrenOnly)))
+    if (KeyGuard *guard = guardOf(modal))
         guard->restart();
     else
         new KeyGuard(modal);
+}
+
+void guardQuestion(QWidget &box, std::function<void()> tell) {
+    guardKeys(box);
+    guardOf(box)->answersOnly(std::move(tell));
+}
+
+int keysTaken(const QWidget &modal) {
+    const KeyGuard *guard = guardOf(modal);
+    return guard ? guard->taken() : 0;
 }
 
 int execGuarded(QDialog &dialog) {

@@ -23,9 +23,11 @@ class QKeyEvent;
 
 namespace tr::gui {
 
-// No hand releases a key and presses it again this fast; a held key's repeat
-// may come unmarked as such a pair.
-inline constexpr int kUnmarkedRepeatMs = 30;
+// A held key's repeat may come unmarked, as a release and a press at the
+// same moment (a millisecond or two apart). Nothing else presses a key again
+// this soon after its release: a hand, a keypad's macro or a scanner typing
+// 25 keys a second still leaves some 20 ms between them.
+inline constexpr int kUnmarkedRepeatMs = 5;
 
 // Test hook: the milliseconds every key event is taken to come at, and the
 // key guard's clock; while installed, the guard lasts kKeyGuardMs of this

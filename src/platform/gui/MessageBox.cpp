@@ -1,6 +1,5 @@
 #include "platform/gui/MessageBox.h"
 
-#include "platform/Pause.h"
 #include "platform/gui/ScreenFit.h"
 
 #include <QApplication>
@@ -8,11 +7,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -48,19 +46,38 @@ QMessageBox::StandardButtons toQt(Buttons b) {
 
 QString shownTitle(const QString &title) { return title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title; }
 
-Answer show(Message m, QWidget *parent) {
+// "Press Y for Yes or N for No.": the keys that answer `box`, by its
+// buttons' own letters.
+QString howToAnswer(const QMessageBox &box) {
+    QStringList ways;
+    for (QAbstractButton *b : box.buttons()) {
+        const QKeySequence key = b->shortcut();
+        if (b->isVisible() && !key.isEmpty())
+            ways << QStringLiteral("%1 for %2")
+                        .arg(QKeySequence(key[0].key()).toString(QKeySequence::NativeText),
+                             b->text().remove(QLatin1Char('&')));
+    }
+    if (ways.isEmpty())
+        return QStringLiteral("What you typed answers nothing here: click a button to answer.");
+    const QString last = ways.takeLast();
+    return QStringLiteral("What you typed answers nothing here. To answer, press ") +
+           (ways.isEmpty() ? last : ways.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last) +
+           QLatin1Char('.');
+}
+
+Answer show(Message m, QWidget *parent, int *keysTaken = nullptr) {
     m.title = shownTitle(m.title);
+    if (keysTaken)
+        *keysTaken = 0;
     if (hook())
         return hook()(m);
     const std::unique_ptr<QMessageBox> box = makeBox(m, parent);
-    if (m.autoCloseMs > 0) {
-        QPointer<QMessageBox> p(box.get());
-        QTimer::singleShot(pauseMs(m.autoCloseMs), box.get(), [p] {
-            if (p)
-                p->accept();
-        });
-    }
-    switch (execGuarded(*box)) {
+    QMessageBox *asking = box.get();
+    guardQuestion(*box, [asking] { asking->setInformativeText(howToAnswer(*asking)); });
+    const int chosen = box->exec();
+    if (keysTaken)
+        *keysTaken = gui::keysTaken(*box);
+    switch (chosen) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
@@ -126,6 +143,14 @@ std::unique_ptr<QMessageBox> makeBox(const Message &m, QWidget *parent) {
         box->setEscapeButton(QMessageBox::No);
     if (m.noIsDefault)
         box->setDefaultButton(QMessageBox::No);
+    if (m.escapeKeeps) {
+        // Escape and the close button answer Cancel, with no third button
+        // to choose: the box keeps its Yes and No.
+        QPushButton *keep = box->addButton(QMessageBox::Cancel);
+        keep->setShortcut(QKeySequence());
+        keep->hide();
+        box->setEscapeButton(keep);
+    }
     // The box sizes itself to its text; a longer title would be cut.
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         grid->addItem(new QSpacerItem(titleWidth(box->windowTitle(), box->font()), 0, QSizePolicy::Fixed,
@@ -137,17 +162,20 @@ std::unique_ptr<QMessageBox> makeBox(const Message &m, QWidget *parent) {
 }
 
 Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons, QWidget *parent) {
-    return show(Message{text, title, icon, buttons, 0}, parent);
+    return show(Message{text, title, icon, buttons}, parent);
 }
 
-Answer askDefaultNo(const QString &text, const QString &title, Icon icon, QWidget *parent) {
-    Message m{text, title, icon, Buttons::YesNo, 0};
+Answer askDefaultNo(const QString &text, const QString &title, Icon icon, QWidget *parent, int *keysTaken) {
+    Message m{text, title, icon, Buttons::YesNo};
     m.noIsDefault = true;
-    return show(m, parent);
+    return show(m, parent, keysTaken);
 }
 
-void selfClosingConfirmation(const QString &text, int ms, QWidget *parent) {
-    show(Message{text, QStringLiteral("Confirmation"), Icon::Information, Buttons::Ok, ms > 0 ? ms : 1}, parent);
+Answer askSaveChanges(QWidget *parent) {
+    Message m{QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"),
+              Icon::None, Buttons::YesNo};
+    m.escapeKeeps = true;
+    return show(m, parent);
 }
 
 void setAnswerer(Answerer answerer) { hook() = std::move(answerer); }

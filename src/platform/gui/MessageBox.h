@@ -29,8 +29,8 @@ struct Message {
     QString title; // as shown: an untitled box shows "Tallyreel"
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
-    int autoCloseMs = 0; // > 0 for self-closing confirmations
     bool noIsDefault = false; // Enter answers No: the question is about losing something
+    bool escapeKeeps = false; // Escape answers Cancel, not No: No would lose unsaved changes
 };
 
 // The program's own title, shown on boxes without a title of their own.
@@ -41,9 +41,10 @@ inline constexpr const char *kUpdateErrorText = "There has been an error udating
 inline constexpr const char *kValidationErrorTitle = "Validation Error";
 
 // Shows a box and returns the button chosen (Escape/close gives Cancel, or No
-// for a Yes/No box). Its keys are guarded (execGuarded): keys typed ahead for
-// the window, or a key held down, never answer it unread; a click on its
-// buttons answers at once.
+// for a Yes/No box). Its keys are guarded (guardQuestion): keys typed ahead
+// for the window, or a key held down, never answer it unread, and a key
+// that is none of its answers never does (the box then says how to answer);
+// a click on its buttons answers at once.
 Answer message(const QString &text, const QString &title = QString(), Icon icon = Icon::None,
                Buttons buttons = Buttons::Ok, QWidget *parent = nullptr);
 
@@ -51,8 +52,15 @@ inline bool askYesNo(const QString &text, const QString &title, QWidget *parent 
     return message(text, title, Icon::Question, Buttons::YesNo, parent) == Answer::Yes;
 }
 
-// A Yes/No question whose default button is No.
-Answer askDefaultNo(const QString &text, const QString &title, Icon icon = Icon::Question, QWidget *parent = nullptr);
+// A Yes/No question whose default button is No. `keysTaken`, when given,
+// is set to the keys typed into it that answered nothing (gui::keysTaken).
+Answer askDefaultNo(const QString &text, const QString &title, Icon icon = Icon::Question, QWidget *parent = nullptr,
+                    int *keysTaken = nullptr);
+
+// The question before unsaved changes would be lost, "Do you want to save
+// your changes? " with Yes and No. Escape, or closing the box, keeps the
+// window and its changes as they are (Cancel); only No throws them away.
+Answer askSaveChanges(QWidget *parent = nullptr);
 
 // The box `message` shows, not yet shown: at least as wide as its title
 // needs (titleWidth), so a title bar never cuts it.
@@ -61,10 +69,6 @@ int titleWidth(const QString &title, const QFont &font);
 // A text too tall for the screen's available `area` goes into a box of its
 // own that scrolls, so the message box and its buttons stay on the screen.
 void scrollLongText(QMessageBox &box, QGridLayout &grid, const QRect &area);
-
-// A box titled "Confirmation", with the information icon, that closes itself after `ms` milliseconds
-// (immediately when pauses are off).
-void selfClosingConfirmation(const QString &text, int ms, QWidget *parent = nullptr);
 
 // Test hook: while installed, boxes are not shown; each is recorded and
 // answered by the hook.

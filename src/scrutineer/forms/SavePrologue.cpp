@@ -62,10 +62,13 @@ PrologueOutcome savePrologue(const PrologueVariant &variant, const PrologueConte
     if (!c.changed)
         return PrologueOutcome::Unchanged;
     const bool silent = variant.asking == Asking::HonoursAutoSave && c.autoSave;
-    if (!silent &&
-        tr::gui::message(QString::fromLatin1(kSaveQuestion), QString::fromLatin1(kSaveQuestionTitle),
-                         tr::gui::Icon::None, tr::gui::Buttons::YesNo, c.parent) != tr::gui::Answer::Yes)
-        return PrologueOutcome::Declined;
+    if (!silent) {
+        const tr::gui::Answer a = tr::gui::askSaveChanges(c.parent);
+        if (a == tr::gui::Answer::Cancel)
+            return PrologueOutcome::Kept;
+        if (a != tr::gui::Answer::Yes)
+            return PrologueOutcome::Declined;
+    }
     if (!save())
         return PrologueOutcome::SaveFailed;
     if (variant.crossCheckWrite)

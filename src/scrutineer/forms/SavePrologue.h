@@ -62,11 +62,12 @@ PrologueContext makePrologueContext(bool changed, tr::crosscheck::CheckKind comp
 enum class PrologueOutcome {
     Unchanged,  // nothing to save
     Declined,   // the user answered No
+    Kept,       // Escape: the handler stops, the marks and the changed flag stay
     Saved,
     SaveFailed, // the handler must stop; the changed flag stays set
 };
 
-inline bool prologueProceeds(PrologueOutcome o) { return o != PrologueOutcome::SaveFailed; }
+inline bool prologueProceeds(PrologueOutcome o) { return o != PrologueOutcome::SaveFailed && o != PrologueOutcome::Kept; }
 
 // Runs the prologue; the handler runs its action when prologueProceeds.
 // A failure of the cross-check write throws to the handler.

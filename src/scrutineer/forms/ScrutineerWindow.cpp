@@ -4,7 +4,6 @@
 
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
-#include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/EventDances.h"
 #include "scrutineer/MarksRows.h"
@@ -12,70 +11,23 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QHelpEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolTip>
-#include <QWindow>
 
 namespace tr::scrut {
 
 namespace {
 
 const char *const kChooseEventFirst = "Please choose an event from the list first.";
-
-// Counts the keys pressed in the first moment of a question, while it lives:
-// those the window system sends, which the toolkit drops unseen for a window
-// a modal question blocks and the question's key guard drops unread, and
-// those handed to the window itself. Keys typed later were typed by one who
-// could read it (its answer among them).
-class KeysWhileAsked final : public QObject, public QAbstractNativeEventFilter {
-public:
-    explicit KeysWhileAsked(QWidget &window) : window_(window.window()->windowHandle()) {
-        if (window_)
-            window_->installEventFilter(this);
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~KeysWhileAsked() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    KeysWhileAsked(const KeysWhileAsked &) = delete;
-    KeysWhileAsked &operator=(const KeysWhileAsked &) = delete;
-
-    int pressed = 0;
-
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
-        // An X key press: the event's first byte is its type, 2.
-        if (eventType == "xcb_generic_event_t" && (static_cast<const quint8 *>(message)[0] & 0x7f) == 2)
-            count();
-        return false;
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::KeyPress)
-            count();
-        return false;
-    }
-
-private:
-    void count() {
-        // On the key guard's clock, which a test moves by hand.
-        if (tr::gui::keyClockNow() - since_ < tr::gui::kKeyGuardMs)
-            ++pressed;
-    }
-
-    QPointer<QWindow> window_;
-    const qint64 since_ = tr::gui::keyClockNow();
-};
 
 // The bar and its label while an event is totalled. The window's input is
 // held off for as long as it shows (the window disabled, and its key watch
@@ -253,18 +205,22 @@ void ScrutineerWindow::askBeforeTypingOver() {
         const QString dance = shownDanceName();
         const QString which =
             dance.isEmpty() ? QStringLiteral("This dance") : QStringLiteral("The dance \"%1\"").arg(dance);
-        KeysWhileAsked typedOn(*this);
+        int typedOn = 0;
         const bool typeOver =
             tr::gui::askDefaultNo(which + QStringLiteral(" already holds marks, and what you typed changes them.\n"
                                                          "Do you want to type over its marks?"),
-                                  QStringLiteral("Marks Already Stored"), tr::gui::Icon::Exclamation, this) ==
-            tr::gui::Answer::Yes;
+                                  QStringLiteral("Marks Already Stored"), tr::gui::Icon::Exclamation, this,
+                                  &typedOn) == tr::gui::Answer::Yes;
         typingOver_.answered(typeOver);
         // Keys typed on while the question was up (the marks of the rows
-        // below) went nowhere: the typing goes on from the cell it asked
-        // about, the mark typed again, not from a row further down, so no
-        // mark lands a row off.
-        const bool keysLost = grid->closingByKey() && typedOn.pressed > 0;
+        // below) went nowhere, as its guard tells: the typing goes on from
+        // the cell it asked about, the mark typed again, not from a row
+        // further down, so no mark lands a row off.
+        const bool keysLost = grid->closingByKey() && typedOn > 0;
+        if (keysLost)
+            tr::ui::tellOnBottomLine(
+                QStringLiteral("The keys typed while the question was up went nowhere: type dancer %1's mark again.")
+                    .arg(grid->text(row, 0)));
         return typeOver && !keysLost;
     };
     marksGrid()->setHooks(hooks);

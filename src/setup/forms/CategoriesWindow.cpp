@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 
 namespace tr::setup {
@@ -61,14 +60,9 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
 
     // saveButton_ is the default button: Enter saves while the panel is shown,
     // unless another button has the focus, which Enter then presses.
+    // On a press, not its repeats: held, it saves or moves once (makeKey).
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        auto *enter = new QShortcut(QKeySequence(key), this);
-        enter->setContext(Qt::WidgetWithChildrenShortcut);
-        // On a press, not its repeats: held, it saves or moves once.
-        enter->setAutoRepeat(false);
-        on(enter, &QShortcut::activated, QStringLiteral("Press Enter"), [this, key] {
-            if (!lastKeyActs(QKeySequence(key)))
-                return;
+        makeKey(QKeySequence(key), this, Qt::WidgetWithChildrenShortcut, QStringLiteral("Press Enter"), [this] {
             QWidget *focus = QApplication::focusWidget();
             if (auto *b = qobject_cast<QPushButton *>(focus); b && isAncestorOf(b)) {
                 b->click();
@@ -83,12 +77,10 @@ CategoriesWindow::CategoriesWindow(QWidget *parent) : tr::ui::ChildWindow(parent
                 saveClicked();
         });
     }
-    // So does Space.
-    for (QListWidget *list : {availableDances_, selectedDances_}) {
-        auto *space = new QShortcut(QKeySequence(Qt::Key_Space), list);
-        space->setContext(Qt::WidgetShortcut);
-        on(space, &QShortcut::activated, QStringLiteral("Press Space"), [this, list] { moveByKey(list); });
-    }
+    // So does Space, once however long it is held.
+    for (QListWidget *list : {availableDances_, selectedDances_})
+        makeKey(QKeySequence(Qt::Key_Space), list, Qt::WidgetShortcut, QStringLiteral("Press Space"),
+                [this, list] { moveByKey(list); });
     for (QLineEdit *box : {codeEdit_, nameEdit_})
         on(box, &QLineEdit::returnPressed, QStringLiteral("Save category"), [this] {
             if (editFrame_->isVisible())

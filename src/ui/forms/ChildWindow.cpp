@@ -143,9 +143,10 @@ bool ChildWindow::askSaveChanges() {
     // A retired window has nowhere to save to.
     if (!changed_ || retired_)
         return true;
-    const gui::Answer a = gui::message(QStringLiteral("Do you want to save your changes? "),
-                                       QStringLiteral("Save Changes Confirmation"), gui::Icon::None,
-                                       gui::Buttons::YesNo, this);
+    const gui::Answer a = gui::askSaveChanges(this);
+    // Escape keeps the window and its edits; only No throws them away.
+    if (a == gui::Answer::Cancel)
+        return false;
     if (a != gui::Answer::Yes)
         return true;
     bool saved = false;
@@ -352,24 +353,35 @@ bool ChildWindow::ownsEscape(QWidget *w) {
 
 void ChildWindow::askFirstOnEveryControl() { keys_->watch().askFirst(); }
 
-void ChildWindow::onSaveKey(const QString &operation, std::function<void()> save) {
-    auto *key = new QShortcut(QKeySequence::Save, this);
-    key->setContext(Qt::WidgetWithChildrenShortcut);
-    // Held down, it saves once: its repeats, marked or not, save nothing.
-    key->setAutoRepeat(false);
-    on(key, &QShortcut::activated, operation, [this, save = std::move(save)] {
-        if (presses_.lastActs(QKeySequence::Save))
-            save();
+bool ChildWindow::shortcutActs(const QKeySequence &key) {
+    if (!presses_.lastActs(key))
+        return false;
+    shortcutKey_ = key.isEmpty() ? 0 : int(key[0].key());
+    return true;
+}
+
+void ChildWindow::makeKey(const QKeySequence &key, QWidget *owner, Qt::ShortcutContext context,
+                          const QString &operation, std::function<void()> act) {
+    auto *shortcut = new QShortcut(key, owner);
+    shortcut->setContext(context);
+    // Held down, it acts once: the toolkit's repeats, marked as such, never
+    // reach it, and those sent unmarked are told by the window's presses.
+    shortcut->setAutoRepeat(false);
+    on(shortcut, &QShortcut::activated, operation, [this, key, act = std::move(act)] {
+        if (shortcutActs(key))
+            act();
     });
+}
+
+void ChildWindow::onSaveKey(const QString &operation, std::function<void()> save) {
+    makeKey(QKeySequence::Save, this, Qt::WidgetWithChildrenShortcut, operation, std::move(save));
 }
 
 void ChildWindow::onKey(QWidget *control, const QKeySequence &key) {
     // The shortcut belongs to the control: the toolkit offers it only while
     // the control is shown and enabled, and only in the window that has
     // the keys.
-    auto *shortcut = new QShortcut(key, control);
-    shortcut->setContext(Qt::WindowShortcut);
-    on(shortcut, &QShortcut::activated, QStringLiteral("Press key"), [control] {
+    makeKey(key, control, Qt::WindowShortcut, QStringLiteral("Press key"), [control] {
         if (auto *button = qobject_cast<QAbstractButton *>(control))
             button->click();
         else
@@ -396,6 +408,26 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
     // Every key of the window's controls and its frame, for its rule of a
     // press, not its repeats.
     presses_.see(*event);
+    // A control's access key (a button's, a frame's or a label's): held, it
+    // acts once.
+    if (event->type() == QEvent::Shortcut && watched->isWidgetType() &&
+        !shortcutActs(static_cast<QShortcutEvent *>(event)->key()))
+        return true;
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (presses_.acts(*key)) {
+            shortcutKey_ = 0;
+        } else {
+            // A held key's repeat: after its press acted as a shortcut it
+            // types nothing (the box the keys are in after a button hid),
+            // and it presses no button a second time.
+            const bool pressesButton = qobject_cast<QAbstractButton *>(watched) &&
+                                       (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                                        key->key() == Qt::Key_Space);
+            if ((shortcutKey_ != 0 && key->key() == shortcutKey_) || pressesButton)
+                return true;
+        }
+    }
     // The frame the main window puts around the window passes keys too.
     if (watched == this && event->type() == QEvent::ParentChange)
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub != framed_) {

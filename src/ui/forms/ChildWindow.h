@@ -152,7 +152,9 @@ public:
     bool closesOnEscapeFromOutside() const;
     // Whether a key press that reached the window (its controls, its frame)
     // acts: the user's press, not a held key's repeat (gui::KeyPresses).
-    // Every key of the window that acts on a press asks here.
+    // Every key of the window that acts on a press asks here: its shortcuts
+    // (makeKey), its controls' access keys and a button's Enter or Space
+    // (the window's filter), its handlers of Escape and of a default button.
     bool keyActs(const QKeyEvent &press) const { return presses_.acts(press); }
     // The same for a shortcut's handler: the last press the window saw, when
     // of `key` (gui::KeyPresses::lastActs).
@@ -206,8 +208,8 @@ protected:
     // has been told). Called when the save question is answered Yes.
     virtual bool saveChanges() { return true; }
     // The save question, asked when there are unsaved changes before they
-    // would be lost. False when the answer was Yes and the save failed: the
-    // caller then stops and the changes stay.
+    // would be lost. False when the answer was Yes and the save failed, or
+    // Escape kept them: the caller then stops and the changes stay.
     bool askSaveChanges();
     // A setting changed while the window is open; show what follows it.
     virtual void onSettingChanged() {}
@@ -242,6 +244,12 @@ protected:
     // The window's event filter is asked again before those its controls
     // installed since (a key the window acts on before its grid does).
     void askFirstOnEveryControl();
+    // The one way a window makes a shortcut of its own: `act` runs under
+    // `operation` on the key's press, never on its repeats, marked or not
+    // (keyActs); a repeat of it types nothing either. `owner` and `context`
+    // say where it acts, as for a QShortcut.
+    void makeKey(const QKeySequence &key, QWidget *owner, Qt::ShortcutContext context, const QString &operation,
+                 std::function<void()> act);
     // The desktop's Save key (Ctrl+S) runs `save` under `operation` while
     // the keys are in this window, which stays open; once a press.
     void onSaveKey(const QString &operation, std::function<void()> save);
@@ -304,6 +312,11 @@ private:
     bool escapeFromControls_ = true;
     // The keys pressed and released in the window and its frame.
     gui::KeyPresses presses_;
+    // The key whose last press acted as a shortcut or an access key: its
+    // repeats are swallowed, so a held one types nothing into a box.
+    int shortcutKey_ = 0;
+    // A shortcut or access key of `key` seen: whether it acts (its press).
+    bool shortcutActs(const QKeySequence &key);
     QPointer<QWidget> framed_;
     Competition working_;
     int competition_ = 0;

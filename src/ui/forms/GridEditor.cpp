@@ -889,8 +889,10 @@ void GridEditor::deleteClicked() {
 bool GridEditor::confirmUnload() {
     if (!changed_)
         return true;
-    if (gui::message(QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"),
-                     gui::Icon::None, gui::Buttons::YesNo, this) != gui::Answer::Yes)
+    const gui::Answer a = gui::askSaveChanges(this);
+    if (a == gui::Answer::Cancel)
+        return false;
+    if (a != gui::Answer::Yes)
         return true;
     return saveChanges();
 }
