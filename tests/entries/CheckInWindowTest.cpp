@@ -606,18 +606,7 @@ TEST_F(CheckInWindowTest, AHeldKeyOfTheDeskActsOnceAndTypesNothing) {
         trtest::HandClock clock;
         int pressed = 0;
         QObject::connect(button("cmd_no_card"), &QAbstractButton::clicked, [&pressed] { ++pressed; });
-        const auto send = [&](QEvent::Type type, bool repeat) {
-            trtest::sendKey(QApplication::focusWidget(), type, Qt::Key_C, Qt::AltModifier, repeat, QStringLiteral("c"));
-            QApplication::processEvents();
-        };
-        send(QEvent::KeyPress, false);
-        for (int i = 0; i < 5; ++i) {
-            clock.now += 33;
-            if (!marked)
-                send(QEvent::KeyRelease, false);
-            send(QEvent::KeyPress, marked);
-        }
-        send(QEvent::KeyRelease, false);
+        trtest::holdKey(clock, nullptr, Qt::Key_C, Qt::AltModifier, QStringLiteral("c"), marked);
         EXPECT_EQ(pressed, 1);
         EXPECT_EQ(column(comp, 12, "registered").toLongLong(), 0);
         EXPECT_EQ(QApplication::focusWidget(), box("search_num"));

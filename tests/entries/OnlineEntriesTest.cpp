@@ -7,6 +7,7 @@
 
 #include "LocalServers.h"
 #include "SmallDisk.h"
+#include "SystemSettingsFolder.h"
 #include "TestDb.h"
 
 #include <QDir>
@@ -567,17 +568,7 @@ TEST_F(OnlineServiceSettings, NoAccountUntilSetAndPortsDefault) {
 // account can read, the message sends what is missing (the password above
 // all) to the user's own file, and says which values come from elsewhere.
 TEST_F(OnlineServiceSettings, WhatIsMissingGoesInTheUsersOwnFileNeverTheSystemWideOne) {
-    QTemporaryDir system;
-    const QString before =
-        QFileInfo(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Tallyreel probe", "p")
-                                .fileName())
-                      .path())
-            .path();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
-    struct PutBack {
-        QString path;
-        ~PutBack() { QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path); }
-    } putBack{before};
+    trtest::SystemSettingsFolder system;
     const QString systemFile = system.path() + QStringLiteral("/Birlwick/Tallyreel.conf");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(systemFile).path()));
     {

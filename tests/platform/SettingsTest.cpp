@@ -1,5 +1,6 @@
 // The settings file holds passwords: every write keeps it to its user.
 #include "platform/Settings.h"
+#include "SystemSettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,17 +122,7 @@ TEST(SettingsStore, AWriteThroughALinkLeavesItsTargetToItsUserAlone) {
 // holding one is no settings file, whatever else it holds.
 TEST(SettingsFiles, EveryFileTheStoreReadsIsCheckedTheSystemWideOnesToo) {
     OwnConfigHome home;
-    QTemporaryDir system;
-    const QString systemBefore =
-        QFileInfo(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Tallyreel probe", "p")
-                                .fileName())
-                      .path())
-            .path();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
-    struct PutBack {
-        QString path;
-        ~PutBack() { QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path); }
-    } putBack{systemBefore};
+    trtest::SystemSettingsFolder system;
 
     const QString systemFile = system.path() + "/Birlwick/Tallyreel.conf";
     const QString systemCompanyFile = system.path() + "/Birlwick.conf";

@@ -96,10 +96,6 @@ TEST_F(HeldKeys, AHeldKeyActsOnce) {
             QSignalSpy pressed(button ? static_cast<QObject *>(button) : control,
                                button ? SIGNAL(clicked(bool)) : SIGNAL(destroyed()));
             int acted = 0;
-            const auto send = [&](QEvent::Type type, bool repeat) {
-                trtest::sendKey(QApplication::focusWidget(), type, c.key, c.mods, repeat, QLatin1String(c.text));
-                QApplication::processEvents();
-            };
             const auto look = [&] {
                 if (button)
                     return;
@@ -109,17 +105,7 @@ TEST_F(HeldKeys, AHeldKeyActsOnce) {
                     ++acted;
                 keysInMarks();
             };
-            send(QEvent::KeyPress, false);
-            look();
-            for (int i = 0; i < 5; ++i) {
-                clock.now += 33;
-                if (!marked)
-                    send(QEvent::KeyRelease, false);
-                send(QEvent::KeyPress, marked);
-                look();
-            }
-            send(QEvent::KeyRelease, false);
-            look();
+            trtest::holdKey(clock, nullptr, c.key, c.mods, QLatin1String(c.text), marked, 5, look);
             EXPECT_EQ(button ? int(pressed.count()) : acted, 1);
             // Nothing typed where the keys are: no mark, no search.
             QString typed;

@@ -312,18 +312,7 @@ TEST_F(CategoriesWindowTest, SpaceHeldOnADanceListMovesOneDance) {
         l1->setFocus();
         l1->clearSelection();
         l1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        const auto send = [&](QEvent::Type type, bool repeat) {
-            trtest::sendKey(QApplication::focusWidget(), type, Qt::Key_Space, repeat, QStringLiteral(" "));
-            QApplication::processEvents();
-        };
-        send(QEvent::KeyPress, false);
-        for (int i = 0; i < 5; ++i) {
-            clock.now += 33;
-            if (!marked)
-                send(QEvent::KeyRelease, false);
-            send(QEvent::KeyPress, marked);
-        }
-        send(QEvent::KeyRelease, false);
+        trtest::holdKey(clock, nullptr, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), marked);
         EXPECT_EQ(int(stored(QStringLiteral("PS")).size()), before + 1);
     }
     EXPECT_TRUE(messages_.shown().empty());

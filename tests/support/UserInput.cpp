@@ -129,6 +129,29 @@ void sendKey(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
     qt_handleKeyEvent(w->window()->windowHandle(), type, key, mods, text, autoRepeat, 1);
 }
 
+void holdKey(HandClock &clock, QWidget *on, int key, Qt::KeyboardModifiers mods, const QString &text, bool marked,
+             int repeats, const std::function<void()> &after) {
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        sendKey(on ? on : QApplication::focusWidget(), type, key, mods, repeat, text);
+        QApplication::processEvents();
+    };
+    const auto look = [&] {
+        if (after)
+            after();
+    };
+    send(QEvent::KeyPress, false);
+    look();
+    for (int i = 0; i < repeats; ++i) {
+        clock.now += 33;
+        if (!marked)
+            send(QEvent::KeyRelease, false);
+        send(QEvent::KeyPress, marked);
+        look();
+    }
+    send(QEvent::KeyRelease, false);
+    look();
+}
+
 namespace {
 
 // The window system's clock the queued keys carry: one for the whole run,

@@ -6,6 +6,8 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QListWidget;
 class QWidget;
 
@@ -99,6 +101,14 @@ public:
 private:
     QWidget *to_;
 };
+
+// One key held down as the window system sends it, on `on` (nullptr: the
+// widget with the focus at each event): its press, `repeats` repeats 33 ms
+// apart on `clock` (marked as the keyboard's, or else each a release and a
+// press at the same instant), its release. Each event is handled, then
+// `after` runs, before the next.
+void holdKey(HandClock &clock, QWidget *on, int key, Qt::KeyboardModifiers mods, const QString &text, bool marked,
+             int repeats = 5, const std::function<void()> &after = {});
 
 // Shows and activates `window`, then presses Tab on the widget with the focus
 // until the focus comes round again (or stops moving). Returns the widgets

@@ -645,24 +645,10 @@ TEST_F(ChildWindowTest, AHeldAccessKeyOrButtonKeyPressesOnce) {
             QObject::connect(w.button, &QAbstractButton::clicked, [&pressed] { ++pressed; });
             QWidget *from = c.onTheButton ? static_cast<QWidget *>(w.button) : w.text;
             from->setFocus();
-            const auto send = [&](QEvent::Type type, bool repeat) {
-                trtest::sendKey(from, type, c.key, c.mods, repeat, QLatin1String(c.text));
-                QApplication::processEvents();
-            };
             // A button's letter presses it a moment later, as the toolkit
             // shows the press: each key is let run that long.
             const auto shown = [] { QTest::qWait(150); };
-            send(QEvent::KeyPress, false);
-            shown();
-            for (int i = 0; i < 3; ++i) {
-                clock.now += 33;
-                if (!marked)
-                    send(QEvent::KeyRelease, false);
-                send(QEvent::KeyPress, marked);
-                shown();
-            }
-            send(QEvent::KeyRelease, false);
-            shown();
+            trtest::holdKey(clock, from, c.key, c.mods, QLatin1String(c.text), marked, 3, shown);
             EXPECT_EQ(pressed, 1);
             EXPECT_EQ(w.text->text(), QString());
         }
