@@ -329,22 +329,24 @@ TEST(MessageBox, AButtonsLetterHeldNeverAnswersAQuestion) {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        // The letter's shortcut presses the button, which answers a moment
-        // later; the shortcut is the box's while it is the active window.
+        // The letter's shortcut presses the button, which answers at once;
+        // the shortcut is the box's while it is the active window.
         EXPECT_TRUE(trtest::activate(box));
         QAbstractButton *no = box->button(QMessageBox::No);
+        int presses = 0;
+        QObject::connect(no, &QAbstractButton::pressed, [&presses] { ++presses; });
         for (int i = 0; i < 3; ++i) {
             send(QEvent::KeyPress, true);
-            pressedWhileHeld = pressedWhileHeld || no->isDown();
             now += tr::gui::kKeyGuardMs;
         }
         send(QEvent::KeyRelease, false);
-        pressedWhileHeld = pressedWhileHeld || no->isDown();
+        pressedWhileHeld = presses > 0;
         now += 200;
         send(QEvent::KeyPress, false);
-        pressedAgain = no->isDown();
+        pressedAgain = presses > 0;
         send(QEvent::KeyRelease, false);
-        box->done(-1);
+        if (box->isVisible())
+            box->done(-1);
     });
     trtest::settle();
     tr::gui::setKeyClock(nullptr);
@@ -430,9 +432,8 @@ TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
 
 namespace {
 
-// Runs until the question asking is answered: a button's letter presses it
-// a moment later, as the toolkit shows the press. One not answered in a
-// while is closed, and `answer` says so (Ok).
+// Runs until the question asking is answered. One not answered in a while
+// is closed, and `answer` says so (Ok).
 void answeredWithin(tr::gui::Answer &answer) {
     answer = tr::gui::Answer::Ok;
     QTimer::singleShot(5000, [] {
@@ -553,6 +554,11 @@ TEST(MessageBox, EscapeOnTheSaveQuestionKeepsTheChanges) {
                 return;
             }
             typeInto(clock, 100, c.key, QLatin1String(c.text));
+            // A button's letter presses it at once: a key typed right after
+            // the answer goes to the window under the question.
+            if (c.key == Qt::Key_N || c.key == Qt::Key_Y) {
+                EXPECT_FALSE(box->isVisible()) << "answered only a moment later";
+            }
             if (c.key == Qt::Key_C) {
                 EXPECT_EQ(QApplication::activeModalWidget(), box) << "answered by C";
                 typeInto(clock, 100, Qt::Key_Escape, QStringLiteral("\x1b"));

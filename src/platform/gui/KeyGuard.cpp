@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QSet>
 
 #include <optional>
@@ -62,9 +63,19 @@ protected:
             }
             break;
         case QEvent::ShortcutOverride: // asked before a press may trigger a shortcut
+            if (!pressCounts(*static_cast<QKeyEvent *>(event)))
+                return drop(event);
+            break;
         case QEvent::KeyPress:
             if (!pressCounts(*static_cast<QKeyEvent *>(event)))
                 return drop(event);
+            // A question's own letter presses its button at once, not a
+            // moment later as the toolkit shows the press: the keys typed on
+            // after the answer go to the window under it, not to the question.
+            if (QAbstractButton *answer = answerOf(*static_cast<QKeyEvent *>(event))) {
+                answer->click();
+                return drop(event);
+            }
             break;
         case QEvent::KeyRelease:
             if (!releaseCounts(*static_cast<QKeyEvent *>(event)))
@@ -73,6 +84,12 @@ protected:
         case QEvent::Shortcut: // a button's mnemonic, Alt+N
             if (inGuard())
                 return drop(event);
+            // Pressed at once, as its letter alone is.
+            if (auto *button = qobject_cast<QAbstractButton *>(watched);
+                question_ && button && button->isEnabled() && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+                button->click();
+                return drop(event);
+            }
             break;
         default:
             break;
@@ -139,6 +156,18 @@ private:
                 return false;
         }
         return true;
+    }
+    // The button of a question whose own letter `e` is (with no Ctrl, Alt or
+    // Meta, as the box itself answers it), or none.
+    QAbstractButton *answerOf(const QKeyEvent &e) const {
+        if (!question_ || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return nullptr;
+        for (QAbstractButton *b : modal_->findChildren<QAbstractButton *>()) {
+            const QKeySequence own = b->shortcut();
+            if (b->isVisible() && b->isEnabled() && !own.isEmpty() && own[0].key() == Qt::Key(e.key()))
+                return b;
+        }
+        return nullptr;
     }
     static bool isEnterOrSpace(const QKeyEvent &e) {
         return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&

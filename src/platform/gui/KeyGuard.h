@@ -49,6 +49,8 @@ void guardKeys(QWidget &modal);
 // letter no button of it has for its own) answers nothing, and once one
 // came neither Enter nor Space does either: they are the typing's, not the
 // answer. `tell` runs at the first such key, to say how to answer it.
+// A button's own letter presses it at once, so the keys typed on after the
+// answer go to the window under the question.
 void guardQuestion(QWidget &box, std::function<void()> tell);
 
 // The keys the guard of `modal` took since it was shown, none of which
