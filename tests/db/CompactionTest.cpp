@@ -1,4 +1,5 @@
 #include "KilledCompaction.h"
+#include "SmallDisk.h"
 #include "TestDb.h"
 
 #include "db/Compaction.h"
@@ -249,19 +250,7 @@ TEST_F(Compaction, FailureAtAnyStepLeavesTheDatabaseAndTheLastBackupAsTheyWere) 
 
 namespace {
 
-// Makes a file or a folder immutable (or not again): not even the superuser
-// may rename it, or make, rename or remove anything in the folder.
-bool setImmutable(const QString &path, bool on) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
+using trtest::setImmutable;
 
 } // namespace
 

@@ -44,20 +44,7 @@ namespace {
 
 const QString key = QString::fromLatin1(kKey);
 
-// Makes a folder or a file immutable (or not again): nothing in the folder
-// can be renamed, made or removed, nor the file, not even by the superuser,
-// as a rename back may find it.
-bool setImmutable(const QString &folder, bool on) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
+using trtest::setImmutable;
 
 qint64 competitionsIn(const QString &path) {
     tr::Database db = tr::Database::open(path, key);

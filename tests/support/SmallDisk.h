@@ -63,4 +63,9 @@ private:
     QString error_;
 };
 
+// Makes a file or a folder immutable (or not again): not even the superuser
+// may rename, change or remove the file, or make, rename or remove anything
+// in the folder. False when the file system refuses.
+bool setImmutable(const QString &path, bool on);
+
 } // namespace trtest
