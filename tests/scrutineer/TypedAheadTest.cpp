@@ -197,6 +197,17 @@ protected:
         return K::stored(this->db(), comp, w.danceId());
     }
 
+    // Marks stored for the first three dancers, the cursor back on the first
+    // one's mark, and the typing-over question to be shown for real.
+    tr::ui::GridEditor *overStoredMarks() {
+        typed("71 Enter 72 Enter 73 Enter", false);
+        tr::ui::GridEditor *g = K::grid(*this->window_);
+        g->grid()->setFocus();
+        g->setCurrent(1, K::markColumn);
+        tr::gui::setAnswerer(nullptr);
+        return g;
+    }
+
     int comp = 0;
 };
 
@@ -317,13 +328,9 @@ const char *const kDancer11Again = "The keys typed while the question was up wen
 // type again, and the sheet typed on from there puts every mark in its own
 // row.
 TYPED_TEST(TypedAhead, TypingOverAtFullSpeedLeavesEveryMarkInItsOwnRow) {
-    this->typed("71 Enter 72 Enter 73 Enter", false);
+    tr::ui::GridEditor *g = this->overStoredMarks();
     auto &w = *this->window_;
-    tr::ui::GridEditor *g = TypeParam::grid(w);
     const int col = TypeParam::markColumn;
-    g->grid()->setFocus();
-    g->setCurrent(1, col);
-    tr::gui::setAnswerer(nullptr); // the question shown for real
     this->bottomLine_.clear();
     {
         trtest::HandClock clock; // the keys typed on reach it in its first moment
@@ -353,13 +360,8 @@ TYPED_TEST(TypedAhead, TypingOverAtFullSpeedLeavesEveryMarkInItsOwnRow) {
 // cursor stays on the row it asked about, and the bottom line names the
 // dancer whose mark to type again.
 TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
-    this->typed("71 Enter 72 Enter 73 Enter", false);
-    auto &w = *this->window_;
-    tr::ui::GridEditor *g = TypeParam::grid(w);
+    tr::ui::GridEditor *g = this->overStoredMarks();
     const int col = TypeParam::markColumn;
-    g->grid()->setFocus();
-    g->setCurrent(1, col);
-    tr::gui::setAnswerer(nullptr);
     this->bottomLine_.clear();
     trtest::HandClock clock;
     bool askingAfterTyping = false;
