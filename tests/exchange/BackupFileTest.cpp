@@ -12,7 +12,10 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -517,4 +520,49 @@ TEST_F(BackupFile, AWindows1252BackupWhoseFirstAccentReadsAsUtf8IsReadExactly) {
     ASSERT_EQ(records.size(), 4u + 17u);
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(records[size_t(i)].fields.join(QLatin1Char('\t')), lines[i]);
+}
+
+// A file no backup could be is refused naming it before a byte of it is
+// read: a link to a device that never ends, a named pipe (whose bytes stay
+// in it, and which would otherwise wait for a writer) and a file larger
+// than a backup of the largest competition the program keeps.
+TEST_F(BackupFile, AFileNoBackupCouldBeIsRefusedByNameBeforeItIsRead) {
+    const QString link = folder() + QStringLiteral("Zero.dmp");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    const QString pipe = folder() + QStringLiteral("Pipe.dmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Held open for writing, so a reader that opened it would not wait but read.
+    const int writer = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const QByteArray waiting("1\t1\tCowal Games\t28 Aug\r\n");
+    ASSERT_EQ(::write(writer, waiting.constData(), size_t(waiting.size())), waiting.size());
+    const QString huge = folder() + QStringLiteral("Huge.dmp");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxBackupFileBytes + 1)); // sparse: no room taken
+    }
+    const struct {
+        QString path;
+        QString said;
+    } cases[] = {
+        {link, link + " is no backup file: it is a device, not a file."},
+        {pipe, pipe + " is no backup file: it is a named pipe, not a file."},
+        {huge, huge + QStringLiteral(" is no backup file: it holds %1 bytes, more than the %2 a backup of the largest "
+                                     "competition the program keeps can hold.")
+                          .arg(kMaxBackupFileBytes + 1)
+                          .arg(kMaxBackupFileBytes)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            readBackupFile(c.path);
+            ADD_FAILURE() << "not refused";
+        } catch (const BackupError &e) {
+            EXPECT_EQ(e.message().toStdString(), c.said.toStdString());
+        }
+    }
+    QByteArray left(waiting.size() + 1, '\0');
+    EXPECT_EQ(::read(writer, left.data(), size_t(left.size())), waiting.size()) << "the pipe was read";
+    ::close(writer);
 }
