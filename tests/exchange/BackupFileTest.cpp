@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <future>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -532,7 +534,7 @@ TEST_F(BackupFile, AFileNoBackupCouldBeIsRefusedByNameBeforeItIsRead) {
     const QString pipe = folder() + QStringLiteral("Pipe.dmp");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     // Held open for writing, so a reader that opened it would not wait but read.
-    const int writer = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+    int writer = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
     const QByteArray waiting("1\t1\tCowal Games\t28 Aug\r\n");
     ASSERT_EQ(::write(writer, waiting.constData(), size_t(waiting.size())), waiting.size());
@@ -555,13 +557,24 @@ TEST_F(BackupFile, AFileNoBackupCouldBeIsRefusedByNameBeforeItIsRead) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        try {
-            readBackupFile(c.path);
-            ADD_FAILURE() << "not refused";
-        } catch (const BackupError &e) {
-            EXPECT_EQ(e.message().toStdString(), c.said.toStdString());
+        // Off the test's thread: a reader that waits on the pipe is ended by
+        // closing its writer, so the test fails instead of waiting for ever.
+        std::future<QString> said = std::async(std::launch::async, [&c] {
+            try {
+                readBackupFile(c.path);
+                return QStringLiteral("not refused");
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        if (said.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waited on the file";
+            ::close(writer);
+            writer = -1;
         }
+        EXPECT_EQ(said.get().toStdString(), c.said.toStdString());
     }
+    ASSERT_GE(writer, 0);
     QByteArray left(waiting.size() + 1, '\0');
     EXPECT_EQ(::read(writer, left.data(), size_t(left.size())), waiting.size()) << "the pipe was read";
     ::close(writer);
