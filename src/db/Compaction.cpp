@@ -352,12 +352,12 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         // Left by a run that stopped before its first rename: the database is whole.
         throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));
     }
-    if (const int err = settlePreviousBackup(f); exists(f.previous))
-        throw previousBackupStays(f,
-                                  exists(f.backup)
-                                      ? QStringLiteral("Unable to remove %1, the backup before the last").arg(f.previous)
-                                      : QStringLiteral("Unable to rename %1 back to %2").arg(f.previous, f.backup),
-                                  err);
+    if (const int err = settlePreviousBackup(f); exists(f.previous)) {
+        const QString what = exists(f.backup)
+                                 ? QStringLiteral("Unable to remove %1, the backup before the last").arg(f.previous)
+                                 : QStringLiteral("Unable to rename %1 back to %2").arg(f.previous, f.backup);
+        throw previousBackupStays(f, what, err);
+    }
 
     // How far the rotation got, to put back what it did on a failure.
     bool setAside = false, renamed = false, replaced = false, rotated = false;

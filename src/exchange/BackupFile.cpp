@@ -228,7 +228,8 @@ std::vector<BackupRecord> readBackupFile(const QString &path) {
     if (::fstat(fd, &st) != 0)
         throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + systemError(errno));
     if (!S_ISREG(st.st_mode))
-        throw BackupError(QStringLiteral("%1 is no backup file: it is %2, not a file.").arg(path, notAFile(st.st_mode)));
+        throw BackupError(
+            QStringLiteral("%1 is no backup file: it is %2, not a file.").arg(path, notAFile(st.st_mode)));
     if (st.st_size > kMaxBackupFileBytes)
         throw tooLarge(path, st.st_size);
     QFile file;
