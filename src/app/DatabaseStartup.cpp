@@ -47,11 +47,17 @@ QString Backup_Whereabouts(const QString &dataFolder) {
                             : QStringLiteral(".");
         return text;
     }
-    // The rotation went through and only the earlier backup is left to go.
-    if (hasDatabase && hasBackup && hasPrevious)
-        return QStringLiteral("The backup made at the last compaction is %1; the one before it is kept as %2, and "
-                              "the next start removes it.")
-            .arg(backup, previous);
+    // The rotation went through and only the earlier backup is left to go:
+    // by the next start's compaction, unless what refused it lasts.
+    if (hasDatabase && hasBackup && hasPrevious) {
+        const QString kept = QStringLiteral("The backup made at the last compaction is %1; the one before it is kept "
+                                            "as %2, ")
+                                 .arg(backup, previous);
+        if (const QString refused = db::Removal_Refused(previous); !refused.isEmpty())
+            return kept + QStringLiteral("which can't be removed: %1. Until it can, no start or exit makes a backup.")
+                              .arg(refused);
+        return kept + QStringLiteral("and the next start removes it.");
+    }
     if (hasBackup)
         return QStringLiteral("The backup made at an earlier start is %1.").arg(backup);
     if (hasPrevious)
@@ -157,7 +163,7 @@ struct FileStamp {
 FileStamp stampOf(const QString &path) {
     struct stat st {};
     FileStamp s;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (statOf(path, st) != 0)
         return s;
     s.ok = true;
     s.dev = st.st_dev;
@@ -293,6 +299,9 @@ struct CompetitionsBeside {
     QString uncounted; // empty when counted
 };
 
+// What an empty file is said to be: it holds nothing at all.
+constexpr const char *kEmpty = "it is empty";
+
 // Counted without writing to the file: it is opened only for reading, so a
 // hot journal beside it is never rolled back into it. Nothing when there is
 // no such file, or it holds no competition.
@@ -311,7 +320,7 @@ std::optional<CompetitionsBeside> competitionsBeside(const QString &path, const 
     if (QFile file(path); !file.open(QIODevice::ReadOnly))
         return uncounted(QStringLiteral("it can't be read (%1)").arg(file.errorString()));
     if (info.size() == 0)
-        return uncounted(QStringLiteral("it is empty"));
+        return uncounted(QLatin1String(kEmpty));
     const QString journal = path + QStringLiteral("-journal");
     const QString damaged = QStringLiteral("it is damaged or cut short");
     try {
@@ -337,6 +346,8 @@ std::optional<CompetitionsBeside> competitionsBeside(const QString &path, const 
 }
 
 QString competitionsText(qint64 n) {
+    if (n == 0)
+        return QStringLiteral("no competition");
     return n == 1 ? QStringLiteral("one competition") : QStringLiteral("%1 competitions").arg(n);
 }
 
@@ -379,31 +390,66 @@ std::optional<StartupResult> newDatabaseBesideCompetitions(Database &opened, con
     const QString goOn = best.count > 0 ? QStringLiteral("To go on with %1, remove %2 and rename %1 to %3.\n")
                                               .arg(best.path, database, QLatin1String(db::kDatabaseFile))
                                         : QString();
+    // The database opened: it is refused, not unopened.
     return StartupResult{
         StartupStatus::OpenFailed,
-        Open_Failure_Message(
-            dataFolder,
-            QStringLiteral("It is a new database the program has never started on, but %1. The program does not "
-                           "start on it, so that it never takes the place of the competitions beside it; every file "
-                           "was left as it is.\n"
-                           "%2To keep the new database, move %3 out of the folder %4, then start the program again.")
-                .arg(said.join(QStringLiteral("; ")), goOn, files.join(QStringLiteral(" and ")), dataFolder),
-            false)};
+        QStringLiteral("The program does not start on the database %1: it is a new database, never started on, but "
+                       "%2. A new database never takes the place of the competitions beside it; every file was left "
+                       "as it is.\n"
+                       "%3To keep the new database, move %4 out of the folder %5, then start the program again.")
+            .arg(database, said.join(QStringLiteral("; ")), goOn, files.join(QStringLiteral(" and ")), dataFolder)};
 }
 
-// With the database missing, the backup that can take its place, and how.
+// What a file a compaction leaves is, as the start names it.
+QString besideKind(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    if (name == QLatin1String(db::kTempFile))
+        return QStringLiteral("compacted copy");
+    if (name == QLatin1String(db::kPreviousBackupFile))
+        return QStringLiteral("backup set aside by a compaction");
+    return QStringLiteral("backup");
+}
+
+// With the database missing, each file beside it that a compaction leaves:
+// what it holds, and a way on that works. The counted file that holds the
+// most takes the database's name; with none counted, the files go out of
+// the folder and a new database is made (tallyreel-newdb refuses beside
+// any of them; the launcher runs it at every start without a database).
+// Empty when there is no such file.
 QString wayOnWithoutDatabase(const QString &dataFolder, const QString &key) {
-    for (const char *name : {db::kBackupFile, db::kPreviousBackupFile}) {
-        const auto beside = competitionsBeside(joinPath(dataFolder, QLatin1String(name)), key);
-        if (!beside)
-            continue;
-        if (!beside->uncounted.isEmpty())
-            return QStringLiteral("The backup %1 can't take its place: %2.").arg(beside->path, beside->uncounted);
-        return QStringLiteral("To go on with the backup %1 (it holds %2), rename it to %3 in the same folder, then "
-                              "start the program again.")
-            .arg(beside->path, competitionsText(beside->count), QLatin1String(db::kDatabaseFile));
+    std::vector<CompetitionsBeside> found;
+    for (const char *name : db::kFilesBesideDatabase) {
+        const QString path = joinPath(dataFolder, QLatin1String(name));
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            found.push_back(competitionsBeside(path, key).value_or(CompetitionsBeside{path, 0, QString()}));
     }
-    return QString();
+    QStringList said;
+    const CompetitionsBeside *best = nullptr;
+    for (const CompetitionsBeside &b : found) {
+        if (!b.uncounted.isEmpty())
+            said << QStringLiteral("The %1 %2 can't take its place: %3.").arg(besideKind(b.path), b.path, b.uncounted);
+        else if (!best || b.count > best->count)
+            best = &b;
+    }
+    if (best) {
+        said << QStringLiteral("To go on with the %1 %2 (it holds %3), rename it to %4 in the same folder, then start "
+                               "the program again.")
+                    .arg(besideKind(best->path), best->path, competitionsText(best->count),
+                         QLatin1String(db::kDatabaseFile));
+    } else if (!found.empty()) {
+        QStringList files;
+        for (const CompetitionsBeside &b : found)
+            files << b.path;
+        if (std::any_of(found.begin(), found.end(),
+                        [](const CompetitionsBeside &b) { return b.uncounted != QLatin1String(kEmpty); }))
+            said << QStringLiteral("It may hold competitions all the same: to go on with them, mend that, then start "
+                                   "the program again.");
+        said << QStringLiteral("To start on a new, empty database instead, move %1 out of the folder %2, then start "
+                               "Tallyreel again as usual: with no database there and none of these files, it makes "
+                               "a new one (tallyreel-newdb).")
+                    .arg(files.join(QStringLiteral(" and ")), dataFolder);
+    }
+    return said.join(QLatin1Char('\n'));
 }
 
 // A compaction that stopped between its two renames left the data under the

@@ -85,8 +85,8 @@ struct StartupResult {
 // trying a compaction, and the warning says the disk is full; but a new
 // database, whose mark the stamp clears, is not started on until it can be
 // (Failed), so a database the program started on never carries the mark.
-// A missing database's message says how to go on with the backup beside it
-// when that holds competitions.
+// A missing database's message names each file a compaction leaves that is
+// beside it, what it holds, and a way on that works.
 // A database found damaged, by the open or by the check of every page that
 // follows it (before anything is written) or by the compaction's, stops the
 // start: Damaged, with the file left as it is.

@@ -15,6 +15,8 @@
 #include <future>
 #include <optional>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace tr::db {
@@ -56,7 +58,7 @@ Files filesIn(const QString &dataFolder) {
 
 bool exists(const QString &path) { return QFileInfo(path).isFile(); }
 
-QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString sysError(int err = errno) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 // A failed system call on `path`, keeping what stopped the write (a full or
 // read-only disk) so the message names the disk; read before anything else
@@ -266,14 +268,24 @@ bool renameBack(const QString &from, const QString &to) {
 
 // A previous backup set aside by a run that stopped: with the database and
 // a new backup in place the rotation was complete and it goes; without a
-// new backup it is the backup still, and takes its name back.
-void settlePreviousBackup(const Files &f) {
+// new backup it is the backup still, and takes its name back. The system's
+// error when that was refused, else 0.
+int settlePreviousBackup(const Files &f) {
     if (!exists(f.previous) || !exists(f.database))
-        return;
+        return 0;
+    const QByteArray previous = QFile::encodeName(f.previous);
     if (exists(f.backup))
-        QFile::remove(f.previous);
-    else
-        renameBack(f.previous, f.backup);
+        return ::unlink(previous.constData()) == 0 ? 0 : errno;
+    return ::rename(previous.constData(), QFile::encodeName(f.backup).constData()) == 0 ? 0 : errno;
+}
+
+// A previous backup that stays where it was set aside, told with the
+// system's words and, where it can be told, why.
+CompactionError previousBackupStays(const Files &f, const QString &what, int err) {
+    QString text = QStringLiteral("%1: %2").arg(what, err != 0 ? sysError(err) : QStringLiteral("it is still there"));
+    if (const QString why = Removal_Refused(f.previous); !why.isEmpty())
+        text += QStringLiteral("; ") + why;
+    return systemFailure(text, f.previous, err);
 }
 
 } // namespace
@@ -300,6 +312,23 @@ bool finishRenames(const Files &f, const QString &key, QString *unfinished) {
 
 } // namespace
 
+QString Removal_Refused(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        int flags = 0;
+        const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        ::close(fd);
+        if (known && (flags & FS_IMMUTABLE_FL))
+            return QStringLiteral("it is marked immutable (chattr +i)");
+        if (known && (flags & FS_APPEND_FL))
+            return QStringLiteral("it is marked append-only (chattr +a)");
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (const int err = writeAttemptError(folder); err != 0)
+        return QStringLiteral("its folder %1 can't be written: %2").arg(folder, sysError(err));
+    return QString();
+}
+
 bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *unfinished) {
     const Files f = filesIn(dataFolder);
     QString why;
@@ -323,9 +352,12 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         // Left by a run that stopped before its first rename: the database is whole.
         throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));
     }
-    settlePreviousBackup(f);
-    if (exists(f.previous))
-        throw CompactionError(QStringLiteral("Unable to settle the leftover %1").arg(f.previous));
+    if (const int err = settlePreviousBackup(f); exists(f.previous)) {
+        const QString what = exists(f.backup)
+                                 ? QStringLiteral("Unable to remove %1, the backup before the last").arg(f.previous)
+                                 : QStringLiteral("Unable to rename %1 back to %2").arg(f.previous, f.backup);
+        throw previousBackupStays(f, what, err);
+    }
 
     // How far the rotation got, to put back what it did on a failure.
     bool setAside = false, renamed = false, replaced = false, rotated = false;
@@ -359,8 +391,8 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         syncPath(f.folder, true);
         rotated = true;
         run(beforeStep, CompactStep::RemoveOldBackup);
-        if (setAside && !QFile::remove(f.previous))
-            throw CompactionError(QStringLiteral("Unable to delete %1").arg(f.previous));
+        if (setAside && ::unlink(QFile::encodeName(f.previous).constData()) != 0)
+            throw previousBackupStays(f, QStringLiteral("Unable to delete %1").arg(f.previous), errno);
     } catch (...) {
         // The rotation is complete and on disk: the new backup stays, and the
         // earlier one, set aside, goes at the next run (settlePreviousBackup).

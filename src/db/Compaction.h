@@ -36,6 +36,11 @@ private:
 // nothing about the file (no memory, the disk can't be read).
 QString Find_Damage(Database &db);
 
+// Why `path` can't be removed now, in plain words: the file is marked
+// immutable or append-only, or its folder refuses a real write; empty when
+// nothing stands in the way.
+QString Removal_Refused(const QString &path);
+
 // The steps, in order. A test hook runs before each and may throw to stop
 // the compaction there.
 enum class CompactStep {
@@ -58,7 +63,8 @@ using CompactHook = std::function<void(CompactStep)>;
 // finishes an interrupted second rename first. Any other state throws
 // CompactionError and leaves the files as they are. A previous backup set
 // aside by a run that stopped is put back, or removed once the rotation it
-// belonged to is complete. A failure at any step up to the folder's flush
+// belonged to is complete; one that stays (its removal or rename refused)
+// stops the compaction with CompactionError naming the system's cause. A failure at any step up to the folder's flush
 // puts every file back as it was (the database and the old backup byte for
 // byte, the copy and its journal removed); should a rename back fail too,
 // the data stay under the backup's and the copy's names for the next run to

@@ -273,7 +273,7 @@ QString createNewDatabase(const QString &folder, const QString &key) {
     // The competitions may lie under one of these (a database moved away, a
     // compaction stopped between its renames): a new database beside them
     // would be started on, and the start's compaction would rotate them out.
-    for (const char *name : {kBackupFile, kTempFile, kPreviousBackupFile}) {
+    for (const char *name : kFilesBesideDatabase) {
         const QString found = dir + QLatin1String(name);
         if (QFileInfo::exists(found) || QFileInfo(found).isSymLink())
             throw DbError(QStringLiteral("%1 is there, and may hold the competitions: no new database was made beside "

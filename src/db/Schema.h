@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <array>
 #include <vector>
 
 namespace tr::db {
@@ -18,6 +20,9 @@ inline constexpr const char *kTempFile = "TallyreelTemp.mdb";
 inline constexpr const char *kBackupFile = "Tallyreel.bak";
 // The previous backup while a compaction puts the new one in its place.
 inline constexpr const char *kPreviousBackupFile = "TallyreelPrevious.bak";
+// The files a compaction leaves beside the database, any of which may hold
+// the competitions: the backup, the one set aside, the compacted copy.
+inline constexpr std::array<const char *, 3> kFilesBesideDatabase = {kBackupFile, kPreviousBackupFile, kTempFile};
 
 enum class ColType { Counter, Integer, Real, Text, DateTime };
 

@@ -6,10 +6,16 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
-
+#include <QScopeGuard>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tr::exchange {
 
@@ -186,15 +192,62 @@ std::vector<BackupRecord> parseBackup(const QByteArray &bytes) {
     return records;
 }
 
+namespace {
+
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// What a file that is no regular file is, in plain words.
+QString notAFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+BackupError tooLarge(const QString &path, qint64 size) {
+    return BackupError(QStringLiteral("%1 is no backup file: it holds %2 bytes, more than the %3 a backup of the "
+                                      "largest competition the program keeps can hold.")
+                           .arg(path)
+                           .arg(size)
+                           .arg(kMaxBackupFileBytes));
+}
+
+} // namespace
+
 std::vector<BackupRecord> readBackupFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") +
-                          file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") +
-                          file.errorString());
+    // Opened without waiting (a named pipe would wait for a writer) and
+    // judged by what was opened, before a byte of it is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + systemError(errno));
+    const auto closeAtEnd = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        throw BackupError(
+            QStringLiteral("%1 is no backup file: it is %2, not a file.").arg(path, notAFile(st.st_mode)));
+    if (st.st_size > kMaxBackupFileBytes)
+        throw tooLarge(path, st.st_size);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + file.errorString());
+    // Up to its end, in pieces: a file that grows past the limit meanwhile is refused too.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    for (;;) {
+        const QByteArray piece = file.read(qint64(1) << 20);
+        if (file.error() != QFileDevice::NoError)
+            throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + file.errorString());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > kMaxBackupFileBytes)
+            throw tooLarge(path, bytes.size());
+    }
     return parseBackup(bytes);
 }
 

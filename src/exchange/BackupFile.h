@@ -83,8 +83,18 @@ struct BackupRecord {
 // the file is in an encoding that can't be read.
 std::vector<BackupRecord> parseBackup(const QByteArray &bytes);
 
+// The largest file a restore reads. A backup holds a line a row, and the
+// largest competition the program keeps is 65,536 competitors (their
+// numbers are 16-bit), each entered in eight events (a competitor line's
+// eight event columns); danced in eight dances each, that is some 4.2
+// million marks lines of about 40 bytes and 65,536 competitor lines of
+// about 600: some 210 MB. A file larger than this is no backup of ours.
+inline constexpr qint64 kMaxBackupFileBytes = qint64(256) << 20;
+
 // Reads and parses the file at `path`. Throws BackupError when it can't be
-// read or parseBackup refuses it.
+// read or parseBackup refuses it, and, before a byte of it is read, when it
+// is no regular file (a folder, a named pipe, a device, a link to one) or
+// holds more than kMaxBackupFileBytes, naming it.
 std::vector<BackupRecord> readBackupFile(const QString &path);
 
 // ---------------------------------------------------------------- writing

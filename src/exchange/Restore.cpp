@@ -89,22 +89,32 @@ public:
     // dancer, the event compared as the database compares it: a line that
     // repeats one is refused naming both lines, as either could be the
     // right marks. The dance is ours once mapped, so two of the file's ids
-    // that name one of our dances are caught too.
+    // that name one of our dances are caught too; the message names the
+    // dance and dancer as each line writes them.
     void oneMarksRow(const BackupRecord &r, const QVariant &dance, const QVariant &competitor) {
         const QString key = QStringLiteral("%1|%2|%3|%4")
                                 .arg(r.type)
                                 .arg(dance.toString(), competitor.toString(), tr::noCaseKey(r.field(1)));
-        const auto [at, added] = marksRows_.emplace(key, r.lineNo);
-        if (!added)
-            fail(r, QStringLiteral("the marks of dancer %1 in dance %2 of the event \"%3\" are on line %4 "
-                                   "already; remove one of the two lines")
-                        .arg(competitor.toString(), dance.toString(), r.field(1))
-                        .arg(at->second));
+        const auto [at, added] = marksRows_.emplace(key, MarksLine{r.lineNo, r.field(2)});
+        if (added)
+            return;
+        const MarksLine &earlier = at->second;
+        fail(r, QStringLiteral("the marks of dancer %1 in dance %2 of the event \"%3\" are on line %4 already%5; "
+                               "remove one of the two lines")
+                    .arg(r.field(3), r.field(2), r.field(1))
+                    .arg(earlier.lineNo)
+                    .arg(earlier.dance == r.field(2)
+                             ? QString()
+                             : QStringLiteral(" (as dance %1, the same dance here)").arg(earlier.dance)));
     }
 
 private:
     tr::Database *db_;
-    std::map<QString, int> marksRows_; // a marks row's key, the line that gave it
+    struct MarksLine {
+        int lineNo;
+        QString dance; // as the line writes it
+    };
+    std::map<QString, MarksLine> marksRows_; // a marks row's key, the line that gave it
 };
 
 QString textOr(const QString &text, const char *ifEmpty) {

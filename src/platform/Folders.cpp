@@ -91,14 +91,13 @@ bool listedAsMount(const QString &canonical) {
     return info.open(QIODevice::ReadOnly) && mountPointsListed(info.readAll()).contains(canonical);
 }
 
-// stat(2) of `path`: 0, or the error.
-int statOf(const QString &path, struct stat &st) {
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? 0 : errno;
-}
-
 QString absoluteClean(const QString &path) { return QDir::cleanPath(QDir(path).absolutePath()); }
 
 } // namespace
+
+int statOf(const QString &path, struct stat &st) {
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? 0 : errno;
+}
 
 QStringList mountPointsListed(const QByteArray &mountinfo) {
     QStringList points;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+struct stat;
+
 namespace tr {
 
 // The data folder: the XDG data home, then "Birlwick/Tallyreel2017/". Ends in "/".
@@ -31,6 +33,9 @@ bool onReadOnlyDisk(const QString &path);
 // The system error of a real write in `folder` (a file made and removed at
 // once); 0 when it went through.
 int writeAttemptError(const QString &folder);
+
+// stat(2) of `path`, links followed: 0, or the system's error number.
+int statOf(const QString &path, struct stat &st);
 
 // Whether `path` is a mount point: a share or a bind mount mounted there
 // (a device of its own, or a mount the system lists there). Such a folder

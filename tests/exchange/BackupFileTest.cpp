@@ -9,10 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <future>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -517,4 +522,60 @@ TEST_F(BackupFile, AWindows1252BackupWhoseFirstAccentReadsAsUtf8IsReadExactly) {
     ASSERT_EQ(records.size(), 4u + 17u);
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(records[size_t(i)].fields.join(QLatin1Char('\t')), lines[i]);
+}
+
+// A file no backup could be is refused naming it before a byte of it is
+// read: a link to a device that never ends, a named pipe (whose bytes stay
+// in it, and which would otherwise wait for a writer) and a file larger
+// than a backup of the largest competition the program keeps.
+TEST_F(BackupFile, AFileNoBackupCouldBeIsRefusedByNameBeforeItIsRead) {
+    const QString link = folder() + QStringLiteral("Zero.dmp");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    const QString pipe = folder() + QStringLiteral("Pipe.dmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Held open for writing, so a reader that opened it would not wait but read.
+    int writer = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const QByteArray waiting("1\t1\tCowal Games\t28 Aug\r\n");
+    ASSERT_EQ(::write(writer, waiting.constData(), size_t(waiting.size())), waiting.size());
+    const QString huge = folder() + QStringLiteral("Huge.dmp");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxBackupFileBytes + 1)); // sparse: no room taken
+    }
+    const struct {
+        QString path;
+        QString said;
+    } cases[] = {
+        {link, link + " is no backup file: it is a device, not a file."},
+        {pipe, pipe + " is no backup file: it is a named pipe, not a file."},
+        {huge, huge + QStringLiteral(" is no backup file: it holds %1 bytes, more than the %2 a backup of the largest "
+                                     "competition the program keeps can hold.")
+                          .arg(kMaxBackupFileBytes + 1)
+                          .arg(kMaxBackupFileBytes)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        // Off the test's thread: a reader that waits on the pipe is ended by
+        // closing its writer, so the test fails instead of waiting for ever.
+        std::future<QString> said = std::async(std::launch::async, [&c] {
+            try {
+                readBackupFile(c.path);
+                return QStringLiteral("not refused");
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        if (said.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waited on the file";
+            ::close(writer);
+            writer = -1;
+        }
+        EXPECT_EQ(said.get().toStdString(), c.said.toStdString());
+    }
+    ASSERT_GE(writer, 0);
+    QByteArray left(waiting.size() + 1, '\0');
+    EXPECT_EQ(::read(writer, left.data(), size_t(left.size())), waiting.size()) << "the pipe was read";
+    ::close(writer);
 }

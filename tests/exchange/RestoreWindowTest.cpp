@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "app/State.h"
+#include "exchange/BackupFile.h"
 #include "db/Schema.h"
 #include "platform/FailureLog.h"
 #include "platform/TextCodec.h"
@@ -395,4 +396,57 @@ TEST_F(RestoreWindowTest, RestoreWithNoFileChosenSaysSo) {
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select a backup file to restore!"));
     EXPECT_EQ(count("SELECT count(*) FROM competitions"), before);
     EXPECT_EQ(app::Current_Competition_Id, 0);
+}
+
+// The folder box takes what is typed: a folder typed in and Enter lists it,
+// as one picked does; a folder that isn't there is told and the list stays.
+TEST_F(RestoreWindowTest, AFolderTypedIntoTheBoxIsListedAtEnter) {
+    writeFile(backup_, "a.dmp", {});
+    const QString other = folder() + QStringLiteral("Other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeFile(other, "x.dmp", {});
+    RestoreWindow &w = openWindow();
+    ASSERT_TRUE(trtest::activate(&w));
+    auto *box = control<QLineEdit>("txtfile");
+    gui::ScriptedMessages boxes;
+    const auto typeFolder = [&](const QString &typed) {
+        box->setFocus();
+        box->selectAll();
+        trtest::typeOneByOne(box, trtest::strokes(typed + QStringLiteral(" Enter")));
+    };
+
+    typeFolder(folder() + QStringLiteral("Missing"));
+    EXPECT_TRUE(boxes.sawText(QStringLiteral("Please select a valid directory!")));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("a")});
+
+    typeFolder(other);
+    EXPECT_EQ(box->text(), other);
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(w.chosenFile(), other + QStringLiteral("/x.dmp"));
+}
+
+// A file larger than any backup of the program's is listed, but refused by
+// name before it is read, and nothing is restored.
+TEST_F(RestoreWindowTest, AFileLargerThanAnyBackupIsRefusedByName) {
+    const QString huge = backup_ + QStringLiteral("/Huge.dmp");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(tr::exchange::kMaxBackupFileBytes + 1)); // sparse: no room taken
+    }
+    RestoreWindow &w = openWindow();
+    ASSERT_EQ(w.chosenFile(), huge);
+    const QVariant before = count("SELECT count(*) FROM competitions");
+    gui::ScriptedMessages boxes;
+    control<QAbstractButton>("CmdRestore")->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.toStdString(),
+              QStringLiteral("The backup file could not be restored.\r\n%1 is no backup file: it holds %2 bytes, more "
+                             "than the %3 a backup of the largest competition the program keeps can hold.\r\nNothing "
+                             "was restored.")
+                  .arg(huge)
+                  .arg(tr::exchange::kMaxBackupFileBytes + 1)
+                  .arg(tr::exchange::kMaxBackupFileBytes)
+                  .toStdString());
+    EXPECT_EQ(count("SELECT count(*) FROM competitions"), before);
 }

@@ -164,9 +164,11 @@ TEST_F(StartBesideBackups, ANewDatabaseNeverRotatesOutABackupThatHoldsCompetitio
         const StartupResult r = Prepare_Database(folder(), key);
         EXPECT_EQ(r.status, StartupStatus::OpenFailed);
         const std::string text = r.message.toStdString();
-        EXPECT_TRUE(r.message.startsWith("Unable to open database " + dbPath() +
-                                         "\nIt is a new database the program has never started on, but "))
+        // The database opened: it was refused, and is not said to be unopened.
+        EXPECT_TRUE(r.message.startsWith("The program does not start on the database " + dbPath() +
+                                         ": it is a new database, never started on, but "))
             << text;
+        EXPECT_FALSE(r.message.contains("Unable to open")) << text;
         for (const char *name : {"Tallyreel.bak", "TallyreelPrevious.bak", "TallyreelTemp.mdb"})
             EXPECT_EQ(r.message.contains(path(name) + " holds 2 competitions"), has(name)) << name << ": " << text;
         EXPECT_TRUE(r.message.contains("\nTo go on with " + path(c.named) + ", remove " + dbPath() + " and rename " +
@@ -411,14 +413,142 @@ TEST_F(StartBesideBackups, WithOnlyTheBackupLeftTheStartSaysHowToGoOnWithIt) {
     ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
     expectCompetitions(dbPath(), 2);
 
-    // A backup that can't take its place is told so, with no way on.
+    // A backup that can't take its place is told so, and is offered no rename.
     ASSERT_TRUE(QFile::remove(dbPath()));
     QFile::remove(path("Tallyreel.bak"));
     QFile(path("Tallyreel.bak")).open(QIODevice::WriteOnly);
     const QString empty = messageOfAStoppedStart(folder(), key);
-    EXPECT_TRUE(empty.endsWith("\nThe backup " + path("Tallyreel.bak") + " can't take its place: it is empty."))
+    EXPECT_TRUE(empty.contains("\nThe backup " + path("Tallyreel.bak") + " can't take its place: it is empty.\n"))
         << empty.toStdString();
     EXPECT_FALSE(empty.contains("To go on")) << empty.toStdString();
+}
+
+// Whatever single file a compaction leaves is all that is left beside the
+// missing database: the start names it, says what it holds and how to go
+// on, and doing what it says starts the program, on the competitions where
+// the file holds them. tallyreel-newdb makes no database beside any of
+// them, so a way on that needs a new database says when one is made.
+TEST_F(StartBesideBackups, WithOneFileLeftTheStartNamesItAndAWayOnThatWorks) {
+    const QByteArray competitions = fileBytes(dbPath());
+    QTemporaryDir away;
+    const auto put = [&](const char *name, const QByteArray &bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const auto renameAsTold = [&](const char *name) {
+        return [this, name] { ASSERT_TRUE(QFile::rename(path(name), dbPath())); };
+    };
+    // Moved out, then the launcher's step at the next start: tallyreel-newdb.
+    const auto moveOutAndStartAsUsual = [&](const char *name) {
+        return [&, name] {
+            ASSERT_TRUE(QFile::rename(path(name), away.path() + QLatin1Char('/') + QLatin1String(name)));
+            ASSERT_NO_THROW(tr::db::createNewDatabase(folder(), key));
+        };
+    };
+    const QString newDatabase =
+        "To start on a new, empty database instead, move %1 out of the folder " + folder() +
+        ", then start Tallyreel again as usual: with no database there and none of these files, it makes a new one "
+        "(tallyreel-newdb).";
+    const struct {
+        const char *what;
+        const char *name;
+        QByteArray bytes;
+        bool unreadable;
+        QString told; // the message's end
+        std::function<void()> follow;
+        qint64 competitions;
+    } cases[] = {
+        {"the backup holds them", "Tallyreel.bak", competitions, false,
+         "\nTo go on with the backup " + path("Tallyreel.bak") +
+             " (it holds 2 competitions), rename it to Tallyreel.mdb in the same folder, then start the program again.",
+         renameAsTold("Tallyreel.bak"), 2},
+        {"the backup set aside holds them", "TallyreelPrevious.bak", competitions, false,
+         "\nTo go on with the backup set aside by a compaction " + path("TallyreelPrevious.bak") +
+             " (it holds 2 competitions), rename it to Tallyreel.mdb in the same folder, then start the program again.",
+         renameAsTold("TallyreelPrevious.bak"), 2},
+        {"the compacted copy holds them", "TallyreelTemp.mdb", competitions, false,
+         "\nTo go on with the compacted copy " + path("TallyreelTemp.mdb") +
+             " (it holds 2 competitions), rename it to Tallyreel.mdb in the same folder, then start the program again.",
+         renameAsTold("TallyreelTemp.mdb"), 2},
+        {"an empty backup", "Tallyreel.bak", QByteArray(), false,
+         "\nThe backup " + path("Tallyreel.bak") + " can't take its place: it is empty.\n" +
+             newDatabase.arg(path("Tallyreel.bak")),
+         moveOutAndStartAsUsual("Tallyreel.bak"), 0},
+        {"an unreadable backup that holds them", "Tallyreel.bak", competitions, true,
+         "\nThe backup " + path("Tallyreel.bak") +
+             " can't take its place: it can't be read (Permission denied).\nIt may hold competitions all the same: to "
+             "go on with them, mend that, then start the program again.\n" +
+             newDatabase.arg(path("Tallyreel.bak")),
+         [&] {
+             ASSERT_TRUE(QFile::setPermissions(path("Tallyreel.bak"), QFile::ReadOwner | QFile::WriteOwner));
+             const QString then = messageOfAStoppedStart(folder(), key);
+             ASSERT_TRUE(then.endsWith("\nTo go on with the backup " + path("Tallyreel.bak") +
+                                       " (it holds 2 competitions), rename it to Tallyreel.mdb in the same folder, "
+                                       "then start the program again."))
+                 << then.toStdString();
+             renameAsTold("Tallyreel.bak")();
+         },
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *name : {"Tallyreel.mdb", "Tallyreel.bak", "TallyreelPrevious.bak", "TallyreelTemp.mdb"})
+            QFile::remove(path(name));
+        put(c.name, c.bytes);
+        if (c.unreadable) {
+            ASSERT_TRUE(QFile::setPermissions(path(c.name), {}));
+        }
+        QString told;
+        {
+            std::optional<ModesObeyed> obeyed;
+            if (c.unreadable)
+                obeyed.emplace();
+            told = messageOfAStoppedStart(folder(), key);
+        }
+        EXPECT_TRUE(told.startsWith("Unable to open database " + dbPath() + "\nThe file is missing.\n"))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(c.told)) << told.toStdString();
+
+        c.follow();
+        EXPECT_EQ(messageOfAStoppedStart(folder(), key), QStringLiteral("<started>"));
+        expectCompetitions(dbPath(), c.competitions);
+    }
+}
+
+// A previous backup the system won't let go (immutable): every start and
+// exit says why no backup is made, and that none will be while it lasts,
+// never that the next start removes it. Once it can go, the next start
+// removes it and backs up again.
+TEST_F(StartBesideBackups, AnImmutablePreviousBackupIsToldWithItsCause) {
+    ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
+    copyTo("Tallyreel.bak", "TallyreelPrevious.bak");
+    ASSERT_TRUE(setImmutable(path("TallyreelPrevious.bak"), true));
+    const auto mutableAgain = qScopeGuard([this] { setImmutable(path("TallyreelPrevious.bak"), false); });
+    const QByteArray backup = fileBytes(path("Tallyreel.bak"));
+
+    const StartupResult started = Prepare_Database(folder(), key);
+    EXPECT_EQ(started.status, StartupStatus::Ready);
+    QString atExit;
+    EXPECT_EQ(Compact_At_Exit(folder(), key, &atExit), ExitCompaction::NoBackup);
+    for (const QString &text : {started.message, atExit}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains("Unable to remove " + path("TallyreelPrevious.bak") +
+                                  ", the backup before the last: Operation not permitted; it is marked immutable "
+                                  "(chattr +i)\n"));
+        EXPECT_TRUE(text.endsWith("; the one before it is kept as " + path("TallyreelPrevious.bak") +
+                                  ", which can't be removed: it is marked immutable (chattr +i). Until it can, no "
+                                  "start or exit makes a backup."));
+        EXPECT_FALSE(text.contains("next start removes"));
+    }
+    EXPECT_TRUE(fileBytes(path("Tallyreel.bak")) == backup) << "a backup was made";
+
+    ASSERT_TRUE(setImmutable(path("TallyreelPrevious.bak"), false));
+    const StartupResult next = Prepare_Database(folder(), key);
+    EXPECT_EQ(next.status, StartupStatus::Ready);
+    EXPECT_TRUE(next.message.isEmpty()) << next.message.toStdString();
+    EXPECT_FALSE(has("TallyreelPrevious.bak"));
+    expectCompetitions(path("Tallyreel.bak"), 2);
 }
 
 // A compaction whose rotation went through, where only the earlier backup
@@ -441,11 +571,14 @@ TEST_F(StartBesideBackups, ACompletedRotationStaysWhenOnlyTheOldBackupCantBeRemo
     EXPECT_EQ(said.toStdString(),
               ("The database " + dbPath() + " was compacted and backed up to " + path("Tallyreel.bak") +
                " at exit, but: Unable to delete " + path("TallyreelPrevious.bak") +
-               "\nThe backup made at the last compaction is " + path("Tallyreel.bak") +
+               ": Operation not permitted; it is marked immutable (chattr +i)\n" + path("TallyreelPrevious.bak") +
+               " can't be written: the file, its folder or its disk is read-only, or you may not change them.\n"
+               "The backup made at the last compaction is " + path("Tallyreel.bak") +
                "; the one before it is kept as " + path("TallyreelPrevious.bak") +
-               ", and the next start removes it.")
+               ", which can't be removed: it is marked immutable (chattr +i). Until it can, no start or exit makes a "
+               "backup.")
                   .toStdString());
-    // The next start removes it.
+    // Once it can be removed, the next start removes it.
     ASSERT_EQ(Prepare_Database(folder(), key).status, StartupStatus::Ready);
     EXPECT_FALSE(has("TallyreelPrevious.bak"));
 }

@@ -56,7 +56,6 @@ void RestoreWindow::buildControls() {
     label(this, "Label3", QStringLiteral("Directory"), QRect(16, 88, 70, 16));
     folderEdit_ = new QLineEdit(this);
     folderEdit_->setObjectName(QStringLiteral("txtfile"));
-    folderEdit_->setReadOnly(true); // the folder is changed through the picker
     folderEdit_->setGeometry(90, 76, 490, 24);
     browseButton_ = tr::ui::pictureButton(this, "CmdBrowse", QString(), QStyle::SP_DirOpenIcon);
     browseButton_->setGeometry(590, 72, 40, 34);
@@ -82,6 +81,8 @@ void RestoreWindow::buildControls() {
     progressBar_->setVisible(false);
 
     onClick(browseButton_, QStringLiteral("Choose backup file"), &RestoreWindow::browseClicked);
+    // A folder typed into the box is listed at Enter, as one picked is.
+    on(folderEdit_, &QLineEdit::returnPressed, QStringLiteral("List backup files"), &RestoreWindow::listBackupFiles);
     onClick(restoreButton_, QStringLiteral("Restore competition"), &RestoreWindow::restoreClicked);
     on(fileList_, &tr::ui::ChoiceList::chosen, QStringLiteral("Choose backup file"), &RestoreWindow::backupFileChosen);
 }

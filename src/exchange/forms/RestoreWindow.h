@@ -31,6 +31,8 @@ public:
     using FolderChooser = std::function<QString(QWidget *owner, const QString &startFolder, const QString &title)>;
     void setFolderChooser(FolderChooser chooser) { chooser_ = std::move(chooser); }
 
+    // Lists the folder the box holds: the one it opened on, picked, or
+    // typed (at Enter).
     void listBackupFiles();
     void restoreCompetition();
 
