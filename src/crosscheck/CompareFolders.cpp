@@ -19,6 +19,10 @@ QString Setting_Folder_Path(const QString &baseFolder, const QString &setting) {
     return QDir::cleanPath(QDir(baseFolder).filePath(setting));
 }
 
+QString Typed_Folder_Path(const QString &typed) {
+    return typed.isEmpty() ? QString() : Setting_Folder_Path(app::Data_Folder, typed);
+}
+
 QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen) {
     return chosen.isEmpty() ? QDir::cleanPath(joinPath(baseFolder, QStringLiteral("Compare")))
                             : Setting_Folder_Path(baseFolder, chosen);

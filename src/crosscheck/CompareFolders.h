@@ -20,6 +20,12 @@ namespace tr::crosscheck {
 // read this way.
 QString Setting_Folder_Path(const QString &baseFolder, const QString &setting);
 
+// A folder the user typed in a window (the graded Create File's), taken as a
+// setting is: relative to the data folder unless absolute, made clean, so
+// every file and message names the folder written into whole. Empty (no
+// folder given) stays empty.
+QString Typed_Folder_Path(const QString &typed);
+
 // The folder this computer writes its cross-check files into: `chosen`
 // (this computer's choice, kept in the user's settings file; see
 // Setting_Folder_Path), or when it is empty the data folder's "Compare".

@@ -73,6 +73,15 @@ std::optional<SearchNumber> parseSearchNumber(const QString &text) {
     return SearchNumber{true, *v};
 }
 
+QString noCompetitorFoundText(const CheckInSearch &search) {
+    const QString none = QStringLiteral("No competitors found!");
+    if (!search.number.given)
+        return none;
+    return none + QStringLiteral("\r\nNo dancer has number %1 now. A dancer given a new number is found by name: "
+                                 "type the first or last name and search.")
+                      .arg(QString::number(search.number.value));
+}
+
 std::vector<CheckInHit> searchCompetitors(Database &db, int competitionId, const CheckInSearch &search) {
     QString sql = QStringLiteral("SELECT competitor_id, forename, surname, town FROM competitors "
                                  "WHERE competition_id = ?");

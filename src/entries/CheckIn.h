@@ -47,6 +47,11 @@ struct CheckInHit {
     QString entry; // "12 Mary O'Neill, Dunoon"
 };
 
+// What the desk says when a search finds nobody: "No competitors found!",
+// and for a number, that a dancer given another number is found by name
+// (nothing keeps a dancer's old number).
+QString noCompetitorFoundText(const CheckInSearch &search);
+
 // The competition's competitors that match, ordered by surname.
 std::vector<CheckInHit> searchCompetitors(Database &db, int competitionId, const CheckInSearch &search);
 

@@ -1,8 +1,9 @@
 #pragma once
 // The competition backup file (".dmp"): one competition's set-up, entries,
 // marks and trophy definitions, one TAB-separated record a line with CR LF:
-// Windows-1252 when every character fits and none of it reads as UTF-8, else
-// UTF-8 (tr::encodeLinesExactly), so a restore gives back every name as stored.
+// Windows-1252 when every character fits and none of it reads as only UTF-8
+// writes it, else UTF-8 with a byte-order mark (tr::encodeLinesExactly), so a
+// restore gives back every name as stored.
 // Written by the backup window, read back by the restore.
 
 #include "platform/Database.h"
@@ -74,10 +75,11 @@ struct BackupRecord {
     QVariant number(int n, bool *ok = nullptr) const;
 };
 
-// Splits a file's bytes into records in file order. Text is decoded as UTF-8
-// or Windows-1252 as the whole file says (UTF-16 or UTF-32 with a byte-order
-// mark too), and a file with a damaged byte, or one that reads both ways, is
-// refused naming the line (tr::decodeTextFileExactly); CR LF, LF or, in a file without LF, CR ends a
+// Splits a file's bytes into records in file order. Text is decoded by the
+// one rule of tr::decodeTextFileExactly: UTF-8 with its byte-order mark, else
+// Windows-1252 as the older program wrote it, unless a character in it reads
+// as only UTF-8 writes it (UTF-16 or UTF-32 with a byte-order mark too); a
+// damaged UTF-8 file is refused naming the line; CR LF, LF or, in a file without LF, CR ends a
 // line. Empty lines and unknown codes come back with type 0. Throws
 // BackupError when the last line has no line end (the file was cut short) or
 // the file is in an encoding that can't be read.

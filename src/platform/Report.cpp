@@ -31,6 +31,10 @@ auto *findControl(S &section, const QString &name) {
 
 Report::Report(Layout layout) : design_(std::move(layout)), current_(design_) {}
 
+QString Report::documentName() const {
+    return subject_.isEmpty() ? title() : title() + QStringLiteral(" - ") + subject_;
+}
+
 void Report::reset() {
     current_ = design_;
     rows_.clear();

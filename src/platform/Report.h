@@ -94,6 +94,12 @@ public:
     void reset();
 
     const QString &title() const { return current_.title; }
+    // What the sheet is of (an event's name), named beside its title where
+    // the sheet is saved to a file; reset() keeps it.
+    void setSubject(const QString &subject) { subject_ = subject; }
+    const QString &subject() const { return subject_; }
+    // The title, then " - " and the subject when there is one.
+    QString documentName() const;
     const Layout &layout() const { return current_; }
     const std::vector<Section> &sections() const { return current_.sections; }
 
@@ -123,6 +129,7 @@ private:
     Layout design_;
     Layout current_;
     std::vector<DetailRow> rows_;
+    QString subject_;
 };
 
 // Builders that keep layout tables short.

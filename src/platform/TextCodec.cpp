@@ -199,24 +199,22 @@ QList<QByteArrayView> byteLines(QByteArrayView bytes) {
     return lines;
 }
 
-bool isAscii(QByteArrayView bytes) {
-    for (const char b : bytes)
-        if (static_cast<unsigned char>(b) >= 0x80)
-            return false;
-    return true;
-}
+// The one rule for a file that must read back exactly (a backup): a file
+// with a UTF-8 byte-order mark is UTF-8 (this program writes its UTF-8 files
+// so, always); a file without one is Windows-1252, as the older program
+// wrote every file, even where some of its accents also read as UTF-8
+// ("KÄ’S" is K, C4 92, S: "KĒS" in UTF-8) - unless it holds a character
+// a name in Windows-1252 doesn't give (utf8Sign), the sign of a UTF-8 file saved
+// without a mark.
 
-} // namespace
-
-namespace {
-
-// One character of UTF-8 past ASCII that Windows-1252 text hardly ever
-// holds: three or four bytes ("’" reads "â€™" there), a first byte C2 to C5
-// (Latin-1's letters and signs and Latin Extended-A: "Ã©", "Å‚"), or one
-// straight after another (a word of Greek or Cyrillic). A lone pair from C6
-// to DF is also a capital with an accent before a quote or a dash ("É’"
-// in "ANDRÉ’S") and tells nothing. `at` is where a valid character starts;
-// `length` gets its length, 0 when the bytes there are no UTF-8.
+// One character of UTF-8 past ASCII that a name in Windows-1252 doesn't give
+// in practice: three or four bytes ("’" reads "â€™" there, a small accented letter
+// and two signs), a byte the code page leaves unassigned (81, 8D, 8F, 90, 9D:
+// "Ł" is C5 81), or one straight after another (a word of Greek or Cyrillic).
+// A lone pair (C2 to DF, then 80 to BF) is also a capital with an accent
+// before a sign ("Ä’", "É’" in "ANDRÉ’S") and tells nothing. `at` is where a
+// valid character starts; `length` gets its length, 0 when the bytes there
+// are no UTF-8.
 bool utf8Sign(QByteArrayView bytes, qsizetype at, bool afterAnother, int *length) {
     const unsigned lead = static_cast<unsigned char>(bytes[at]);
     const int n = lead >= 0xC2 && lead <= 0xDF   ? 2
@@ -227,14 +225,16 @@ bool utf8Sign(QByteArrayView bytes, qsizetype at, bool afterAnother, int *length
     if (n == 0 || at + n > bytes.size() || !decodeUtf8(bytes.sliced(at, n)))
         return false;
     *length = n;
-    return n > 2 || lead <= 0xC5 || afterAnother;
+    if (n > 2 || afterAnother)
+        return true;
+    const unsigned next = static_cast<unsigned char>(bytes[at + 1]);
+    return next == 0x81 || next == 0x8D || next == 0x8F || next == 0x90 || next == 0x9D;
 }
 
 // What a file's line says of the file's encoding.
 struct LineSigns {
-    bool pastAscii = false;
-    bool notUtf8 = false; // bytes that are no UTF-8: Windows-1252, or UTF-8 damaged
-    bool utf8 = false;    // a character only UTF-8 writes (utf8Sign)
+    bool notUtf8 = false; // bytes that are no UTF-8
+    bool utf8 = false;    // a character Windows-1252 text never gives (utf8Sign)
 };
 
 LineSigns signsOf(QByteArrayView line) {
@@ -246,7 +246,6 @@ LineSigns signsOf(QByteArrayView line) {
             ++i;
             continue;
         }
-        s.pastAscii = true;
         int length = 0;
         if (utf8Sign(line, i, afterAnother, &length))
             s.utf8 = true;
@@ -262,25 +261,6 @@ LineSigns signsOf(QByteArrayView line) {
     return s;
 }
 
-// The first field of `line` past ASCII, read both ways.
-QString bothReadings(QByteArrayView line) {
-    if (line.endsWith('\r'))
-        line.chop(1);
-    for (const QByteArrayView field : line.toByteArray().split('\t')) {
-        if (isAscii(field))
-            continue;
-        return QStringLiteral("\u201C%1\u201D in Windows-1252 and as \u201C%2\u201D in UTF-8")
-            .arg(decodeWindows1252(field.toByteArray()), decodeUtf8(field).value_or(QString()));
-    }
-    return QString();
-}
-
-QString damagedUtf8(qsizetype line) {
-    return QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is damaged "
-                          "(read in another encoding, every accented letter in it would change).")
-        .arg(line + 1);
-}
-
 } // namespace
 
 DecodedText decodeTextFileExactly(const QByteArray &bytes) {
@@ -294,57 +274,29 @@ DecodedText decodeTextFileExactly(const QByteArray &bytes) {
     const bool marked = body.startsWith("\xEF\xBB\xBF");
     if (marked)
         body = body.sliced(3);
-    // Judged on the whole file: the lines with bytes that are no UTF-8 speak
-    // for Windows-1252, those with a character only UTF-8 writes for UTF-8
-    // (a line with both is UTF-8 damaged). A file with both kinds has
-    // changed since it was written, and the side with fewer lines is the
-    // change; at a tie either may be.
     const QList<QByteArrayView> lines = byteLines(body);
-    qsizetype firstNotUtf8 = -1, firstUtf8 = -1, firstPastAscii = -1, firstWindows = -1;
-    qsizetype utf8Lines = 0, windowsLines = 0;
+    qsizetype firstNotUtf8 = -1, firstUtf8 = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const LineSigns s = signsOf(lines[i]);
-        if (s.pastAscii && firstPastAscii < 0)
-            firstPastAscii = i;
         if (s.notUtf8 && firstNotUtf8 < 0)
             firstNotUtf8 = i;
-        if (s.utf8) {
-            ++utf8Lines;
-            if (firstUtf8 < 0)
-                firstUtf8 = i;
-        } else if (s.notUtf8) {
-            ++windowsLines;
-            if (firstWindows < 0)
-                firstWindows = i;
-        }
+        if (s.utf8 && firstUtf8 < 0)
+            firstUtf8 = i;
     }
-    if (firstNotUtf8 < 0) {
-        // Valid UTF-8 throughout: read so when a mark or a character only
-        // UTF-8 writes says it is.
-        if (firstPastAscii < 0 || marked || utf8Lines > 0)
-            return {*decodeUtf8(body), {}};
-        return {{},
-                QStringLiteral("Line %1 reads as %2, and nothing in the file tells which of the two it was written "
-                               "in: it was not read, rather than read with names changed. Open it in a text editor, "
-                               "check the names and save it as UTF-8, then restore it again.")
-                    .arg(firstPastAscii + 1)
-                    .arg(bothReadings(lines[firstPastAscii]))};
-    }
-    if (!marked && utf8Lines == 0)
+    if (firstNotUtf8 >= 0 && (marked || firstUtf8 == firstNotUtf8))
+        return {{}, QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is "
+                                   "damaged (read in another encoding, every accented letter in it would change).")
+                        .arg(firstNotUtf8 + 1)};
+    if (!marked && firstUtf8 < 0)
         return {decodeWindows1252(body.toByteArray()), {}};
-    if (marked || utf8Lines > windowsLines)
-        return {{}, damagedUtf8(firstNotUtf8)};
-    if (utf8Lines < windowsLines)
-        return {{},
-                QStringLiteral("The file is Windows-1252 text, but line %1 holds UTF-8 text: the file is damaged "
-                               "(read in either encoding, accented letters in it would change).")
-                    .arg(firstUtf8 + 1)};
+    if (firstNotUtf8 < 0)
+        return {*decodeUtf8(body), {}};
     return {{},
-            QStringLiteral("Line %1 of the file is UTF-8 text and line %2 Windows-1252 text: one of them has changed "
-                           "since the file was written, and the file is damaged (read in either encoding, accented "
-                           "letters in it would change).")
+            QStringLiteral("Line %1 of the file is UTF-8 text and line %2 holds bytes that are not UTF-8: one of "
+                           "them has changed since the file was written, and the file is damaged (read in either "
+                           "encoding, accented letters in it would change).")
                 .arg(firstUtf8 + 1)
-                .arg(firstWindows + 1)};
+                .arg(firstNotUtf8 + 1)};
 }
 
 QByteArray encodeLines(const QStringList &lines) {
@@ -357,43 +309,21 @@ QByteArray encodeLines(const QStringList &lines) {
 }
 
 QByteArray encodeLinesExactly(const QStringList &lines) {
-    // Windows-1252 only when every character fits and the reader takes the
-    // file, and every part of it a reader may be left with (its lines up to
-    // any line end, as a copy cut short leaves it), for Windows-1252: its
-    // first line past ASCII is no UTF-8, and no line holds a character only
-    // UTF-8 writes. Otherwise the bytes would come back as other characters
-    // (a capital E acute and a right quote give C9 92, which reads as one
-    // letter). UTF-8 starts with a byte-order mark when its first line past
-    // ASCII holds no character only UTF-8 writes, so no cut of it reads
-    // either way.
-    bool classic = true;
-    bool pastAscii = false;
+    // Windows-1252, as the older program reads it, when every character fits
+    // and no line holds a character that reads as only UTF-8 writes it
+    // (decodeTextFileExactly); then no part of the file a reader may be left
+    // with (a copy cut short) reads otherwise. Else UTF-8, always with its
+    // byte-order mark.
     QByteArray out;
     for (const QString &line : lines) {
-        if (!fitsWindows1252(line)) {
-            classic = false;
-            break;
-        }
         const QByteArray bytes = encodeWindows1252(line);
-        const LineSigns s = signsOf(bytes);
-        if (s.utf8 || (!pastAscii && s.pastAscii && !s.notUtf8)) {
-            classic = false;
-            break;
-        }
-        pastAscii = pastAscii || s.pastAscii;
-        out.append(bytes);
-        out.append("\r\n");
-    }
-    if (classic)
-        return out;
-    out.clear();
-    pastAscii = false;
-    for (const QString &line : lines) {
-        const QByteArray bytes = line.toUtf8();
-        if (!pastAscii && !isAscii(bytes)) {
-            pastAscii = true;
-            if (!signsOf(bytes).utf8)
-                out.prepend("\xEF\xBB\xBF");
+        if (!fitsWindows1252(line) || signsOf(bytes).utf8) {
+            out = "\xEF\xBB\xBF";
+            for (const QString &l : lines) {
+                out.append(l.toUtf8());
+                out.append("\r\n");
+            }
+            return out;
         }
         out.append(bytes);
         out.append("\r\n");

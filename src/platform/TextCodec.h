@@ -1,8 +1,9 @@
 #pragma once
 // Text files shared with other computers and browsers: written with CR LF
-// line ends (Windows-1252, UTF-8 where a file must keep every character, ASCII
-// for pages), read as UTF-8 when the bytes are valid UTF-8, else as
-// Windows-1252.
+// line ends (Windows-1252, UTF-8 with a byte-order mark where a file must keep
+// every character, ASCII for pages), read as UTF-8 when the bytes are valid
+// UTF-8, else as Windows-1252; a backup by the stricter rule of
+// decodeTextFileExactly.
 
 #include <QByteArray>
 #include <QString>
@@ -46,26 +47,23 @@ struct DecodedText {
 // file doesn't follow.
 DecodedText decodeTextFile(const QByteArray &bytes);
 
-// As decodeTextFile, for a file encodeLinesExactly wrote (or an older
-// program's Windows-1252 one), judged on the whole file: its lines with bytes
-// that are no UTF-8 speak for Windows-1252, those with a character only UTF-8
-// writes (three or four bytes, a first byte C2 to C5, or two characters back
-// to back) for UTF-8. A file with both kinds, or with a UTF-8 byte-order mark
-// and bytes that are no UTF-8, is refused naming the line that changed (the
-// fewer kind's first; both at a tie), and one that is UTF-8 throughout but
-// says neither ("ANDRÉ’S" in Windows-1252 is valid UTF-8) naming its first
-// line past ASCII with both readings, rather than read with names changed.
+// As decodeTextFile, for a file encodeLinesExactly wrote or the older
+// program's (a backup), by one rule: with a UTF-8 byte-order mark, UTF-8 (one
+// with bytes that are no UTF-8 is refused as damaged, naming the line);
+// without one, Windows-1252, as the older program wrote it, even where its
+// accents also read as UTF-8 ("KÄ’S" stays "KÄ’S", not "KĒS"), unless a
+// character in it reads as only UTF-8 writes it (three or four bytes, a byte
+// Windows-1252 leaves unassigned, two accented letters back to back in
+// UTF-8): then UTF-8, a file saved without its mark; refused naming both
+// lines when other bytes in it are no UTF-8.
 DecodedText decodeTextFileExactly(const QByteArray &bytes);
 
 // Each line followed by CR LF (the last one too), in Windows-1252.
 QByteArray encodeLines(const QStringList &lines);
 
 // The same, for a file that must give back exactly what was written: in
-// Windows-1252 when every character fits, no line holds a character only
-// UTF-8 writes, and its first line past ASCII can't be read as UTF-8 (so
-// decodeTextFileExactly reads the file, and every run of its first lines, as
-// Windows-1252); else in UTF-8, with a byte-order mark when its first line
-// past ASCII holds no character only UTF-8 writes.
+// Windows-1252 when every character fits and none reads as only UTF-8 writes
+// it (decodeTextFileExactly), else in UTF-8 with a byte-order mark.
 QByteArray encodeLinesExactly(const QStringList &lines);
 
 // Splits decoded text at CR LF or a lone LF; a text without any LF, at CR (a

@@ -88,6 +88,10 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     // that would then be dropped.
     compareFolderEdit_->setReadOnly(true);
     compareFolderEdit_->setToolTip(QStringLiteral("The directory where the compare files are: Browse for Files changes it"));
+    sameFolderNote_ = explanation(QString(), this);
+    sameFolderNote_->setObjectName(QStringLiteral("lblSameFolder"));
+    sameFolderNote_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    sameFolderNote_->hide();
     browseButton_ = new QPushButton(QStringLiteral("Browse for Files"), this);
     browseButton_->setObjectName(QStringLiteral("CmdBrowse"));
     // It picks a folder, whatever its caption says.
@@ -135,6 +139,7 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : tr::ui::ChildWindo
     grid->addWidget(heading(QStringLiteral("Compare Directory"), this), row, 0);
     grid->addWidget(browseButton_, row++, 1, Qt::AlignLeft);
     grid->addWidget(compareFolderEdit_, row++, 0, 1, 2);
+    grid->addWidget(sameFolderNote_, row++, 0, 1, 2);
     grid->addWidget(explanation(QStringLiteral("Select the directory or network where the other computer is creating "
                                                "compare files that we want to check"),
                                 this),
@@ -183,9 +188,10 @@ void SystemSettingsWindow::onLoad() {
     showIndex(localeList_, tr::app::Setting_Locale);
     compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
     showOwnFolder();
-    // Told on opening too, not only when a folder is chosen: a new
-    // database reads from this computer's own folder until one is.
-    sayWhenOwnFolder();
+    // Shown on opening too, in the window beside the folder, not as a box
+    // before it: a new database reads from this computer's own folder until
+    // another is chosen, which matters only to a computer that checks.
+    showSameFolderNote();
 }
 
 void SystemSettingsWindow::flagClicked(QCheckBox *box, tr::app::SettingFlag flag, bool &setting) {
@@ -234,19 +240,29 @@ void SystemSettingsWindow::browseClicked() {
     compareFolderEdit_->setText(tr::app::Setting_Check_Dir);
 }
 
-void SystemSettingsWindow::sayWhenOwnFolder() {
+QString SystemSettingsWindow::sameFolderText() const {
     if (tr::app::Setting_Check_Dir.isEmpty())
-        return;
+        return QString();
     const QString check = tr::crosscheck::Setting_Folder_Path(tr::app::Data_Folder, tr::app::Setting_Check_Dir);
     for (const QString &own : tr::crosscheck::foldersWrittenInto())
-        if (tr::sameFolder(check, own)) {
-            tr::gui::message(QStringLiteral("The compare directory %1 is this computer's own: it holds the compare "
-                                            "files this computer creates, so a check would compare nothing.\r\n"
-                                            "Choose the directory of the other computer's compare files.")
-                                 .arg(tr::displayPath(check)),
-                             QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
-            return;
-        }
+        if (tr::sameFolder(check, own))
+            return QStringLiteral("The compare directory %1 is this computer's own: it holds the compare files this "
+                                  "computer creates, so a check would compare nothing.\r\nChoose the directory of "
+                                  "the other computer's compare files.")
+                .arg(tr::displayPath(check));
+    return QString();
+}
+
+void SystemSettingsWindow::showSameFolderNote() {
+    const QString text = sameFolderText();
+    sameFolderNote_->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    sameFolderNote_->setVisible(!text.isEmpty());
+}
+
+void SystemSettingsWindow::sayWhenOwnFolder() {
+    showSameFolderNote();
+    if (const QString text = sameFolderText(); !text.isEmpty())
+        tr::gui::message(text, QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
 }
 
 void SystemSettingsWindow::showOwnFolder() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -36,8 +37,13 @@ private:
     void ownDefaultClicked();
     void setOwnFolder(const QString &folder);
     void showOwnFolder();
-    // Tells at once when the other computer's folder is one this computer
-    // writes into: a check of it would compare nothing.
+    // When the other computer's folder is one this computer writes into (a
+    // check of it would compare nothing), what the window says; else empty.
+    QString sameFolderText() const;
+    // Shows that note beside the folder, or hides it.
+    void showSameFolderNote();
+    // After the user chose a folder: the note, and a box when the folders
+    // are one, so the choice is told at once, not at the first check.
     void sayWhenOwnFolder();
 
     QCheckBox *judgesPointsBox_;
@@ -47,6 +53,8 @@ private:
     QComboBox *checkModeList_;
     QComboBox *localeList_;
     QLineEdit *compareFolderEdit_;
+    // Under the folder: that it is this computer's own, when it is.
+    QLabel *sameFolderNote_;
     QPushButton *browseButton_;
     // This computer's cross-check folder, kept in the user's settings file.
     QLineEdit *ownFolderEdit_;

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace tr::crosscheck;
@@ -141,4 +143,35 @@ TEST_F(CompareFoldersTest, ACheckRefusesTheGradedCreateFilesCopyFolder) {
         EXPECT_EQ(found.outcome, c.outcome);
     }
     EXPECT_TRUE(foldersWrittenInto().contains(stick));
+}
+
+// The graded Create File's window comes up before writing on the first press
+// of a run only: until a copy is written from it, and again once this
+// computer's folder is chosen anew. Every other press writes at once into the
+// folder the last copy went to.
+TEST_F(CompareFoldersTest, OnlyTheFirstPressOfARunShowsTheWindowFirst) {
+    app::Data_Folder = folder();
+    const QString compare = folder() + QStringLiteral("Compare");
+    const QString stick = folder() + QStringLiteral("Łucja's stick");
+    const struct {
+        const char *what;
+        std::function<void()> before;
+        QString folder;
+        bool chooseFirst;
+    } presses[] = {
+        {"the first press", {}, compare, true},
+        {"again, nothing written from the window", {}, compare, true},
+        {"after a copy into a stick", [&] { copyFolderChosen(stick); }, stick, false},
+        {"the next", {}, stick, false},
+        {"after this computer's folder is chosen", [&] { ownFolderChosen(QString()); }, compare, true},
+    };
+    for (const auto &p : presses) {
+        SCOPED_TRACE(p.what);
+        if (p.before)
+            p.before();
+        const CopyOffer offer = offerCopyFolder();
+        EXPECT_EQ(offer.folder, p.folder);
+        EXPECT_EQ(offer.chooseFirst, p.chooseFirst);
+    }
+    EXPECT_TRUE(QFileInfo(compare).isDir()) << "the data folder's own Compare is made on the first press";
 }

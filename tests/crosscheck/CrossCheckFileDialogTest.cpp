@@ -1,3 +1,4 @@
+#include "BottomLine.h"
 #include "ModesObeyed.h"
 #include "TestDb.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cerrno>
@@ -114,11 +116,34 @@ TEST_F(CrossCheckFileDialogTest, StaysOpenModallyUntilClosedAndAWriteFailureIsRe
     EXPECT_TRUE(wasModal);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, missing(folder() + "Nowhere"));
-    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The placings are saved, but the cross-check file could not be "
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("There was an error during the file creation!\r\n"
+                                                    "The placings are saved, but the cross-check file could not be "
                                                     "written into the folder %1Mine.\r\nUnable to write %1Mine/Under "
                                                     "12.cmp: %2")
                                          .arg(folder(), QString::fromLocal8Bit(std::strerror(EISDIR))));
     EXPECT_EQ(app::Last_Compare_Folder, QString()) << "nothing written there: not the run's folder";
+}
+
+// A folder typed as a relative path is taken in the data folder, as the
+// settings take one, never in the program's working folder; the file, the
+// folder remembered and the bottom line name it whole.
+TEST_F(CrossCheckFileDialogTest, ARelativeFolderIsTakenInTheDataFolderAndNamedWhole) {
+    QTemporaryDir working;
+    ASSERT_TRUE(QDir().mkpath(working.path() + "/stickcopy"));
+    ASSERT_TRUE(QDir().mkpath(folder() + "stickcopy"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    trtest::BottomLine bottom;
+    txtfile->setText(QStringLiteral("stickcopy"));
+    const QString written = CrossCheckFileDialog::createFileFor(&caller, comp, QStringLiteral("U12"));
+    QDir::setCurrent(before);
+    const QString whole = folder() + "stickcopy/Under 12.cmp";
+    EXPECT_EQ(written, whole);
+    EXPECT_EQ(read(whole), kFile);
+    EXPECT_FALSE(QFile::exists(working.path() + "/stickcopy/Under 12.cmp"));
+    EXPECT_EQ(app::Last_Compare_Folder, folder() + "stickcopy");
+    EXPECT_EQ(bottom.lines, QStringList{QStringLiteral("Cross-check file written: ") + whole});
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 // An event name too long to be a file name: the message says so, in a
@@ -130,8 +155,9 @@ TEST_F(CrossCheckFileDialogTest, AnEventNameTooLongForAFileNameIsToldWhy) {
     EXPECT_FALSE(window.createFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     const QString text = boxes.last()->text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The placings are saved, but the cross-check file could not be "
-                                               "written into the folder %1Mine.\r\nUnable to write %1Mine/EEEE")
+    EXPECT_TRUE(text.startsWith(QStringLiteral("There was an error during the file creation!\r\nThe placings are "
+                                               "saved, but the cross-check file could not be written into the "
+                                               "folder %1Mine.\r\nUnable to write %1Mine/EEEE")
                                     .arg(folder())))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(": the file name is 10004 bytes long, and the file system allows at most 255")))

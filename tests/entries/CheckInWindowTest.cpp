@@ -169,7 +169,8 @@ TEST_F(CheckInWindowTest, OneHitShowsTheCompetitorAndSeveralAreListedBySurname) 
     // empty; the dancer shown before stays, and Enter searches again.
     search(QString(), QStringLiteral("AN"));
     search(QStringLiteral("99"));
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!\r\nNo dancer has number 99 now. A dancer given a new number is found by "
+                                  "name: type the first or last name and search."));
     EXPECT_EQ(msgs.last()->title, QStringLiteral("Tallyreel"));
     EXPECT_EQ(box("search_num")->text(), QString());
     EXPECT_TRUE(visible("lst_results"));
@@ -417,7 +418,8 @@ TEST_F(CheckInWindowTest, ANumberThatFindsNobodyLeavesNoDancerForEnterToRegister
     box("search_num")->setFocus();
     box("search_num")->setText(QStringLiteral("99"));
     keyTo(box("search_num"), Qt::Key_Return);
-    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!\r\nNo dancer has number 99 now. A dancer given a new number is found by "
+                                  "name: type the first or last name and search."));
     EXPECT_TRUE(visible("frm_reg")) << "the dancer shown before stays in view";
     EXPECT_EQ(box("update_num")->text(), QStringLiteral("12"));
     EXPECT_EQ(f.defaultButton(), button("cmd_search"));
@@ -742,4 +744,22 @@ TEST_F(CheckInWindowTest, EnterRegistersTheDancerTheSearchBoxesFound) {
         msgs.clear();
         w.reset();
     }
+}
+
+// A dancer renumbered since the entries went out comes to the desk with the
+// old number: nothing keeps it, so the desk says the number is nobody's now
+// and that a dancer given a new number is found by name, which finds them
+// under the new one. A search by name alone says only that nobody matched.
+TEST_F(CheckInWindowTest, AnOldNumberSaysToSearchByNameWhichFindsTheNewOne) {
+    db().exec("UPDATE competitors SET competitor_id = 21 WHERE competition_id = ? AND competitor_id = 12", {comp});
+    open();
+    search(QStringLiteral("12"));
+    ASSERT_NE(msgs.last(), nullptr);
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!\r\nNo dancer has number 12 now. A dancer given "
+                                                "a new number is found by name: type the first or last name and "
+                                                "search."));
+    search(QString(), QString(), QStringLiteral("O'Neill"));
+    EXPECT_EQ(box("update_num")->text(), QStringLiteral("21"));
+    search(QString(), QStringLiteral("Nobody"));
+    EXPECT_EQ(msgs.last()->text, QStringLiteral("No competitors found!"));
 }

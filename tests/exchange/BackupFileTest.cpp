@@ -421,8 +421,11 @@ TEST_F(BackupFile, ReaderSplitsLinesAndTellsUnknownRecords) {
     EXPECT_EQ(records[4].lineNo, 5);
     EXPECT_TRUE(records[4].field(7).isEmpty());
 
-    // UTF-8 files read as UTF-8.
-    EXPECT_EQ(parseBackup(QByteArray("2\tH\tHigh\xc3\xa9\r\n"))[0].field(2), QStringLiteral("High\u00e9"));
+    // UTF-8 files with their mark read as UTF-8; without it, as the older
+    // program's Windows-1252 unless a character only UTF-8 writes says so.
+    EXPECT_EQ(parseBackup(QByteArray("\xEF\xBB\xBF" "2\tH\tHigh\xc3\xa9\r\n"))[0].field(2), QStringLiteral("High\u00e9"));
+    EXPECT_EQ(parseBackup(QByteArray("2\tH\tHigh\xc3\xa9\r\n"))[0].field(2), QStringLiteral("High\u00c3\u00a9"));
+    EXPECT_EQ(parseBackup(QByteArray("2\tH\tHigh\xe2\x80\x99\r\n"))[0].field(2), QStringLiteral("High\u2019"));
 
     const struct {
         const char *text;
@@ -448,10 +451,10 @@ TEST_F(BackupFile, ReaderSplitsLinesAndTellsUnknownRecords) {
 
 } // namespace
 
-// A UTF-8 backup of a competition with a plain name, its first accent on a
-// later line, with one byte changed in a line before that accent: refused
-// naming the changed line, never read as Windows-1252 with every accented
-// name changed.
+// A UTF-8 backup (with its mark) of a competition with a plain name, its
+// first accent on a later line, with one byte changed in a line before that
+// accent: refused naming the changed line, never read as Windows-1252 with
+// every accented name changed.
 TEST_F(BackupFile, AStrayByteBeforeTheFirstAccentOfAUtf8BackupIsRefusedByItsLine) {
     const struct {
         const char *what;
@@ -489,16 +492,10 @@ TEST_F(BackupFile, AStrayByteBeforeTheFirstAccentOfAUtf8BackupIsRefusedByItsLine
                     ADD_FAILURE() << "read";
                 } catch (const BackupError &e) {
                     const QString want =
-                        b.surnames.size() > 1
-                            ? QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the "
-                                             "file is damaged (read in another encoding, every accented letter in it "
-                                             "would change).")
-                                  .arg(line)
-                            : QStringLiteral("Line %1 of the file is UTF-8 text and line %2 Windows-1252 text: one of "
-                                             "them has changed since the file was written, and the file is damaged "
-                                             "(read in either encoding, accented letters in it would change).")
-                                  .arg(accent)
-                                  .arg(line);
+                        QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file "
+                                       "is damaged (read in another encoding, every accented letter in it would "
+                                       "change).")
+                            .arg(line);
                     EXPECT_EQ(e.message().toStdString(), want.toStdString());
                 }
             }
@@ -507,21 +504,30 @@ TEST_F(BackupFile, AStrayByteBeforeTheFirstAccentOfAUtf8BackupIsRefusedByItsLine
 }
 
 // The older program wrote every backup in Windows-1252, whatever its names:
-// one whose first accented name happens to be valid UTF-8 ("É’" is C9 92)
-// is read byte for byte.
-TEST_F(BackupFile, AWindows1252BackupWhoseFirstAccentReadsAsUtf8IsReadExactly) {
-    const QStringList lines = {
-        QStringLiteral("1\t4\tCowal Games\t28 Aug"),
-        QStringLiteral("7\t1\tAnn\tANDR\u00c9\u2019S"),
-        QStringLiteral("7\t2\tZo\u00eb\tBront\u00eb"),
-        QStringLiteral("6\t1\tM\u00fcller\tJean"),
+// one whose accented names happen to be valid UTF-8 ("É’" is C9 92, "Ä’" C4
+// 92), alone or among others that are not, is read byte for byte.
+TEST_F(BackupFile, AWindows1252BackupWhoseAccentsReadAsUtf8IsReadAsWritten) {
+    const struct {
+        const char *what;
+        QStringList lines;
+    } files[] = {
+        {"the only accented name", {QStringLiteral("1\t4\tCowal Games\t28 Aug"), QStringLiteral("7\t1\tAnn\tK\u00c4\u2019S")}},
+        {"among others",
+         {QStringLiteral("1\t4\tCowal Games\t28 Aug"), QStringLiteral("7\t1\tAnn\tK\u00c4\u2019S"),
+          QStringLiteral("7\t2\tZo\u00eb\tBront\u00eb"), QStringLiteral("6\t1\tM\u00fcller\tJean")}},
+        {"the first of others",
+         {QStringLiteral("1\t4\tCowal Games\t28 Aug"), QStringLiteral("7\t1\tAnn\tANDR\u00c9\u2019S"),
+          QStringLiteral("7\t2\tZo\u00eb\tBront\u00eb"), QStringLiteral("6\t1\tM\u00fcller\tJean")}},
     };
-    const QByteArray bytes = tr::encodeLines(lines) + builtInDanceLines();
-    ASSERT_TRUE(bytes.contains("ANDR\xC9\x92S"));
-    const auto records = parseBackup(bytes);
-    ASSERT_EQ(records.size(), 4u + 17u);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(records[size_t(i)].fields.join(QLatin1Char('\t')), lines[i]);
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        const QByteArray bytes = tr::encodeLines(f.lines) + builtInDanceLines();
+        ASSERT_TRUE(bytes.contains("K\xC4\x92S") || bytes.contains("ANDR\xC9\x92S"));
+        const auto records = parseBackup(bytes);
+        ASSERT_EQ(records.size(), size_t(f.lines.size()) + 17u);
+        for (qsizetype i = 0; i < f.lines.size(); ++i)
+            EXPECT_EQ(records[size_t(i)].fields.join(QLatin1Char('\t')), f.lines[i]);
+    }
 }
 
 // A file no backup could be is refused naming it before a byte of it is

@@ -535,13 +535,15 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
         {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7", "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x85", "A", false}, // Greek
         {"Aoife", "\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", "Cork \xF0\x9F\x8F\xB4", false},       // an emoji in a town
         {"Ren\xC3\xA9" "e", "M\xC3\xBCller & Fils", "A & B", true},                           // Latin-1, "&"
-        // In the code page, but as its bytes (C3 A9) the file would read as UTF-8.
-        {"\xC3\x83\xC2\xA9", "Ross", "Perth", false},
-        // The same beside bytes that are no UTF-8: a file holding both kinds
-        // reads as damaged, so it is UTF-8 too.
-        {"\xC3\x83\xC2\xA9", "Zo\xC3\xAB", "\xE2\x82\xAC", false},
-        // Accents that read as UTF-8 only after a line that can't: the classic file.
+        {"\xC5\x81ucja", "Wi\xC5\x9Bniewska", "A & B", false},
+        {"A & B", "\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", "Cork", true},
+        // In the code page, and as its bytes (C3 A9, C4 92) also valid UTF-8:
+        // a file without a mark is Windows-1252, so the classic file still.
+        {"\xC3\x83\xC2\xA9", "Ross", "Perth", true},
+        {"K\xC3\x84\xE2\x80\x99S", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
         {"ANDR\xC3\x89\xE2\x80\x99S", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
+        // In the code page, but as its bytes (E2 80 99) a quote only UTF-8 writes.
+        {"\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", "Ross", "Perth", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.surname);
@@ -580,7 +582,7 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
         const QByteArray bytes = f.readAll();
         f.close();
         const auto lines = Backup_Lines(db(), src);
-        QByteArray utf8;
+        QByteArray utf8 = "\xEF\xBB\xBF";
         for (const QString &line : lines)
             utf8 += line.toUtf8() + "\r\n";
         EXPECT_EQ(bytes, c.classic ? tr::encodeLines(QStringList(lines.begin(), lines.end())) : utf8);
@@ -926,9 +928,11 @@ TEST_F(Restore, BackupFilesOfAFolderAreListed) {
 // lost a block) makes one line of two, of no known type: in every section,
 // the file is refused naming that line, never restored without the rows.
 TEST_F(CutBackup, NulBytesAtALineStartRefuseTheFileNamingTheLineInEverySection) {
-    const QList<QByteArray> lines = whole_.split('\n');
+    // The lines past the file's byte-order mark, which stays.
+    const qsizetype mark = whole_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QList<QByteArray> lines = whole_.mid(mark).split('\n');
     std::set<int> seen;
-    qsizetype at = 0;
+    qsizetype at = mark;
     for (int i = 0; i + 2 < lines.size(); at += lines[i].size() + 1, ++i) {
         const int type = lines[i].left(lines[i].indexOf('\t')).toInt();
         if (!seen.insert(type).second)
@@ -966,7 +970,7 @@ TEST_F(CutBackup, NulBytesAtALineStartRefuseTheFileNamingTheLineInEverySection) 
 // A backup in Windows-1252 whose first part, cut short at a line end before
 // its trophies, would happen to be valid UTF-8 ("É’" is C9 92) reads as the
 // whole file does: each name byte for byte, and over its own competition
-// the file finds it. The format stays Windows-1252 where no cut can be misread.
+// the file finds it.
 TEST_F(Restore, ABackupCutBeforeItsTrophiesReadsItsNamesAsTheWholeFileDoes) {
     const struct {
         const char *what;
@@ -974,7 +978,7 @@ TEST_F(Restore, ABackupCutBeforeItsTrophiesReadsItsNamesAsTheWholeFileDoes) {
         bool windows1252;
     } cases[] = {
         {"a first name past ASCII that reads as UTF-8", QStringLiteral("ANDR\u00c9\u2019S Games"),
-         QStringLiteral("ANDR\u00c9\u2019S"), false},
+         QStringLiteral("ANDR\u00c9\u2019S"), true},
         {"a first name past ASCII that can't", QStringLiteral("Caf\u00e9 Games"), QStringLiteral("ANDR\u00c9\u2019S"),
          true},
     };
@@ -1003,15 +1007,14 @@ TEST_F(Restore, ABackupCutBeforeItsTrophiesReadsItsNamesAsTheWholeFileDoes) {
     }
 }
 
-// A UTF-8 backup (its first line past ASCII reads as UTF-8, so the writer
-// chose UTF-8) whose names all fit Windows-1252, with one byte past ASCII
-// put in anywhere, that line too: refused naming the line, or read with
-// every name exact. Never read as Windows-1252 with every accented name
-// changed, which over its own competition would match none and make a
-// second.
+// A UTF-8 backup (one name outside Windows-1252, so the writer chose UTF-8
+// and its mark), with one byte past ASCII put in anywhere, its mark too:
+// refused naming the line, or read with every name exact. Never read as
+// Windows-1252 with every accented name changed, which over its own
+// competition would match none and make a second.
 TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
     const QString names[] = {QStringLiteral("ANDR\u00c9\u2019S Games"), QStringLiteral("Bront\u00eb"),
-                             QStringLiteral("\u00d3 S\u00failleabh\u00e1in"), QStringLiteral("M\u00fcller")};
+                             QStringLiteral("\u00d3 S\u00failleabh\u00e1in"), QStringLiteral("Wi\u015bniewska")};
     const int id = trtest::addCompetition(db(), names[0], QStringLiteral("28 Aug"));
     for (int n = 1; n < 4; ++n)
         db().exec(QStringLiteral("INSERT INTO competitors(competition_id, competitor_id, forename, surname) "
@@ -1020,7 +1023,7 @@ TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
     const QString path = folder() + QStringLiteral("stray.dmp");
     Backup_Competition(db(), id, path);
     const QByteArray whole = trtest::fileBytes(path);
-    ASSERT_TRUE(whole.contains(names[0].toUtf8())) << "written in UTF-8";
+    ASSERT_TRUE(whole.startsWith("\xEF\xBB\xBF") && whole.contains(names[0].toUtf8())) << "written in UTF-8";
     int refused = 0;
     for (const char stray : {'\x80', '\x92', '\xc3', '\xe9', '\xff'}) {
         for (qsizetype at = 0; at < whole.size(); at += 7) {

@@ -1,6 +1,8 @@
 // The pickers choose a file or a folder and change no file through any of
 // the toolkit's ways to (drops, Delete, Rename); the folder picker makes a new
 // folder in whichever folder it has reached.
+#include "ModesObeyed.h"
+#include "SmallDisk.h"
 #include "TestDb.h"
 #include "UserInput.h"
 
@@ -38,7 +40,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -360,4 +365,116 @@ TEST_F(FilePickers, TheFolderPickerMakesANewFolderInAnyFolderItReaches) {
         EXPECT_TRUE(made) << "New Folder is off";
         EXPECT_TRUE(QFileInfo(c.reaches + QStringLiteral("/Łucja & B")).isDir()) << filesUnder(mine).join(" | ").toStdString();
     }
+}
+
+// New Folder follows the folder shown, every time: grey where the folder
+// can't be written (a read-only disk, a folder this account may not write
+// in though the system's quick answer says yes, a disk stopped after an
+// error), on again in the next writable folder, where it makes a folder;
+// and a New Folder that fails says why and goes grey.
+TEST_F(FilePickers, NewFolderFollowsTheFolderShownEveryTime) {
+    const QString mine = folder() + "Mine";
+    const QString locked = folder() + "Locked";
+    ASSERT_TRUE(QDir().mkpath(mine));
+    ASSERT_TRUE(QDir().mkpath(locked + "/Inside"));
+    trtest::SmallDisk stick;
+    ASSERT_TRUE(stick.mounted()) << stick.error().toStdString();
+    ASSERT_TRUE(stick.makeReadOnly()) << stick.error().toStdString();
+    trtest::ErrorDisk stopped;
+    ASSERT_TRUE(stopped.mounted()) << stopped.error().toStdString();
+    ASSERT_TRUE(QDir().mkpath(stopped.path() + "Held"));
+    ASSERT_TRUE(stopped.failAsOnDiskError()) << stopped.error().toStdString();
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const trtest::ModesObeyed obeyed; // an ordinary account, as the user's is
+
+    // A move as the user makes it: the look-in box or a place in the side bar.
+    const auto to = [](const QString &where) { return [where](QFileDialog &d) { d.setDirectory(where); }; };
+    const auto up = [](QFileDialog &d) { d.findChild<QToolButton *>("toParentButton")->click(); };
+    struct Step {
+        const char *what;
+        std::function<void(QFileDialog &)> move;
+        QString shows;
+        bool newFolder;
+    };
+    const struct {
+        const char *what;
+        QString opensOn;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a read-only disk, then a writable folder",
+         stick.path(),
+         {{"opened", {}, QDir(stick.path()).absolutePath(), false}, {"to a writable one", to(mine), mine, true}}},
+        {"up to a folder this account may not write in, and back",
+         locked + "/Inside",
+         {{"opened", {}, locked + "/Inside", true},
+          {"up", up, locked, false},
+          {"to a writable one", to(mine), mine, true},
+          {"up from it, to the writable folder above", up, folder().chopped(1), true}}},
+        {"a disk stopped after an error, then a writable folder",
+         stopped.path() + "Held",
+         {{"opened", {}, stopped.path() + "Held", false}, {"to a writable one", to(mine), mine, true}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qint64 now = 5000;
+        tr::gui::setKeyClock([&now] { return now; });
+        later([&] {
+            if (auto *dialog = modal<QFileDialog>()) {
+                now += tr::gui::kKeyGuardMs + 1000;
+                auto *button = dialog->findChild<QToolButton *>("newFolderButton");
+                for (const Step &step : c.steps) {
+                    SCOPED_TRACE(step.what);
+                    if (step.move)
+                        step.move(*dialog);
+                    EXPECT_EQ(dialog->directory().absolutePath(), step.shows);
+                    EXPECT_EQ(button->isEnabled(), step.newFolder);
+                    if (step.newFolder) {
+                        const QString name = QStringLiteral("Łucja & B %1").arg(&step - c.steps.data());
+                        EXPECT_TRUE(makeNewFolder(*dialog, name));
+                        EXPECT_TRUE(QFileInfo(step.shows + "/" + name).isDir());
+                    }
+                }
+                dialog->reject();
+            }
+            later([] {
+                // Still open: the test fails rather than waits.
+                while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->done(-1);
+            });
+        });
+        tr::ui::browseForFolder(c.opensOn, &caller, QStringLiteral("Select a directory:"));
+        trtest::settle();
+    }
+
+    // A folder that stops taking new entries while it is shown: the click
+    // says why, and New Folder goes grey.
+    tr::gui::ScriptedMessages boxes;
+    const QString closing = folder() + "Closing";
+    ASSERT_TRUE(QDir().mkpath(closing));
+    bool wasOn = false, isOn = true;
+    later([&] {
+        if (auto *dialog = modal<QFileDialog>()) {
+            auto *button = dialog->findChild<QToolButton *>("newFolderButton");
+            wasOn = button->isEnabled();
+            QFile::setPermissions(closing, QFile::ReadOwner | QFile::ExeOwner);
+            button->click();
+            isOn = button->isEnabled();
+            dialog->reject();
+        }
+        later([] {
+            while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->done(-1);
+        });
+    });
+    tr::ui::browseForFolder(closing, &caller, QStringLiteral("Select a directory:"));
+    trtest::settle();
+    EXPECT_TRUE(wasOn);
+    EXPECT_FALSE(isOn);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text, QStringLiteral("Unable to create a new folder in %1: %2.")
+                                      .arg(closing, QString::fromLocal8Bit(std::strerror(EACCES))));
+    EXPECT_EQ(QDir(closing).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(closing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPointer>
@@ -220,6 +222,43 @@ TEST_F(ReportRender, PrintGoesThroughTheDialogAndACancelPrintsNothing) {
     }
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(trtest::pdfText(out).contains(QStringLiteral("Printed copy")));
+}
+
+// The print dialog's print to a file offers a file named for the sheet and
+// its event, by the rule every file name of the program follows: one
+// event's sheet is never offered another's name.
+TEST_F(ReportRender, APrintToAFileOffersTheSheetsOwnName) {
+    setPrintDialogHook(nullptr);
+    const struct {
+        const char *subject;
+        QString name;
+    } cases[] = {
+        {"Under 12", QStringLiteral("Banded - Under 12.pdf")},
+        {"Under 14: A/B", QStringLiteral("Banded - Under 14 AB.pdf")},
+        {"", QStringLiteral("Banded.pdf")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.subject);
+        Report r(bandedLayout());
+        QString offered;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                        offered = file->text();
+                    dialog->reject();
+                }
+            },
+            Qt::QueuedConnection);
+        SheetOptions options;
+        options.subject = QString::fromUtf8(c.subject);
+        const ReportOutcome outcome = showOrPrint(r, [](Report &) {}, true, nullptr, options);
+        EXPECT_EQ(outcome, ReportOutcome::PrintCancelled);
+        EXPECT_EQ(QFileInfo(offered).fileName(), c.name);
+        EXPECT_TRUE(QFileInfo(offered).isAbsolute()) << offered.toStdString();
+    }
+    setPrintDialogHook([](QPrinter &) { return false; });
 }
 
 TEST_F(ReportRender, ShowOrPrintReportsAFailedFillAndSendsNothingOut) {

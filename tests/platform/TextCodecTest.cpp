@@ -37,19 +37,23 @@ TEST(TextCodec, ExactFilesAreWindows1252WhenThatReadsBackElseUtf8) {
     } cases[] = {
         {QStringLiteral("Ren\u00e9e \u20ac A & B"), QByteArray("Ren\xE9" "e \x80 A & B\r\n")},  // the classic bytes
         {QStringLiteral("plain"), QByteArray("plain\r\n")},
-        {QStringLiteral("\u0141ucja"), QByteArray("\xC5\x81ucja\r\n")},                          // outside the code page
-        {QStringLiteral("\U0001F3F4 Cork"), QByteArray("\xF0\x9F\x8F\xB4 Cork\r\n")},
-        // Windows-1252 bytes C3 A9 would read back as one e acute.
-        {QStringLiteral("\u00c3\u00a9"), QByteArray("\xC3\x83\xC2\xA9\r\n")},
+        // Outside the code page: UTF-8, always with its mark.
+        {QStringLiteral("\u0141ucja"), QByteArray("\xEF\xBB\xBF\xC5\x81ucja\r\n")},
+        {QStringLiteral("\U0001F3F4 Cork"), QByteArray("\xEF\xBB\xBF\xF0\x9F\x8F\xB4 Cork\r\n")},
+        // Windows-1252 bytes C3 A9 read back as written: a file without a mark is Windows-1252.
+        {QStringLiteral("\u00c3\u00a9"), QByteArray("\xC3\xA9\r\n")},
+        {QStringLiteral("K\u00c4\u2019S"), QByteArray("K\xC4\x92S\r\n")},
+        // Windows-1252 bytes E2 80 99 would read as a UTF-8 quote.
+        {QStringLiteral("\u00e2\u20ac\u2122"), QByteArray("\xEF\xBB\xBF\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2\r\n")},
     };
     for (const Case &c : cases) {
         const QByteArray bytes = encodeLinesExactly({c.line});
         EXPECT_EQ(bytes, c.bytes) << c.line.toStdString();
-        EXPECT_EQ(splitLines(decodeText(bytes)), QStringList{c.line}) << c.line.toStdString();
+        EXPECT_EQ(splitLines(decodeTextFileExactly(bytes).text), QStringList{c.line}) << c.line.toStdString();
     }
     // One line outside the code page makes the whole file UTF-8.
     EXPECT_EQ(encodeLinesExactly({QStringLiteral("Ren\u00e9e"), QStringLiteral("Pawe\u0142")}),
-              QByteArray("Ren\xC3\xA9" "e\r\nPawe\xC5\x82\r\n"));
+              QByteArray("\xEF\xBB\xBFRen\xC3\xA9" "e\r\nPawe\xC5\x82\r\n"));
 }
 
 TEST(TextCodec, EveryByteDecodesAndEncodesBack) {
@@ -170,13 +174,10 @@ TEST(TextCodec, CrAloneEndsALineOnlyInAFileWithoutLineFeeds) {
     }
 }
 
-// A backup's encoding is judged on the whole file: lines with bytes that are
-// no UTF-8 against lines with characters only UTF-8 writes. A changed line is
-// refused by its number; a file that reads both ways is refused with both.
-TEST(TextCodec, AnExactFileIsJudgedOnTheWholeFile) {
-    const QString utf8Damaged = QStringLiteral(
-        "The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is damaged (read in another "
-        "encoding, every accented letter in it would change).");
+// A backup's encoding, by one rule: with a UTF-8 byte-order mark, UTF-8;
+// without, Windows-1252 as the older program wrote it, whatever of it also
+// reads as UTF-8, unless a character in it reads as only UTF-8 writes it.
+TEST(TextCodec, AnExactFileIsUtf8WithItsMarkElseWindows1252) {
     const struct {
         const char *what;
         QByteArray bytes;
@@ -185,26 +186,25 @@ TEST(TextCodec, AnExactFileIsJudgedOnTheWholeFile) {
     } cases[] = {
         {"Windows-1252 whose first accented line is valid UTF-8", "1\tANDR\xC9\x92S\r\n7\tCaf\xE9\r\n",
          QStringLiteral("1\tANDR\u00c9\u2019S\r\n7\tCaf\u00e9\r\n"), {}},
-        {"UTF-8, a stray byte before two accented lines", "1\tGa\xE9mes\r\n7\tZo\xC3\xAB\r\n7\tWi\xC5\x9Bniewska\r\n",
-         {}, utf8Damaged.arg(1)},
-        {"UTF-8, a stray byte in its one accented line", "1\tGames\r\n7\tZo\xC3\xAB Br\xE9ont\xC3\xAB\r\n", {},
-         utf8Damaged.arg(2)},
+        {"Windows-1252, its only accented name valid UTF-8", "1\tGames\r\n7\tK\xC4\x92S\r\n",
+         QStringLiteral("1\tGames\r\n7\tK\u00c4\u2019S\r\n"), {}},
+        {"Windows-1252, a name valid UTF-8 among others", "1\tGam\xE9s\r\n7\tK\xC4\x92S\r\n7\tZo\xEB\r\n",
+         QStringLiteral("1\tGam\u00e9s\r\n7\tK\u00c4\u2019S\r\n7\tZo\u00eb\r\n"), {}},
+        {"Windows-1252, every accent of it valid UTF-8", "1\tGam\xC3\xA9s\r\n7\tANDR\xC9\x92S\r\n",
+         QStringLiteral("1\tGam\u00c3\u00a9s\r\n7\tANDR\u00c9\u2019S\r\n"), {}},
         {"UTF-8 with its mark and a stray byte", "\xEF\xBB\xBF" "1\tGames\r\n7\tMure\xC8\x99" "an\x80\r\n", {},
-         utf8Damaged.arg(2)},
-        {"Windows-1252, UTF-8 put in before two accented lines", "1\tGam\xC3\xA9s\r\n7\tCaf\xE9\r\n7\tZo\xEB\r\n", {},
-         QStringLiteral("The file is Windows-1252 text, but line 1 holds UTF-8 text: the file is damaged (read in "
-                        "either encoding, accented letters in it would change).")},
-        {"one line of each", "1\tGam\xC3\xA9s\r\n7\tCaf\xE9\r\n", {},
-         QStringLiteral("Line 1 of the file is UTF-8 text and line 2 Windows-1252 text: one of them has changed since "
-                        "the file was written, and the file is damaged (read in either encoding, accented letters in "
-                        "it would change).")},
-        {"reads both ways", "1\tGames\r\n7\tAnn\tANDR\xC9\x92S\r\n", {},
-         QStringLiteral("Line 2 reads as \u201CANDR\u00c9\u2019S\u201D in Windows-1252 and as \u201CANDR\u0252S\u201D "
-                        "in UTF-8, and nothing in the file tells which of the two it was written in: it was not read, "
-                        "rather than read with names changed. Open it in a text editor, check the names and save it "
-                        "as UTF-8, then restore it again.")},
+         QStringLiteral("The file is UTF-8 text, but line 2 holds bytes that are not UTF-8: the file is damaged (read "
+                        "in another encoding, every accented letter in it would change).")},
+        {"UTF-8 without its mark and a stray byte", "7\t\xC5\x81ucja\r\n7\tZo\xEB\r\n", {},
+         QStringLiteral("Line 1 of the file is UTF-8 text and line 2 holds bytes that are not UTF-8: one of them has "
+                        "changed since the file was written, and the file is damaged (read in either encoding, "
+                        "accented letters in it would change).")},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" "7\tMure\xC8\x99" "an\r\n", QStringLiteral("7\tMure\u0219an\r\n"), {}},
-        {"UTF-8, three bytes", "7\tO\xE2\x80\x99Neil \xC9\x92\r\n", QStringLiteral("7\tO\u2019Neil \u0252\r\n"), {}},
+        {"UTF-8 with its mark, a lone pair", "\xEF\xBB\xBF" "7\tK\xC4\x92S\r\n", QStringLiteral("7\tK\u0112S\r\n"), {}},
+        {"UTF-8 without its mark, three bytes", "7\tO\xE2\x80\x99Neil \xC9\x92\r\n",
+         QStringLiteral("7\tO\u2019Neil \u0252\r\n"), {}},
+        {"UTF-8 without its mark, a byte Windows-1252 leaves unassigned", "7\t\xC5\x81ucja Wi\xC5\x9Bniewska\r\n",
+         QStringLiteral("7\t\u0141ucja Wi\u015bniewska\r\n"), {}},
         {"Greek", "7\t\xCE\x91\xCE\xB8\r\n", QStringLiteral("7\t\u0391\u03b8\r\n"), {}},
         {"ASCII", "1\tGames\r\n", QStringLiteral("1\tGames\r\n"), {}},
     };
@@ -229,10 +229,13 @@ TEST(TextCodec, AnExactFileReadsBackWholeOrCutAtAnyLineEnd) {
         {"a first name past ASCII that is valid UTF-8 in Windows-1252",
          {QStringLiteral("1\tGames"), QStringLiteral("7\tANDR\u00c9\u2019S"), QStringLiteral("7\tCaf\u00e9")}, "Games"},
         {"a later line that reads as UTF-8 in Windows-1252",
-         {QStringLiteral("1\tCaf\u00e9"), QStringLiteral("7\tM\u00c3\u00a9")}, "Caf\xC3\xA9"},
-        {"UTF-8 that needs its mark", {QStringLiteral("1\tMure\u0219an"), QStringLiteral("7\tZo\u00eb")}, nullptr},
-        {"Greek", {QStringLiteral("1\t\u0391\u03b8\u03ae\u03bd\u03b1")}, "\xCE\x91"},
-        {"Polish", {QStringLiteral("1\t\u0141ucja"), QStringLiteral("7\tZo\u00eb")}, "\xC5\x81"},
+         {QStringLiteral("1\tCaf\u00e9"), QStringLiteral("7\tM\u00c3\u00a9")}, "Caf\xE9"},
+        {"a name that reads as UTF-8 among others",
+         {QStringLiteral("1\tK\u00c4\u2019S"), QStringLiteral("7\tZo\u00eb")}, "K\xC4\x92S"},
+        {"UTF-8", {QStringLiteral("1\tMure\u0219an"), QStringLiteral("7\tZo\u00eb")}, nullptr},
+        {"Greek", {QStringLiteral("1\t\u0391\u03b8\u03ae\u03bd\u03b1")}, nullptr},
+        {"Polish", {QStringLiteral("1\t\u0141ucja Wi\u015bniewska"), QStringLiteral("7\tA & B")}, nullptr},
+        {"Irish", {QStringLiteral("1\t\u00d3 S\u00failleabh\u00e1in"), QStringLiteral("7\tA & B")}, "\xD3 S"},
         {"ASCII", {QStringLiteral("1\tGames")}, "Games"},
     };
     for (const auto &c : cases) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <optional>
 #include <string>
@@ -188,6 +189,10 @@ TEST_F(NewCompetitionWizardTest, EventsTakeTheirOrderCodeAndChampionshipDetails)
     EXPECT_EQ(control<QComboBox>("lstSplitAge")->currentText(), QStringLiteral("No"));
     EXPECT_EQ(entries("lstDances"), (QStringList{"Championship", "Highland", "Premiership", "Primary Dances",
                                                  "Same as Senior", "Other"}));
+    EXPECT_TRUE(control<QLineEdit>("txtchampionshiptitle")->text().isEmpty());
+    EXPECT_FALSE(control<QLineEdit>("txtchampionshiptitle")->isEnabled());
+    EXPECT_EQ(control<QComboBox>("lstopen")->currentIndex(), -1);
+    EXPECT_FALSE(control<QComboBox>("lstopen")->isEnabled());
 
     // Championship first, then Highland: the title and type are gone again.
     type("txtGroupName", QStringLiteral("Under 12"));
@@ -206,6 +211,30 @@ TEST_F(NewCompetitionWizardTest, EventsTakeTheirOrderCodeAndChampionshipDetails)
 
     EXPECT_EQ(groups(), (Rows{"Senior|1|PS|Y|Scotland's|C|1", "Under 12|U12|H|N|||2", "Juvenile|3|PS|N|||3"}));
     EXPECT_EQ(w.orderCounter(), 3);
+}
+
+// Two championship events one after the other: the second's title box
+// starts empty, and the title clicked into and typed is the one stored.
+TEST_F(NewCompetitionWizardTest, TheNextChampionshipEventStartsWithAnEmptyTitle) {
+    openWindow();
+    createCompetition(QStringLiteral("Glenmorrow"));
+    type("txtGroupName", QStringLiteral("Senior"));
+    choose(QStringLiteral("Premiership"));
+    type("txtchampionshiptitle", QStringLiteral("Glenmorrow Premiership"));
+    messages_.answer(Answer::Yes);
+    click("CmdGroupNext");
+
+    type("txtGroupName", QStringLiteral("Under 14"));
+    choose(QStringLiteral("Championship"));
+    auto *title = control<QLineEdit>("txtchampionshiptitle");
+    ASSERT_TRUE(title->isEnabled());
+    EXPECT_EQ(title->text(), QString());
+    // Clicked into, where the cursor lands, and typed.
+    QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+    QTest::keyClicks(title, QStringLiteral("Glenmorrow Championship"));
+    messages_.answer(Answer::No);
+    click("CmdGroupNext");
+    EXPECT_EQ(groups(), (Rows{"Senior|1|PS|N|Glenmorrow Premiership|O|1", "Under 14|2|C|N|Glenmorrow Championship|O|2"}));
 }
 
 TEST_F(NewCompetitionWizardTest, AnOtherEventGetsADanceSetOfItsOwn) {

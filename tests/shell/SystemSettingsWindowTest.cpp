@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -345,11 +346,15 @@ TEST_F(ConfigTest, TheOtherComputersFolderBeingThisOnesIsToldAtOnce) {
         << msgs.last()->text.toStdString();
 }
 
-// The window opened while both folders are one says so at once, before
-// anything is chosen; opened while they differ, it says nothing.
-TEST_F(ConfigTest, OpenedWhileBothFoldersAreOneItSaysSo) {
+// The window opened while both folders are one says so in the window, beside
+// the folder, once it is drawn, and asks nothing before it; opened while they
+// differ, it says nothing. A folder chosen so that they are one is told by a
+// box too, and choosing another takes the note away.
+TEST_F(ConfigTest, OpenedWhileBothFoldersAreOneItSaysSoBesideTheFolder) {
     tr::app::Data_Folder = folder();
     ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("Compare")));
+    QString answer;
+    SystemSettingsWindow::folderPicker() = [&](const QString &, QWidget *, const QString &) { return answer; };
     const struct {
         const char *what;
         QString check;
@@ -364,10 +369,29 @@ TEST_F(ConfigTest, OpenedWhileBothFoldersAreOneItSaysSo) {
         tr::gui::ScriptedMessages msgs;
         SystemSettingsWindow w;
         ASSERT_TRUE(w.load());
-        ASSERT_EQ(msgs.shown().size(), c.told ? 1u : 0u);
+        EXPECT_TRUE(msgs.shown().empty()) << "no box before the window";
+        w.show();
+        auto *note = w.findChild<QLabel *>("lblSameFolder");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), c.told);
         if (c.told) {
-            EXPECT_TRUE(msgs.last()->text.contains(QStringLiteral(" is this computer's own")))
-                << msgs.last()->text.toStdString();
+            EXPECT_TRUE(note->text().startsWith(QStringLiteral("The compare directory ") + folder() + "Compare" +
+                                                QStringLiteral(" is this computer's own")))
+                << note->text().toStdString();
+            // Beside the folder: right under its box.
+            auto *box = w.findChild<QLineEdit *>("txt_filename");
+            EXPECT_NEAR(note->geometry().top(), box->geometry().bottom(), 20);
+            // Another folder chosen: the note goes, and no box.
+            answer = folder() + "Peer";
+            w.findChild<QPushButton *>("CmdBrowse")->click();
+            EXPECT_FALSE(note->isVisible());
+            EXPECT_TRUE(msgs.shown().empty());
+            // Chosen to be one again: said by a box as well.
+            answer = folder() + "Compare";
+            w.findChild<QPushButton *>("CmdBrowse")->click();
+            EXPECT_TRUE(note->isVisible());
+            ASSERT_EQ(msgs.shown().size(), 1u);
+            EXPECT_TRUE(msgs.last()->text.contains(QStringLiteral(" is this computer's own")));
         }
         EXPECT_TRUE(w.close());
     }

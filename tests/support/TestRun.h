@@ -1,7 +1,8 @@
 #pragma once
 // What every test program's main does, whichever application object it runs
 // under: the offscreen platform, a private settings store and data home,
-// pauses off, no real print dialog, then every test.
+// pauses off, no real print dialog, a modal window nobody answers failing
+// its test after a fixed time (rather than waiting for ever), then every test.
 #include <QApplication>
 
 #include <functional>

@@ -89,6 +89,7 @@ CheckFound checkResults(const CheckedEvent &event, CheckKind kind, QWidget *pare
         report::SheetOptions shown{failedAt(event), QString::fromLatin1(kCheckFailed), QString(), gui::Icon::None};
         shown.causeFollows = true;
         shown.modal = true;
+        shown.subject = eventText;
         const auto outcome = report::showOrPrint(
             sheet, [&](report::Report &r) { Fill_Differences_Report(db, r, result, in); }, false, parent, shown);
         return {outcome == report::ReportOutcome::Failed ? CheckOutcome::Failed : CheckOutcome::Differ, {}, {}};

@@ -23,6 +23,8 @@ namespace tr::crosscheck {
 namespace {
 
 const char *kSelectTitle = "&Select a directory to create file:";
+// The first line of every failure to write the file; what went wrong follows.
+const QString kCreationFailed = QStringLiteral("There was an error during the file creation!\r\n");
 
 // The text of the caller's control: a line edit, a label or anything with a
 // "text" property.
@@ -94,7 +96,7 @@ void CrossCheckFileDialog::build(const QString &folder) {
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString CrossCheckFileDialog::folder() const { return folderEdit_->text(); }
+QString CrossCheckFileDialog::folder() const { return Typed_Folder_Path(folderEdit_->text()); }
 
 QString CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
                                             bool chooseFirst, bool placingsSaved) {
@@ -126,12 +128,14 @@ bool CrossCheckFileDialog::createFile() {
         copyFolderChosen(dir);
     } catch (const CompareFileClash &e) {
         // Another event keeps the file: no folder would help.
-        tr::gui::reportFailure(this, where, e, QString::fromStdString(e.what()), {}, tr::gui::Icon::Exclamation);
+        tr::gui::reportFailure(this, where, e, kCreationFailed + QString::fromStdString(e.what()), {},
+                               tr::gui::Icon::Exclamation);
         return false;
     } catch (const std::exception &e) {
-        tr::gui::reportFailure(this, where, e,
-                               compareFileNotWrittenText(dir, QString::fromStdString(e.what()), placingsSaved_), {},
-                               tr::gui::Icon::Exclamation);
+        tr::gui::reportFailure(
+            this, where, e,
+            kCreationFailed + compareFileNotWrittenText(dir, QString::fromStdString(e.what()), placingsSaved_), {},
+            tr::gui::Icon::Exclamation);
         return false;
     }
     accept();

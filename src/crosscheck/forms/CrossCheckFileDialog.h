@@ -48,6 +48,8 @@ public:
     // The path last written, empty before.
     QString written() const { return written_; }
 
+    // The folder written into: what the box holds, taken in the data folder
+    // unless absolute (Typed_Folder_Path).
     QString folder() const;
     QString eventText() const { return eventText_; }
 

@@ -301,9 +301,8 @@ void CheckInWindow::runSearch(const SearchNumber &number) {
     hits_.clear();
 
     const int competitionId = this->competitionId();
-    const std::vector<CheckInHit> hits =
-        searchCompetitors(db(), competitionId,
-                          CheckInSearch{number, searchFirstnameEdit_->text(), searchLastnameEdit_->text()});
+    const CheckInSearch search{number, searchFirstnameEdit_->text(), searchLastnameEdit_->text()};
+    const std::vector<CheckInHit> hits = searchCompetitors(db(), competitionId, search);
     if (hits.size() == 1) {
         foundBySearch_ = showCompetitor(competitionId, hits.front().number);
     } else if (hits.size() > 1) {
@@ -317,8 +316,7 @@ void CheckInWindow::runSearch(const SearchNumber &number) {
         }
         filling_ = false;
     } else {
-        tr::gui::message(QStringLiteral("No competitors found!"), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok,
-                         this);
+        tr::gui::message(noCompetitorFoundText(search), QString(), tr::gui::Icon::None, tr::gui::Buttons::Ok, this);
         // The dancer shown before stays in view, but is not the one asked
         // for: Enter searches until that dancer is found again.
         searchNumberEdit_->setFocus();

@@ -1,9 +1,14 @@
 #include "platform/gui/FilePickers.h"
 
+#include "platform/CheckedFile.h"
+#include "platform/Folders.h"
 #include "platform/gui/KeyGuard.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/WidgetTreeWatch.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -15,6 +20,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tr::gui {
 
@@ -62,6 +68,10 @@ public:
     Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
     Qt::DropActions supportedDragActions() const override { return Qt::IgnoreAction; }
 
+    // Whether a folder was made in this turn of the event loop (New Folder's
+    // click, which lists it at once).
+    bool madeOneJustNow() const { return justMade_.isValid(); }
+
 private:
     void listed(const QModelIndex &parent, int first, int last) {
         // Folders read from the disk come in batches on a queued call of
@@ -89,36 +99,74 @@ private:
 
 // The toolkit turns New Folder on and off by asking its file model whether
 // the folder shown takes new entries, and a read-only model says no to every
-// folder: after the first move New Folder would go grey. It follows whether
-// the user may write in the folder shown instead (the menu's New Folder
-// follows the button).
+// folder. New Folder follows whether the folder shown can be written instead,
+// every time the picker shows another folder (the toolkit sets the button
+// after each move, and an unchanged state tells nothing) and whenever the
+// toolkit sets it. Where the system says yes, a real write tells: a disk
+// stopped after an error, or a folder whose modes the system's answer
+// doesn't weigh, takes nothing. A click that makes no folder says why, and
+// New Folder goes grey there. The menu's New Folder follows the button.
 class NewFolderWhereWritable final : public QObject {
 public:
-    NewFolderWhereWritable(QFileSystemModel &files, QWidget &button, QObject *parent)
-        : QObject(parent), files_(files), button_(button) {
+    NewFolderWhereWritable(QFileDialog &dialog, QFileSystemModel &files, QAbstractButton &button,
+                           const NewFolderNamingOnly &naming)
+        : QObject(&dialog), dialog_(dialog), files_(files), button_(button), naming_(naming) {
         button.installEventFilter(this);
+        connect(&files, &QFileSystemModel::rootPathChanged, this, &NewFolderWhereWritable::follow);
+        // After the toolkit's own New Folder, connected when the dialog was made.
+        connect(&button, &QAbstractButton::clicked, this, &NewFolderWhereWritable::pressed);
+        if (auto *action = dialog.findChild<QAction *>(QStringLiteral("qt_new_folder_action")))
+            connect(action, &QAction::triggered, this, &NewFolderWhereWritable::pressed);
         follow();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        // The toolkit sets the button after each move; this corrects it then.
         if (watched == &button_ && event->type() == QEvent::EnabledChange)
             follow();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void follow() {
-        const QString shown = files_.rootPath();
-        const QFileInfo folder(shown);
-        const bool writable = !shown.isEmpty() && folder.isDir() && folder.isWritable();
-        if (button_.isEnabled() != writable)
-            button_.setEnabled(writable);
+    // Whether a new folder can be made in `folder`: false without a
+    // write attempt where the system says no.
+    static bool takesNewFolders(const QString &folder) {
+        const QFileInfo info(folder);
+        return !folder.isEmpty() && info.isDir() && info.isWritable() && writeAttemptError(folder) == 0;
     }
 
+    void follow() {
+        const QString shown = files_.rootPath();
+        if (shown != judged_) {
+            judged_ = shown;
+            writable_ = takesNewFolders(shown);
+        }
+        if (button_.isEnabled() != writable_)
+            button_.setEnabled(writable_);
+    }
+
+    void pressed() {
+        if (naming_.madeOneJustNow())
+            return;
+        // The toolkit's attempt failed and said nothing: a write of our own
+        // tells why.
+        const QString folder = files_.rootPath();
+        const int error = writeAttemptError(folder);
+        const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                       : QStringLiteral("the folder took no new folder");
+        judged_ = folder;
+        writable_ = false;
+        follow();
+        message(QStringLiteral("Unable to create a new folder in %1: %2.").arg(displayPath(folder), why), QString(),
+                Icon::Exclamation, Buttons::Ok, &dialog_);
+    }
+
+    QFileDialog &dialog_;
     QFileSystemModel &files_;
-    QWidget &button_;
+    QAbstractButton &button_;
+    const NewFolderNamingOnly &naming_;
+    QString judged_; // the folder writable_ was found for
+    bool writable_ = false;
 };
 
 // Watches the windows a window opens and makes every picker among them
@@ -155,9 +203,10 @@ void chooseOnly(QFileDialog &dialog) {
     const bool following = std::any_of(helpers.begin(), helpers.end(), [](const QObject *o) {
         return dynamic_cast<const NewFolderWhereWritable *>(o) != nullptr;
     });
-    auto *newFolder = dialog.findChild<QWidget *>(QStringLiteral("newFolderButton"));
-    if (folders && files && newFolder && !following)
-        new NewFolderWhereWritable(*files, *newFolder, &dialog);
+    auto *newFolder = dialog.findChild<QAbstractButton *>(QStringLiteral("newFolderButton"));
+    auto *naming = dynamic_cast<NewFolderNamingOnly *>(dialog.proxyModel());
+    if (folders && files && newFolder && naming && !following)
+        new NewFolderWhereWritable(dialog, *files, *newFolder, *naming);
     // Nothing is dragged from the views or dropped on them (the side bar's
     // places included), and no key opens a name for editing.
     for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>()) {

@@ -4,8 +4,9 @@
 // that is read-only and its views neither drag, take drops nor edit; the
 // toolkit's own Rename and Delete find the model read-only and do nothing.
 // A folder picker still makes a new folder in every folder it reaches that
-// the user may write in, and its new folder may be named where it stands, as
-// it is made.
+// can be written (a real write tells where the system's quick answer says
+// yes), and its new folder may be named where it stands, as it is made; New
+// Folder is grey everywhere else, and one that fails says why.
 //
 // USAGE
 //   QFileDialog dialog(owner, title, start);

@@ -1,15 +1,19 @@
 #include "platform/gui/ReportRender.h"
 #include "platform/gui/ScreenFit.h"
 
+#include "platform/Folders.h"
 #include "platform/gui/FilePickers.h"
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "platform/gui/ReportPreview.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -741,9 +745,26 @@ ScriptedPrintDialog::ScriptedPrintDialog(PrintDialogHook hook) : previous_(std::
 
 ScriptedPrintDialog::~ScriptedPrintDialog() { printHook() = std::move(previous_); }
 
+namespace {
+
+// The file a print to a file offers, in the folder the dialog offers: named
+// for the sheet, by the rule every file the program names follows, so one
+// event's sheet is never offered the name of another's.
+void offerFileNamed(QPrintDialog &dialog, const QString &name) {
+    auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!file)
+        return;
+    const QString offered = file->text();
+    const QString folder = offered.isEmpty() ? QDir::homePath() : QFileInfo(offered).absolutePath();
+    if (const QString path = fileInFolder(folder, name, QStringLiteral(".pdf")); !path.isEmpty())
+        file->setText(path);
+}
+
+} // namespace
+
 bool printReport(const Report &report, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.title());
+    printer.setDocName(report.documentName());
     printer.setFullPage(true); // our own margins, measured from the paper's edge
     bool accepted = false;
     if (printHook()) {
@@ -751,6 +772,7 @@ bool printReport(const Report &report, QWidget *parent) {
     } else {
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        offerFileNamed(dialog, report.documentName());
         // Its "Output file" picker chooses a file and changes none.
         accepted = gui::execChoosingOnly(dialog) == QDialog::Accepted;
     }
@@ -785,6 +807,8 @@ ReportPreview *showPreviewModal(const Report &report, QWidget *parent, const Fai
 ReportOutcome showOrPrint(Report &report, const std::function<void(Report &)> &fill, bool print, QWidget *parent,
                           const SheetOptions &options) {
     try {
+        if (!options.subject.isEmpty())
+            report.setSubject(options.subject);
         fill(report);
         if (!print) {
             QWidget *owner = options.previewOwner ? options.previewOwner : parent;

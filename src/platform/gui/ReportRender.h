@@ -88,8 +88,9 @@ std::vector<TextBox> textBoxes(const Page &page);
 // Writes the report as an A4 PDF. Throws ReportError when the file can't be written.
 void renderPdf(const Report &report, const QString &path);
 
-// Prints through the system print dialog. Returns false when the dialog was
-// cancelled (nothing is printed).
+// Prints through the system print dialog, whose print to a file offers a file
+// named for the sheet (Report::documentName, made fit for a file name).
+// Returns false when the dialog was cancelled (nothing is printed).
 bool printReport(const Report &report, QWidget *parent);
 
 // Test hook: while installed it answers the print dialog instead of showing
@@ -141,6 +142,8 @@ struct SheetOptions {
     bool modal = false;
     // The preview's owner, which it closes with; null: the window itself.
     QWidget *previewOwner = nullptr;
+    // What the sheet is of (the event's name; Report::setSubject).
+    QString subject = QString();
 };
 
 // Fills the report (`fill` resets and fills it) and shows it in a preview, or

@@ -62,7 +62,7 @@ void LineupSheetsWindow::showLineupSheet() {
     const LineupEvent event{events_[size_t(k)].code, eventList_->item(k)->text()};
     showSheet(
         sheet_, [&](report::Report &r) { fillLineupSheet(r, db(), competitionId(), competitionName(), event); },
-        this, where(QStringLiteral("Print lineup sheet"), event.code));
+        this, where(QStringLiteral("Print lineup sheet"), event.code), event.text);
 }
 
 } // namespace tr::publishing

@@ -13,8 +13,9 @@ QString errorText() {
 }
 
 bool showSheet(report::Report &report, const std::function<void(report::Report &)> &fill, QWidget *owner,
-               const FailureContext &where) {
+               const FailureContext &where, const QString &subject) {
     report::SheetOptions options{where, errorText(), QString(), gui::Icon::None};
+    options.subject = subject;
     options.previewOwner = owner ? owner->window() : nullptr;
     return report::showOrPrint(report, fill, false, owner, options) == report::ReportOutcome::Shown;
 }

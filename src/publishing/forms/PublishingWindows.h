@@ -20,8 +20,9 @@ QString errorText();
 // Fills `report` with `fill` and shows it in its own preview window, not
 // modal, owned by the main window, so it stays open when the window that
 // filled it closes. A failure shows errorText() and is logged at `where`.
-// False when nothing is shown.
+// `subject` (an event's, a trophy's name) names the sheet where it is saved
+// to a file. False when nothing is shown.
 bool showSheet(report::Report &report, const std::function<void(report::Report &)> &fill, QWidget *owner,
-               const FailureContext &where);
+               const FailureContext &where, const QString &subject = QString());
 
 } // namespace tr::publishing

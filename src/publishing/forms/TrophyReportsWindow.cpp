@@ -47,7 +47,7 @@ void TrophyReportsWindow::trophyChosen() {
             fillOverallTrophy(r, db(), competitionId(), trophyId, name,
                               SheetHeading{competitionName(), competitionDate()});
         },
-        this, where("Print overall trophy"));
+        this, where("Print overall trophy"), name);
 }
 
 } // namespace tr::publishing

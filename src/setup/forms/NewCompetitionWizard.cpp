@@ -430,6 +430,12 @@ void NewCompetitionWizard::clearGroupFields() {
     groupCodeEdit_->clear();
     const QSignalBlocker block(categoryList_);
     categoryList_->clear();
+    // The next event starts with no championship details: the last event's
+    // title left in the box would be taken for this one's, or typed into.
+    championshipTitleEdit_->clear();
+    openClosedBox_->setCurrentIndex(-1);
+    championshipTitleEdit_->setEnabled(false);
+    openClosedBox_->setEnabled(false);
 }
 
 void NewCompetitionWizard::loadAvailableDances() {

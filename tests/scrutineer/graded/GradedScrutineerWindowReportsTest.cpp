@@ -89,7 +89,9 @@ TEST_F(GradedScrutineerWindowReports, ReportButtonsShowAndPrintTheEventsSheets) 
 
     QTemporaryDir out;
     int printed = 0;
+    QStringList named;
     tr::report::ScriptedPrintDialog toPdf([&](QPrinter &printer) {
+        named << printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out.path() + QStringLiteral("/%1.pdf").arg(++printed));
         return true;
@@ -97,6 +99,9 @@ TEST_F(GradedScrutineerWindowReports, ReportButtonsShowAndPrintTheEventsSheets) 
     control("CmdPRRpt")->click();
     control("cmdPRCallback")->click();
     ASSERT_EQ(printed, 2);
+    // Each sheet named for its event, as a print to a file names it.
+    EXPECT_EQ(named, (QStringList{QStringLiteral("Competition Report - Under 12"),
+                                  QStringLiteral("Call-Back Sheet - Under 12")}));
     EXPECT_TRUE(trtest::pdfText(out.path() + "/1.pdf").contains(QStringLiteral("Overall Results")));
     EXPECT_TRUE(trtest::pdfText(out.path() + "/2.pdf").contains(QStringLiteral("Call-Back Sheet")));
     EXPECT_TRUE(messages_.shown().empty());

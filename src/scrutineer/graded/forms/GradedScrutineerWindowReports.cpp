@@ -24,9 +24,10 @@ void GradedScrutineerWindow::showCompetitionReport(bool print) {
     tr::report::Report report(Competition_Report_Layout());
     const CompetitionReportInputs in{competitionId(), eventCode(), competitionName(), eventName_,
                                      settings_->splitOveralls, tr::app::Setting_Locale, tr::app::Get_Machine_Name()};
+    tr::report::SheetOptions options{where(QString())};
+    options.subject = eventText();
     tr::report::showOrPrint(
-        report, [&](tr::report::Report &r) { Fill_Competition_Report(db(), r, in); }, print, this,
-        {where(QString())});
+        report, [&](tr::report::Report &r) { Fill_Competition_Report(db(), r, in); }, print, this, options);
 }
 
 // Fills the call-back sheet of the event and shows it (print false) or prints it.
@@ -34,9 +35,10 @@ void GradedScrutineerWindow::showCallbacks(bool print) {
     tr::report::Report report(Callback_Report_Layout());
     const CallbackInputs in{competitionId(), eventCode(), competitionName(), eventText(), false,
                             tr::app::Get_Machine_Name()};
+    tr::report::SheetOptions options{where(QString())};
+    options.subject = eventText();
     tr::report::showOrPrint(
-        report, [&](tr::report::Report &r) { Fill_Callback_Report(db(), r, in); }, print, this,
-        {where(QString())});
+        report, [&](tr::report::Report &r) { Fill_Callback_Report(db(), r, in); }, print, this, options);
 }
 
 // Compares this computer's placings of the event with the other computer's file.

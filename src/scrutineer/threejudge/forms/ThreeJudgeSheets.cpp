@@ -26,9 +26,11 @@ ReportEvent threeJudgeReportEvent(int competitionId, const QString &competitionN
 }
 
 bool showOrPrintSheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
-                      bool print, QWidget *parent, const tr::FailureContext &where) {
+                      bool print, QWidget *parent, const tr::FailureContext &where, const QString &eventText) {
     tr::report::Report report(layout);
-    const auto outcome = tr::report::showOrPrint(report, fill, print, parent, {where});
+    tr::report::SheetOptions options{where};
+    options.subject = eventText;
+    const auto outcome = tr::report::showOrPrint(report, fill, print, parent, options);
     return outcome == tr::report::ReportOutcome::Shown || outcome == tr::report::ReportOutcome::Printed;
 }
 
@@ -43,7 +45,7 @@ bool showOrPrintCallbackSheet(tr::Database &db, const ReportEvent &event, bool p
     in.machineName = event.machineName;
     return showOrPrintSheet(
         graded::Callback_Report_Layout(), [&](tr::report::Report &r) { graded::Fill_Callback_Report(db, r, in); },
-        print, parent, where);
+        print, parent, where, event.eventText);
 }
 
 tr::crosscheck::CheckFound checkThreeJudgeResults(const ReportEvent &event, QWidget *parent) {

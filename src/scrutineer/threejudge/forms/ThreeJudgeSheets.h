@@ -25,10 +25,11 @@ premiership::ReportEvent threeJudgeReportEvent(int competitionId, const QString 
                                                const QString &eventCode, const QString &eventText, int overallPrizes);
 
 // Fills a report of `layout` with `fill`, then shows or prints it; a failure
-// is logged at `where` (the window's competition and event).
+// is logged at `where` (the window's competition and event). `eventText`
+// names the sheet's event where it is saved to a file.
 // False when the fill or the output failed, or the print was cancelled.
 bool showOrPrintSheet(const tr::report::Layout &layout, const std::function<void(tr::report::Report &)> &fill,
-                      bool print, QWidget *parent, const tr::FailureContext &where);
+                      bool print, QWidget *parent, const tr::FailureContext &where, const QString &eventText);
 
 // The call-back sheet of a three-judge event: the dancers placed first to
 // sixth in at least one dance.

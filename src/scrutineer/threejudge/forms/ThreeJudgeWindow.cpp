@@ -366,19 +366,19 @@ void ThreeJudgeWindow::produceSheet(Sheet sheet, bool print) {
     const auto fill = [&](SheetFill f) { return [&d, &e, f](tr::report::Report &r) { f(r, d, e); }; };
     switch (sheet) {
     case Sheet::ResultSheet:
-        showOrPrintSheet(Result_Sheet_Layout(), fill(rules_.resultSheet), print, this, at);
+        showOrPrintSheet(Result_Sheet_Layout(), fill(rules_.resultSheet), print, this, at, e.eventText);
         break;
     case Sheet::Judges:
-        showOrPrintSheet(Judges_Report_Layout(), fill(rules_.judgesSheet), print, this, at);
+        showOrPrintSheet(Judges_Report_Layout(), fill(rules_.judgesSheet), print, this, at, e.eventText);
         break;
     case Sheet::ReturnForm:
-        showOrPrintSheet(Return_Form_Layout(), fill(&Fill_SOBHD_Report), print, this, at);
+        showOrPrintSheet(Return_Form_Layout(), fill(&Fill_SOBHD_Report), print, this, at, e.eventText);
         break;
     case Sheet::Callbacks:
         showOrPrintCallbackSheet(d, e, print, this, at);
         break;
     case Sheet::TopTen:
-        showOrPrintSheet(Top_Ten_Layout(), fill(&Fill_Top_Ten_Report), print, this, at);
+        showOrPrintSheet(Top_Ten_Layout(), fill(&Fill_Top_Ten_Report), print, this, at, e.eventText);
         break;
     }
 }
