@@ -11,9 +11,8 @@ namespace tr::publishing {
 
 namespace {
 
-// Codes are compared as the database compares text, without regard to case;
-// folding in C++ covers letters beyond ASCII too.
-QString folded(const QString &s) { return s.toCaseFolded(); }
+// Codes and values are compared as the database compares text (tr::noCaseKey).
+QString folded(const QString &s) { return tr::noCaseKey(s); }
 
 // Splits `all` into what the trophy holds and the rest, keeping the order.
 PageLists partition(EntryList all, const std::function<bool(const ListEntry &)> &held) {
