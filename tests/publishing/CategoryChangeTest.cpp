@@ -108,10 +108,12 @@ protected:
         return out;
     }
 
+    // Every caption but the printing time.
     static QStringList captions(const tr::report::Report &report) {
         QStringList out;
         for (const auto &[name, text] : report.captions())
-            out << name + QStringLiteral("=") + text;
+            if (!text.startsWith(QStringLiteral("Printed: ")))
+                out << name + QStringLiteral("=") + text;
         return out;
     }
 
