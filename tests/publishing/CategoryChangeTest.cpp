@@ -18,6 +18,7 @@
 #include "scrutineer/premiership/PremiershipEvent.h"
 #include "scrutineer/premiership/PremiershipReports.h"
 #include "scrutineer/threejudge/ThreeJudge.h"
+#include "setup/AgeGroups.h"
 #include "setup/Categories.h"
 
 #include <QDirIterator>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -188,6 +190,7 @@ struct Step {
     QString category;
     std::vector<int> out; // taken out first
     std::vector<int> in;  // then put in
+    std::function<void()> other = {}; // or another change of the event's dances
 };
 
 TEST_F(CategoryChange, EveryReaderShowsAtOnceWhatTheEventChosenAgainShows) {
@@ -199,6 +202,27 @@ TEST_F(CategoryChange, EveryReaderShowsAtOnceWhatTheEventChosenAgainShows) {
         {"premiership: a dance replaced", kPremCategory, {4}, {6}},
         {"premiership: left with three", kPremCategory, {6}, {}},
         {"premiership: four again", kPremCategory, {}, {4}},
+        {"graded: the event moved to another category", {}, {}, {},
+         [&] {
+             pubtest::addCategory(db(), comp, QStringLiteral("K"), {2, 6});
+             QStringList row(tr::setup::AgeGroupCol::Count);
+             row[tr::setup::AgeGroupCol::Name] = QStringLiteral("Under 12");
+             row[tr::setup::AgeGroupCol::Code] = kGraded;
+             row[tr::setup::AgeGroupCol::Category] = QStringLiteral("K");
+             row[tr::setup::AgeGroupCol::Prizes] = QStringLiteral("6");
+             row[tr::setup::AgeGroupCol::SplitOveralls] = QStringLiteral("N");
+             row[tr::setup::AgeGroupCol::SplitAges] = QStringLiteral("N");
+             row[tr::setup::AgeGroupCol::OverallPrizes] = QStringLiteral("6");
+             row[tr::setup::AgeGroupCol::DancerOrder] = QStringLiteral("A");
+             row[tr::setup::AgeGroupCol::IncTFling] = QStringLiteral("Y");
+             const qint64 id = db().scalar(QStringLiteral("SELECT group_id FROM age_groups WHERE competition_id = ? "
+                                                          "AND competition_group_id = ?"),
+                                           {comp, kGraded})
+                                   .toLongLong();
+             tr::setup::updateAgeGroup(db(), comp, id, row);
+         }},
+        {"graded: its category deleted", {}, {}, {},
+         [&] { ASSERT_TRUE(tr::setup::deleteCategory(db(), comp, QStringLiteral("K"))); }},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
@@ -207,6 +231,8 @@ TEST_F(CategoryChange, EveryReaderShowsAtOnceWhatTheEventChosenAgainShows) {
             ASSERT_TRUE(tr::setup::removeCategoryDance(db(), comp, s.category, dance));
         for (int dance : s.in)
             ASSERT_GE(tr::setup::addCategoryDance(db(), comp, s.category, dance), 0);
+        if (s.other)
+            s.other();
         const QStringList rightAfter = published();
         EXPECT_NE(rightAfter, before) << "the change moves what is shown";
         chooseAgainAndScrutineer();
