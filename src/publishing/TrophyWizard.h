@@ -62,7 +62,7 @@ struct PageLists {
 // `included`, the others in `available`.
 PageLists trophyGroups(Database &db, int competitionId, int trophyId);
 
-// Dances: each dance of the categories of the trophy's stored events, once,
+// Dances: each dance of the trophy's stored events (Dances_Of_Event), once,
 // by name; the trophy's stored dances among them are in `included`.
 PageLists trophyDances(Database &db, int competitionId, int trophyId);
 
