@@ -75,7 +75,7 @@ void BM_GradedChooseEvent(benchmark::State &state) {
     const QString code = big()->comp.graded.front();
     for (auto _ : state) {
         const auto loaded = tr::scrut::graded::Load_Event(db, big()->comp.id, code, noProgress);
-        const int dance = loaded.dances.front().danceId;
+        const int dance = loaded.dances.front().id;
         benchmark::DoNotOptimize(tr::scrut::graded::Load_Marks(db, big()->comp.id, code, dance, false, false));
         benchmark::DoNotOptimize(tr::scrut::graded::Event_Result_Rows(db, big()->comp.id, loaded.settings, dance));
     }

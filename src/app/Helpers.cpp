@@ -1,5 +1,7 @@
 #include "app/Helpers.h"
 
+#include "platform/Database.h"
+
 #include <QFileInfo>
 #include <QSet>
 #include <QSysInfo>
@@ -79,7 +81,7 @@ QString Get_Machine_Name() { return QSysInfo::machineHostName(); }
 bool Has_Duplicates(const QStringList &values) {
     QSet<QString> seen;
     for (const QString &v : values) {
-        const QString key = v.toCaseFolded();
+        const QString key = tr::noCaseKey(v);
         if (seen.contains(key))
             return true;
         seen.insert(key);

@@ -40,7 +40,8 @@ QString Get_Machine_Name();
 
 // Collection helpers ----------------------------------------------------
 
-// True when two values are equal as text, ignoring case.
+// True when two values are equal as text, as the database compares them
+// (tr::noCaseKey: ASCII letters alone folded).
 bool Has_Duplicates(const QStringList &values);
 bool Has_Duplicates(const QVariantList &values);
 

@@ -1,6 +1,7 @@
 #include "entries/OnlineEntries.h"
 
 #include "platform/CheckedFile.h"
+#include "platform/Database.h"
 #include "platform/Folders.h"
 #include "platform/Http.h"
 #include "platform/Pause.h"
@@ -47,11 +48,12 @@ QString firstLetterUpper(const QString &text) {
     return text.left(1).toUpper() + text.mid(1);
 }
 
-// How names are compared with the stored ones: case and apostrophes ignored,
-// so a stored O'Brien and an entry's OBrien are the same dancer.
+// How names are compared with the stored ones: case as the database compares
+// it (tr::noCaseKey) and apostrophes ignored, so a stored O'Brien and an
+// entry's OBRIEN are the same dancer.
 QString nameKey(const QVariant &forename, const QVariant &surname) {
-    return withoutApostrophes(forename.toString()).toCaseFolded() + QChar(0x1f) +
-           withoutApostrophes(surname.toString()).toCaseFolded();
+    return tr::noCaseKey(withoutApostrophes(forename.toString())) + QChar(0x1f) +
+           tr::noCaseKey(withoutApostrophes(surname.toString()));
 }
 
 QString entryLabel(const OnlineEntry &e) { return (e.firstname + QLatin1Char(' ') + e.lastname).trimmed(); }
@@ -369,7 +371,7 @@ std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::
                                  {competitionId})) {
         const QString txn = withoutApostrophes(r[0].toString());
         if (!txn.isEmpty())
-            txns.insert(txn.toCaseFolded());
+            txns.insert(tr::noCaseKey(txn));
         names.insert(nameKey(r[1], r[2]));
     }
     std::vector<OnlineEntry> out;
@@ -377,7 +379,7 @@ std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::
         // An entry without a transaction id is matched by its name only.
         // Earlier loads stored values without their apostrophes.
         const QString txn = withoutApostrophes(e.txn);
-        const bool knownTxn = !txn.isEmpty() && txns.contains(txn.toCaseFolded());
+        const bool knownTxn = !txn.isEmpty() && txns.contains(tr::noCaseKey(txn));
         if (knownTxn || names.contains(nameKey(e.firstname, e.lastname)))
             continue;
         out.push_back(e);

@@ -191,7 +191,8 @@ std::vector<int> previewWidths();
 
 // The entries not yet stored in the competition: a stored competitor with
 // the same transaction id (when the entry has one), or with the same
-// forename and surname (case and apostrophes ignored), holds it already.
+// forename and surname (case as the database compares it, tr::noCaseKey, and
+// apostrophes ignored), holds it already.
 // Entries are not compared with each other.
 std::vector<OnlineEntry> newEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries);
 

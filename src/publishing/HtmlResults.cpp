@@ -1,5 +1,7 @@
 #include "publishing/HtmlResults.h"
 
+#include "scrutineer/premiership/PremiershipEvent.h"
+
 #include <map>
 #include <optional>
 
@@ -84,7 +86,11 @@ Lookups loadLookups(tr::Database &db, int competitionId) {
     return l;
 }
 
-QString winnersText(Queries &q, int id, const EventChoice &e) {
+const QString kNotPlaced = QString::fromLatin1(tr::scrut::premiership::kNotPlacedText);
+
+QString winnersText(Queries &q, int id, const EventChoice &e, bool notPlaced) {
+    if (notPlaced)
+        return kNotPlaced;
     QString out;
     const auto list = [&](int table, QString caption) {
         for (const tr::Row &r : rowsOf(q.winners[table], id, e.code)) {
@@ -109,7 +115,7 @@ QString winnersText(Queries &q, int id, const EventChoice &e) {
 }
 
 QString groupPageText(Queries &q, const Lookups &lookups, const Competition &comp, const EventChoice &e,
-                      const LetterSource &letters) {
+                      bool notPlaced, const LetterSource &letters) {
     const QString name = Html_Escape(comp.name);
     const QString date = Html_Escape(comp.date);
     const QString label = Html_Escape(e.label);
@@ -124,6 +130,8 @@ QString groupPageText(Queries &q, const Lookups &lookups, const Competition &com
                            : e.category == QLatin1String("PS") ? QStringLiteral("<B>Premiership Results</B><br>")
                                                                : QStringLiteral("Highland: "),
                            QStringLiteral("<br>National: "), QString()};
+    if (notPlaced)
+        t += captions[0] + kNotPlaced + QLatin1Char(' ');
     for (int table = 0; table < 3; ++table) {
         if (table == 2 && (captions[0].isEmpty() || captions[1].isEmpty()))
             captions[2] = QStringLiteral("<br>Overall: ");
@@ -250,8 +258,10 @@ ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const
     for (int i = 0; i < n; ++i) {
         const EventChoice &e = events[i];
         if (chosenCodes.contains(e.code)) {
-            const bool written = Write_Event_Page(report, e.code, QStringLiteral(".htm"),
-                                                  [&] { return groupPageText(q, lookups, comp, e, letters); });
+            const bool notPlaced = tr::scrut::premiership::Premiership_Not_Placed(db, comp.id, e.code);
+            const bool written = Write_Event_Page(report, e.code, QStringLiteral(".htm"), [&] {
+                return groupPageText(q, lookups, comp, e, notPlaced, letters);
+            });
             // An event whose page was not written keeps its winners on the
             // index, without a link to a page that isn't there (or is an
             // earlier run's).
@@ -261,7 +271,7 @@ ExportReport Write_Html_Results(tr::Database &db, const Competition &comp, const
                                          : QString();
             const QString close = written ? QStringLiteral("</a>") : QString();
             try {
-                const QString winners = winnersText(q, comp.id, e);
+                const QString winners = winnersText(q, comp.id, e, notPlaced);
                 index += QStringLiteral("<tr><td valign=top>") + open + Html_Escape(e.label) + QLatin1Char(' ') +
                          close + QStringLiteral("</td><td>") + open + winners + close + QStringLiteral("</td></tr>") +
                          CR;

@@ -1,5 +1,7 @@
 #include "publishing/ResultsSite.h"
 
+#include "scrutineer/premiership/PremiershipEvent.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -125,6 +127,8 @@ public:
 
     QString Group_Results_Page(const QString &code, const QString &name) {
         QString t = header_ + resultTable(code, name, false);
+        if (tr::scrut::premiership::Premiership_Not_Placed(db_, comp_.id, code))
+            t += L("<B>") + L(tr::scrut::premiership::kNotPlacedText) + L("</B><br>");
         t += L(R"(<TABLE cellSpacing=1 cellPadding=2 width="100%" border=0><TBODY><TR class=lnbg vAlign=top><TD colspan=4><FONT class=bg0font><B>DANCE RESULTS</B></FONT></TD></TR><TR>)");
         std::optional<qint64> previous;
         int dances = 0;

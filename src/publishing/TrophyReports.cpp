@@ -21,9 +21,8 @@ using report::SectionKind;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Texts are compared as the database compares them, without regard to case;
-// the database folds only ASCII letters, so the folding is done here.
-QString folded(const QString &s) { return s.toCaseFolded(); }
+// Texts are compared as the database compares them (tr::noCaseKey).
+QString folded(const QString &s) { return tr::noCaseKey(s); }
 
 QString pairKey(const QString &group, int dance) { return folded(group) + QChar(0x1f) + QString::number(dance); }
 

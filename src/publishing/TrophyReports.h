@@ -27,13 +27,14 @@ struct TrophyLine {
 
 // The ten competitors with the most points over the trophy's events and
 // dances, by total then number. With custom values, only competitors whose
-// custom1 to custom4 hold one of them (without regard to case) count, and
+// custom1 to custom4 hold one of them (as the database compares texts,
+// tr::noCaseKey) count, and
 // each of their results counts once however many values they match.
 std::vector<TrophyLine> overallTrophyStandings(Database &db, int competitionId, int trophyId);
 
 // The ten teachers whose competitors won the most points, with every further
 // teacher tied with the tenth; equal totals by name. Teachers are told apart
-// without regard to case and shown as spelled by their lowest-numbered
+// as the database compares texts (tr::noCaseKey) and shown as spelled by their lowest-numbered
 // competitor; competitors without a teacher are left out.
 std::vector<TrophyLine> teachersTrophyStandings(Database &db, int competitionId);
 

@@ -1,6 +1,7 @@
 #include "publishing/TrophyWizard.h"
 
 #include "publishing/Publishing.h"
+#include "scrutineer/EventDances.h"
 
 #include <QSet>
 
@@ -11,9 +12,8 @@ namespace tr::publishing {
 
 namespace {
 
-// Codes are compared as the database compares text, without regard to case;
-// folding in C++ covers letters beyond ASCII too.
-QString folded(const QString &s) { return s.toCaseFolded(); }
+// Codes and values are compared as the database compares text (tr::noCaseKey).
+QString folded(const QString &s) { return tr::noCaseKey(s); }
 
 // Splits `all` into what the trophy holds and the rest, keeping the order.
 PageLists partition(EntryList all, const std::function<bool(const ListEntry &)> &held) {
@@ -84,16 +84,21 @@ PageLists trophyGroups(Database &db, int competitionId, int trophyId) {
 }
 
 PageLists trophyDances(Database &db, int competitionId, int trophyId) {
+    // The dances of each stored event, as its window reads them, once each.
+    std::vector<tr::scrut::EventDance> dances;
+    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT group_id FROM custom_reports_groups WHERE id = ?"),
+                                 {trophyId}))
+        for (const tr::scrut::EventDance &d : tr::scrut::Dances_Of_Event(db, competitionId, r[0].toString()))
+            if (std::none_of(dances.begin(), dances.end(), [&](const auto &e) { return e.id == d.id; }))
+                dances.push_back(d);
+    // By name as the database orders its texts, then by id.
+    std::sort(dances.begin(), dances.end(), [](const auto &a, const auto &b) {
+        const QString ka = tr::noCaseKey(a.name), kb = tr::noCaseKey(b.name);
+        return ka != kb ? ka < kb : a.id < b.id;
+    });
     EntryList all;
-    for (const Row &r : db.query(
-             QStringLiteral("SELECT DISTINCT d.dance, d.dance_id FROM dances AS d "
-                            "INNER JOIN category_dances AS c ON d.dance_id = c.dance_id "
-                            "INNER JOIN age_groups AS a ON a.category = c.category_id "
-                            "INNER JOIN custom_reports_groups AS g ON g.group_id = a.competition_group_id "
-                            "WHERE a.competition_id = ? AND c.competition_id = ? AND g.id = ? "
-                            "ORDER BY d.dance, d.dance_id"),
-             {competitionId, competitionId, trophyId}))
-        all.push_back({r[1].toString(), r[0].toString()});
+    for (const tr::scrut::EventDance &d : dances)
+        all.push_back({QString::number(d.id), d.name});
     QSet<QString> stored;
     for (const Row &r : db.query(QStringLiteral("SELECT dance_id FROM custom_reports_dances WHERE id = ?"),
                                  {trophyId}))

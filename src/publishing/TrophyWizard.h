@@ -62,14 +62,14 @@ struct PageLists {
 // `included`, the others in `available`.
 PageLists trophyGroups(Database &db, int competitionId, int trophyId);
 
-// Dances: each dance of the categories of the trophy's stored events, once,
+// Dances: each dance of the trophy's stored events (Dances_Of_Event), once,
 // by name; the trophy's stored dances among them are in `included`.
 PageLists trophyDances(Database &db, int competitionId, int trophyId);
 
 // Custom values: the competitors' custom1 to custom4 values, each once
-// without regard to case (the first spelling found wins), sorted by
+// as the database compares them (tr::noCaseKey; the first spelling found wins), sorted by
 // character codes; the trophy's stored values are in `included`, and no
-// spelling of them (without regard to case) stays in `available`.
+// spelling of them (tr::noCaseKey) stays in `available`.
 PageLists trophyValues(Database &db, int competitionId, int trophyId);
 
 // Page saves: the page's rows replaced by the keys given, in that order, in
@@ -89,8 +89,8 @@ void resetTrophyValues(Database &db, int trophyId);
 // they are, even between selected ones. Returns how many moved.
 int moveEntries(EntryList &source, const std::vector<int> &selected, EntryList &target);
 
-// Removes the values that repeat an earlier one without regard to case (for
-// every letter, not only ASCII); the first spelling stays. Returns how many
+// Removes the values that repeat an earlier one as the database compares them
+// (tr::noCaseKey: ASCII letters alone folded); the first spelling stays. Returns how many
 // were removed.
 int Remove_Duplicates(QStringList &values);
 

@@ -6,7 +6,7 @@
 
 namespace tr::scrut {
 
-std::vector<int> Category_Dance_Ids(Database &db, int competitionId, const QString &eventCode) {
+std::vector<EventDance> Dances_Of_Event(Database &db, int competitionId, const QString &eventCode) {
     const std::vector<Row> event =
         db.query(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
                                 "competition_group_id = ? ORDER BY group_id"),
@@ -14,22 +14,33 @@ std::vector<int> Category_Dance_Ids(Database &db, int competitionId, const QStri
     if (event.empty())
         return {};
     const QString category = event.back()[0].toString();
-    if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
-        return kChampionshipDances;
-    std::vector<int> dances;
-    for (const Row &r : db.query(QStringLiteral("SELECT cd.dance_id FROM category_dances cd, dances d "
+    std::vector<EventDance> dances;
+    if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+        for (int id : kChampionshipDances)
+            dances.push_back({id, db.scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = ?"), {id})
+                                      .toString()});
+        return dances;
+    }
+    for (const Row &r : db.query(QStringLiteral("SELECT cd.dance_id, d.dance FROM category_dances cd, dances d "
                                                 "WHERE cd.competition_id = ? AND cd.category_id = ? "
                                                 "AND cd.dance_id = d.dance_id ORDER BY cd.orderby, cd.dance_id"),
                                  {competitionId, category})) {
         const int id = r[0].toInt();
-        if (std::find(dances.begin(), dances.end(), id) == dances.end())
-            dances.push_back(id);
+        if (std::none_of(dances.begin(), dances.end(), [id](const EventDance &d) { return d.id == id; }))
+            dances.push_back({id, r[1].toString()});
     }
     return dances;
 }
 
+std::vector<int> Dance_Ids_Of_Event(Database &db, int competitionId, const QString &eventCode) {
+    std::vector<int> ids;
+    for (const EventDance &d : Dances_Of_Event(db, competitionId, eventCode))
+        ids.push_back(d.id);
+    return ids;
+}
+
 std::vector<int> Keep_Category_Placings(Database &db, int competitionId, const QString &eventCode) {
-    const std::vector<int> dances = Category_Dance_Ids(db, competitionId, eventCode);
+    const std::vector<int> dances = Dance_Ids_Of_Event(db, competitionId, eventCode);
     QStringList marks;
     Params params{competitionId, eventCode};
     for (int dance : dances) {
@@ -53,7 +64,7 @@ EventDancesChanged::EventDancesChanged()
 
 void Require_Dances_As_Chosen(Database &db, int competitionId, const QString &eventCode,
                               const std::vector<int> &chosen) {
-    if (Category_Dance_Ids(db, competitionId, eventCode) != chosen)
+    if (Dance_Ids_Of_Event(db, competitionId, eventCode) != chosen)
         throw EventDancesChanged();
 }
 

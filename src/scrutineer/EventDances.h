@@ -16,10 +16,19 @@ namespace tr::scrut {
 // The four fixed dances of a championship.
 inline const std::vector<int> kChampionshipDances = {1, 2, 3, 4};
 
-// The dances the event's category holds now, in the category's order, each
-// once: 1 to 4 for a championship (category "C"), whatever its category
-// lists; none for an event the competition doesn't have.
-std::vector<int> Category_Dance_Ids(tr::Database &db, int competitionId, const QString &eventCode);
+struct EventDance {
+    int id = 0;
+    QString name; // the dance list's name
+};
+
+// The one reading of an event's dances, for the windows, the totals, the
+// checks and the published results alike: the dances its category holds now,
+// in the category's order (equal positions by dance id), each once; 1 to 4
+// for a championship (category "C") whatever its category lists; none for an
+// event the competition doesn't have.
+std::vector<EventDance> Dances_Of_Event(tr::Database &db, int competitionId, const QString &eventCode);
+// The same, their ids alone.
+std::vector<int> Dance_Ids_Of_Event(tr::Database &db, int competitionId, const QString &eventCode);
 
 // Before an event is totalled: the placings of every dance its category no
 // longer holds go (`dance_results`, `overall_dance_results`), so no total,

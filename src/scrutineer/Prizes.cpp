@@ -1,5 +1,7 @@
 #include "scrutineer/Prizes.h"
 
+#include "scrutineer/EventDances.h"
+
 #include <algorithm>
 
 namespace tr::scrut {
@@ -55,16 +57,8 @@ void Set_Dance_Counts_For_Trophies(Database &db, int competitionId, const QStrin
     tx.commit();
 }
 
-bool Apply_Event_Fewer_Than_Six(Database &db, int competitionId, const QString &eventCode, const QString &category) {
-    Transaction tx(db);
-    std::vector<int> dances;
-    for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT dance_id FROM category_dances "
-                                                "WHERE competition_id = ? AND category_id = ? ORDER BY dance_id"),
-                                 {competitionId, category}))
-        dances.push_back(r[0].toInt());
-    const bool applied = Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, dances);
-    tx.commit();
-    return applied;
+bool Apply_Event_Fewer_Than_Six(Database &db, int competitionId, const QString &eventCode) {
+    return Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, Dance_Ids_Of_Event(db, competitionId, eventCode));
 }
 
 bool Apply_Event_Fewer_Than_Six(Database &db, int competitionId, const QString &eventCode,

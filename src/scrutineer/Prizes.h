@@ -28,13 +28,11 @@ void Set_Dance_Counts_For_Trophies(tr::Database &db, int competitionId, const QS
                                    bool counts);
 
 // Event level, when the event is chosen: with fewer than six entries every dance
-// of the event's category is listed as not counting for trophies, replacing the
-// event's earlier rows. With six or more nothing changes. Returns whether it applied.
-bool Apply_Event_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode,
-                                const QString &category);
+// of the event (Dances_Of_Event) is listed as not counting for trophies, replacing
+// the event's earlier rows. With six or more nothing changes. Returns whether it applied.
+bool Apply_Event_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode);
 
-// The same with the event's dances given: a three-judge event lists its own
-// dances (threejudge::Event_Dances; 1 to 4 for a championship).
+// The same with the event's dances given.
 bool Apply_Event_Fewer_Than_Six(tr::Database &db, int competitionId, const QString &eventCode,
                                 const std::vector<int> &danceIds);
 

@@ -1,6 +1,7 @@
 #include "setup/AgeGroups.h"
 
 #include "app/Helpers.h"
+#include "scrutineer/EventTotals.h"
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
@@ -203,11 +204,19 @@ void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStri
     Params p = storedValues(cells);
     p.push_back(groupId);
     p.push_back(competitionId);
+    Transaction tx(db);
+    const QVariant oldCategory =
+        db.scalar(QStringLiteral("SELECT category FROM age_groups WHERE group_id = ? AND competition_id = ?"),
+                  {groupId, competitionId});
     db.exec(QStringLiteral("UPDATE age_groups SET age_group = ?, competition_group_id = ?, category = ?, "
                            "no_prizes = ?, split_overalls = ?, split_ages = ?, championship_title = ?, "
                            "championship_type = ?, no_overall_prizes = ?, dancer_order = ?, orderby = ?, "
                            "inc_t_fling = ? WHERE group_id = ? AND competition_id = ?"),
             p);
+    // Another category, other dances: the event counts those at once.
+    if (tr::noCaseKey(oldCategory.toString()) != tr::noCaseKey(p[2].toString()))
+        tr::scrut::Total_Event(db, competitionId, p[1].toString());
+    tx.commit();
 }
 
 int eventsWithCode(Database &db, int competitionId, const QString &code) {

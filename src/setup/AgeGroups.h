@@ -83,7 +83,8 @@ bool eventCodesAreUnique(const std::vector<QStringList> &rows, int storedCount);
 qint64 insertAgeGroup(Database &db, int competitionId, const QStringList &cells);
 
 // Writes a stored event back by its id, with the same values as an insert.
-// Events of other competitions are never touched.
+// Events of other competitions are never touched. An event moved to another
+// category is totalled again with that category's dances (tr::scrut::Total_Event).
 void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStringList &cells);
 
 // The number of the competition's events stored with this code (codes

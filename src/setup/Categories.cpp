@@ -1,5 +1,7 @@
 #include "setup/Categories.h"
 
+#include "scrutineer/EventTotals.h"
+
 namespace tr::setup {
 
 namespace {
@@ -126,6 +128,8 @@ CategorySave updateCategory(Database &db, int competitionId, const QString &oldC
                 {c, competitionId, oldCode});
         db.exec(QStringLiteral("UPDATE age_groups SET category = ? WHERE competition_id = ? AND category = ?"),
                 {c, competitionId, oldCode});
+        // Events a deleted category left under the new code now count its dances.
+        tr::scrut::Total_Category_Events(db, competitionId, c);
     }
     tx.commit();
     return CategorySave::Saved;
@@ -138,6 +142,8 @@ bool deleteCategory(Database &db, int competitionId, const QString &code) {
     db.exec(QStringLiteral("DELETE FROM categories WHERE category_id = ? AND competition_id = ?"), {code, competitionId});
     db.exec(QStringLiteral("DELETE FROM category_dances WHERE category_id = ? AND competition_id = ?"),
             {code, competitionId});
+    // Its events keep the code, and no dance.
+    tr::scrut::Total_Category_Events(db, competitionId, code);
     tx.commit();
     return true;
 }
@@ -155,6 +161,7 @@ int addCategoryDance(Database &db, int competitionId, const QString &code, qint6
     db.exec(QStringLiteral("INSERT INTO category_dances (category_id, dance_id, competition_id, orderby) "
                            "VALUES (?, ?, ?, ?)"),
             {code, danceId, competitionId, position});
+    tr::scrut::Total_Category_Events(db, competitionId, code);
     tx.commit();
     return position;
 }
@@ -169,6 +176,7 @@ bool removeCategoryDance(Database &db, int competitionId, const QString &code, q
     if (n == 0)
         return false;
     renumber(db, competitionId, code, idsOf(categoryDances(db, competitionId, code)));
+    tr::scrut::Total_Category_Events(db, competitionId, code);
     tx.commit();
     return true;
 }

@@ -64,7 +64,11 @@ CategorySave updateCategory(Database &db, int competitionId, const QString &oldC
 bool deleteCategory(Database &db, int competitionId, const QString &code);
 
 // Each change below renumbers the category's dances to their list positions
-// 0, 1, 2, ..., so the stored order is always the order shown.
+// 0, 1, 2, ..., so the stored order is always the order shown. A dance put in
+// or taken out (and a category deleted, or its code changed) totals every
+// event of the category again in the same transaction
+// (tr::scrut::Total_Category_Events), so every result counts the dances the
+// category holds now; a failed total changes nothing.
 
 // Appends a dance; returns its position, or -1 when the category is fixed or
 // already holds the dance.

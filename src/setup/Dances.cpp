@@ -1,5 +1,7 @@
 #include "setup/Dances.h"
 
+#include "scrutineer/EventTotals.h"
+
 #include <algorithm>
 
 namespace tr::setup {
@@ -51,8 +53,14 @@ bool deleteDance(Database &db, qint64 danceId) {
     if (isBuiltInDance(danceId))
         return false;
     Transaction tx(db);
+    // Every category that held it, in any competition: their events count one dance fewer.
+    const std::vector<Row> held = db.query(QStringLiteral("SELECT DISTINCT competition_id, category_id FROM "
+                                                          "category_dances WHERE dance_id = ? ORDER BY 1, 2"),
+                                           {danceId});
     Delete_Dance_Results(db, QString::number(danceId));
     db.exec(QStringLiteral("DELETE FROM dances WHERE dance_id = ?"), {danceId});
+    for (const Row &r : held)
+        tr::scrut::Total_Category_Events(db, r[0].toInt(), r[1].toString());
     tx.commit();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "setup/Wizard.h"
 
+#include "scrutineer/EventTotals.h"
+
 namespace tr::setup {
 
 namespace {
@@ -96,14 +98,20 @@ std::vector<std::pair<int, QString>> wizardDances(Database &db) {
 }
 
 void addWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId, int orderby) {
+    Transaction tx(db);
     db.exec(QStringLiteral("INSERT INTO category_dances (category_id, dance_id, competition_id, orderby) "
                            "VALUES (?, ?, ?, ?)"),
             {categoryCode, danceId, competitionId, orderby});
+    tr::scrut::Total_Category_Events(db, competitionId, categoryCode);
+    tx.commit();
 }
 
 void removeWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId) {
+    Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM category_dances WHERE category_id = ? AND dance_id = ? AND competition_id = ?"),
             {categoryCode, danceId, competitionId});
+    tr::scrut::Total_Category_Events(db, competitionId, categoryCode);
+    tx.commit();
 }
 
 } // namespace tr::setup

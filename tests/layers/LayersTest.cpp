@@ -18,8 +18,8 @@ namespace {
 
 // Bottom to top. Tools stand beside the shell: they may use anything below it.
 const std::map<std::string, int> kRank = {
-    {"platform", 0}, {"db", 1},         {"app", 2},        {"ui", 3},         {"crosscheck", 4}, {"setup", 5},
-    {"entries", 6},  {"scrutineer", 7}, {"publishing", 8}, {"exchange", 9},   {"shell", 10},     {"tools", 10},
+    {"platform", 0}, {"db", 1},      {"app", 2},        {"ui", 3},         {"crosscheck", 4}, {"scrutineer", 5},
+    {"setup", 6},    {"entries", 7}, {"publishing", 8}, {"exchange", 9},   {"shell", 10},     {"tools", 10},
 };
 
 struct Place {

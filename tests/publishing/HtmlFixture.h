@@ -27,6 +27,10 @@ protected:
         event("G1", "Under 8", "G", "N", QVariant());
         event("G2", "Under 12", "G", "Y", QVariant());
         event("P1", "Open", "PS", "N", QStringLiteral("Premier"));
+        // A premiership is placed only while its category holds four dances.
+        for (int dance = 1; dance <= 4; ++dance)
+            exec("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) VALUES (?, 'PS', ?, ?)",
+                 {id_, dance, dance});
         event("C1", "Adult", "C", "N", QStringLiteral("Scottish"));
         competitor(1, "Amy", "Reid", "Perth", {"G1", "G2", "C1"});
         competitor(2, "Beth", "Ross", "Crieff", {"G1", "G2", "C1"});

@@ -74,8 +74,9 @@ TEST_F(TrophyReportsTest, OverallTrophyCaptionsMatchTheHandWorkedSheet) {
     tr::report::Report report(overallTrophyLayout());
     EXPECT_EQ(report.title(), QStringLiteral("Overall Trophy"));
 
-    // Custom values compared without regard to case, Élodie's ÉCOLE too;
-    // Cara matches two values and her 137 counts once; Dora holds neither.
+    // Custom values compared as the database compares them: club a and
+    // CLUB A are Club A, but Élodie's ÉCOLE is not école (ASCII letters alone
+    // fold); Cara matches two values and her 137 counts once; Dora holds neither.
     fillOverallTrophy(report, db(), comp_, clubCup, QStringLiteral("Club Cup"), heading_);
     auto c = captionsOf(report);
     EXPECT_EQ(c["Section4.cname"], QStringLiteral("Cowal Gathering"));
@@ -83,9 +84,8 @@ TEST_F(TrophyReportsTest, OverallTrophyCaptionsMatchTheHandWorkedSheet) {
     EXPECT_EQ(c["Section4.Label1"], QStringLiteral("Club Cup"));
     EXPECT_EQ(c["Section2.Label2"], QStringLiteral("Winners"));
     EXPECT_EQ(c["Section2.Label3"], QStringLiteral("Dance Points"));
-    EXPECT_EQ(c["Section2.lbl_overall"],
-              QStringLiteral("101 Amy Aird\r\n102 Beth Bell\r\n103 Cara Cole\r\n105 Élodie Eyre\r\n"));
-    EXPECT_EQ(c["Section2.lbl_points"], QStringLiteral("228\r\n228\r\n137\r\n53\r\n"));
+    EXPECT_EQ(c["Section2.lbl_overall"], QStringLiteral("101 Amy Aird\r\n102 Beth Bell\r\n103 Cara Cole\r\n"));
+    EXPECT_EQ(c["Section2.lbl_points"], QStringLiteral("228\r\n228\r\n137\r\n"));
     EXPECT_TRUE(c["Section3.Footer"].startsWith(QStringLiteral("Printed: ")));
     EXPECT_TRUE(c["Section3.Footer"].endsWith(QStringLiteral(" from ") + tr::app::Get_Machine_Name()));
 
@@ -113,11 +113,12 @@ TEST_F(TrophyReportsTest, OverallTrophyCaptionsMatchTheHandWorkedSheet) {
 TEST_F(TrophyReportsTest, TeachersTrophyCaptionsMatchTheHandWorkedSheetOnEveryRun) {
     tr::report::Report report(teachersTrophyLayout());
     EXPECT_EQ(report.title(), QStringLiteral("Teachers Trophy"));
-    // Mrs Reid 436 + 228 under the spelling of dancer 101; mr ängus 53 + 23
-    // whatever the case of Ä; an empty teacher is a teacher; no teacher
+    // Mrs Reid 436 + 228 under the spelling of dancer 101 (MRS REID is her,
+    // as the database compares); mr ängus 53 and MR ÄNGUS 23 are two, as Ä and
+    // ä are to the database; an empty teacher is a teacher; no teacher
     // (Dora), zero points (Mr Zero) and D with dance 1 count nothing.
     const QString expected =
-        QStringLiteral("Mrs Reid - 664\r\nMs Öz - 137\r\nmr ängus - 76\r\n - 37\r\n");
+        QStringLiteral("Mrs Reid - 664\r\nMs Öz - 137\r\nmr ängus - 53\r\n - 37\r\nMR ÄNGUS - 23\r\n");
     for (int run = 0; run < 2; ++run) {
         fillTeachersTrophy(report, db(), comp_, heading_);
         auto c = captionsOf(report);

@@ -178,7 +178,7 @@ TEST_F(TrophyWizardTest, TheDancesPageOffersTheDancesOfTheStoredEventsCategories
     EXPECT_EQ(texts(page.included), (QStringList{"Highland Fling"}));
 }
 
-TEST_F(TrophyWizardTest, TheValuesPageListsEachValueOnceWithoutRegardToCaseInCharacterOrder) {
+TEST_F(TrophyWizardTest, TheValuesPageListsEachValueOnceAsTheDatabaseComparesInCharacterOrder) {
     using pubtest::Dancer;
     pubtest::addDancer(db(), comp_, Dancer{1, "A", "A", {}, {"Club A", "alpha", "10"}});
     pubtest::addDancer(db(), comp_, Dancer{2, "B", "B", {}, {"Zeta", "CLUB A", "9", "École"}});
@@ -192,11 +192,12 @@ TEST_F(TrophyWizardTest, TheValuesPageListsEachValueOnceWithoutRegardToCaseInCha
     EXPECT_TRUE(page.included.empty());
     EXPECT_TRUE(page.firstAvailable);
 
-    // Stored values in any spelling leave the available list.
+    // Stored values in any spelling the database holds equal leave the
+    // available list: club a takes Club A, but école is not ÉCOLE.
     saveTrophyValues(db(), t, {QStringLiteral("Zeta"), QStringLiteral("club a"), QStringLiteral("Gone"),
                                QStringLiteral("école")});
     page = trophyValues(db(), comp_, t);
-    EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Mc'Lean", "alpha"}));
+    EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Mc'Lean", "alpha", "ÉCOLE"}));
     EXPECT_EQ(keys(page.included), (QStringList{"club a", "Gone", "Zeta", "école"}));
     EXPECT_TRUE(page.firstAvailable);
     saveTrophyValues(db(), t, {QStringLiteral("10")});
@@ -234,10 +235,12 @@ TEST(TrophyWizardMove, MovesExactlyTheSelectedEntriesInListOrder) {
     EXPECT_EQ(moveEntries(empty, {0}, target), 0);
 }
 
-TEST(TrophyWizardValues, DuplicatesGoWithoutRegardToCaseAndSortingFollowsCharacterCodes) {
+// Duplicates as the database tells them: ÄRGER repeats Ärger (only its ASCII
+// letters differ), ärger doesn't.
+TEST(TrophyWizardValues, DuplicatesGoAsTheDatabaseComparesAndSortingFollowsCharacterCodes) {
     QStringList values = {"Club A", "club b", "CLUB A", "Ärger", "ärger", "club B", "Zed", "ÄRGER"};
-    EXPECT_EQ(Remove_Duplicates(values), 4);
-    EXPECT_EQ(values, (QStringList{"Club A", "club b", "Ärger", "Zed"}));
+    EXPECT_EQ(Remove_Duplicates(values), 3);
+    EXPECT_EQ(values, (QStringList{"Club A", "club b", "Ärger", "ärger", "Zed"}));
 
     QStringList sorted = {"b", "10", "a", "Z", "9", "B"};
     Sort_Values(sorted);

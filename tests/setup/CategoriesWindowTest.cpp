@@ -2,8 +2,14 @@
 #include "setup/forms/CategoriesWindow.h"
 #include "setup/Categories.h"
 
+#include "GradedFixture.h"
 #include "SetupFixtures.h"
 #include "UserInput.h"
+
+#include "scrutineer/Progress.h"
+#include "scrutineer/graded/MarksEntry.h"
+#include "scrutineer/premiership/PremiershipEvent.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -375,6 +381,95 @@ TEST_F(CategoriesWindowTest, FailedStatementsAreReported) {
     EXPECT_EQ(messages_.last()->title, QStringLiteral("Data Error"));
     EXPECT_TRUE(control<QGroupBox>("FrmEdit")->isVisibleTo(&w)) << "the panel stays open";
     EXPECT_EQ(sections()->currentText(), QStringLiteral("Primary Dances"));
+}
+
+// A dance taken out or put in here reaches every stored result at once: the
+// placings right after are those the events chosen again and scrutineered
+// store, and a premiership left with three dances keeps none; no mark goes.
+TEST_F(CategoriesWindowTest, ADanceMovedHereReachesEveryResultAtOnce) {
+    namespace graded = tr::scrut::graded;
+    namespace prem = tr::scrut::premiership;
+    db().exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                             "no_prizes, split_overalls, no_overall_prizes, dancer_order, inc_t_fling) VALUES "
+                             "(?, 'Under 12', 'G1', 'PRI', 6, 'N', 6, 'A', 'Y'), "
+                             "(?, 'Open', 'P1', 'PS', 6, 'N', 6, 'A', 'Y')"),
+              {comp, comp});
+    for (int d = 1; d <= 4; ++d)
+        db().exec(QStringLiteral("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
+                                 "VALUES (?, 'PS', ?, ?)"),
+                  {comp, d, d - 1});
+    for (int k = 1; k <= 6; ++k) {
+        trtest::graded::addDancer(db(), comp, k, {QStringLiteral("G1")});
+        trtest::graded::addDancer(db(), comp, 10 + k, {QStringLiteral("P1")});
+        for (int dance : {1, 2, 3, 4, 6, 7}) {
+            const int mark = 50 + ((k * (dance + 1) + dance) % 6) * 7 + k;
+            trtest::graded::setMark(db(), comp, QStringLiteral("G1"), dance, k, mark);
+            db().exec(QStringLiteral("INSERT INTO judges_results (competition_id, group_id, dance_id, competitor_id, "
+                                     "points_awarded1, points_awarded2, points_awarded3) VALUES (?, 'P1', ?, ?, ?, ?, ?)"),
+                      {comp, dance, 10 + k, mark, mark - k % 3, mark + dance % 2});
+        }
+    }
+    // What the windows do: each event chosen and its first dance scrutineered.
+    const auto chooseAgain = [&] {
+        tr::scrut::NoProgress none;
+        const graded::LoadedEvent g = graded::Load_Event(db(), comp, QStringLiteral("G1"), none);
+        graded::Place_And_Total(db(), comp, QStringLiteral("G1"), g.dances.front().id);
+        if (prem::Event_Dance_Count(db(), comp, QStringLiteral("P1")) != prem::kPremiershipDances)
+            return; // refused
+        const prem::LoadedEvent p = prem::Prepare_Event(db(), comp, QStringLiteral("P1"));
+        std::vector<int> ids;
+        for (const auto &d : p.dances)
+            ids.push_back(d.id);
+        tr::scrut::threejudge::Recalculate_Event(db(), comp, QStringLiteral("P1"), ids, none);
+        tr::scrut::threejudge::Place_And_Total(db(), comp, QStringLiteral("P1"), ids.front());
+    };
+    const auto rows = [&](const char *table) {
+        QStringList out = trtest::graded::lines(db(), QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        out.sort();
+        return out;
+    };
+    const auto results = [&] {
+        QStringList out;
+        for (const char *table : {"dance_results", "overall_dance_results", "overall_results", "highland_results",
+                                  "national_results", "tie_break", "dance_no_dancers"})
+            out << QLatin1String(table) << rows(table);
+        return out;
+    };
+    const auto marks = [&] { return rows("comp_judges_results") + rows("judges_results"); };
+    chooseAgain();
+    const QStringList storedMarks = marks();
+
+    auto &w = openWindow();
+    struct Step {
+        const char *category;
+        const char *from; // List2 takes the dance out, List1 puts it in
+        const char *dance;
+        bool premiershipPlaced;
+    };
+    const Step steps[] = {
+        {"Primary Dances", "List2", "Highland Fling", true},
+        {"Primary Dances", "List1", "Highland Fling", true},
+        {"Premiership", "List2", "Reel", false},
+        {"Premiership", "List1", "Reel", true},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::string(s.category) + ": " + s.from + " " + s.dance);
+        const QStringList before = results();
+        choose(QLatin1String(s.category));
+        select(list(s.from), QLatin1String(s.dance));
+        if (QLatin1String(s.from) == QLatin1String("List2"))
+            w.selectedDanceDoubleClicked();
+        else
+            w.availableDanceDoubleClicked();
+        EXPECT_TRUE(messages_.shown().empty());
+        const QStringList rightAfter = results();
+        EXPECT_NE(rightAfter, before);
+        chooseAgain();
+        EXPECT_EQ(rightAfter, results());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM highland_results WHERE group_id = 'P1'")).toInt() > 0,
+                  s.premiershipPlaced);
+        EXPECT_EQ(marks(), storedMarks);
+    }
 }
 
 TEST_F(CategoriesWindowTest, FindStringAndSelectItemData) {

@@ -1,6 +1,7 @@
 #include "scrutineer/championship/ChampionshipEvent.h"
 
 #include "scrutineer/championship/ChampionshipReports.h"
+#include "scrutineer/EventDances.h"
 #include "scrutineer/Prizes.h"
 #include "scrutineer/threejudge/ThreeJudgeMarks.h"
 
@@ -15,7 +16,7 @@ std::vector<prem::PremiershipEvent> Championship_Events(tr::Database &db, int co
 }
 
 int Prepare_Championship(tr::Database &db, int competitionId, const QString &eventCode) {
-    const std::vector<int> dances(kDances.begin(), kDances.end());
+    const std::vector<int> dances = Dance_Ids_Of_Event(db, competitionId, eventCode); // 1 to 4
     tr::Transaction tx(db);
     threejudge::Sync_Marks_Rows(db, competitionId, eventCode, dances);
     tr::scrut::Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, dances);

@@ -163,16 +163,6 @@ std::vector<int> Fling_Exclusion(Database &db, const QString &incTFling) {
     return ids;
 }
 
-std::vector<EventDance> Event_Dances(Database &db, int competitionId, const QString &category) {
-    std::vector<EventDance> dances;
-    for (const Row &r : db.query(QStringLiteral("SELECT d.dance_id, d.dance FROM category_dances cd, dances d "
-                                                "WHERE cd.competition_id = ? AND cd.category_id = ? "
-                                                "AND cd.dance_id = d.dance_id ORDER BY cd.orderby, d.dance_id"),
-                                 {competitionId, category}))
-        dances.push_back({r[0].toInt(), r[1].toString()});
-    return dances;
-}
-
 int Calculate_Dance_Placings(Database &db, int competitionId, const QString &eventCode, int danceId) {
     Transaction tx(db);
     const EventSettings s = Read_Event_Settings(db, competitionId, eventCode);
@@ -221,14 +211,18 @@ void Place_And_Total(Database &db, int competitionId, const QString &eventCode, 
 
 void Recalculate_Event(Database &db, int competitionId, const QString &eventCode, Progress &progress) {
     ProgressScope display(progress);
+    Recalculate_Event(db, competitionId, eventCode);
+}
+
+void Recalculate_Event(Database &db, int competitionId, const QString &eventCode) {
     Transaction tx(db);
     const EventSettings s = Read_Event_Settings(db, competitionId, eventCode);
     requireGraded(s);
     Calculator calc(db, competitionId, eventCode);
-    for (const EventDance &d : Event_Dances(db, competitionId, s.category)) {
-        const int noPrizes = Dance_No_Prizes(db, competitionId, eventCode, d.danceId, s.noPrizes);
-        requirePrizes(noPrizes, eventCode, d.danceId);
-        calc.placeDance(d.danceId, noPrizes);
+    for (int dance : Dance_Ids_Of_Event(db, competitionId, eventCode)) {
+        const int noPrizes = Dance_No_Prizes(db, competitionId, eventCode, dance, s.noPrizes);
+        requirePrizes(noPrizes, eventCode, dance);
+        calc.placeDance(dance, noPrizes);
     }
     calc.total(s, Fling_Exclusion(db, s.incTFling));
     tx.commit();

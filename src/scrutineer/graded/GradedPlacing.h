@@ -4,6 +4,7 @@
 // its result rows whole, or throws and leaves them as they were.
 
 #include "platform/Database.h"
+#include "scrutineer/EventDances.h"
 #include "scrutineer/Progress.h"
 
 #include <QString>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace tr::scrut::graded {
+
+using tr::scrut::EventDance;
 
 // What the window shows when a calculation throws.
 inline const char *const kScrutineerError = "Err2: There was an error while scrutineering! Please try again!";
@@ -41,14 +44,6 @@ EventSettings Read_Event_Settings(tr::Database &db, int competitionId, const QSt
 // every dance named Trophy Fling or Special Fling (any case) when it is exactly "N", else none.
 std::vector<int> Fling_Exclusion(tr::Database &db, const QString &incTFling);
 
-struct EventDance {
-    int danceId = 0;
-    QString name;
-};
-
-// The dances of a dance category, in the category's order.
-std::vector<EventDance> Event_Dances(tr::Database &db, int competitionId, const QString &category);
-
 // Places one dance from its marks into overall_dance_results with the dance's
 // own number of prizes (its dance_no_prizes row, else the event's no_prizes).
 // Marks of 0 or none are never placed. Returns the number of rows placed.
@@ -69,8 +64,10 @@ void Scrutineer_Dance(tr::Database &db, int competitionId, const QString &eventC
 // The same without the display, for a caller's transaction.
 void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCode, int danceId);
 
-// Places every dance of the event's category, each with its own number of
+// Places every dance of the event (Dances_Of_Event), each with its own number of
 // prizes, then totals the event, as one (the load of an event does this).
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress);
+// The same without the display (and its pauses), for a caller's transaction.
+void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode);
 
 } // namespace tr::scrut::graded

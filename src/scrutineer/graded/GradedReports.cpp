@@ -3,6 +3,7 @@
 #include "app/CompetitionChoice.h"
 #include "app/Helpers.h"
 #include "platform/NumberFormat.h"
+#include "scrutineer/EventDances.h"
 
 namespace tr::scrut::graded {
 
@@ -143,34 +144,29 @@ void Fill_Competition_Report(Database &db, Report &report, const CompetitionRepo
         report.setCaption(section2, QStringLiteral("Dance%1").arg(i), {});
     }
 
-    // Each dance of the event's category, in category order, best placing
-    // first; placings compare as numbers and ties by dancer number.
-    const auto danceRows = db.query(
+    // Each dance of the event (Dances_Of_Event), in category order, best
+    // placing first; placings compare as numbers and ties by dancer number.
+    const auto placed = db.query(
         QStringLiteral("SELECT c.competitor_id, c.forename, c.surname, c.town, d.placing, d.tie, d.dance_id "
-                       "FROM overall_dance_results d, competitors c, age_groups a, category_dances cd "
+                       "FROM overall_dance_results d, competitors c "
                        "WHERE c.competition_id = ? AND d.group_id = ? AND d.competition_id = ? "
-                       "AND c.competitor_id = d.competitor_id AND cd.competition_id = ? AND cd.dance_id = d.dance_id "
-                       "AND a.competition_id = ? AND a.competition_group_id = ? AND a.category = cd.category_id "
-                       "ORDER BY cd.orderby, d.dance_id, d.points DESC, d.placing, c.competitor_id"),
-        {in.competitionId, in.groupId, in.competitionId, in.competitionId, in.competitionId, in.groupId});
-    QVariant previousDance;
+                       "AND c.competitor_id = d.competitor_id "
+                       "ORDER BY d.dance_id, d.points DESC, d.placing, c.competitor_id"),
+        {in.competitionId, in.groupId, in.competitionId});
     int column = 0;
-    QString lines;
-    for (const Row &r : danceRows) {
-        const QString line = text(r[4]) + QLatin1Char(' ') + text(r[5]) + QLatin1Char(' ') + text(r[0]) +
-                             QLatin1Char(' ') + nameAndTown(r, 1, 2, 3);
-        if (previousDance.isNull() || r[6] != previousDance) {
-            if (!previousDance.isNull())
-                fillReportDance(db, report, column, previousDance, lines);
-            lines = line;
-            ++column;
-        } else {
-            lines += kCrLf + line; // printed whole: a long entry wraps in its column
+    for (int dance : Dance_Ids_Of_Event(db, in.competitionId, in.groupId)) {
+        QString lines;
+        for (const Row &r : placed) {
+            if (r[6].toInt() != dance)
+                continue;
+            const QString line = text(r[4]) + QLatin1Char(' ') + text(r[5]) + QLatin1Char(' ') + text(r[0]) +
+                                 QLatin1Char(' ') + nameAndTown(r, 1, 2, 3);
+            // Printed whole: a long entry wraps in its column.
+            lines += lines.isEmpty() ? line : kCrLf + line;
         }
-        previousDance = r[6];
+        if (!lines.isEmpty())
+            fillReportDance(db, report, ++column, dance, lines);
     }
-    if (!previousDance.isNull())
-        fillReportDance(db, report, column, previousDance, lines);
 
     QString winners = QStringLiteral("Overall Winner") + kCrLf, points = QStringLiteral("Pts") + kCrLf;
     QString winners2, points2;

@@ -49,11 +49,11 @@ LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventC
     Transaction tx(db);
     LoadedEvent e;
     e.settings = Read_Event_Settings(db, competitionId, eventCode);
-    Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, e.settings.category);
-    e.dances = Event_Dances(db, competitionId, e.settings.category);
+    e.dances = Dances_Of_Event(db, competitionId, eventCode);
     std::vector<int> ids;
     for (const EventDance &d : e.dances)
-        ids.push_back(d.danceId);
+        ids.push_back(d.id);
+    Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, ids);
     // Before any placing: a dancer taken out of the event keeps no result.
     Sync_Marks_Rows(db, competitionId, eventCode, ids);
     tx.commit();

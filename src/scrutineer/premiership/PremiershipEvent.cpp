@@ -33,30 +33,21 @@ std::vector<PremiershipEvent> Category_Events(Database &db, int competitionId, c
 }
 
 int Event_Dance_Count(Database &db, int competitionId, const QString &eventCode) {
-    return db.scalar(QStringLiteral("SELECT count(DISTINCT d.dance_id) FROM category_dances cd, dances d, "
-                                    "age_groups a WHERE cd.competition_id = ? AND a.competition_group_id = ? "
-                                    "AND cd.competition_id = a.competition_id AND cd.dance_id = d.dance_id "
-                                    "AND a.category = cd.category_id"),
-                     {competitionId, eventCode})
-        .toInt();
+    return int(Dances_Of_Event(db, competitionId, eventCode).size());
 }
 
-std::vector<EventDance> Event_Dance_List(Database &db, int competitionId, const QString &eventCode) {
-    std::vector<EventDance> out;
-    for (const Row &r : db.query(QStringLiteral("SELECT d.dance_id, d.dance FROM category_dances cd, dances d, "
-                                                "age_groups a WHERE cd.competition_id = ? "
-                                                "AND a.competition_group_id = ? "
-                                                "AND cd.competition_id = a.competition_id "
-                                                "AND cd.dance_id = d.dance_id AND a.category = cd.category_id "
-                                                "ORDER BY cd.orderby, d.dance_id"),
-                                 {competitionId, eventCode}))
-        out.push_back({int(r[0].toLongLong()), r[1].toString()});
-    return out;
+bool Premiership_Not_Placed(Database &db, int competitionId, const QString &eventCode) {
+    const std::optional<Row> event =
+        db.queryOne(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
+                                   "competition_group_id = ? ORDER BY group_id DESC"),
+                    {competitionId, eventCode});
+    return event && (*event)[0].toString().compare(QLatin1String("PS"), Qt::CaseInsensitive) == 0 &&
+           Event_Dance_Count(db, competitionId, eventCode) != kPremiershipDances;
 }
 
 LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventCode) {
     LoadedEvent e;
-    e.dances = Event_Dance_List(db, competitionId, eventCode);
+    e.dances = Dances_Of_Event(db, competitionId, eventCode);
     std::vector<int> ids;
     for (const EventDance &d : e.dances)
         ids.push_back(d.id);

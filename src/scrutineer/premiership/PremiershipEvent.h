@@ -3,6 +3,7 @@
 // chosen, and the rows of its result grids. Logic only.
 
 #include "platform/Database.h"
+#include "scrutineer/EventDances.h"
 #include "scrutineer/Progress.h"
 
 #include <QString>
@@ -26,16 +27,18 @@ std::vector<PremiershipEvent> Premiership_Events(tr::Database &db, int competiti
 // The same for the events of another category (championships: "C").
 std::vector<PremiershipEvent> Category_Events(tr::Database &db, int competitionId, const QString &category);
 
-// Distinct dances of the event's dance category that exist in `dances`.
+using tr::scrut::EventDance;
+
+// How many dances the event holds (Dances_Of_Event); a premiership is placed
+// only with kPremiershipDances.
 int Event_Dance_Count(tr::Database &db, int competitionId, const QString &eventCode);
 
-struct EventDance {
-    int id = 0;
-    QString name;
-};
-
-// The event's dances in category order, with their names.
-std::vector<EventDance> Event_Dance_List(tr::Database &db, int competitionId, const QString &eventCode);
+// What every published page says of a premiership whose category doesn't hold
+// four dances: its window refuses it and its totals hold no placing
+// (Total_Event), so it is not placed until the category holds four again.
+inline const char *const kNotPlacedText = "Not placed: premierships require 4 dances in dance categories.";
+// Whether the event is such a premiership.
+bool Premiership_Not_Placed(tr::Database &db, int competitionId, const QString &eventCode);
 
 struct LoadedEvent {
     std::vector<EventDance> dances;

@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "platform/NumberFormat.h"
 #include "scrutineer/graded/GradedReports.h"
+#include "scrutineer/threejudge/ThreeJudge.h"
 
 #include <QStringList>
 
@@ -643,20 +644,22 @@ void Fill_Top_Ten_Report(Report &report, tr::Database &db, const ReportEvent &e)
     report.reset();
     setHeader(report, db, e);
 
-    const auto rows = db.query(
-        QStringLiteral("SELECT o.competitor_id, c.forename, c.surname, c.town, sum(o.points) AS total "
-                       "FROM overall_dance_results o LEFT JOIN competitors c "
-                       "ON o.competitor_id = c.competitor_id AND o.competition_id = c.competition_id "
-                       "WHERE o.competition_id = ? AND o.group_id = ? "
-                       "GROUP BY o.competitor_id ORDER BY total DESC, o.competitor_id"),
-        {e.competitionId, e.eventCode});
+    // Equal totals in the result sheet's order.
+    const std::vector<threejudge::Standing> rows = threejudge::Event_Standings(db, e.competitionId, e.eventCode);
+    tr::Statement names(db, QStringLiteral("SELECT forename, surname, town FROM competitors "
+                                           "WHERE competition_id = ? AND competitor_id = ?"));
     // Ten lines, and everyone tied with the tenth.
     constexpr int kTop = 10;
     QString list;
     for (int i = 0; i < int(rows.size()); ++i) {
-        if (i >= kTop && rows[i][QStringLiteral("total")].toDouble() != rows[kTop - 1][QStringLiteral("total")].toDouble())
+        if (i >= kTop && rows[i].points != rows[kTop - 1].points)
             break;
-        list += v(rows[i][0]) + QLatin1Char(' ') + nameLine(rows[i], true) + kCrLf;
+        names.reset();
+        names.bind(0, e.competitionId).bind(1, rows[i].competitorId);
+        // A number no longer among the competitors shows without a name, as joined.
+        const QString name = names.next() ? nameLine(names.row(), true) : QStringLiteral(" , ");
+        names.reset();
+        list += QString::number(rows[i].competitorId) + QLatin1Char(' ') + name + kCrLf;
     }
     report.setCaption(QStringLiteral("Section2"), QStringLiteral("compid"), list);
     report.setCaption(QStringLiteral("Section3"), QStringLiteral("Footer"), tr::report::printedLine(e.machineName));

@@ -2,7 +2,9 @@
 
 #include "scrutineer/Ranking.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
 
 namespace tr::scrut::threejudge {
 
@@ -46,52 +48,41 @@ void requireThreeJudge(tr::Database &db, int competitionId, const QString &event
         throw tr::DbError(QStringLiteral("The event %1 is not a premiership or championship").arg(eventCode));
 }
 
-struct TieBreakRow {
-    int competitorId = 0;
-    int placing = 0;
-    int noFirsts = 0;
-    int noPrizes = 0;
-    double dancePoints = 0;
-
-    bool sameCounts(const TieBreakRow &o) const {
-        return noFirsts == o.noFirsts && noPrizes == o.noPrizes && dancePoints == o.dancePoints;
-    }
-};
-
 // Fills `tie_break` with the tied competitors' counts and resolves each tied
-// group in `highland_results`: better counts first, equal counts stay tied.
+// group in `highland_results`: better counts first (Breaks_Tie_Before), equal
+// counts stay tied.
 void breakTies(tr::Database &db, int competitionId, const QString &eventCode) {
     const tr::Params event{competitionId, eventCode};
     db.exec(QStringLiteral("DELETE FROM tie_break WHERE competition_id = ? AND group_id = ?"), event);
 
-    const auto tied = db.query(QStringLiteral("SELECT competitor_id, placing FROM highland_results "
-                                              "WHERE competition_id = ? AND group_id = ? AND tied = 1"),
-                               event);
-    for (const tr::Row &t : tied) {
-        const QVariant competitor = t[0];
-        const tr::Params who{competitionId, eventCode, competitor};
-        const QVariant noPrizes = db.scalar(
-            QStringLiteral("SELECT count(*) FROM dance_results WHERE competition_id = ? AND group_id = ? "
-                           "AND competitor_id = ?"),
-            who);
-        const QVariant dancePoints = db.scalar(
-            QStringLiteral("SELECT SUM(total_dance_points) FROM overall_dance_results WHERE competition_id = ? "
-                           "AND group_id = ? AND competitor_id = ? AND total_dance_points IS NOT NULL"),
-            who);
-        const QVariant noFirsts = db.scalar(
-            QStringLiteral("SELECT count(*) FROM overall_dance_results WHERE competition_id = ? AND group_id = ? "
-                           "AND competitor_id = ? AND points = ?"),
-            {competitionId, eventCode, competitor, kWinPoints});
+    std::map<int, Standing> standings;
+    for (const Standing &s : Event_Standings(db, competitionId, eventCode))
+        standings.emplace(s.competitorId, s);
+    struct Tied {
+        int placing = 0;
+        Standing counts;
+    };
+    std::vector<Tied> rows;
+    for (const tr::Row &t : db.query(QStringLiteral("SELECT competitor_id, placing FROM highland_results "
+                                                    "WHERE competition_id = ? AND group_id = ? AND tied = 1"),
+                                     event)) {
+        const int competitor = int(t[0].toLongLong());
+        const auto found = standings.find(competitor);
+        Tied row{int(t[1].toLongLong()), found != standings.end() ? found->second : Standing{competitor}};
         db.exec(QStringLiteral("INSERT INTO tie_break(competition_id, group_id, competitor_id, placing, no_firsts, "
                                "no_prizes, dance_points) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {competitionId, eventCode, competitor, t[1], noFirsts, noPrizes, dancePoints.toDouble()});
+                {competitionId, eventCode, competitor, row.placing, row.counts.firsts, row.counts.prizes,
+                 row.counts.dancePoints});
+        rows.push_back(row);
     }
+    std::sort(rows.begin(), rows.end(), [](const Tied &a, const Tied &b) {
+        if (a.placing != b.placing)
+            return a.placing < b.placing;
+        if (Breaks_Tie_Before(a.counts, b.counts) || Breaks_Tie_Before(b.counts, a.counts))
+            return Breaks_Tie_Before(a.counts, b.counts);
+        return a.counts.competitorId < b.counts.competitorId;
+    });
 
-    const auto rows = db.query(QStringLiteral("SELECT competitor_id, placing, no_firsts, no_prizes, dance_points "
-                                              "FROM tie_break WHERE competition_id = ? AND group_id = ? "
-                                              "ORDER BY placing, no_firsts DESC, dance_points DESC, "
-                                              "no_prizes DESC, competitor_id"),
-                               event);
     const QString setCounts = QStringLiteral("UPDATE highland_results SET no_firsts = ?, no_prizes = ? "
                                              "WHERE competition_id = ? AND group_id = ? AND competitor_id = ?");
     const QString setPlace = QStringLiteral("UPDATE highland_results SET placing = ?, no_firsts = ?, no_prizes = ?, "
@@ -99,36 +90,67 @@ void breakTies(tr::Database &db, int competitionId, const QString &eventCode) {
     const QString setTie = QStringLiteral("UPDATE highland_results SET tie = ? "
                                           "WHERE competition_id = ? AND group_id = ? AND competitor_id = ?");
 
-    TieBreakRow previous;
+    const Tied *previous = nullptr;
     int previousPlace = 0; // the previous row's place after the tie-break
     int indexInGroup = 0;
-    bool first = true;
-    for (const tr::Row &r : rows) {
-        TieBreakRow row{int(r[0].toLongLong()), int(r[1].toLongLong()), int(r[2].toLongLong()),
-                        int(r[3].toLongLong()), r[4].toDouble()};
-        if (first || row.placing != previous.placing) {
+    for (const Tied &row : rows) {
+        const Standing &c = row.counts;
+        if (!previous || row.placing != previous->placing) {
             // Opens its group: keeps the tied place and its tie as they are.
             indexInGroup = 0;
             previousPlace = row.placing;
-            db.exec(setCounts, {row.noFirsts, row.noPrizes, competitionId, eventCode, row.competitorId});
-        } else if (!row.sameCounts(previous)) {
+            db.exec(setCounts, {c.firsts, c.prizes, competitionId, eventCode, c.competitorId});
+        } else if (!Same_Tie_Break(c, previous->counts)) {
             // Below everyone before it in the group: competition ranking.
             ++indexInGroup;
             previousPlace = row.placing + indexInGroup;
-            db.exec(setPlace, {previousPlace, row.noFirsts, row.noPrizes, QStringLiteral(""), competitionId, eventCode,
-                               row.competitorId});
+            db.exec(setPlace, {previousPlace, c.firsts, c.prizes, QStringLiteral(""), competitionId, eventCode,
+                               c.competitorId});
         } else {
             ++indexInGroup;
-            db.exec(setPlace, {previousPlace, row.noFirsts, row.noPrizes, kEqualTie, competitionId, eventCode,
-                               row.competitorId});
-            db.exec(setTie, {kEqualTie, competitionId, eventCode, previous.competitorId});
+            db.exec(setPlace, {previousPlace, c.firsts, c.prizes, kEqualTie, competitionId, eventCode,
+                               c.competitorId});
+            db.exec(setTie, {kEqualTie, competitionId, eventCode, previous->counts.competitorId});
         }
-        previous = row;
-        first = false;
+        previous = &row;
     }
 }
 
 } // namespace
+
+bool Breaks_Tie_Before(const Standing &a, const Standing &b) {
+    if (a.firsts != b.firsts)
+        return a.firsts > b.firsts;
+    if (a.dancePoints != b.dancePoints)
+        return a.dancePoints > b.dancePoints;
+    return a.prizes > b.prizes;
+}
+
+bool Same_Tie_Break(const Standing &a, const Standing &b) {
+    return !Breaks_Tie_Before(a, b) && !Breaks_Tie_Before(b, a);
+}
+
+std::vector<Standing> Event_Standings(tr::Database &db, int competitionId, const QString &eventCode) {
+    std::vector<Standing> out;
+    for (const tr::Row &r : db.query(
+             QStringLiteral("SELECT o.competitor_id, SUM(o.points), SUM(CASE WHEN o.points = ? THEN 1 ELSE 0 END), "
+                            "SUM(o.total_dance_points), (SELECT count(*) FROM dance_results d "
+                            "WHERE d.competition_id = o.competition_id AND d.group_id = o.group_id "
+                            "AND d.competitor_id = o.competitor_id) "
+                            "FROM overall_dance_results o WHERE o.competition_id = ? AND o.group_id = ? "
+                            "GROUP BY o.competitor_id"),
+             {kWinPoints, competitionId, eventCode}))
+        out.push_back({int(r[0].toLongLong()), r[1].toDouble(), int(r[2].toLongLong()), r[3].toDouble(),
+                       int(r[4].toLongLong())});
+    std::sort(out.begin(), out.end(), [](const Standing &a, const Standing &b) {
+        if (a.points != b.points)
+            return a.points > b.points;
+        if (!Same_Tie_Break(a, b))
+            return Breaks_Tie_Before(a, b);
+        return a.competitorId < b.competitorId;
+    });
+    return out;
+}
 
 void Calculate_Judges_Placings(tr::Database &db, int competitionId, const QString &eventCode, int danceId) {
     tr::Transaction tx(db);
@@ -239,22 +261,22 @@ void Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &ev
     tx.commit();
 }
 
-std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode) {
-    return Category_Dance_Ids(db, competitionId, eventCode);
-}
-
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress) {
-    Recalculate_Event(db, competitionId, eventCode, Event_Dances(db, competitionId, eventCode), progress);
+    Recalculate_Event(db, competitionId, eventCode, Dance_Ids_Of_Event(db, competitionId, eventCode), progress);
 }
 
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode) {
-    NoProgress none;
-    Recalculate_Event(db, competitionId, eventCode, none);
+    Recalculate_Event(db, competitionId, eventCode, Dance_Ids_Of_Event(db, competitionId, eventCode));
 }
 
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode,
                        const std::vector<int> &danceIds, Progress &progress) {
     ProgressScope display(progress);
+    Recalculate_Event(db, competitionId, eventCode, danceIds);
+}
+
+void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode,
+                       const std::vector<int> &danceIds) {
     tr::Transaction tx(db);
     requireThreeJudge(db, competitionId, eventCode);
     for (int dance : danceIds)

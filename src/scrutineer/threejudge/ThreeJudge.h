@@ -42,6 +42,27 @@ void Calculate_Overall_Dance_Results(tr::Database &db, int competitionId, const 
 // Both of the above for one dance, in one transaction.
 void Calculate_Dance_Placings(tr::Database &db, int competitionId, const QString &eventCode, int danceId);
 
+// One competitor's standing in an event: the championship points of their
+// dance places and what breaks a tie on them.
+struct Standing {
+    int competitorId = 0;
+    double points = 0;      // championship points, summed over the dances
+    int firsts = 0;         // dances won
+    double dancePoints = 0; // the judges' placing points, summed
+    int prizes = 0;         // judges' placings
+};
+
+// The one order of equal totals: more dances won, then more dance points,
+// then more judges' placings first (the total's tie-break); a tie on all
+// three stays a tie.
+bool Breaks_Tie_Before(const Standing &a, const Standing &b);
+bool Same_Tie_Break(const Standing &a, const Standing &b);
+
+// Everyone placed in a dance of the event, best first: by championship
+// points, equal points in the tie-break's order (Breaks_Tie_Before), then by
+// number. The order of the result sheet's placings and of Top 10.
+std::vector<Standing> Event_Standings(tr::Database &db, int competitionId, const QString &eventCode);
+
 // Rebuilds the event's `highland_results` and `tie_break` rows from the
 // results of the dances its category holds (Keep_Category_Placings clears
 // the others' first): the first six (and everyone tied with the sixth) by championship
@@ -68,17 +89,16 @@ void Place_And_Total(tr::Database &db, int competitionId, const QString &eventCo
 void Save_And_Place_Dance(tr::Database &db, int competitionId, const QString &eventCode, int danceId,
                           const std::vector<MarksEdit> &marks, Progress &progress);
 
-// The dances an event is placed in: Category_Dance_Ids.
-std::vector<int> Event_Dances(tr::Database &db, int competitionId, const QString &eventCode);
-
-// Places every dance of the event (Event_Dances) and totals it, as one (the
+// Places every dance of the event (Dance_Ids_Of_Event) and totals it, as one (the
 // load of an event does this). The total clears the placings of a dance no
 // longer the event's, so it counts only the event's own dances; its marks stay.
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode, Progress &progress);
-// The same without a display.
+// The same without a display (and its pauses).
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode);
 // The same with the dances given by the caller.
 void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode,
                        const std::vector<int> &danceIds, Progress &progress);
+void Recalculate_Event(tr::Database &db, int competitionId, const QString &eventCode,
+                       const std::vector<int> &danceIds);
 
 } // namespace tr::scrut::threejudge

@@ -14,7 +14,7 @@ using ChampionshipCalculation = trtest::ThreeJudgeDb;
 TEST_F(ChampionshipCalculation, PlacesDancesOneToFourWhateverItsCategoryHolds) {
     const QString event = QStringLiteral("CH");
     addEvent(event, QStringLiteral("C"), {4, 3, 16, 2, 1});
-    EXPECT_EQ(Event_Dances(db(), comp, event), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(tr::scrut::Dance_Ids_Of_Event(db(), comp, event), (std::vector<int>{1, 2, 3, 4}));
 
     for (int d : {1, 2, 3, 4, 16}) {
         mark(event, d, 7, 90, 85, d == 16 ? 50 : 88);

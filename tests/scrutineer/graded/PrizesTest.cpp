@@ -18,7 +18,12 @@ protected:
                       {comp, dance, dance});
     }
 
+    // The event, of category H, and its entries.
     void enter(const QString &code, int dancers) {
+        if (db().scalar("SELECT count(*) FROM age_groups WHERE competition_id = ? AND competition_group_id = ?",
+                        {comp, code}).toInt() == 0)
+            db().exec("INSERT INTO age_groups (competition_id, competition_group_id, category) VALUES (?, ?, 'H')",
+                      {comp, code});
         for (int c = 1; c <= dancers; ++c)
             db().exec("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) VALUES (?, ?, ?)",
                       {comp, c, code});
@@ -82,13 +87,13 @@ TEST_F(DancePrizes, EventWithFewerThanSixEntriesCountsForNoTrophy) {
         // A hand-set row for a dance outside the category, and another event's row.
         Set_Dance_Counts_For_Trophies(db(), comp, code, 7, false);
         Set_Dance_Counts_For_Trophies(db(), comp, "OTHER", 1, false);
-        EXPECT_EQ(Apply_Event_Fewer_Than_Six(db(), comp, code, "H"), c.applies);
+        EXPECT_EQ(Apply_Event_Fewer_Than_Six(db(), comp, code), c.applies);
         EXPECT_EQ(notCounting(code), (c.applies ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{7}));
         EXPECT_EQ(notCounting("OTHER"), (std::vector<int>{1}));
     }
     // Entries rising to six keep the rows written earlier.
     enter("E3", 6);
-    EXPECT_FALSE(Apply_Event_Fewer_Than_Six(db(), comp, "E3", "H"));
+    EXPECT_FALSE(Apply_Event_Fewer_Than_Six(db(), comp, "E3"));
     EXPECT_EQ(notCounting("E3"), (std::vector<int>{1, 2, 3, 4}));
 }
 

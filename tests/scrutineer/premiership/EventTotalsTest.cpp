@@ -231,8 +231,8 @@ TEST_F(EventTotals, RecalculatingAnEventPlacesItsDancesAndTotalsIt) {
     const int other = trtest::addCompetition(db(), QStringLiteral("Other Games"));
     const QString p2 = QStringLiteral("P2");
     addEvent(p2, QStringLiteral("PS"), {8, 6, 7, 5}, other);
-    EXPECT_EQ(Event_Dances(db(), other, p2), (std::vector<int>{8, 6, 7, 5}));
-    EXPECT_EQ(Event_Dances(db(), comp, kEvent), (std::vector<int>{1, 2, 3, 4, 9}));
+    EXPECT_EQ(tr::scrut::Dance_Ids_Of_Event(db(), other, p2), (std::vector<int>{8, 6, 7, 5}));
+    EXPECT_EQ(tr::scrut::Dance_Ids_Of_Event(db(), comp, kEvent), (std::vector<int>{1, 2, 3, 4, 9}));
 
     const QVariant none;
     for (int d : {5, 6, 7, 8}) {

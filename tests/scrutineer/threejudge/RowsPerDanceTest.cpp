@@ -56,7 +56,7 @@ protected:
         this->event(kEvent, QStringLiteral("Under 14"), QStringLiteral("Łódź & District"), 1);
         this->dancers(kEvent, 1, 6);
     }
-    std::vector<int> eventDances() { return tj::Event_Dances(this->db(), this->comp, kEvent); }
+    std::vector<int> eventDances() { return tr::scrut::Dance_Ids_Of_Event(this->db(), this->comp, kEvent); }
     QStringList entered() {
         return this->query(QStringLiteral("SELECT competitor_id FROM competitor_groups WHERE competition_id = ? "
                                           "AND group_id = ? ORDER BY competitor_id"),

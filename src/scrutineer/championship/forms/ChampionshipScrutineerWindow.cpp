@@ -2,6 +2,7 @@
 
 #include "scrutineer/championship/ChampionshipEvent.h"
 #include "scrutineer/championship/ChampionshipReports.h"
+#include "scrutineer/EventDances.h"
 #include "scrutineer/threejudge/DanceNames.h"
 #include "scrutineer/threejudge/forms/ThreeJudgeWindowParts.h"
 
@@ -68,7 +69,7 @@ std::vector<int> ChampionshipScrutineerWindow::showEventDances(int previousDance
     // The dance chosen before stays chosen (1 until a dance button is pressed).
     setDanceId(previousDance >= 1 && previousDance <= 4 ? previousDance : 1);
     showDanceCaptions();
-    return {kDances.begin(), kDances.end()};
+    return Dance_Ids_Of_Event(db(), competitionId(), eventCode()); // 1 to 4
 }
 
 void ChampionshipScrutineerWindow::clearEventDances() {

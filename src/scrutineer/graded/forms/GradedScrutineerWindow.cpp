@@ -446,17 +446,17 @@ void GradedScrutineerWindow::loadDances(const std::vector<EventDance> &dances) {
             b->show();
             setBold(b, false);
             if (k == 1) {
-                first = d.danceId;
+                first = d.id;
                 marksFrame_->setTitle(tr::ui::captionText(b->text()));
             }
-            if (d.danceId == remembered && !found) {
+            if (d.id == remembered && !found) {
                 found = k;
                 marksFrame_->setTitle(tr::ui::captionText(b->text()));
                 setBold(b, true);
             }
         }
         // Every dance is kept and placed; only the first ten get buttons.
-        danceIds_.push_back(d.danceId);
+        danceIds_.push_back(d.id);
     }
     if (!dances.empty()) {
         setDanceId(found ? remembered : first);
