@@ -27,12 +27,13 @@ class QWidget;
 namespace tr::gui {
 
 // A held key's repeat may come unmarked, as a release and a press of the
-// same key at the same moment: on X (Xvfb, `xset r rate 200 60`) the
-// toolkit marked some repeats and left others unmarked, each release and
-// press at the same millisecond. A press later than this after its release
-// is taken as the user's: typed by hand, or by xdotool at 40 ms a key (11 ms
-// from a release to the next press). Presses sent closer still (xdotool's
-// key with a delay of 5 ms or less: 0 to 6 ms) can be taken for a repeat.
+// same key at the same moment: on X at 60 repeats a second the toolkit
+// marked some repeats and left others unmarked, each release and press at
+// the same millisecond. A press this long or longer after its release is
+// the user's. Keys a program sends faster (xdotool's key with a delay of
+// 5 ms or less came 0 to 6 ms apart) may be taken for repeats; xdotool
+// typing at 40 ms a key left 11 ms. How it was measured:
+// tests/platform/KeyPressesTest.cpp. No scanner or keypad was measured.
 inline constexpr int kUnmarkedRepeatMs = 5;
 
 // Test hook: the milliseconds every key event is taken to come at, and the
