@@ -25,12 +25,26 @@ bool pausesEnabled() {
 
 void setPausesEnabled(bool on) { state() = on ? 1 : 0; }
 
+namespace {
+int &pauseDepth() {
+    static int depth = 0;
+    return depth;
+}
+} // namespace
+
 void pause(int ms, bool processEvents) {
     if (pausesEnabled() && ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
-    if (processEvents && QCoreApplication::instance())
+    if (processEvents && QCoreApplication::instance()) {
+        struct Depth {
+            Depth() { ++pauseDepth(); }
+            ~Depth() { --pauseDepth(); }
+        } depth;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
+
+bool pausing() { return pauseDepth() > 0; }
 
 int pauseMs(int ms) { return pausesEnabled() ? ms : 0; }
 

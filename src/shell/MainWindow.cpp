@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/gui/FilePickers.h"
 #include "platform/gui/KeyGuard.h"
+#include "platform/gui/KeyPresses.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReportFailure.h"
 #include "entries/forms/ImportWindow.h"
@@ -287,7 +288,10 @@ void MainWindow::buildMenus() {
         }
         QAction *a = m->addAction(QString::fromLatin1(e.caption));
         a->setObjectName(QString::fromLatin1(e.item));
-        a->setShortcut(e.shortcut);
+        if (!e.shortcut.isEmpty()) {
+            const QKeySequence key = e.shortcut;
+            tr::gui::setMenuKey(*a, key, [this, key] { return keyActs(key); });
+        }
         items_[a->objectName()] = a;
         connect(a, &QAction::triggered, this, [this, &e] { runCommand(e); });
         if (e.window)
@@ -302,20 +306,31 @@ void MainWindow::buildMenus() {
     // sit inside a main window; it asks its save question as its close
     // button does. Held down, it closes one window: its repeats, marked or
     // not, reach the next window in front, which tells them from a press.
-    auto *closeWindow = new QShortcut(key(Qt::ControlModifier | Qt::Key_F4), this);
-    closeWindow->setContext(Qt::WindowShortcut);
-    closeWindow->setAutoRepeat(false);
-    connect(closeWindow, &QShortcut::activated, this, [this, closeWindow] {
-        attempt(QStringLiteral("Close window"), kDataError, [this, closeWindow] {
-            QMdiSubWindow *sub = mdi_->activeSubWindow();
-            if (!sub)
-                return;
-            if (auto *w = qobject_cast<tr::ui::ChildWindow *>(sub->widget());
-                w && !w->lastKeyActs(closeWindow->key()))
-                return;
-            sub->close();
+    const QKeySequence closeKey = key(Qt::ControlModifier | Qt::Key_F4);
+    QShortcut *closeWindow =
+        tr::gui::makeShortcut(closeKey, this, Qt::WindowShortcut, [this, closeKey] { return keyActs(closeKey); });
+    connect(closeWindow, &QShortcut::activated, this, [this] {
+        attempt(QStringLiteral("Close window"), kDataError, [this] {
+            if (QMdiSubWindow *sub = mdi_->activeSubWindow())
+                sub->close();
         });
     });
+}
+
+bool MainWindow::keyActs(const QKeySequence &key) const {
+    // The window the keys are in saw the key's every press and release;
+    // none of them has the keys, the main window did.
+    for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(w);
+        if (auto *child = qobject_cast<tr::ui::ChildWindow *>(sub ? sub->widget() : w))
+            return child->lastKeyActs(key);
+    }
+    return presses_.lastActs(key);
+}
+
+bool MainWindow::event(QEvent *event) {
+    presses_.see(*event);
+    return QMainWindow::event(event);
 }
 
 void MainWindow::setWindowFactory(const QString &window, tr::ui::WindowFactory create) {

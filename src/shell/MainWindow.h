@@ -4,6 +4,7 @@
 // exit sequence.
 // Window form "frmMain": its objectName, by which the tests find it.
 
+#include "platform/gui/KeyPresses.h"
 #include "ui/forms/ChildWindow.h"
 
 #include <QKeySequence>
@@ -69,12 +70,18 @@ protected:
     // Escape while the main window itself has the keys closes the active
     // window, as Escape inside it does.
     void keyPressEvent(QKeyEvent *event) override;
+    // Every key event that reaches the main window itself, for its press rule.
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenus();
+    // Whether the last press of `key` acts (gui::KeyPresses::lastActs): asked
+    // of the window the keys are in, which saw it, else of the main window.
+    // Every key of the main window asks here: its menu keys, Ctrl+F4.
+    bool keyActs(const QKeySequence &key) const;
     // The command as the menu shows it: "Admin > Competitors".
     QString commandName(const MenuEntry &entry) const;
     // The main window's one guard: runs `step`; a failure is logged under
@@ -112,6 +119,8 @@ private:
     // Every window shown, in load order: the frame the user sees.
     std::vector<std::pair<QString, QPointer<QWidget>>> open_;
     std::unique_ptr<QPrinter> printer_;
+    // The keys pressed and released while none of its windows had them.
+    tr::gui::KeyPresses presses_;
     bool exited_ = false;
     bool frameChecked_ = false;
     // The place the window has, or restores to, in its normal state: the

@@ -7,9 +7,11 @@
 #include "app/State.h"
 #include "entries/OnlineEntries.h"
 #include "platform/FailureLog.h"
+#include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <map>
@@ -647,3 +650,32 @@ TEST_F(OnlineEntriesWindowTest, ALaterCheckDoesNotShowTheEarlierOutcome) {
 }
 
 } // namespace
+
+// A check that ends while another window's handler is midway through a
+// pause (its Scrutineer's) tells its outcome only after the pause, and
+// after a question up then is answered: never in a box of its own inside
+// the pause, where it would take the keys typed meanwhile.
+TEST_F(OnlineEntriesWindowTest, ACheckEndingInAPauseTellsItsOutcomeAfterIt) {
+    open();
+    // No account on this computer: the transfer ends at once, with that to tell.
+    control<QPushButton>("cmd_check")->click();
+    ASSERT_TRUE(w->checking());
+    for (int i = 0; i < 10; ++i) {
+        QThread::msleep(30); // the poll due
+        tr::pause(0);
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << "told inside the pause: " << boxes.last()->text.toStdString();
+    EXPECT_TRUE(w->checking());
+
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    QThread::msleep(30);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.shown().empty()) << "told over a question";
+    question.hide();
+
+    waitForCheck();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last()->text, tr::entries::serviceNotSetUpMessage());
+}

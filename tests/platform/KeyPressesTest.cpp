@@ -56,6 +56,13 @@ TEST(KeyPresses, OnlyTheUsersOwnPressActs) {
          {true, false, false}},
         // 25 keys a second: each down 20 ms, 20 ms to the next.
         {"pressed again 20 ms after its release", {{0, press, a}, {20, release, a}, {40, press, a}}, {true, true}},
+        // kUnmarkedRepeatMs, measured on Xvfb with openbox and a small Qt
+        // window printing each key event's time and isAutoRepeat(): a key
+        // held with `xdotool keydown` under `xset r rate 660 25` repeated
+        // marked, under `xset r rate 200 60` some repeats came unmarked,
+        // the release and the press at the same millisecond every time;
+        // `xdotool key --delay 0|1|5` pressed again 0 to 6 ms after the
+        // release, `xdotool type --delay 40` 11 to 12 ms after it.
         {"pressed again a moment after its release", {{0, press, a}, {20, release, a}, {26, press, a}}, {true, true}},
         // Rolled keys: the next one pressed before the last one's press again.
         {"another key between ends a repeat pair",

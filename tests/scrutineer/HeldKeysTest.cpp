@@ -118,3 +118,53 @@ TEST_F(HeldKeys, AHeldKeyActsOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Alt+U held, then Alt let go while U is still down: U's repeats now come
+// without Alt, as the letter itself, for 0.6 s, then U is let go.
+TEST_F(HeldKeys, AnAccessKeysLetterTypesNothingWhicheverKeyIsLetGoFirst) {
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats unmarked");
+        trtest::HandClock clock;
+        window_ = std::make_unique<tr::scrut::graded::GradedScrutineerWindow>();
+        ASSERT_TRUE(window_->load());
+        ASSERT_TRUE(trtest::activate(window_.get()));
+        trtest::clickRow(window_->findChild<QListWidget *>(QStringLiteral("LstGroup")), 0);
+        QApplication::processEvents();
+        tr::ui::GridEditor *marks = window_->findChild<tr::ui::GridEditor *>();
+        marks->grid()->setFocus(Qt::MouseFocusReason);
+        marks->setCurrent(1, marks->grid()->currentColumn());
+        const QString mark = marks->text(1, marks->grid()->currentColumn());
+        auto *scrutineer = window_->findChild<QPushButton *>(QStringLiteral("CmdScrut"));
+        QSignalSpy pressed(scrutineer, &QAbstractButton::clicked);
+        const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, bool repeat, const char *text) {
+            trtest::sendKey(QApplication::focusWidget(), type, key, mods, repeat, QLatin1String(text));
+            QApplication::processEvents();
+        };
+        const auto repeatU = [&](Qt::KeyboardModifiers mods, int times) {
+            for (int i = 0; i < times; ++i) {
+                clock.now += 33;
+                if (!marked)
+                    send(QEvent::KeyRelease, Qt::Key_U, mods, false, "u");
+                send(QEvent::KeyPress, Qt::Key_U, mods, marked, "u");
+            }
+        };
+        send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, false, "");
+        clock.now += 100;
+        send(QEvent::KeyPress, Qt::Key_U, Qt::AltModifier, false, "u");
+        repeatU(Qt::AltModifier, 3);
+        clock.now += 10;
+        send(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier, false, "");
+        repeatU(Qt::NoModifier, 18); // 0.6 s
+        send(QEvent::KeyRelease, Qt::Key_U, Qt::NoModifier, false, "u");
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_FALSE(marks->isEditing()) << "typed: " << marks->findChild<QLineEdit *>()->text().toStdString();
+        EXPECT_EQ(marks->text(1, marks->grid()->currentColumn()), mark);
+        EXPECT_TRUE(messages_.shown().empty());
+        window_->setDataChanged(false);
+        window_.reset();
+    }
+}
+
+} // namespace

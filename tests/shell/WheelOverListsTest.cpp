@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QSpinBox>
@@ -265,4 +266,111 @@ TEST_F(WheelOverLists, AJudgeChosenWithTheMouseTakesNoWheelAfter) {
     EXPECT_EQ(trtest::databaseText(db()), stored);
     w->setChanged(false);
     w->closeWindow();
+}
+
+// A list that loads what is chosen in it, given the keys and a row chosen
+// with an arrow key: a letter or a digit typed into it (a mark typed there
+// by mistake) chooses no other row, loads nothing and stores nothing,
+// though a row of the list starts with it. Every list and combo box shown
+// in these windows is tried; those named must be among them.
+TEST_F(WheelOverLists, ALetterOrDigitTypedIntoAListChoosesNothing) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    // Rows to jump to: graded events "Under 10" and "12 & Under" beside
+    // "Under 12", a second premiership and championship, a second competition.
+    trtest::graded::addEvent(db(), comp_, {QStringLiteral("U10"), QStringLiteral("Under 10"), QStringLiteral("H")});
+    trtest::graded::addEvent(db(), comp_, {QStringLiteral("12U"), QStringLiteral("12 & Under"), QStringLiteral("H")});
+    for (const auto &[code, category] : {std::pair{"P2", "PS"}, std::pair{"C2", "C"}})
+        db().exec("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                  "championship_title, orderby, no_overall_prizes) VALUES (?, '12 years', ?, ?, 'Open', 2, 6)",
+                  {comp_, QString::fromLatin1(code), QString::fromLatin1(category)});
+    trtest::addCompetition(db(), QStringLiteral("Braemar"), QStringLiteral("2026"));
+    struct Case {
+        const char *item, *window;
+        std::set<QString> lists; // at least these
+        bool eventFirst = false; // its first event chosen, so its other lists show
+    };
+    const Case cases[] = {
+        {"mnuCompetition", "FrmScrutComp", {"LstGroup", "lst_filter"}, true},
+        {"mnuScrutineerPrem", "FrmScrutPrem", {"LstGroup", "LstJudge1", "LstJudge2", "lst_filter"}, true},
+        {"mnuScrutineer", "FrmScrutChamp", {"LstGroup", "LstJudge1", "lst_filter"}, true},
+        {"mnustewards", "FrmReports", {"LstGroup"}},
+        {"mnucompetitors", "frmCompetitors", {}},
+        {"mnuImport", "FrmImport", {"LstComp"}},
+        {"mnubackup", "FrmBackup", {"LstComp"}},
+        {"mnuSelectCompetition", "frmSelectCompetition", {}},
+        {"mnusections", "frmCategories", {}},
+        {"mnusplit", "frmSplitAges", {}},
+        {"mnusettings", "frmconfig", {"Combo1", "Combo2"}},
+    };
+    const auto rowOf = [](QWidget *list) {
+        if (auto *combo = qobject_cast<QComboBox *>(list))
+            return combo->currentIndex();
+        return qobject_cast<QListView *>(list)->currentIndex().row();
+    };
+    const auto rowTexts = [](QWidget *list) {
+        QStringList texts;
+        if (auto *combo = qobject_cast<QComboBox *>(list))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        else if (auto *view = qobject_cast<QListView *>(list))
+            for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+                texts << view->model()->index(i, view->modelColumn(), view->rootIndex()).data().toString();
+        return texts;
+    };
+    const auto type = [](QWidget *to, int key, const QString &text) {
+        trtest::sendKey(to, QEvent::KeyPress, key, false, text);
+        trtest::sendKey(to, QEvent::KeyRelease, key, false, text);
+        QApplication::processEvents();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        tr::ui::ChildWindow *w = openFrom(c.item, c.window);
+        ASSERT_TRUE(w);
+        tr::app::Current_Dance_Id = 1;
+        if (c.eventFirst) {
+            trtest::clickRow(w->findChild<QListWidget *>(QStringLiteral("LstGroup")), 0);
+            QApplication::processEvents();
+        }
+        std::set<QString> tried;
+        QList<QWidget *> lists;
+        for (QWidget *l : w->findChildren<QWidget *>()) {
+            const auto *combo = qobject_cast<QComboBox *>(l);
+            if (((combo && !combo->isEditable()) || qobject_cast<QListView *>(l)) && l->isVisible() && l->isEnabled())
+                lists << l;
+        }
+        for (QWidget *list : lists) {
+            const QString name = list->objectName();
+            SCOPED_TRACE(name.toStdString());
+            if (!list->isVisible() || !list->isEnabled())
+                continue; // an earlier choice hid it
+            list->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != list)
+                continue;
+            if (rowOf(list) < 0)
+                type(list, Qt::Key_Down, QString()); // chosen with an arrow key
+            const int before = rowOf(list);
+            // A row the search would jump to.
+            QString letter;
+            const QStringList texts = rowTexts(list);
+            for (int r = 0; r < texts.size() && letter.isEmpty(); ++r)
+                if (r != before && !texts[r].isEmpty() && texts[r].at(0).isLetterOrNumber() && texts[r].at(0).unicode() < 128)
+                    letter = texts[r].left(1);
+            if (letter.isEmpty())
+                continue;
+            SCOPED_TRACE(letter.toStdString());
+            const std::string stored = trtest::databaseText(db());
+            msgs.clear();
+            type(list, letter.toUpper().at(0).unicode(), letter);
+            EXPECT_EQ(rowOf(list), before);
+            EXPECT_EQ(trtest::databaseText(db()), stored);
+            EXPECT_TRUE(msgs.shown().empty());
+            tried.insert(name);
+        }
+        for (const QString &name : c.lists)
+            EXPECT_TRUE(tried.count(name)) << "not tried: " << name.toStdString();
+        w->setChanged(false);
+        w->closeWindow();
+        QApplication::processEvents();
+    }
 }

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using tr::gui::Answer;
@@ -501,6 +502,93 @@ TEST_F(WindowFocusTest, AHeldKeyActsOnItsPressAlone) {
         send(QEvent::KeyPress, false);
         send(QEvent::KeyRelease, false);
         c.afterPressedAgain();
+        for (QMdiSubWindow *sub : area()->subWindowList())
+            sub->close();
+        QApplication::processEvents();
+    }
+}
+
+// Each menu key held down over the window in front, its repeats marked as
+// the keyboard's or sent as a release and a press at once: its command runs
+// once, on the press, and stamps the last update once. Every window a menu
+// key opens is counted here instead of opened (its factory doing the work
+// itself, as a report's does), so the keys stay in the window in front.
+TEST_F(WindowFocusTest, AHeldMenuKeyRunsItsCommandOnce) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    QWidget *front = main_->showWindow(QStringLiteral("frmFront"), [] {
+        auto *w = new tr::ui::ChildWindow;
+        new QLineEdit(w);
+        return w;
+    });
+    ASSERT_TRUE(front);
+    std::map<QString, int> runs;
+    int keys = 0;
+    for (const MainWindow::MenuEntry &e : MainWindow::menuTable())
+        if (e.item && e.window && !e.shortcut.isEmpty()) {
+            const QString window = QString::fromLatin1(e.window);
+            main_->setWindowFactory(window, [&runs, window]() -> QWidget * {
+                ++runs[window];
+                return nullptr;
+            });
+            ++keys;
+        }
+    EXPECT_EQ(keys, 20) << "every menu key";
+    const auto lastUpdate = [this] { return db().scalar("SELECT last_update FROM database_info").toString(); };
+    const QString untouched = QStringLiteral("2000-01-01 00:00:00");
+    for (const MainWindow::MenuEntry &e : MainWindow::menuTable()) {
+        if (!e.item || !e.window || e.shortcut.isEmpty())
+            continue;
+        for (const bool marked : {true, false}) {
+            const QString window = QString::fromLatin1(e.window);
+            SCOPED_TRACE(e.shortcut.toString().toStdString() + (marked ? ", repeats marked" : ", repeats unmarked"));
+            ASSERT_TRUE(QApplication::focusWidget() && front->isAncestorOf(QApplication::focusWidget()));
+            runs[window] = 0;
+            trtest::HandClock clock;
+            bool pressed = false;
+            bool stampedAgain = false;
+            trtest::holdKey(clock, nullptr, e.shortcut[0].key(), e.shortcut[0].keyboardModifiers(), QString(),
+                            marked, 5, [&] {
+                                // After the press: the stamp put back, so a
+                                // repeat's would show.
+                                if (!pressed) {
+                                    pressed = true;
+                                    db().exec("UPDATE database_info SET last_update = ?", {untouched});
+                                } else if (lastUpdate() != untouched) {
+                                    stampedAgain = true;
+                                }
+                            });
+            EXPECT_EQ(runs[window], 1);
+            EXPECT_FALSE(stampedAgain) << "the last update stamped again";
+        }
+    }
+    EXPECT_TRUE(msgs.shown().empty());
+}
+
+// Shift+F7 held over another window: its press opens the judges, whose
+// window the repeats then reach; none runs the command again, which would
+// stamp the last update again.
+TEST_F(WindowFocusTest, AHeldMenuKeyOpensItsWindowOnce) {
+    ScriptedMessages msgs;
+    msgs.setDefault(Answer::No);
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats unmarked");
+        QPointer<QWidget> dances = openFrom("mnudances");
+        ASSERT_TRUE(dances);
+        trtest::HandClock clock;
+        bool pressed = false;
+        QStringList stamps;
+        trtest::holdKey(clock, nullptr, Qt::Key_F7, Qt::ShiftModifier, QString(), marked, 5, [&] {
+            if (!pressed) {
+                pressed = true;
+                db().exec("UPDATE database_info SET last_update = '2000-01-01 00:00:00'");
+            }
+            stamps << db().scalar("SELECT last_update FROM database_info").toString();
+        });
+        QWidget *judges = main_->openWindow(QStringLiteral("frmJudges"));
+        ASSERT_TRUE(judges) << "the press opened the judges";
+        expectInFront(judges, "the judges");
+        EXPECT_EQ(stamps.count(QStringLiteral("2000-01-01 00:00:00")), stamps.size()) << stamps.join(' ').toStdString();
         for (QMdiSubWindow *sub : area()->subWindowList())
             sub->close();
         QApplication::processEvents();

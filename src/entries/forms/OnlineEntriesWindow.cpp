@@ -3,6 +3,7 @@
 #include "ui/forms/Controls.h"
 
 #include "app/State.h"
+#include "platform/Pause.h"
 #include "platform/gui/MessageBox.h"
 
 #include <QApplication>
@@ -207,6 +208,11 @@ void OnlineEntriesWindow::pollFetch() {
     if (received_ >= 0)
         statusLabel_->setText(QStringLiteral("Received %1 of %2 bytes").arg(received_.load()).arg(total_.load()));
     if (!running_.valid() || running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    // Its end may tell something in a box, which takes the keys: never inside
+    // a pause (another window's handler midway, its keys waiting) nor over a
+    // question that is up. The timer asks again once they are over.
+    if (tr::pausing() || QApplication::activeModalWidget())
         return;
     poll_->stop();
     cancelButton_->hide();

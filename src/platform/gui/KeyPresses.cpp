@@ -1,7 +1,10 @@
 #include "platform/gui/KeyPresses.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QShortcut>
+#include <QWidget>
 
 namespace tr::gui {
 
@@ -14,7 +17,32 @@ KeyClock &keyClock() {
 
 constexpr quint32 kScanCode = 0x80000000u;
 
+// On a shortcut or a menu item: its key's press goes on to it only when the
+// press rule says the press is the user's.
+class PressRule final : public QObject {
+public:
+    PressRule(QObject *made, PressActs acts) : QObject(made), acts_(std::move(acts)) { made->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Shortcut && !acts_(); }
+
+private:
+    PressActs acts_;
+};
+
 } // namespace
+
+QShortcut *makeShortcut(const QKeySequence &key, QWidget *owner, Qt::ShortcutContext context, PressActs acts) {
+    auto *shortcut = new QShortcut(key, owner);
+    shortcut->setContext(context);
+    shortcut->setAutoRepeat(false);
+    new PressRule(shortcut, std::move(acts));
+    return shortcut;
+}
+
+void setMenuKey(QAction &item, const QKeySequence &key, PressActs acts) {
+    item.setShortcut(key);
+    item.setAutoRepeat(false);
+    new PressRule(&item, std::move(acts));
+}
 
 void setKeyClock(KeyClock clock) { keyClock() = std::move(clock); }
 

@@ -18,15 +18,22 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QEvent;
 class QKeyEvent;
+class QShortcut;
+class QWidget;
 
 namespace tr::gui {
 
-// A held key's repeat may come unmarked, as a release and a press at the
-// same moment (a millisecond or two apart). Nothing else presses a key again
-// this soon after its release: a hand, a keypad's macro or a scanner typing
-// 25 keys a second still leaves some 20 ms between them.
+// A held key's repeat may come unmarked, as a release and a press of the
+// same key at the same moment: on X at 60 repeats a second the toolkit
+// marked some repeats and left others unmarked, each release and press at
+// the same millisecond. A press this long or longer after its release is
+// the user's. Keys a program sends faster (xdotool's key with a delay of
+// 5 ms or less came 0 to 6 ms apart) may be taken for repeats; xdotool
+// typing at 40 ms a key left 11 ms. How it was measured:
+// tests/platform/KeyPressesTest.cpp. No scanner or keypad was measured.
 inline constexpr int kUnmarkedRepeatMs = 5;
 
 // Test hook: the milliseconds every key event is taken to come at, and the
@@ -47,6 +54,16 @@ std::optional<qint64> keyTime(const QKeyEvent &e);
 // Backtab, a digit under Shift as its sign. The window system's code of the
 // key where it gives one.
 quint32 keyOf(const QKeyEvent &e);
+
+// The one place a shortcut is made (tests/layers KeysTest), so none acts on
+// a held key's repeats: the toolkit's, marked as such, never reach it, and
+// each press of it asks `acts` first (the KeyPresses::lastActs of whoever
+// saw the key), which tells the unmarked ones. `key` on `owner` where
+// `context` says, as for a QShortcut; its `activated` runs the key.
+using PressActs = std::function<bool()>;
+QShortcut *makeShortcut(const QKeySequence &key, QWidget *owner, Qt::ShortcutContext context, PressActs acts);
+// A menu item's key, made the same way: a click on the item still runs it.
+void setMenuKey(QAction &item, const QKeySequence &key, PressActs acts);
 
 class KeyPresses {
 public:

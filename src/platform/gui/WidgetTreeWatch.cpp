@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
@@ -20,6 +21,19 @@ bool wheelChangesValue(const QObject *o) {
     return qobject_cast<const QComboBox *>(o) || qobject_cast<const QAbstractSpinBox *>(o) ||
            qobject_cast<const QTabBar *>(o) ||
            (qobject_cast<const QAbstractSlider *>(o) && !qobject_cast<const QScrollBar *>(o));
+}
+
+// A key that types a letter, a digit or a sign into a list or a combo box:
+// the toolkit would search its rows for the text and choose the row found.
+// Space (a combo box's popup, a row's highlight) is not one.
+bool searchesRows(const QObject *o, const QKeyEvent &e) {
+    const auto *combo = qobject_cast<const QComboBox *>(o);
+    if (!qobject_cast<const QListView *>(o) && !(combo && !combo->isEditable()))
+        return false;
+    if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = e.text();
+    return !text.trimmed().isEmpty() && text.at(0).isPrint();
 }
 
 bool inside(const QWidget *w, const QWidget *f) { return f && (f == w || w->isAncestorOf(f)); }
@@ -117,8 +131,14 @@ bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
         takeNoFocusFromWheel(static_cast<QWidget *>(watched));
         break;
     case QEvent::ShortcutOverride: // asked before the press: seen though a filter takes the press
+        keyDown_ = true;
+        break;
     case QEvent::KeyPress:
         keyDown_ = true;
+        // A list chooses on a click, Enter or an arrow key alone: a mark
+        // typed into the event list by mistake loads no other event.
+        if (searchesRows(watched, *static_cast<QKeyEvent *>(event)))
+            return true;
         break;
     case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())

@@ -11,7 +11,9 @@
 // (Tab, a click, a shortcut, a key whose handler moved them): not the keys
 // a window opens with or gets back, nor those a list keeps after a choice
 // from its popup. Otherwise the wheel goes on to what is under it (the area
-// the window scrolls in, a grid).
+// the window scrolls in, a grid). Nor do typed letters and digits choose a
+// row of a list or a combo box (the toolkit's search by the rows' text):
+// they go nowhere, and a list chooses on a click, Enter or an arrow key.
 //
 // USAGE
 //   watch_ = new tr::gui::WidgetTreeWatch(this, this); // in the window's constructor

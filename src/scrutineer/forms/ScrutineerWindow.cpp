@@ -30,9 +30,10 @@ namespace {
 const char *const kChooseEventFirst = "Please choose an event from the list first.";
 
 // The bar and its label while an event is totalled. The window's input is
-// held off for as long as it shows (the window disabled, and its key watch
-// swallowing what still arrives), so nothing the user does between the
-// pauses starts a second save or load; typing goes on where it was.
+// held off for as long as it shows (holdInput: the window disabled, the keys
+// parked on its frame), and its pauses take no user input: the keys and
+// clicks made meanwhile wait, and are handled once it is done, so none
+// starts a second save or load and typing goes on where it was.
 class WindowProgress final : public Progress {
 public:
     WindowProgress(ScrutineerWindow &w, std::function<void(bool)> busy) : w_(w), busy_(std::move(busy)) {}
@@ -588,25 +589,6 @@ void ScrutineerWindow::disableButtons() {
 // ---- the key watch
 
 bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
-    const auto inWindow = [this](QObject *o) {
-        auto *w = static_cast<QWidget *>(o);
-        return w == this || isAncestorOf(w);
-    };
-    // While an event is totalled the user's input to the window is swallowed.
-    if (busy_ && watched->isWidgetType() && inWindow(watched)) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            break;
-        }
-    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
         if (const auto answer = watchKey(watched, static_cast<QKeyEvent *>(event)))
             return *answer;

@@ -360,17 +360,16 @@ bool ChildWindow::shortcutActs(const QKeySequence &key) {
     return true;
 }
 
+bool ChildWindow::repeatsShortcut(const QKeyEvent &press) const {
+    return !presses_.acts(press) && shortcutKey_ != 0 && press.key() == shortcutKey_;
+}
+
 void ChildWindow::makeKey(const QKeySequence &key, QWidget *owner, Qt::ShortcutContext context,
                           const QString &operation, std::function<void()> act) {
-    auto *shortcut = new QShortcut(key, owner);
-    shortcut->setContext(context);
     // Held down, it acts once: the toolkit's repeats, marked as such, never
     // reach it, and those sent unmarked are told by the window's presses.
-    shortcut->setAutoRepeat(false);
-    on(shortcut, &QShortcut::activated, operation, [this, key, act = std::move(act)] {
-        if (shortcutActs(key))
-            act();
-    });
+    QShortcut *shortcut = gui::makeShortcut(key, owner, context, [this, key] { return shortcutActs(key); });
+    on(shortcut, &QShortcut::activated, operation, std::move(act));
 }
 
 void ChildWindow::onSaveKey(const QString &operation, std::function<void()> save) {
@@ -424,7 +423,7 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
             const bool pressesButton = qobject_cast<QAbstractButton *>(watched) &&
                                        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                                         key->key() == Qt::Key_Space);
-            if ((shortcutKey_ != 0 && key->key() == shortcutKey_) || pressesButton)
+            if (repeatsShortcut(*key) || pressesButton)
                 return true;
         }
     }

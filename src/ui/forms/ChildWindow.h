@@ -159,6 +159,12 @@ public:
     // The same for a shortcut's handler: the last press the window saw, when
     // of `key` (gui::KeyPresses::lastActs).
     bool lastKeyActs(const QKeySequence &key) const { return presses_.lastActs(key); }
+    // Whether `press` is a held key's repeat after its press acted as a
+    // shortcut or an access key of the window: it types nothing anywhere in
+    // the window, though the modifier went up first (Alt+U held, Alt let go,
+    // U repeating as "u"). A control that takes keys before the window's
+    // filter does (the grid editor) asks here first.
+    bool repeatsShortcut(const QKeyEvent &press) const;
 
     static ControlKind kindOf(const QWidget *w);
 

@@ -9,7 +9,8 @@
 //     chose; the second click of a double click adds nothing);
 //   - Enter on the highlighted row;
 //   - a key that moves the highlight: the arrows, Page Up and Down, Home,
-//     End, or a typed first letter.
+//     End. A typed letter or digit never reaches it (its window's watch,
+//     gui::WidgetTreeWatch).
 // Taking the focus highlights nothing and leaves no row current, so Tab
 // passes through the list without a choice and the first arrow key then
 // chooses the first row. A mouse press or drag that ends off the rows puts

@@ -577,6 +577,15 @@ void GridEditor::editorFocusLost() {
 bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ || watched == grid_)
         presses_.see(*event);
+    // Asked before the window's own filter: a held shortcut's letter, its
+    // modifier let go, types nothing into a cell.
+    if ((watched == edit_ || watched == grid_) && event->type() == QEvent::KeyPress)
+        for (QWidget *p = parentWidget(); p; p = p->parentWidget())
+            if (auto *window = qobject_cast<ChildWindow *>(p)) {
+                if (window->repeatsShortcut(*static_cast<QKeyEvent *>(event)))
+                    return true;
+                break;
+            }
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         auto *e = static_cast<QKeyEvent *>(event);
         if (e->key() == Qt::Key_Escape && !presses_.acts(*e))
