@@ -18,6 +18,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -520,6 +521,7 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
                                          "91 Enter 92 Enter 93 Enter 94 Enter 95 Enter 96 Enter");
     constexpr int kSheetKeys = 54;
     const QString dance1 = TypeParam::markColumn == 1 ? QStringLiteral("11|9") : QStringLiteral("11|9|NULL|NULL");
+    const QStringList noneStored = marks(TypeParam::markColumn == 1 ? 1 : 3, {});
     QStringList noMarks; // the marks column as shown, a line a dancer
     for (int n = kFirst; n <= kLast; ++n)
         noMarks << QString::number(n) + QLatin1Char('|');
@@ -551,6 +553,8 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
         QStringList storedWhileAsked;
         KeysOwnClock clock;
         WhileAsked asking([&](QMessageBox *box) {
+            // Typed straight on after Alt+2: the keys reach the question.
+            trtest::KeyboardQueue(box).wait(40 * shift).type(sheet);
             auto *poll = new QTimer(box);
             auto tries = std::make_shared<int>(0);
             QObject::connect(poll, &QTimer::timeout, box, [&, box, poll, tries] {
@@ -577,7 +581,6 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
         trtest::KeyboardQueue keyboard(g->grid());
         keyboard.wait(1000);
         altKey(keyboard, Qt::Key_2);
-        keyboard.wait(40 * shift).type(sheet);
         trtest::settle();
         EXPECT_EQ(asking.asked, 1);
         EXPECT_TRUE(askingAfterSheet);
@@ -585,11 +588,11 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
         EXPECT_TRUE(told.startsWith(QStringLiteral("What you typed answers nothing here: 54 keys were not used.")))
             << told.toStdString();
         EXPECT_EQ(shownWhileAsked, shownBefore) << "a mark landed while it asked";
-        EXPECT_EQ(storedWhileAsked, QStringList()) << "stored while it asked";
+        EXPECT_EQ(storedWhileAsked, noneStored + noneStored) << "stored while it asked";
         // Yes: dance 1 saved, dance 2 shown with none of the sheet in it.
         EXPECT_NE(w.danceId(), 1);
         EXPECT_EQ(TypeParam::stored(this->db(), this->comp, 1).value(0), dance1);
-        EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()), QStringList());
+        EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()), noneStored);
         EXPECT_EQ(shownMarks<TypeParam>(g), noMarks);
         w.setDataChanged(false);
         this->window_.reset();

@@ -68,6 +68,11 @@ bool handledByTheWindows(const QString &place, const QString &key) {
     return keys.contains(key) || (place == kQuestions && boxKeys.contains(key));
 }
 
+using Keys = std::multiset<QString>;           // in the portable text ("Alt+G")
+using KeysByPlace = std::map<QString, Keys>;
+
+QString text(const QKeySequence &k) { return k.toString(QKeySequence::PortableText); }
+
 // The keys a question answers to, read from the program's own boxes: each
 // button's access key (Alt+Y), and its letter alone, which the key guard
 // takes as the answer.
@@ -117,11 +122,6 @@ Keys gridsKeys() {
     return out;
 }
 
-using Keys = std::multiset<QString>;           // in the portable text ("Alt+G")
-using KeysByPlace = std::map<QString, Keys>;
-
-QString text(const QKeySequence &k) { return k.toString(QKeySequence::PortableText); }
-
 // "`Alt+1` … `Alt+0`" or "Alt+1 ... Alt+0": the keys from the one to the
 // other, the digits in the keyboard's order; other keys listed one by one.
 QStringList keysOfCell(QString cell) {
@@ -136,6 +136,8 @@ QStringList keysOfCell(QString cell) {
             const QString stem = from.left(from.size() - 1);
             for (qsizetype i = order.indexOf(from.back()); i >= 0 && i <= order.indexOf(to.back()); ++i)
                 out << stem + order[i];
+        } else if (part.trimmed() == QStringLiteral("Delete")) {
+            out << QStringLiteral("Del"); // the toolkit's own name for it
         } else {
             out << part.trimmed();
         }
