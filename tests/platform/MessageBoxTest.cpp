@@ -377,10 +377,10 @@ TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
          tr::gui::Answer::Yes},
         {"a burst begun after the first moment", {{600, tab}, {700, enter}}, true, tr::gui::Answer::No},
         {"a pause after the key dropped", {{400, tab}, {1000, tab}, {1100, enter}}, true, tr::gui::Answer::No},
-        // The burst ends a fixed time after the box could be read, however
-        // fast the keys keep coming: the Enter after it is heard.
-        {"a burst kept going past its limit",
-         {{300, tab}, {600, tab}, {900, tab}, {1200, tab}, {1450, tab}, {1700, enter}}, true, tr::gui::Answer::Yes},
+        // No time ends a burst, only a stop in the typing: the Enter typed
+        // on is the burst's, however long it ran.
+        {"a burst kept going long after the box could be read",
+         {{300, tab}, {600, tab}, {900, tab}, {1200, tab}, {1450, tab}, {1700, enter}}, false, tr::gui::Answer::Yes},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -456,9 +456,10 @@ void typeInto(trtest::HandClock &clock, int ms, int key, const QString &text) {
 } // namespace
 
 // Once the question could be read, only an answer answers it: a digit or a
-// letter no button has is taken, and so is every Enter or Space after it,
-// however long after; the box then says which keys answer. Its own letters,
-// Escape and a click still answer. The keys it took are told.
+// letter no button has is set aside, and so is every key typed on after it
+// (Enter, Space); the box then says how many keys it set aside and which
+// keys answer. Once the typing stopped, its own letters, Enter, Escape and
+// a click answer.
 TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
     struct Key {
         int key;
@@ -466,8 +467,8 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
     };
     struct Case {
         const char *what;
-        std::vector<Key> typed; // a second apart
-        Key answer;
+        std::vector<Key> typed; // 40 ms apart
+        Key answer;             // a second after
         tr::gui::Answer answered;
         int taken;
     };
@@ -477,6 +478,7 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
         {"a mark and Enter, then Enter again", {four, one, enter, enter}, {Qt::Key_Y, "y"}, tr::gui::Answer::Yes, 4},
         {"a letter and Space", {x, space}, {Qt::Key_N, "n"}, tr::gui::Answer::No, 2},
         {"a digit, then Escape", {four}, {Qt::Key_Escape, "\x1b"}, tr::gui::Answer::No, 1},
+        {"a mark and Enter, then Enter after a stop", {four, one, enter}, enter, tr::gui::Answer::No, 3},
         {"nothing typed: Enter answers its default", {}, enter, tr::gui::Answer::No, 0},
     };
     for (const Case &c : cases) {
@@ -495,9 +497,9 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
                                            QStringLiteral("Marks Already Stored"), Icon::Exclamation, &window, &taken);
         });
         later([&] {
-            clock.now += tr::gui::kKeyGuardMs;
+            clock.now += tr::gui::kKeyGuardMs + 1000;
             for (const Key &k : c.typed)
-                typeInto(clock, 1000, k.key, QLatin1String(k.text));
+                typeInto(clock, 40, k.key, QLatin1String(k.text));
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             askingAfterTyping = box != nullptr;
             if (box)
@@ -509,9 +511,143 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
         EXPECT_EQ(answer, c.answered);
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(edit->text(), QString());
-        const QString howToAnswer =
-            QStringLiteral("What you typed answers nothing here. To answer, press Y for Yes or N for No.");
+        const QString howToAnswer = QStringLiteral("What you typed answers nothing here: %1 not used. To answer, "
+                                                   "press Y for Yes or N for No.")
+                                        .arg(c.taken == 1 ? QStringLiteral("1 key was")
+                                                          : QStringLiteral("%1 keys were").arg(c.taken));
         EXPECT_EQ(told, c.taken > 0 ? howToAnswer : QString());
+    }
+}
+
+// However long the typing runs on, none of it answers a box: a stream of
+// marks and their Returns 40 ms apart, typed on from before the box came
+// and past where a burst once ended, answers neither a question nor an
+// information box, whichever kind of key comes at each moment. The box
+// says how many keys it set aside, its title still whole. Once the typing
+// stopped, Enter, Space and a button's letter answer.
+TEST(MessageBox, TypingNeverAnswersABoxHoweverLongItRuns) {
+    struct Answering {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        tr::gui::Answer answers;
+    };
+    struct Box {
+        const char *what;
+        Message message;
+        const char *howToAnswer;
+        std::vector<Answering> answers;
+    };
+    const Box boxes[] = {
+        {"a question",
+         {QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"),
+          Icon::Question, Buttons::YesNo},
+         "To answer, press Y for Yes or N for No.",
+         {{"Enter", Qt::Key_Return, Qt::NoModifier, "\r", tr::gui::Answer::Yes},
+          {"Space", Qt::Key_Space, Qt::NoModifier, " ", tr::gui::Answer::Yes},
+          {"N", Qt::Key_N, Qt::NoModifier, "n", tr::gui::Answer::No},
+          {"Y", Qt::Key_Y, Qt::NoModifier, "y", tr::gui::Answer::Yes},
+          {"Alt+N", Qt::Key_N, Qt::AltModifier, "n", tr::gui::Answer::No}}},
+        {"an information box",
+         {QStringLiteral("The cross-check file could not be written."), QStringLiteral("Registration Confirmation"),
+          Icon::Information, Buttons::Ok},
+         "To answer, press Enter.",
+         {{"Enter", Qt::Key_Return, Qt::NoModifier, "\r", tr::gui::Answer::Ok},
+          {"Space", Qt::Key_Space, Qt::NoModifier, " ", tr::gui::Answer::Ok},
+          {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", tr::gui::Answer::Ok}}},
+    };
+    // A mark and its Return, over and over: 90 keys, 3.6 seconds.
+    const Answering seven{"7", Qt::Key_7, Qt::NoModifier, "7", {}}, one{"1", Qt::Key_1, Qt::NoModifier, "1", {}},
+        ret{"Return", Qt::Key_Return, Qt::NoModifier, "\r", {}};
+    const Answering pattern[] = {seven, one, ret};
+    constexpr int kStream = 90;
+    for (const Box &b : boxes)
+        for (const Answering &a : b.answers)
+            for (int shift = 0; shift < 3; ++shift) {
+                SCOPED_TRACE(std::string(b.what) + ", " + a.what + ", the stream from " + pattern[shift].what);
+                trtest::HandClock clock;
+                QWidget window;
+                ASSERT_TRUE(trtest::activate(&window));
+                auto answer = tr::gui::Answer::Cancel;
+                int answeredAt = -1; // the key of the stream that answered
+                QString told;
+                bool answeredByIt = false;
+                later([&] { answer = tr::gui::message(b.message.text, b.message.title, b.message.icon,
+                                                      b.message.buttons, &window); });
+                later([&] {
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    ASSERT_TRUE(box);
+                    EXPECT_TRUE(trtest::activate(box));
+                    for (int i = 0; i < kStream && answeredAt < 0; ++i) {
+                        const Answering &k = pattern[(i + shift) % 3];
+                        trtest::sendKey(box, QEvent::KeyPress, k.key, k.mods, false, QLatin1String(k.text));
+                        trtest::sendKey(box, QEvent::KeyRelease, k.key, k.mods, false, QLatin1String(k.text));
+                        if (!box->isVisible())
+                            answeredAt = i;
+                        clock.now += 40;
+                    }
+                    if (answeredAt >= 0)
+                        return;
+                    told = box->informativeText();
+                    EXPECT_GE(box->width(), tr::gui::titleWidth(b.message.title, box->font())) << "its title cut";
+                    EXPECT_EQ(tr::gui::keysTaken(*box), kStream);
+                    clock.now += 1000; // the typing stopped
+                    trtest::sendKey(box, QEvent::KeyPress, a.key, a.mods, false, QLatin1String(a.text));
+                    trtest::sendKey(box, QEvent::KeyRelease, a.key, a.mods, false, QLatin1String(a.text));
+                    answeredByIt = !box->isVisible();
+                });
+                answeredWithin(answer);
+                EXPECT_EQ(answeredAt, -1) << "answered by the stream";
+                EXPECT_EQ(told, QStringLiteral("What you typed answers nothing here: %1 keys were not used. ")
+                                        .arg(kStream) +
+                                    QLatin1String(b.howToAnswer));
+                EXPECT_TRUE(answeredByIt);
+                EXPECT_EQ(answer, a.answers);
+            }
+}
+
+// Tab moves between a question's buttons, and Space or Enter then presses
+// the button it reached; the save question's hidden Cancel is never
+// reached, so Tab goes round its Yes and No.
+TEST(MessageBox, TabMovesBetweenAQuestionsButtons) {
+    struct Case {
+        const char *keys; // 200 ms apart, once the box could be read
+        tr::gui::Answer answer;
+    };
+    const Case cases[] = {
+        {"Space", tr::gui::Answer::Yes},
+        {"Tab Space", tr::gui::Answer::No},
+        {"Tab Enter", tr::gui::Answer::No},
+        {"Tab Tab Space", tr::gui::Answer::Yes},
+        {"Tab Tab Enter", tr::gui::Answer::Yes},
+        {"Shift+Tab Enter", tr::gui::Answer::No},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        trtest::HandClock clock;
+        QWidget window;
+        ASSERT_TRUE(trtest::activate(&window));
+        auto answer = tr::gui::Answer::Ok;
+        bool answeredByThem = false;
+        later([&] { answer = tr::gui::askSaveChanges(&window); });
+        later([&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(trtest::activate(box));
+            clock.now += tr::gui::kKeyGuardMs;
+            for (const trtest::Stroke &k : trtest::strokes(QLatin1String(c.keys))) {
+                clock.now += 200;
+                if (QWidget *to = QApplication::activeModalWidget()) {
+                    trtest::sendKey(to, QEvent::KeyPress, k.key, k.mods, false, k.text);
+                    trtest::sendKey(to, QEvent::KeyRelease, k.key, k.mods, false, k.text);
+                }
+            }
+            answeredByThem = !box->isVisible();
+        });
+        answeredWithin(answer);
+        EXPECT_TRUE(answeredByThem);
+        EXPECT_EQ(answer, c.answer);
     }
 }
 
@@ -561,7 +697,8 @@ TEST(MessageBox, EscapeOnTheSaveQuestionKeepsTheChanges) {
             }
             if (c.key == Qt::Key_C) {
                 EXPECT_EQ(QApplication::activeModalWidget(), box) << "answered by C";
-                typeInto(clock, 100, Qt::Key_Escape, QStringLiteral("\x1b"));
+                // Once the typing stopped.
+                typeInto(clock, 1000, Qt::Key_Escape, QStringLiteral("\x1b"));
             }
         });
         answeredWithin(answer);

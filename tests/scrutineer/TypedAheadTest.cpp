@@ -18,6 +18,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -356,7 +357,7 @@ TYPED_TEST(TypedAhead, TypingOverAtFullSpeedLeavesEveryMarkInItsOwnRow) {
 }
 
 // The typing-over question read and typed into: the next dancer's mark and
-// its Enter answer nothing; its own letter does. Nothing typed lands, the
+// its Enter answer nothing; its own letter, once the typing stopped, does. Nothing typed lands, the
 // cursor stays on the row it asked about, and the bottom line names the
 // dancer whose mark to type again.
 TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
@@ -384,6 +385,8 @@ TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
                     // Its count is the guard's own: nothing watches the
                     // whole program's native events for it.
                     filtersWhileAsked = nativeFilters();
+                    // Its letter, once the typing stopped.
+                    clock.now += 2 * tr::gui::kRepeatDelayMs;
                     trtest::KeyboardQueue(box).type(QStringLiteral("y"));
                 });
                 poll->start(0);
@@ -401,15 +404,33 @@ TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
     EXPECT_EQ(this->bottomLine_.lines, QStringList{QLatin1String(kDancer11Again)});
 }
 
+// The program's pauses on while it lives, as the user has them.
+struct PausesOn {
+    PausesOn() { tr::setPausesEnabled(true); }
+    ~PausesOn() {
+        tr::setPausesEnabled(false);
+        app::Setting_Auto_Save = false;
+    }
+    PausesOn(const PausesOn &) = delete;
+    PausesOn &operator=(const PausesOn &) = delete;
+};
+
+// Alt and `key` pressed together, as a dance button's key is.
+void altKey(trtest::KeyboardQueue &q, int key) {
+    q.send(QEvent::KeyPress, key, Qt::AltModifier, QString(QChar(key)).toLower())
+        .wait(20)
+        .send(QEvent::KeyRelease, key, Qt::AltModifier, QString(QChar(key)).toLower())
+        .wait(20);
+}
+
 // The program's own pauses (the progress display after a save, Scrutineer,
 // an event chosen), with the pauses on: the keys typed meanwhile wait in the
 // window system's queue and land after it, in order, where the keys then
 // are. The next dance's sheet typed straight on after its button goes into
 // that dance's grid from its first row, each mark on its own dancer.
 TYPED_TEST(TypedAhead, KeysTypedThroughAPauseLandWhereTheyWereTyped) {
-    enum class Flow { SaveAnsweredYes, AutoSave, ScrutineerThenDance, EventThenDance };
+    enum class Flow { AutoSave, ScrutineerThenDance, EventThenDance };
     const std::pair<Flow, const char *> flows[] = {
-        {Flow::SaveAnsweredYes, "a dance button, the save question answered Yes"},
         {Flow::AutoSave, "a dance button with auto-save on"},
         {Flow::ScrutineerThenDance, "Scrutineer, then the next dance's button"},
         {Flow::EventThenDance, "an event chosen, then a dance button"},
@@ -417,13 +438,7 @@ TYPED_TEST(TypedAhead, KeysTypedThroughAPauseLandWhereTheyWereTyped) {
     const QString sheet = QStringLiteral("71 Enter 72 Enter 73 Enter 74 Enter 75 Enter 76 Enter");
     const QStringList landed{QStringLiteral("11|71"), QStringLiteral("12|72"), QStringLiteral("13|73"),
                              QStringLiteral("14|74"), QStringLiteral("15|75"), QStringLiteral("16|76")};
-    struct PausesOn {
-        PausesOn() { tr::setPausesEnabled(true); }
-        ~PausesOn() {
-            tr::setPausesEnabled(false);
-            app::Setting_Auto_Save = false;
-        }
-    } pausesOn;
+    PausesOn pausesOn;
     for (const auto &[flow, what] : flows) {
         SCOPED_TRACE(what);
         for (const char *table : {"comp_judges_results", "judges_results"})
@@ -431,17 +446,10 @@ TYPED_TEST(TypedAhead, KeysTypedThroughAPauseLandWhereTheyWereTyped) {
         app::Setting_Auto_Save = flow == Flow::AutoSave;
         app::Current_Dance_Id = 1;
         this->messages_.clear();
-        this->messages_.answer(tr::gui::Answer::Yes);
         auto &w = this->openWindow();
         ASSERT_TRUE(trtest::activate(&w));
         tr::ui::GridEditor *g = TypeParam::grid(w);
         auto *events = this->template control<QListWidget>("LstGroup");
-        const auto altKey = [](trtest::KeyboardQueue &q, int key) {
-            q.send(QEvent::KeyPress, key, Qt::AltModifier, QString(QChar(key)).toLower())
-                .wait(20)
-                .send(QEvent::KeyRelease, key, Qt::AltModifier, QString(QChar(key)).toLower())
-                .wait(20);
-        };
         trtest::KeyboardQueue keyboard(g->grid());
         if (flow == Flow::EventThenDance) {
             altKey(keyboard, Qt::Key_2);
@@ -465,12 +473,127 @@ TYPED_TEST(TypedAhead, KeysTypedThroughAPauseLandWhereTheyWereTyped) {
         trtest::settle();
         EXPECT_NE(w.danceId(), 1) << "the second dance shown";
         EXPECT_EQ(shownMarks<TypeParam>(g), landed);
-        EXPECT_EQ(this->messages_.shown().size(), flow == Flow::SaveAnsweredYes ? 1u : 0u);
+        EXPECT_TRUE(this->messages_.shown().empty());
         if (flow != Flow::EventThenDance) {
             EXPECT_EQ(TypeParam::stored(this->db(), this->comp, 1).first(),
                       TypeParam::markColumn == 1 ? QStringLiteral("11|9") : QStringLiteral("11|9|NULL|NULL"))
                 << "dance 1 saved";
         }
+        w.setDataChanged(false);
+        this->window_.reset();
+    }
+}
+
+// The key clock (setKeyClock) at the time of each key as the program takes
+// it, the key's own time on the window system's clock: a program that keeps
+// up with the typing, so the key guard's moments pass as the keys come.
+class KeysOwnClock final : public QObject {
+public:
+    KeysOwnClock() { qApp->installEventFilter(this); }
+    ~KeysOwnClock() override { qApp->removeEventFilter(this); }
+    KeysOwnClock(const KeysOwnClock &) = delete;
+    KeysOwnClock &operator=(const KeysOwnClock &) = delete;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)
+            if (const ulong at = static_cast<QKeyEvent *>(event)->timestamp())
+                clock_.now = qint64(at);
+        return false;
+    }
+
+private:
+    trtest::HandClock clock_;
+};
+
+// The next dance's button (Alt+2) over a changed dance, and the next sheet
+// typed straight on at 25 keys a second, on well past the save question's
+// first second, with the pauses on: the question, shown for real, takes the
+// whole sheet and answers nothing, however the keys fall on its moments; it
+// says how many keys it set aside, and not one mark lands on any dancer,
+// judge or dance. Its own letter, once the typing stopped, answers: Yes
+// saves the changed dance and shows the next one with no mark in it.
+TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
+    // Eighteen marks and their Returns: 54 keys, over two seconds.
+    const QString sheet = QStringLiteral("71 Enter 72 Enter 73 Enter 74 Enter 75 Enter 76 Enter "
+                                         "81 Enter 82 Enter 83 Enter 84 Enter 85 Enter 86 Enter "
+                                         "91 Enter 92 Enter 93 Enter 94 Enter 95 Enter 96 Enter");
+    constexpr int kSheetKeys = 54;
+    const QString dance1 = TypeParam::markColumn == 1 ? QStringLiteral("11|9") : QStringLiteral("11|9|NULL|NULL");
+    const QStringList noneStored = marks(TypeParam::markColumn == 1 ? 1 : 3, {});
+    QStringList noMarks; // the marks column as shown, a line a dancer
+    for (int n = kFirst; n <= kLast; ++n)
+        noMarks << QString::number(n) + QLatin1Char('|');
+    PausesOn pausesOn;
+    tr::gui::setAnswerer(nullptr);
+    // Each start moved on by a key's time, so each kind of key falls on
+    // each moment of the question.
+    for (int shift = 0; shift < 3; ++shift) {
+        SCOPED_TRACE(shift);
+        for (const char *table : {"comp_judges_results", "judges_results"})
+            this->db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        app::Current_Dance_Id = 1;
+        auto &w = this->openWindow();
+        ASSERT_TRUE(trtest::activate(&w));
+        tr::ui::GridEditor *g = TypeParam::grid(w);
+        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+        trtest::settle();
+        ASSERT_EQ(w.danceId(), 1);
+        g->grid()->setFocus();
+        g->setCurrent(1, TypeParam::markColumn);
+        trtest::typeOneByOne(g->grid(), trtest::strokes(QStringLiteral("9 Enter")));
+        ASSERT_TRUE(w.changed());
+        const QStringList shownBefore = shownMarks<TypeParam>(g);
+
+        bool askingAfterSheet = false;
+        int taken = -1;
+        QString told;
+        QStringList shownWhileAsked;
+        QStringList storedWhileAsked;
+        KeysOwnClock clock;
+        WhileAsked asking([&](QMessageBox *box) {
+            // Typed straight on after Alt+2: the keys reach the question.
+            trtest::KeyboardQueue(box).wait(40 * shift).type(sheet);
+            auto *poll = new QTimer(box);
+            auto tries = std::make_shared<int>(0);
+            QObject::connect(poll, &QTimer::timeout, box, [&, box, poll, tries] {
+                if (tr::gui::keysTaken(*box) < kSheetKeys && ++*tries < 2000)
+                    return;
+                poll->stop();
+                askingAfterSheet = box->isVisible();
+                taken = tr::gui::keysTaken(*box);
+                told = box->informativeText();
+                shownWhileAsked = shownMarks<TypeParam>(g);
+                storedWhileAsked = TypeParam::stored(this->db(), this->comp, 1) +
+                                   TypeParam::stored(this->db(), this->comp, 2);
+                // The typing stopped: its letter answers.
+                trtest::KeyboardQueue(box).wait(1000).type(QStringLiteral("y"));
+                QTimer::singleShot(5000, box, [box] {
+                    if (box->isVisible()) {
+                        ADD_FAILURE() << "not answered";
+                        box->done(-1);
+                    }
+                });
+            });
+            poll->start(0);
+        });
+        trtest::KeyboardQueue keyboard(g->grid());
+        keyboard.wait(1000);
+        altKey(keyboard, Qt::Key_2);
+        trtest::settle();
+        EXPECT_EQ(asking.asked, 1);
+        EXPECT_TRUE(askingAfterSheet);
+        EXPECT_EQ(taken, kSheetKeys);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("What you typed answers nothing here: 54 keys were not used.")))
+            << told.toStdString();
+        EXPECT_EQ(shownWhileAsked, shownBefore) << "a mark landed while it asked";
+        EXPECT_EQ(storedWhileAsked, noneStored + noneStored) << "stored while it asked";
+        // Yes: dance 1 saved, dance 2 shown with none of the sheet in it.
+        EXPECT_NE(w.danceId(), 1);
+        EXPECT_EQ(TypeParam::stored(this->db(), this->comp, 1).value(0), dance1);
+        EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()), noneStored);
+        EXPECT_EQ(shownMarks<TypeParam>(g), noMarks);
         w.setDataChanged(false);
         this->window_.reset();
     }

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
 
 #include <array>
@@ -183,6 +184,56 @@ TYPED_TEST(GridWindowTest, TypedTextIsNeverDroppedWithoutTheSaveQuestion) {
         EXPECT_EQ(TypeParam::stored(this->db(), this->comp), typed);
         before = typed;
     }
+}
+
+// Escape on the save question (the real box, its key guard) keeps every
+// edit: the window stays changed, with the cell being typed still in its
+// editor, open as it was, caret and all, and nothing stored.
+TYPED_TEST(GridWindowTest, EscapeOnTheSaveQuestionKeepsTheCellBeingTyped) {
+    auto &w = this->open();
+    ASSERT_TRUE(trtest::activate(&w));
+    this->grid().grid()->setFocus();
+    const int row = this->rowOf(QStringLiteral("Old"));
+    this->grid().setCurrent(row, 1);
+    const QString typed = QStringLiteral("Łucja");
+    trtest::typeOneByOne(this->grid().grid(), trtest::strokes(typed));
+    ASSERT_TRUE(this->grid().isEditing());
+    trtest::typeOneByOne(this->grid().editor(), trtest::strokes(QStringLiteral("Left")));
+    tr::gui::setAnswerer(nullptr);
+    trtest::HandClock clock;
+    bool asked = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            asked = box != nullptr;
+            if (!box)
+                return;
+            clock.now += tr::gui::kKeyGuardMs + 200;
+            trtest::sendKey(box, QEvent::KeyPress, Qt::Key_Escape, false, QStringLiteral("\x1b"));
+            trtest::sendKey(box, QEvent::KeyRelease, Qt::Key_Escape, false, QStringLiteral("\x1b"));
+            if (box->isVisible()) {
+                ADD_FAILURE() << "Escape did not answer";
+                box->close();
+            }
+        },
+        Qt::QueuedConnection);
+    trtest::pressKey(this->grid().editor(), Qt::Key_Escape);
+    trtest::settle();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.changed());
+    EXPECT_TRUE(this->grid().isEditing());
+    EXPECT_TRUE(this->grid().editor()->isVisible());
+    EXPECT_EQ(this->grid().editor()->text(), typed);
+    EXPECT_EQ(this->grid().editor()->cursorPosition(), typed.size() - 1);
+    EXPECT_EQ(this->grid().row(), row);
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp), QStringLiteral("Old"));
+    // The typing goes on where it was (any box now answered by script).
+    tr::gui::ScriptedMessages later;
+    trtest::typeOneByOne(this->grid().editor(), trtest::strokes(QStringLiteral("s Enter")));
+    EXPECT_EQ(this->grid().text(row, 1), QStringLiteral("Łucjsa"));
+    w.setChanged(false);
 }
 
 // Keys typed faster than the window handles them all wait in its queue

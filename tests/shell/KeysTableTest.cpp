@@ -4,18 +4,25 @@
 // them, and no two keys one window answers to are the same.
 #include "MainWindowWithEvents.h"
 
+#include "platform/gui/MessageBox.h"
 #include "ui/forms/ChildWindow.h"
+#include "ui/forms/GridEditor.h"
 #include "ui/forms/GridWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTableWidget>
 #include <QPointer>
 #include <QShortcut>
 
@@ -47,17 +54,73 @@ const QString kEvery = QStringLiteral("Every window");
 // The windows that save: those of a grid (GridWindow) and Competitors.
 const QString kSavingWindows = QStringLiteral("Grid windows and Competitors");
 
+// Every question and message box, and every grid (the grid windows' and
+// the marks grids).
+const QString kQuestions = QStringLiteral("Questions and message boxes");
+const QString kGrids = QStringLiteral("Grids");
+
 // Keys the windows handle themselves rather than as shortcuts: the table
-// names them, the program has no shortcut object to read for them.
-bool handledByTheWindows(const QString &key) {
+// names them, the program has no shortcut object to read for them. A box's
+// buttons take Tab, Shift+Tab and Space as every dialog's do.
+bool handledByTheWindows(const QString &place, const QString &key) {
     static const QStringList keys = {QStringLiteral("Escape"), QStringLiteral("Return"), QStringLiteral("Enter")};
-    return keys.contains(key);
+    static const QStringList boxKeys = {QStringLiteral("Tab"), QStringLiteral("Shift+Tab"), QStringLiteral("Space")};
+    return keys.contains(key) || (place == kQuestions && boxKeys.contains(key));
 }
 
 using Keys = std::multiset<QString>;           // in the portable text ("Alt+G")
 using KeysByPlace = std::map<QString, Keys>;
 
 QString text(const QKeySequence &k) { return k.toString(QKeySequence::PortableText); }
+
+// The keys a question answers to, read from the program's own boxes: each
+// button's access key (Alt+Y), and its letter alone, which the key guard
+// takes as the answer.
+Keys questionsKeys() {
+    Keys out;
+    for (const tr::gui::Buttons buttons : {tr::gui::Buttons::YesNo, tr::gui::Buttons::Ok}) {
+        const auto box = tr::gui::makeBox({QStringLiteral("Do you want to save your changes? "),
+                                           QStringLiteral("Save Changes Confirmation"), tr::gui::Icon::None, buttons});
+        for (const QAbstractButton *b : box->buttons())
+            if (!b->shortcut().isEmpty() && !b->isHidden()) {
+                out.insert(text(b->shortcut()));
+                out.insert(text(QKeySequence(b->shortcut()[0].key())));
+            }
+    }
+    return out;
+}
+
+// The keys a grid acts on beyond moving and typing, found by pressing each
+// function key, Insert, Delete, Backspace and each Ctrl+letter on a cell: one
+// that opens its editor, changes its text or the clipboard.
+Keys gridsKeys() {
+    QList<QKeyCombination> tried;
+    for (int f = Qt::Key_F1; f <= Qt::Key_F12; ++f)
+        tried << QKeyCombination(Qt::Key(f));
+    for (const Qt::Key k : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Backspace})
+        tried << QKeyCombination(k);
+    for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+        tried << QKeyCombination(Qt::ControlModifier, Qt::Key(k));
+    Keys out;
+    for (const QKeyCombination &k : tried) {
+        QWidget host;
+        auto *g = new tr::ui::GridEditor(&host);
+        g->setCols(3);
+        g->setRows(3);
+        g->setText(1, 1, QStringLiteral("Old"));
+        host.show();
+        g->setCurrent(1, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Clip"));
+        QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+        QApplication::sendEvent(g->grid(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+        QApplication::sendEvent(g->grid(), &release);
+        if (g->isEditing() || g->text(1, 1) != QStringLiteral("Old") ||
+            QGuiApplication::clipboard()->text() != QStringLiteral("Clip"))
+            out.insert(text(QKeySequence(k)));
+    }
+    return out;
+}
 
 // "`Alt+1` … `Alt+0`" or "Alt+1 ... Alt+0": the keys from the one to the
 // other, the digits in the keyboard's order; other keys listed one by one.
@@ -73,6 +136,8 @@ QStringList keysOfCell(QString cell) {
             const QString stem = from.left(from.size() - 1);
             for (qsizetype i = order.indexOf(from.back()); i >= 0 && i <= order.indexOf(to.back()); ++i)
                 out << stem + order[i];
+        } else if (part.trimmed() == QStringLiteral("Delete")) {
+            out << QStringLiteral("Del"); // the toolkit's own name for it
         } else {
             out << part.trimmed();
         }
@@ -248,6 +313,8 @@ protected:
                 faults << name + QStringLiteral(" has keys and no place in the table: ") + listed(own).join(QLatin1Char(' '));
             }
         }
+        out[kQuestions] = questionsKeys();
+        out[kGrids] = gridsKeys();
         QPointer<tr::report::ReportPreview> preview = tr::report::showPreview(tr::report::Report(), nullptr);
         keysOf(preview, out[placeOfWindow().at(QStringLiteral("ReportPreview"))], nullptr);
         preview->close();
@@ -281,15 +348,17 @@ TEST_F(KeysTable, TheKeysTableHoldsEveryKeyOfTheProgramAndNoneCollide) {
     const KeysByPlace program = programsKeys(faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     KeysByPlace table = readmeTable();
-    const auto shortcutsOnly = [](Keys keys) {
+    const auto shortcutsOnly = [](const QString &place, Keys keys) {
         for (auto it = keys.begin(); it != keys.end();)
-            it = handledByTheWindows(*it) ? keys.erase(it) : std::next(it);
+            it = handledByTheWindows(place, *it) ? keys.erase(it) : std::next(it);
         return keys;
     };
     for (const auto &[place, keys] : program) {
         SCOPED_TRACE(place.toStdString());
-        EXPECT_EQ(distinct(shortcutsOnly(keys)), distinct(shortcutsOnly(table[place]))) << "the program's keys (left) and the table's (right)";
-        if (place == kMain || place == kEvery || place == kSavingWindows ||
+        EXPECT_EQ(distinct(shortcutsOnly(place, keys)), distinct(shortcutsOnly(place, table[place])))
+            << "the program's keys (left) and the table's (right)";
+        // A question holds off every window under it while it asks.
+        if (place == kMain || place == kEvery || place == kSavingWindows || place == kQuestions ||
             place == placeOfWindow().at(QStringLiteral("ReportPreview")))
             continue;
         Keys together = keys;

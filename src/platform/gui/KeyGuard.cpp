@@ -45,8 +45,6 @@ public:
         counted_.clear();
         presses_ = KeyPresses();
         burstAt_.reset();
-        typed_.clear();
-        typing_ = false;
         taken_ = 0;
     }
 
@@ -107,39 +105,32 @@ private:
         const quint32 key = keyOf(e);
         if (counted_.contains(key))
             return true; // pressed after the guard: its repeats are the user's too
-        if (stale_.contains(key) || typed_.contains(key))
-            return false; // held from before, pressed in the guard or typed: a repeat
+        if (stale_.contains(key))
+            return false; // held from before or set aside: a repeat
         if (!presses_.acts(e)) {
             stale_.insert(key);
             return false;
         }
-        if (inGuard() || inBurst(e)) {
+        // Pressed unread, typed on from such a key, or typing where only an
+        // answer answers: set aside, and the typing goes on from it.
+        if (inGuard() || inBurst(e) || (question_ && isTyping(e))) {
             stale_.insert(key);
             ++taken_;
-            // The burst goes on from this key.
             burstAt_ = keyTime(e);
-            return false;
-        }
-        // Read, the question takes typing as typing: Enter and Space too,
-        // once a key that answers nothing came.
-        if (question_ && isTyping(e))
-            startTyping();
-        if (typing_ && (isTyping(e) || isEnterOrSpace(e))) {
-            typed_.insert(key);
-            ++taken_;
+            if (tell_)
+                tell_();
             return false;
         }
         counted_.insert(key);
         return true;
     }
 
-    // Pressed less than a held key's wait after the last key dropped: the
-    // same burst (a key's time unknown ends none). No burst outlasts its
-    // limit, counted as the guard's own moment is.
+    // Pressed less than a held key's wait after the last key set aside: the
+    // same typing, however long it has run (a key's time unknown goes on
+    // with none).
     bool inBurst(const QKeyEvent &e) const {
         const std::optional<qint64> at = keyTime(e);
-        return burstAt_ && at && *at >= *burstAt_ && *at - *burstAt_ < kRepeatDelayMs &&
-               keyClockNow() - from_ < ms_ + kLongestBurstMs;
+        return burstAt_ && at && *at >= *burstAt_ && *at - *burstAt_ < kRepeatDelayMs;
     }
 
     // A key that types and is no answer of the question: a digit, a letter
@@ -169,27 +160,13 @@ private:
         }
         return nullptr;
     }
-    static bool isEnterOrSpace(const QKeyEvent &e) {
-        return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-               (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter || e.key() == Qt::Key_Space);
-    }
-    void startTyping() {
-        if (typing_)
-            return;
-        typing_ = true;
-        if (tell_)
-            tell_();
-    }
-
     bool releaseCounts(const QKeyEvent &e) {
         const quint32 key = keyOf(e);
         if (e.isAutoRepeat())
             return counted_.contains(key);
         if (counted_.remove(key))
             return true;
-        if (typed_.remove(key))
-            return false;
-        // Held from before or pressed in the guard: its next press counts,
+        // Held from before or set aside: its next press counts,
         // unless it comes with this release, as a repeat does.
         stale_.remove(key);
         presses_.see(e);
@@ -210,14 +187,11 @@ private:
     QSet<quint32> stale_;
     QSet<quint32> counted_;
     KeyPresses presses_;
-    // When the last key of a burst the guard dropped was pressed.
+    // When the last key the guard set aside was pressed.
     std::optional<qint64> burstAt_;
-    // A question: only its answers answer it; once a key typed into it,
-    // Enter and Space are the typing's too.
+    // A question: only its answers answer it.
     bool question_ = false;
     std::function<void()> tell_;
-    bool typing_ = false;
-    QSet<quint32> typed_;
     // The presses it took from the user, none of which reached a window.
     int taken_ = 0;
 };

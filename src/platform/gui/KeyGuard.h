@@ -22,20 +22,16 @@ namespace tr::gui {
 inline constexpr int kKeyGuardMs = 500;
 
 // The keys of one burst come closer together than a held key waits before
-// it repeats: a key the guard drops takes the rest of its burst with it.
+// it repeats: a key the guard drops takes the rest of its burst with it,
+// however long the typing runs on. Only a stop this long ends it.
 inline constexpr int kRepeatDelayMs = 500;
-
-// A burst the guard drops ends at the latest this long after the window
-// could be read, however fast the keys keep coming: a deliberate answer
-// after that is heard.
-inline constexpr int kLongestBurstMs = 1000;
 
 // Guards the keys of `modal` and of every widget inside it, those added
 // later too, from now on, for as long as it lives:
 // - every key in its first kKeyGuardMs is dropped, and so is the rest of
 //   its burst: each key pressed less than kRepeatDelayMs after the last one
-//   dropped, so a burst begun then acts not at all; no key pressed
-//   kLongestBurstMs after that first moment is of the burst;
+//   dropped, so a burst begun then acts not at all, however long it runs;
+//   the first key that acts is one pressed after the typing stopped;
 // - a key pressed then, or held down from before (its repeats, marked or
 //   sent as a release and a press at once, KeyPresses, and its release),
 //   counts only from its next press after that;
@@ -45,17 +41,19 @@ inline constexpr int kLongestBurstMs = 1000;
 void guardKeys(QWidget &modal);
 
 // A question (a message box), guarded as guardKeys does; besides, only its
-// answers answer it. A key the guard lets through that is none (a digit, a
-// letter no button of it has for its own) answers nothing, and once one
-// came neither Enter nor Space does either: they are the typing's, not the
-// answer. `tell` runs at the first such key, to say how to answer it.
-// A button's own letter presses it at once, so the keys typed on after the
-// answer go to the window under the question.
+// answers answer it. A key that is none (a digit, a letter no button of it
+// has for its own) answers nothing and is dropped as the guard's first
+// moment is, the rest of its burst with it: an Enter or Space typed on
+// after it is the typing's, one pressed after the typing stopped answers.
+// `tell` runs at each key dropped (keysTaken counts it), to say so and how
+// to answer. A button's own letter, pressed after the typing stopped,
+// presses it at once, so the keys typed on after the answer go to the
+// window under the question.
 void guardQuestion(QWidget &box, std::function<void()> tell);
 
 // The keys the guard of `modal` took since it was shown, none of which
-// reached any window: the presses it dropped and those a question took as
-// typing. 0 for a window it doesn't guard.
+// reached any window: the presses it dropped. 0 for a window it doesn't
+// guard.
 int keysTaken(const QWidget &modal);
 
 // The one way a modal dialog is run: guarded from the moment it shows.

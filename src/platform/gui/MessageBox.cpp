@@ -44,11 +44,17 @@ QMessageBox::StandardButtons toQt(Buttons b) {
     return QMessageBox::Ok;
 }
 
+// Set on the layout that holds the box's title-width spacer.
+constexpr const char *kTitleWidthKept = "titleWidthKept";
+
 QString shownTitle(const QString &title) { return title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title; }
 
-// "Press Y for Yes or N for No.": the keys that answer `box`, by its
-// buttons' own letters.
+// "What you typed answers nothing here: 3 keys were not used. To answer,
+// press Y for Yes or N for No.": the keys the guard set aside, and the keys
+// that answer `box`, by its buttons' own letters, else Enter (a box of one
+// button).
 QString howToAnswer(const QMessageBox &box) {
+    const int taken = keysTaken(box);
     QStringList ways;
     for (QAbstractButton *b : box.buttons()) {
         const QKeySequence key = b->shortcut();
@@ -58,11 +64,29 @@ QString howToAnswer(const QMessageBox &box) {
                              b->text().remove(QLatin1Char('&')));
     }
     if (ways.isEmpty())
-        return QStringLiteral("What you typed answers nothing here: click a button to answer.");
+        ways << QStringLiteral("Enter");
     const QString last = ways.takeLast();
-    return QStringLiteral("What you typed answers nothing here. To answer, press ") +
+    const QString notUsed = taken == 1 ? QStringLiteral("1 key was") : QStringLiteral("%1 keys were").arg(taken);
+    return QStringLiteral("What you typed answers nothing here: ") + notUsed +
+           QStringLiteral(" not used. To answer, press ") +
            (ways.isEmpty() ? last : ways.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last) +
            QLatin1Char('.');
+}
+
+// The box sizes itself to its text; a longer title would be cut. Called
+// again whenever the box lays itself out anew (an informative text added).
+void keepTitleWidth(QMessageBox &box) {
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid || grid->property(kTitleWidthKept).toBool())
+        return;
+    grid->setProperty(kTitleWidthKept, true);
+    grid->addItem(new QSpacerItem(titleWidth(box.windowTitle(), box.font()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+    // A box on the screen takes its new size now, not once the events run.
+    if (box.isVisible()) {
+        QEvent relayout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(&box, &relayout);
+    }
 }
 
 Answer show(Message m, QWidget *parent, int *keysTaken = nullptr) {
@@ -73,7 +97,10 @@ Answer show(Message m, QWidget *parent, int *keysTaken = nullptr) {
         return hook()(m);
     const std::unique_ptr<QMessageBox> box = makeBox(m, parent);
     QMessageBox *asking = box.get();
-    guardQuestion(*box, [asking] { asking->setInformativeText(howToAnswer(*asking)); });
+    guardQuestion(*box, [asking] {
+        asking->setInformativeText(howToAnswer(*asking));
+        keepTitleWidth(*asking);
+    });
     const int chosen = box->exec();
     if (keysTaken)
         *keysTaken = gui::keysTaken(*box);
@@ -151,13 +178,9 @@ std::unique_ptr<QMessageBox> makeBox(const Message &m, QWidget *parent) {
         keep->hide();
         box->setEscapeButton(keep);
     }
-    // The box sizes itself to its text; a longer title would be cut.
-    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
-        grid->addItem(new QSpacerItem(titleWidth(box->windowTitle(), box->font()), 0, QSizePolicy::Fixed,
-                                      QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+    keepTitleWidth(*box);
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
         scrollLongText(*box, *grid, availableAreaFor(box->parentWidget() ? box->parentWidget() : box.get()));
-    }
     return box;
 }
 

@@ -107,7 +107,7 @@ GridEditor::GridEditor(QWidget *parent) : QWidget(parent) {
     setRows(2);
 
     // The grid's and the editor's own keys. Escape in the editor closes the
-    // window from here, so that a window that stays open abandons the edit.
+    // window from here, so that a window that stays open keeps the edit.
     grid_->installEventFilter(this);
     edit_->installEventFilter(this);
     edit_->setProperty(kHandlesEscape, true);
@@ -435,6 +435,28 @@ bool GridEditor::editorKey(QKeyEvent *e) {
     return used;
 }
 
+std::optional<GridEditor::OpenEdit> GridEditor::openEdit() const {
+    if (!editing_)
+        return std::nullopt;
+    return OpenEdit{editRow_, editCol_, edit_->text(), edit_->cursorPosition(), edit_->selectionStart(),
+                    int(edit_->selectedText().size())};
+}
+
+void GridEditor::reopen(const OpenEdit &typed) {
+    if (editing_ || row() != typed.row || col() != typed.col)
+        return;
+    positionEditor();
+    edit_->setText(typed.text);
+    if (typed.selectionLength > 0 && typed.selectionStart >= 0) {
+        // The selection from its far end, so the caret is where it was.
+        const bool caretAtStart = typed.caret == typed.selectionStart;
+        edit_->setSelection(caretAtStart ? typed.selectionStart + typed.selectionLength : typed.selectionStart,
+                            caretAtStart ? -typed.selectionLength : typed.selectionLength);
+    } else {
+        edit_->setCursorPosition(typed.caret);
+    }
+}
+
 // Closes the editor without touching its cell.
 void GridEditor::dropEdit() {
     edit_->clear();
@@ -591,18 +613,26 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
         if (e->key() == Qt::Key_Escape && !presses_.acts(*e))
             return true; // a held Escape closed its window on its press
         if (e->key() == Qt::Key_Escape) {
-            // The window closes first (asking to save); only when it stays
-            // open does Escape abandon the edit.
+            // The window closes first (asking to save). One that stays open
+            // (Escape on its question, a save that failed) keeps every edit,
+            // the one being typed too, its editor open as it was: the
+            // Escape is used up by the question.
             if (auto *w = [this]() -> ChildWindow * {
                     for (QWidget *p = parentWidget(); p; p = p->parentWidget())
                         if (auto *cw = qobject_cast<ChildWindow *>(p))
                             return cw;
                     return nullptr;
                 }()) {
+                const std::optional<OpenEdit> typed = openEdit();
                 if (hooks_.escapeDropsEdit && editing_)
                     dropEdit();
+                const int saves = saves_;
                 if (w->closeWindow())
                     return true;
+                // Not when a save took it (Yes, the save then refused).
+                if (typed && saves_ == saves)
+                    reopen(*typed);
+                return true;
             }
         }
         if (guardedKeyFirst(e, true))
@@ -754,6 +784,7 @@ std::vector<QStringList> GridEditor::gridRows() const {
 }
 
 bool GridEditor::saveChanges() {
+    ++saves_;
     if (hooks_.commitBeforeSave)
         commitEdit();
     if (!db_ || !db_->isOpen()) {

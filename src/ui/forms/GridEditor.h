@@ -18,8 +18,9 @@
 //   and override saveChanges() to return g->saveChanges(), so the window's
 //   save question saves the grid (confirmUnload does the same for other hosts).
 // Keys reach the editor through event filters on the grid and txtEdit, so
-// Escape in txtEdit first closes the ChildWindow (with its question); only
-// when the window stays open does it abandon the edit. See JudgesWindow.
+// Escape in txtEdit closes the ChildWindow (with its question); a window
+// that stays open keeps the edit, its editor open as it was. See
+// JudgesWindow.
 //
 // Rows and columns use the grid's own numbering: rows 0 .. fixedRows-1 are the
 // headings (shown in the header), data rows follow; column 0 is hidden and
@@ -82,7 +83,8 @@ struct GridHooks {
     bool singleColumn = false;        // Tab and Enter move down
     bool openMarksChanged = true;     // startEdit sets the changed flag
     // Escape in the open editor drops the edit before the window closes, so
-    // its save question saves the cells as they stood (the marks grids).
+    // its save question saves the cells as they stood (the marks grids); a
+    // window that stays open gets it back, its editor open as it was.
     bool escapeDropsEdit = false;
     // Empty optional: accepted. May throw: the failure message is shown.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
@@ -231,6 +233,14 @@ private:
     void refuseNotOneCell();
     void moveAfterEdit(int key, bool shift);
     void dropEdit();
+    // The edit under way, to be opened again over its cell as it was.
+    struct OpenEdit {
+        int row, col;
+        QString text;
+        int caret, selectionStart, selectionLength;
+    };
+    std::optional<OpenEdit> openEdit() const;
+    void reopen(const OpenEdit &typed);
     void gridScrolled();
     void editorFocusLost();
     void cellLeft();
@@ -274,6 +284,7 @@ private:
     bool closingByKey_ = false;
     bool usable_ = true;
     int added_ = 0;
+    int saves_ = 0; // saveChanges runs: a save under a question took the edit
     int editRow_ = -1;
     int editCol_ = -1;
 };

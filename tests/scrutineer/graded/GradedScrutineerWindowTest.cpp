@@ -665,6 +665,38 @@ TEST_F(GradedScrutineerWindowTest, EscapeClosesAfterTheQuestionWithoutTheOpenEdi
     }
 }
 
+// Escape on the save question (Cancel) keeps the mark being typed: the
+// window stays, its editor open over the same cell with the text as typed,
+// and the typing goes on from there.
+TEST_F(GradedScrutineerWindowTest, EscapeOnTheSaveQuestionKeepsTheMarkBeingTyped) {
+    auto &w = openWindow();
+    w.show();
+    app::Current_Dance_Id = 1;
+    choose(QStringLiteral("Under 12"));
+    typeMark(2, QStringLiteral("5"));
+    QTableWidget *g = grid("MSFlexGrid1");
+    g->setFocus();
+    marks()->setCurrent(1, 1);
+    press(g, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    auto *edit = control<QLineEdit>("txtEdit");
+    press(edit, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    messages_.clear();
+    messages_.answer(Answer::Cancel);
+    press(edit, Qt::Key_Escape);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].text, kQuestion);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.changed());
+    EXPECT_TRUE(marks()->isEditing());
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("72"));
+    EXPECT_EQ(marks()->row(), 1);
+    press(edit, Qt::Key_Return);
+    EXPECT_EQ(marks()->text(1, 1), QStringLiteral("72"));
+    EXPECT_EQ(marks()->text(2, 1), QStringLiteral("5"));
+    w.setDataChanged(false);
+}
+
 TEST_F(GradedScrutineerWindowTest, LayoutScalesFromTheRecordedGeometry) {
     auto &w = openWindow();
     w.show();

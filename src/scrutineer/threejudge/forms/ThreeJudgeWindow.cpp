@@ -420,8 +420,8 @@ unsigned ThreeJudgeWindow::keepFor(const QWidget *control) const {
 }
 
 std::optional<bool> ThreeJudgeWindow::watchKey(QObject *watched, QKeyEvent *event) {
-    // Escape in the open editor: the grid closes the window first, and
-    // abandons the edit only when the window stays open.
+    // Escape in the open editor: the grid closes the window, after its
+    // question; a window that stays open keeps the edit.
     if (watched == marks_->txtEdit() && event->key() == Qt::Key_Escape)
         return false;
     // F3 anywhere in the window toggles the number search.
