@@ -445,11 +445,12 @@ void answeredWithin(tr::gui::Answer &answer) {
 }
 
 // One key pressed and released on the question asking, `ms` after the last.
-void typeInto(trtest::HandClock &clock, int ms, int key, const QString &text) {
+void typeInto(trtest::HandClock &clock, int ms, int key, const QString &text,
+              Qt::KeyboardModifiers mods = Qt::NoModifier) {
     clock.now += ms;
     if (QWidget *box = QApplication::activeModalWidget()) {
-        trtest::sendKey(box, QEvent::KeyPress, key, false, text);
-        trtest::sendKey(box, QEvent::KeyRelease, key, false, text);
+        trtest::sendKey(box, QEvent::KeyPress, key, mods, false, text);
+        trtest::sendKey(box, QEvent::KeyRelease, key, mods, false, text);
     }
 }
 
@@ -464,6 +465,7 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
     struct Key {
         int key;
         const char *text;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
     };
     struct Case {
         const char *what;
@@ -473,8 +475,11 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
         int taken;
     };
     const Key four{Qt::Key_4, "4"}, one{Qt::Key_1, "1"}, enter{Qt::Key_Return, "\r"}, space{Qt::Key_Space, " "},
-        x{Qt::Key_X, "x"};
+        x{Qt::Key_X, "x"}, altTwo{Qt::Key_2, "", Qt::AltModifier}, yes{Qt::Key_Y, "y"};
     const Case cases[] = {
+        // The next dance's key and the answer meant for the save question
+        // the secretary expected: the "y" is typed on, not read.
+        {"Alt+2, then its y and a mark", {altTwo, yes, four, one, enter}, {Qt::Key_N, "n"}, tr::gui::Answer::No, 5},
         {"a mark and Enter, then Enter again", {four, one, enter, enter}, {Qt::Key_Y, "y"}, tr::gui::Answer::Yes, 4},
         {"a letter and Space", {x, space}, {Qt::Key_N, "n"}, tr::gui::Answer::No, 2},
         {"a digit, then Escape", {four}, {Qt::Key_Escape, "\x1b"}, tr::gui::Answer::No, 1},
@@ -499,7 +504,7 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
         later([&] {
             clock.now += tr::gui::kKeyGuardMs + 1000;
             for (const Key &k : c.typed)
-                typeInto(clock, 40, k.key, QLatin1String(k.text));
+                typeInto(clock, 40, k.key, QLatin1String(k.text), k.mods);
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             askingAfterTyping = box != nullptr;
             if (box)

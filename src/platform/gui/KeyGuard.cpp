@@ -134,19 +134,25 @@ private:
     }
 
     // A key that types and is no answer of the question: a digit, a letter
-    // no button has for its own (with no Ctrl or Alt).
+    // no button has for its own, or such a key with Alt or Ctrl (Alt+2 meant
+    // for the window under the box). Alt, Shift and Ctrl alone are the start
+    // of Alt+Y and go on; so does Ctrl+C, the box's own copy of its text.
     bool isTyping(const QKeyEvent &e) const {
-        if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        switch (e.key()) {
+        case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta:
             return false;
-        const QString text = e.text();
-        if (text.isEmpty() || !text.front().isPrint() || text.front().isSpace())
-            return false;
+        default:
+            break;
+        }
         for (const QAbstractButton *b : modal_->findChildren<QAbstractButton *>()) {
             const QKeySequence own = b->shortcut();
             if (b->isVisible() && !own.isEmpty() && own[0].key() == Qt::Key(e.key()))
                 return false;
         }
-        return true;
+        if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return !e.matches(QKeySequence::Copy) && e.key() != Qt::Key_Tab && e.key() != Qt::Key_Backtab;
+        const QString text = e.text();
+        return !text.isEmpty() && text.front().isPrint() && !text.front().isSpace();
     }
     // The button of a question whose own letter `e` is (with no Ctrl, Alt or
     // Meta, as the box itself answers it), or none.
