@@ -6,14 +6,21 @@
 
 namespace tr::scrut {
 
+std::optional<QString> Event_Category(Database &db, int competitionId, const QString &eventCode) {
+    const std::optional<Row> event =
+        db.queryOne(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
+                                   "competition_group_id = ? ORDER BY group_id DESC"),
+                    {competitionId, eventCode});
+    if (!event || (*event)[0].isNull())
+        return std::nullopt;
+    return (*event)[0].toString();
+}
+
 std::vector<EventDance> Dances_Of_Event(Database &db, int competitionId, const QString &eventCode) {
-    const std::vector<Row> event =
-        db.query(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
-                                "competition_group_id = ? ORDER BY group_id"),
-                 {competitionId, eventCode});
-    if (event.empty())
+    const std::optional<QString> of = Event_Category(db, competitionId, eventCode);
+    if (!of)
         return {};
-    const QString category = event.back()[0].toString();
+    const QString &category = *of;
     std::vector<EventDance> dances;
     if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
         for (int id : kChampionshipDances)
@@ -32,11 +39,16 @@ std::vector<EventDance> Dances_Of_Event(Database &db, int competitionId, const Q
     return dances;
 }
 
-std::vector<int> Dance_Ids_Of_Event(Database &db, int competitionId, const QString &eventCode) {
+std::vector<int> Dance_Ids(const std::vector<EventDance> &dances) {
     std::vector<int> ids;
-    for (const EventDance &d : Dances_Of_Event(db, competitionId, eventCode))
+    ids.reserve(dances.size());
+    for (const EventDance &d : dances)
         ids.push_back(d.id);
     return ids;
+}
+
+std::vector<int> Dance_Ids_Of_Event(Database &db, int competitionId, const QString &eventCode) {
+    return Dance_Ids(Dances_Of_Event(db, competitionId, eventCode));
 }
 
 std::vector<int> Keep_Category_Placings(Database &db, int competitionId, const QString &eventCode) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tr::scrut {
@@ -21,6 +22,10 @@ struct EventDance {
     QString name; // the dance list's name
 };
 
+// The event's category code (its last row, as every reader takes it); none
+// for an event the competition doesn't have, or one of no category.
+std::optional<QString> Event_Category(tr::Database &db, int competitionId, const QString &eventCode);
+
 // The one reading of an event's dances, for the windows, the totals, the
 // checks and the published results alike: the dances its category holds now,
 // in the category's order (equal positions by dance id), each once; 1 to 4
@@ -29,6 +34,8 @@ struct EventDance {
 std::vector<EventDance> Dances_Of_Event(tr::Database &db, int competitionId, const QString &eventCode);
 // The same, their ids alone.
 std::vector<int> Dance_Ids_Of_Event(tr::Database &db, int competitionId, const QString &eventCode);
+// The ids of `dances`, in their order.
+std::vector<int> Dance_Ids(const std::vector<EventDance> &dances);
 
 // Before an event is totalled: the placings of every dance its category no
 // longer holds go (`dance_results`, `overall_dance_results`), so no total,

@@ -1,5 +1,7 @@
 #include "scrutineer/EventTotals.h"
 
+#include "scrutineer/EventDances.h"
+
 #include "scrutineer/championship/ChampionshipEvent.h"
 #include "scrutineer/graded/GradedPlacing.h"
 #include "scrutineer/graded/MarksEntry.h"
@@ -46,13 +48,10 @@ bool isCategory(const QString &category, const char *code) {
 
 void Total_Event(Database &db, int competitionId, const QString &eventCode) {
     Transaction tx(db);
-    const std::optional<Row> event =
-        db.queryOne(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
-                                   "competition_group_id = ? ORDER BY group_id DESC"),
-                    {competitionId, eventCode});
-    if (!event || (*event)[0].isNull() || untouched(db, competitionId, eventCode))
+    const std::optional<QString> of = Event_Category(db, competitionId, eventCode);
+    if (!of || untouched(db, competitionId, eventCode))
         return;
-    const QString category = (*event)[0].toString();
+    const QString &category = *of;
     if (isCategory(category, "C")) {
         championship::Prepare_Championship(db, competitionId, eventCode);
         threejudge::Recalculate_Event(db, competitionId, eventCode);
@@ -62,10 +61,7 @@ void Total_Event(Database &db, int competitionId, const QString &eventCode) {
             clearPlacings(db, competitionId, eventCode);
         } else {
             const premiership::LoadedEvent e = premiership::Prepare_Event(db, competitionId, eventCode);
-            std::vector<int> ids;
-            for (const EventDance &d : e.dances)
-                ids.push_back(d.id);
-            threejudge::Recalculate_Event(db, competitionId, eventCode, ids);
+            threejudge::Recalculate_Event(db, competitionId, eventCode, Dance_Ids(e.dances));
         }
     } else {
         graded::Prepare_Event(db, competitionId, eventCode);

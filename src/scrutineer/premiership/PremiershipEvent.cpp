@@ -37,20 +37,15 @@ int Event_Dance_Count(Database &db, int competitionId, const QString &eventCode)
 }
 
 bool Premiership_Not_Placed(Database &db, int competitionId, const QString &eventCode) {
-    const std::optional<Row> event =
-        db.queryOne(QStringLiteral("SELECT category FROM age_groups WHERE competition_id = ? AND "
-                                   "competition_group_id = ? ORDER BY group_id DESC"),
-                    {competitionId, eventCode});
-    return event && (*event)[0].toString().compare(QLatin1String("PS"), Qt::CaseInsensitive) == 0 &&
+    const std::optional<QString> category = tr::scrut::Event_Category(db, competitionId, eventCode);
+    return category && category->compare(QLatin1String("PS"), Qt::CaseInsensitive) == 0 &&
            Event_Dance_Count(db, competitionId, eventCode) != kPremiershipDances;
 }
 
 LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventCode) {
     LoadedEvent e;
     e.dances = Dances_Of_Event(db, competitionId, eventCode);
-    std::vector<int> ids;
-    for (const EventDance &d : e.dances)
-        ids.push_back(d.id);
+    const std::vector<int> ids = tr::scrut::Dance_Ids(e.dances);
     {
         Transaction tx(db);
         Sync_Marks_Rows(db, competitionId, eventCode, ids);

@@ -596,18 +596,21 @@ void GridEditor::editorFocusLost() {
     }
 }
 
+ChildWindow *GridEditor::hostWindow() const {
+    for (QWidget *p = parentWidget(); p; p = p->parentWidget())
+        if (auto *window = qobject_cast<ChildWindow *>(p))
+            return window;
+    return nullptr;
+}
+
 bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ || watched == grid_)
         presses_.see(*event);
     // Asked before the window's own filter: a held shortcut's letter, its
     // modifier let go, types nothing into a cell.
     if ((watched == edit_ || watched == grid_) && event->type() == QEvent::KeyPress)
-        for (QWidget *p = parentWidget(); p; p = p->parentWidget())
-            if (auto *window = qobject_cast<ChildWindow *>(p)) {
-                if (window->repeatsShortcut(*static_cast<QKeyEvent *>(event)))
-                    return true;
-                break;
-            }
+        if (ChildWindow *window = hostWindow(); window && window->repeatsShortcut(*static_cast<QKeyEvent *>(event)))
+            return true;
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         auto *e = static_cast<QKeyEvent *>(event);
         if (e->key() == Qt::Key_Escape && !presses_.acts(*e))
@@ -617,12 +620,7 @@ bool GridEditor::eventFilter(QObject *watched, QEvent *event) {
             // (Escape on its question, a save that failed) keeps every edit,
             // the one being typed too, its editor open as it was: the
             // Escape is used up by the question.
-            if (auto *w = [this]() -> ChildWindow * {
-                    for (QWidget *p = parentWidget(); p; p = p->parentWidget())
-                        if (auto *cw = qobject_cast<ChildWindow *>(p))
-                            return cw;
-                    return nullptr;
-                }()) {
+            if (ChildWindow *w = hostWindow()) {
                 const std::optional<OpenEdit> typed = openEdit();
                 if (hooks_.escapeDropsEdit && editing_)
                     dropEdit();

@@ -56,6 +56,7 @@ struct GridMessage {
     gui::Icon icon = gui::Icon::Exclamation;
 };
 
+class ChildWindow;
 class GridEditor;
 
 // How a delete ended: the user said No, the row went, or the only data row
@@ -231,6 +232,8 @@ private:
     bool gridKey(QKeyEvent *e);
     bool editorKey(QKeyEvent *e);
     void refuseNotOneCell();
+    // The window the grid sits in, whose keys and save question it shares.
+    ChildWindow *hostWindow() const;
     void moveAfterEdit(int key, bool shift);
     void dropEdit();
     // The edit under way, to be opened again over its cell as it was.
