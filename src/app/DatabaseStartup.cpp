@@ -512,7 +512,7 @@ StartupResult notPrepared(const QString &dataFolder, const std::exception &e) {
 
 // Every page checked before the first write: a damaged file is left as it
 // was found, for whoever mends it, and no one works on it unawares. Then the
-// folders its windows write into, the upgrade and the settings.
+// folders its windows write into, the upgrade, the case rule's indexes and the settings.
 std::optional<StartupResult> checkAndUpgrade(Database &opened, const QString &dataFolder, const QString &key) {
     try {
         if (const QString damage = db::Find_Damage(opened); !damage.isEmpty())
@@ -523,6 +523,7 @@ std::optional<StartupResult> checkAndUpgrade(Database &opened, const QString &da
     Create_Data_Subfolders(dataFolder);
     try {
         db::Upgrade_Schema(opened, db::Get_Db_Version(opened), dataFolder);
+        db::Settle_Case_Rule(opened);
         Read_Settings(opened);
     } catch (const std::exception &e) {
         return notPrepared(dataFolder, e);

@@ -41,7 +41,7 @@ QString Get_Machine_Name();
 // Collection helpers ----------------------------------------------------
 
 // True when two values are equal as text, as the database compares them
-// (tr::noCaseKey: ASCII letters alone folded).
+// (tr::noCaseKey: the case of every letter ignored).
 bool Has_Duplicates(const QStringList &values);
 bool Has_Duplicates(const QVariantList &values);
 

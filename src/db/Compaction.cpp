@@ -227,8 +227,11 @@ void exportCopy(const Files &f, const QString &key, Snapshot *source) {
             throw damaged(why);
         *source = snapshot(db);
         db.scalar(QStringLiteral("SELECT sqlcipher_export('compacted')"));
-        // The export leaves the header's user version behind.
-        db.execScript(QStringLiteral("PRAGMA compacted.user_version = %1; COMMIT").arg(source->userVersion));
+        // The export leaves the header's user version behind. Its indexes
+        // were built here, by the one case rule.
+        db.execScript(QStringLiteral("PRAGMA compacted.user_version = %1; PRAGMA compacted.application_id = %2; COMMIT")
+                          .arg(source->userVersion)
+                          .arg(kCaseRuleMark));
         db.execScript(QStringLiteral("DETACH DATABASE compacted"));
     } catch (...) {
         // Tidying after the failure that is rethrown below: a tidy step that

@@ -284,7 +284,9 @@ QString createNewDatabase(const QString &folder, const QString &key) {
     Database db = Database::create(path, key);
     try {
         createLayout(db, dir);
-        db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(kNeverStartedMark));
+        db.execScript(QStringLiteral("PRAGMA user_version = %1; PRAGMA application_id = %2")
+                          .arg(kNeverStartedMark)
+                          .arg(kCaseRuleMark));
         db.close();
     } catch (...) {
         // Only the file made here a moment ago is removed.

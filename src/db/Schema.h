@@ -89,6 +89,12 @@ QString createNewDatabase(const QString &folder, const QString &key);
 // compaction carries it over like every other header value.
 inline constexpr qint64 kNeverStartedMark = 0x54524E57; // "TRNW"
 bool Never_Started(Database &db);
+
+// The mark of a file whose indexes of texts are in the order of the one case
+// rule (tr::noCaseKey): the file header's application id, which no table and
+// no older reader looks at. A new database and a compacted copy carry it;
+// Settle_Case_Rule (Upgrade.h) gives it to an older file.
+inline constexpr qint64 kCaseRuleMark = 0x54524346; // "TRCF"
 // Clears the mark; a database without one is left as it is.
 void Clear_Never_Started(Database &db);
 

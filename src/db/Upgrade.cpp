@@ -403,6 +403,74 @@ void Drop_Competitors_Teacher(Database &db) {
     ignoringErrors(db, __func__, [&] { dropColumn(db, QStringLiteral("competitors"), QStringLiteral("teacher")); });
 }
 
+namespace {
+
+// The rows of a unique index, other than the first, that share their key
+// with an earlier one, keys holding no NULL (which never clash).
+QString laterEqualRows(const QString &table, const QStringList &columns) {
+    QStringList set;
+    for (const QString &c : columns)
+        set << c + QStringLiteral(" IS NOT NULL");
+    const QString where = set.join(QStringLiteral(" AND "));
+    // NOT INDEXED: the index itself may be out of order under the rule.
+    return QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE %2 AND rowid NOT IN "
+                          "(SELECT min(rowid) FROM %1 NOT INDEXED WHERE %2 GROUP BY %3)")
+        .arg(table, where, columns.join(QStringLiteral(", ")));
+}
+
+// Removes the rows the unique index `name` of `table` now finds equal, and
+// logs them; returns how many.
+int removeRowsNowEqual(Database &db, const QString &name, const QString &table, const QString &createSql) {
+    QStringList columns;
+    bool text = false;
+    for (const Row &r : db.query(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdent(name))))
+        if (r[QStringLiteral("key")].toInt() == 1 && !r.isNull(QStringLiteral("name"))) {
+            columns << quoteIdent(r[QStringLiteral("name")].toString());
+            text = text || r[QStringLiteral("coll")].toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+        }
+    if (!text || columns.isEmpty())
+        return 0;
+    const QString quoted = quoteIdent(table);
+    const std::vector<Row> later =
+        db.query(QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2)").arg(quoted, laterEqualRows(quoted, columns)));
+    if (later.empty())
+        return 0;
+    for (const Row &r : later) {
+        QStringList values;
+        for (int i = 0; i < r.size(); ++i)
+            values << r.names().at(i) + QLatin1Char('=') + (r.isNull(i) ? QStringLiteral("NULL") : r[i].toString());
+        logFailure({QStringLiteral("Settle the case rule"), 0, QString()},
+                   QStringLiteral("A row of %1 equal by case to an earlier one in %2 was removed: %3")
+                       .arg(table, name, values.join(QStringLiteral(", "))));
+    }
+    // Deleted without the index, which could miss rows out of its order.
+    db.exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(name)));
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)").arg(quoted, laterEqualRows(quoted, columns)));
+    db.exec(createSql);
+    return int(later.size());
+}
+
+} // namespace
+
+void Settle_Case_Rule(Database &db) {
+    Transaction tx(db);
+    int removed = 0;
+    for (const Row &t : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+        for (const Row &ix : db.query(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(t[0].toString()))))
+            if (ix[QStringLiteral("unique")].toInt() == 1) {
+                // Only an index of its own CREATE INDEX can be made again.
+                const QVariant sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                                              "AND name = ?"),
+                                               {ix[QStringLiteral("name")]});
+                if (!sql.isNull())
+                    removed += removeRowsNowEqual(db, ix[QStringLiteral("name")].toString(), t[0].toString(),
+                                                  sql.toString());
+            }
+    if (removed > 0 || db.scalar(QStringLiteral("PRAGMA main.application_id")).toLongLong() != kCaseRuleMark)
+        db.execScript(QStringLiteral("REINDEX NOCASE; PRAGMA main.application_id = %1").arg(kCaseRuleMark));
+    tx.commit();
+}
+
 void Upgrade_Schema(Database &db, const QString &version, const QString &dataFolder, const QString &stopAt) {
     QString current = version;
     for (const Step &s : steps()) {

@@ -37,4 +37,16 @@ void Drop_Competitors_Teacher(Database &db);
 void Upgrade_Schema(Database &db, const QString &version, const QString &dataFolder,
                     const QString &stopAt = QString());
 
+// Puts the indexes of texts (COLLATE NOCASE) in the order of the one case
+// rule (tr::noCaseKey), which an older program, or another tool that knows
+// only the engine's ASCII rule, may have left otherwise; run at every start,
+// before the compaction rebuilds them. Rows a unique index now finds equal
+// (two spellings that differ only in the case of a letter beyond ASCII: "é1"
+// and "É1" of one event and dance) are one: the first written stays, the
+// others are removed and written to the failure log. A file without
+// kCaseRuleMark, or one that lost rows here, has those indexes rebuilt and
+// takes the mark. One transaction; a current file that lost nothing is not
+// written.
+void Settle_Case_Rule(Database &db);
+
 } // namespace tr::db

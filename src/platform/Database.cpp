@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -253,6 +254,71 @@ void Database::close() {
     }
 }
 
+namespace {
+
+int asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// The collation NOCASE, in place of the engine's own (ASCII letters alone),
+// so the schema's COLLATE NOCASE, joins, GROUP BY, ORDER BY and indexes keep
+// their words and take the one rule: two texts in the order of their keys
+// (noCaseKey). ASCII texts keep the engine's order, so an index of them an
+// older program wrote stays in order; others may not (db::Settle_Case_Rule).
+int noCaseCollation(void *, int n1, const void *p1, int n2, const void *p2) {
+    const auto *a = static_cast<const unsigned char *>(p1);
+    const auto *b = static_cast<const unsigned char *>(p2);
+    const int n = std::min(n1, n2);
+    // Byte by byte while both are ASCII, whose keys are their small letters:
+    // most texts end here without a fold.
+    int i = 0;
+    for (; i < n && a[i] < 0x80 && b[i] < 0x80; ++i)
+        if (const int d = asciiLower(a[i]) - asciiLower(b[i]))
+            return d;
+    if (i == n)
+        return n1 - n2; // a key's fold is never empty, so the shorter is first
+    // The same up to here, and every byte before is ASCII: the rest starts a
+    // character on each side.
+    const auto rest = [i](const unsigned char *s, int size) {
+        return noCaseKey(QString::fromUtf8(reinterpret_cast<const char *>(s + i), size - i));
+    };
+    return rest(a, n1).compare(rest(b, n2));
+}
+
+QString textOf(sqlite3_value *v) {
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v)); // before its length
+    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+// like(pattern, text[, escape]), for "text LIKE pattern [ESCAPE escape]":
+// the engine's own pattern rules ("%", "_", the escape) over both texts'
+// keys, so a search finds "Łucja" for "łuc%".
+void noCaseLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    char32_t escape = 0;
+    if (argc == 3) {
+        const QList<uint> e = noCaseKey(textOf(argv[2])).toUcs4();
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e.front();
+    }
+    const QByteArray pattern = noCaseKey(textOf(argv[0])).toUtf8();
+    const QByteArray text = noCaseKey(textOf(argv[1])).toUtf8();
+    sqlite3_result_int(ctx, sqlite3_strlike(pattern.constData(), text.constData(), escape) == 0);
+}
+
+// The one case rule on a new connection, before its first statement.
+bool takeCaseRule(sqlite3 *db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, noCaseCollation, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(db, "like", 2, flags, nullptr, noCaseLike, nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function_v2(db, "like", 3, flags, nullptr, noCaseLike, nullptr, nullptr, nullptr) ==
+               SQLITE_OK;
+}
+
+} // namespace
+
 static sqlite3 *openKeyed(const QString &path, const QString &key, int flags) {
     sqlite3 *db = nullptr;
     const QByteArray file = QFile::encodeName(path);
@@ -263,7 +329,7 @@ static sqlite3 *openKeyed(const QString &path, const QString &key, int flags) {
         throw DbError(err, 0, path);
     }
     const QByteArray k = key.toUtf8();
-    if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK) {
+    if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK || !takeCaseRule(db)) {
         const QString err = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         throw DbError(err, 0, path);
@@ -456,12 +522,8 @@ ReadTransaction::~ReadTransaction() {
     }
 }
 
-QString noCaseKey(const QString &text) {
-    QString key = text;
-    for (QChar &c : key)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return key;
-}
+// Simple folding, one character for one: "ẞ" is "ß", "K" (the Kelvin sign)
+// "k", but "ß" stays itself rather than "ss".
+QString noCaseKey(const QString &text) { return text.toCaseFolded(); }
 
 } // namespace tr

@@ -188,10 +188,10 @@ private:
     int changesAtStart_ = 0;
 };
 
-// The key two texts share exactly when the database's text columns
-// (COLLATE NOCASE) hold them equal: the 26 ASCII letters folded to lower
-// case, every other character left as it is ("Ł" and "ł" stay two). What C++
-// compares of the database's texts, it compares by this rule.
+// The one case rule: two texts are one when they differ only in the case of
+// any letter ("Lefèvre" is "LEFÈVRE", "łucja" "ŁUCJA"; "ß" not "SS"): Unicode's
+// simple case folding, as Qt::CaseInsensitive. Every connection's collation
+// NOCASE and LIKE compare by this key too, so C++ and SQL agree (Database.cpp).
 QString noCaseKey(const QString &text);
 
 } // namespace tr

@@ -246,15 +246,6 @@ private:
         return out;
     }
 
-    // Codes compare as the database compares them: without regard to ASCII case.
-    static QString codeKey(const QString &code) {
-        QString key = code;
-        for (QChar &c : key)
-            if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-                c = QChar(c.unicode() + ('a' - 'A'));
-        return key;
-    }
-
     // The competitors entered in an event (any of their eight event columns),
     // by number. Every entry is read once for the run: asked per event, the
     // whole competitor list would be scanned for each one.
@@ -266,13 +257,13 @@ private:
                      "ORDER BY competitor_id"), {comp_.id})) {
                 std::set<QString> seen;
                 for (int g = 4; g < 12; ++g)
-                    if (!r.isNull(g) && seen.insert(codeKey(r[g].toString())).second)
-                        entries_[codeKey(r[g].toString())].push_back(r);
+                    if (!r.isNull(g) && seen.insert(tr::noCaseKey(r[g].toString())).second)
+                        entries_[tr::noCaseKey(r[g].toString())].push_back(r);
             }
             entriesRead_ = true;
         }
         static const std::vector<tr::Row> none;
-        const auto it = entries_.find(codeKey(code));
+        const auto it = entries_.find(tr::noCaseKey(code));
         return it == entries_.end() ? none : it->second;
     }
 

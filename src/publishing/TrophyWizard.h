@@ -90,7 +90,7 @@ void resetTrophyValues(Database &db, int trophyId);
 int moveEntries(EntryList &source, const std::vector<int> &selected, EntryList &target);
 
 // Removes the values that repeat an earlier one as the database compares them
-// (tr::noCaseKey: ASCII letters alone folded); the first spelling stays. Returns how many
+// (tr::noCaseKey: the case of every letter ignored); the first spelling stays. Returns how many
 // were removed.
 int Remove_Duplicates(QStringList &values);
 

@@ -221,7 +221,7 @@ void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStri
 
 int eventsWithCode(Database &db, int competitionId, const QString &code) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND "
-                                    "upper(competition_group_id) = upper(?)"),
+                                    "competition_group_id = ?"),
                      {competitionId, code.isNull() ? QString(QLatin1String("")) : code})
         .toInt();
 }

@@ -72,6 +72,7 @@ protected:
 };
 
 TEST_F(Compaction, FirstRunKeepsTheDatabaseAsBackupAndTheCopyAsDatabase) {
+    open().execScript("PRAGMA application_id = 0"); // an older program's file
     const QByteArray before = [&] {
         QFile f(dbPath());
         f.open(QIODevice::ReadOnly);
@@ -104,6 +105,8 @@ TEST_F(Compaction, FirstRunKeepsTheDatabaseAsBackupAndTheCopyAsDatabase) {
     EXPECT_EQ(rows(d, "SELECT name, seq FROM sqlite_sequence ORDER BY name"),
               rows(b, "SELECT name, seq FROM sqlite_sequence ORDER BY name"));
     EXPECT_EQ(d.scalar("PRAGMA user_version").toInt(), 7);
+    // Its indexes were built here, by the case rule, and it says so.
+    EXPECT_EQ(d.scalar("PRAGMA application_id").toLongLong(), tr::db::kCaseRuleMark);
     d.exec("INSERT INTO competitions (competition_name) VALUES ('Third')");
     EXPECT_EQ(d.lastInsertId(), 3); // the counter keeps counting
     // Keys survive: a second competitor 1 of competition 1 is refused.

@@ -1,3 +1,4 @@
+#include "EnginesCaseRule.h"
 #include "TestDb.h"
 #include "Version1Fixture.h"
 
@@ -274,4 +275,70 @@ TEST_F(Upgrade, FailedStepIsUndoneWholeAndNamesItsVersion) {
     db.exec("DROP TABLE s_old");
     upgrade(db, folder_);
     EXPECT_EQ(text(catalogue(db)), text(newDatabaseCatalogue()));
+}
+
+// A file an older program wrote, its indexes of texts in the order of the
+// engine's ASCII rule: once settled, every name is found by any case of its
+// letters and the file checks whole; rows a unique index now finds equal
+// are one, the first kept and the others logged; a settled file is not
+// written again.
+TEST_F(Upgrade, IndexesOfAnOlderRuleAreSettledUnderTheCaseRule) {
+    const QString path = trdb::createNewDatabase(folder_, QString::fromLatin1(kKey));
+    auto open = [&path] { return Database::open(path, QString::fromLatin1(kKey)); };
+    QStringList codes;
+    {
+        Database db = open();
+        takeEnginesOwnCaseRule(db);
+        db.execScript("PRAGMA application_id = 0"); // as an older program left it
+        // The capitals' codes sort before all the small ones' under the old
+        // rule, and among them under the new.
+        for (int i = 0; i < 60; ++i) {
+            codes << QString::fromUtf8(i % 2 ? "\u00c9%1" : "\u00e9%1").arg(i, 2, 10, QLatin1Char('0'));
+            db.exec("INSERT INTO age_groups (competition_id, competition_group_id, age_group) VALUES (1, ?, ?)",
+                    {codes.back(), codes.back()});
+        }
+        db.exec("INSERT INTO custom_reports_fields (id, fvalue) VALUES (1, ?), (1, ?), (1, 'Other')",
+                {QString::fromUtf8("club \u00e9b\u00e8ne"), QString::fromUtf8("CLUB \u00c9B\u00c8NE")});
+        db.exec("INSERT INTO category_dances (competition_id, category_id, dance_id, orderby) "
+                "VALUES (1, ?, 3, 1), (1, ?, 3, 2), (1, ?, 4, 3)",
+                {QString::fromUtf8("\u00e91"), QString::fromUtf8("\u00c91"), QString::fromUtf8("\u00c91")});
+    }
+    Database db = open();
+    auto found = [&db, &codes] {
+        int n = 0;
+        for (const QString &code : codes)
+            n += db.scalar("SELECT count(*) FROM age_groups WHERE competition_id = 1 AND competition_group_id = ?",
+                           {code.toUpper() == code ? code.toLower() : code.toUpper()})
+                     .toInt();
+        return n;
+    };
+    ASSERT_LT(found(), 60) << "the index is out of order under the case rule";
+
+    tr::installFailureLog(folder_, {});
+    trdb::Settle_Case_Rule(db);
+    tr::installFailureLog(QString(), {});
+    EXPECT_EQ(found(), 60);
+    EXPECT_EQ(db.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(db.scalar("PRAGMA application_id").toLongLong(), trdb::kCaseRuleMark);
+    EXPECT_EQ(db.scalar("SELECT group_concat(fvalue, '|') FROM (SELECT fvalue FROM custom_reports_fields ORDER BY "
+                        "rowid)")
+                  .toString(),
+              QString::fromUtf8("club \u00e9b\u00e8ne|Other"));
+    EXPECT_EQ(db.scalar("SELECT group_concat(category_id || ':' || dance_id || ':' || orderby, '|') FROM "
+                        "(SELECT * FROM category_dances ORDER BY rowid)")
+                  .toString(),
+              QString::fromUtf8("\u00e91:3:1.0|\u00c91:4:3.0"));
+    const QStringList log = failureLogEntries(folder_ + "Tallyreel.log");
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].contains("category_dances")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("orderby=2")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains(QString::fromUtf8("CLUB \u00c9B\u00c8NE"))) << log[1].toStdString();
+    // The unique indexes hold again.
+    EXPECT_THROW(db.exec("INSERT INTO custom_reports_fields (id, fvalue) VALUES (1, ?)",
+                         {QString::fromUtf8("Club \u00c9b\u00e8ne")}),
+                 DbError);
+
+    const QByteArray settled = fileBytes(path);
+    trdb::Settle_Case_Rule(db);
+    EXPECT_EQ(fileBytes(path), settled);
 }

@@ -1,6 +1,8 @@
 // One case rule: every place C++ compares texts the database also compares
 // (the restore, the trophies, the trophy wizard, duplicate codes, the online
-// entries) holds two names equal exactly when the database's NOCASE columns do.
+// entries) holds two names equal exactly when the database's NOCASE columns
+// do, and both hold them equal when they differ only in the case of any
+// letter.
 #include "PublishingFixture.h"
 
 #include "app/Helpers.h"
@@ -17,18 +19,22 @@ TEST_F(CaseRule, EveryComparisonHoldsTwoNamesEqualAsTheDatabaseDoes) {
     struct Pair {
         const char *a;
         const char *b;
+        bool same;
     };
     const Pair pairs[] = {
-        {"Łucja", "ŁUCJA"},  {"łucja", "ŁUCJA"}, {"A & B", "a & b"}, {"A & B", "A &amp; B"},
-        {"é", "É"},          {"Renée", "RENÉE"}, {"Oban", "OBAN"},   {"Ärger", "ärger"},
+        {"Łucja", "ŁUCJA", true},        {"łucja", "ŁUCJA", true},    {"A & B", "a & b", true},
+        {"A & B", "A &amp; B", false},   {"é", "É", true},            {"Renée", "RENÉE", true},
+        {"Oban", "OBAN", true},          {"Ärger", "ärger", true},    {"Mme Lefèvre", "MME LEFÈVRE", true},
+        {"club ébène", "CLUB ÉBÈNE", true}, {"Müller", "MÜLLER", true}, {"Müller", "Muller", false},
+        {"ẞ", "ß", true},                {"Straße", "STRASSE", false}, {"Łucja", "Lucja", false},
     };
     int next = 1;
     for (const Pair &p : pairs) {
         const QString a = QString::fromUtf8(p.a), b = QString::fromUtf8(p.b);
         SCOPED_TRACE(std::string(p.a) + " / " + p.b);
-        const bool same =
-            db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {a, b}).toBool();
-
+        const bool same = p.same;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {a, b}).toBool(), same)
+            << "the database";
         EXPECT_EQ(tr::noCaseKey(a) == tr::noCaseKey(b), same) << "the restore";
         EXPECT_EQ(tr::app::Has_Duplicates(QStringList{a, b}), same) << "duplicate codes";
         QStringList values{a, b};

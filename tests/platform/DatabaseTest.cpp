@@ -203,26 +203,64 @@ TEST_F(DatabaseWrapper, TableAndColumnProbes) {
     EXPECT_FALSE(db().columnExists("nothing\"; DROP TABLE dances; --", "x"));
 }
 
-// The C++ key two texts share is the database's own verdict on them: its
-// text columns compare with NOCASE, which folds the ASCII letters alone.
+// The C++ key two texts share is the database's own verdict on them, in its
+// text columns (NOCASE), its LIKE and its indexes: the case of every letter
+// is ignored, and nothing else is.
 TEST_F(DatabaseWrapper, TheCaseKeyMatchesTheDatabasesOwnComparison) {
-    db().execScript(QStringLiteral("CREATE TABLE t (a TEXT COLLATE NOCASE, b TEXT COLLATE NOCASE)"));
-    const std::pair<const char *, const char *> pairs[] = {
-        {"Under 12", "UNDER 12"},
-        {"\u0141ucja Wi\u015bniewska", "\u0141UCJA WI\u015aNIEWSKA"},
-        {"\u0141ucja", "\u0142ucja"},
-        {"M\u00fcller", "M\u00dcLLER"},
-        {"Stra\u00dfe", "STRASSE"},
-        {"[x]", "{X}"},
-        {"", ""},
+    db().execScript(QStringLiteral("CREATE TABLE t (a TEXT COLLATE NOCASE, b TEXT COLLATE NOCASE); "
+                                   "CREATE TABLE k (v TEXT COLLATE NOCASE); CREATE INDEX ix_k ON k (v)"));
+    const struct {
+        const char *a, *b;
+        bool same;
+    } pairs[] = {
+        {"Under 12", "UNDER 12", true},
+        {"\u0141ucja Wi\u015bniewska", "\u0141UCJA WI\u015aNIEWSKA", true},
+        {"\u0141ucja", "\u0142ucja", true},
+        {"M\u00fcller", "M\u00dcLLER", true},
+        {"Lef\u00e8vre", "LEF\u00c8VRE", true},
+        {"\u1e9e", "\u00df", true},
+        {"Stra\u00dfe", "STRASSE", false},
+        {"M\u00fcller", "Muller", false},
+        {"[x]", "{X}", false},
+        {"", "", true},
     };
-    for (const auto &[a, b] : pairs) {
-        const QString left = QString::fromUtf8(a), right = QString::fromUtf8(b);
+    for (const auto &p : pairs) {
+        const QString left = QString::fromUtf8(p.a), right = QString::fromUtf8(p.b);
+        SCOPED_TRACE(std::string(p.a) + " / " + p.b);
         db().exec(QStringLiteral("DELETE FROM t"));
         db().exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {left, right});
-        const bool same = db().scalar(QStringLiteral("SELECT a = b FROM t")).toBool();
-        EXPECT_EQ(tr::noCaseKey(left) == tr::noCaseKey(right), same) << a << " / " << b;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT a = b FROM t")).toBool(), p.same);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT a LIKE b FROM t")).toBool(), p.same);
+        EXPECT_EQ(tr::noCaseKey(left) == tr::noCaseKey(right), p.same);
+        // Found through an index, among names in both cases.
+        db().exec(QStringLiteral("INSERT INTO k VALUES (?)"), {left});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM k INDEXED BY ix_k WHERE v = ?"), {right}).toInt(),
+                  p.same ? 1 : 0);
     }
+    // LIKE's patterns and its escape keep their meaning.
+    const struct {
+        const char *text, *pattern;
+        bool matches;
+    } likes[] = {{"\u0141ucja", "\u0142uc%", true}, {"\u0141ucja", "_UCJA", true}, {"\u0141ucja", "%j_", true},
+                 {"50% off", "50\\%%", true},      {"50 off", "50\\%%", false},  {"A_B", "a\\_b", true},
+                 {"AxB", "a\\_b", false}};
+    for (const auto &l : likes)
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"),
+                              {QString::fromUtf8(l.text), QString::fromUtf8(l.pattern)})
+                      .toBool(),
+                  l.matches)
+            << l.text << " LIKE " << l.pattern;
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
+    EXPECT_THROW(db().scalar(QStringLiteral("SELECT 'a' LIKE 'a' ESCAPE 'xy'")), tr::DbError);
+    // Ordered by the keys: the case of no letter changes a name's place.
+    db().exec(QStringLiteral("DELETE FROM k"));
+    for (const char *v : {"\u00e9mile", "Zoe", "\u00c9MILE", "adam", "ADAMS", "\u0141ucja", "lucja"})
+        db().exec(QStringLiteral("INSERT INTO k VALUES (?)"), {QString::fromUtf8(v)});
+    QStringList order;
+    for (const tr::Row &r : db().query(QStringLiteral("SELECT v FROM k ORDER BY v, rowid")))
+        order << r[0].toString();
+    EXPECT_EQ(order, QStringList({"adam", "ADAMS", "lucja", "Zoe", QString::fromUtf8("\u00e9mile"),
+                                  QString::fromUtf8("\u00c9MILE"), QString::fromUtf8("\u0141ucja")}));
 }
 
 TEST(NumberFormat, WholeAndFractional) {

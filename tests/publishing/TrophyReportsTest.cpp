@@ -74,9 +74,9 @@ TEST_F(TrophyReportsTest, OverallTrophyCaptionsMatchTheHandWorkedSheet) {
     tr::report::Report report(overallTrophyLayout());
     EXPECT_EQ(report.title(), QStringLiteral("Overall Trophy"));
 
-    // Custom values compared as the database compares them: club a and
-    // CLUB A are Club A, but Élodie's ÉCOLE is not école (ASCII letters alone
-    // fold); Cara matches two values and her 137 counts once; Dora holds neither.
+    // Custom values compared without regard to case: club a and CLUB A are
+    // Club A, and Élodie's ÉCOLE is école; Cara matches two values and her
+    // 137 counts once; Dora holds neither.
     fillOverallTrophy(report, db(), comp_, clubCup, QStringLiteral("Club Cup"), heading_);
     auto c = captionsOf(report);
     EXPECT_EQ(c["Section4.cname"], QStringLiteral("Cowal Gathering"));
@@ -84,8 +84,9 @@ TEST_F(TrophyReportsTest, OverallTrophyCaptionsMatchTheHandWorkedSheet) {
     EXPECT_EQ(c["Section4.Label1"], QStringLiteral("Club Cup"));
     EXPECT_EQ(c["Section2.Label2"], QStringLiteral("Winners"));
     EXPECT_EQ(c["Section2.Label3"], QStringLiteral("Dance Points"));
-    EXPECT_EQ(c["Section2.lbl_overall"], QStringLiteral("101 Amy Aird\r\n102 Beth Bell\r\n103 Cara Cole\r\n"));
-    EXPECT_EQ(c["Section2.lbl_points"], QStringLiteral("228\r\n228\r\n137\r\n"));
+    EXPECT_EQ(c["Section2.lbl_overall"],
+              QStringLiteral("101 Amy Aird\r\n102 Beth Bell\r\n103 Cara Cole\r\n105 Élodie Eyre\r\n"));
+    EXPECT_EQ(c["Section2.lbl_points"], QStringLiteral("228\r\n228\r\n137\r\n53\r\n"));
     EXPECT_TRUE(c["Section3.Footer"].startsWith(QStringLiteral("Printed: ")));
     EXPECT_TRUE(c["Section3.Footer"].endsWith(QStringLiteral(" from ") + tr::app::Get_Machine_Name()));
 
@@ -113,12 +114,11 @@ TEST_F(TrophyReportsTest, OverallTrophyCaptionsMatchTheHandWorkedSheet) {
 TEST_F(TrophyReportsTest, TeachersTrophyCaptionsMatchTheHandWorkedSheetOnEveryRun) {
     tr::report::Report report(teachersTrophyLayout());
     EXPECT_EQ(report.title(), QStringLiteral("Teachers Trophy"));
-    // Mrs Reid 436 + 228 under the spelling of dancer 101 (MRS REID is her,
-    // as the database compares); mr ängus 53 and MR ÄNGUS 23 are two, as Ä and
-    // ä are to the database; an empty teacher is a teacher; no teacher
-    // (Dora), zero points (Mr Zero) and D with dance 1 count nothing.
-    const QString expected =
-        QStringLiteral("Mrs Reid - 664\r\nMs Öz - 137\r\nmr ängus - 53\r\n - 37\r\nMR ÄNGUS - 23\r\n");
+    // Mrs Reid 436 + 228 under the spelling of dancer 101 (MRS REID is her);
+    // mr ängus 53 and MR ÄNGUS 23 are one, Ä being ä; an empty teacher is a
+    // teacher; no teacher (Dora), zero points (Mr Zero) and D with dance 1
+    // count nothing.
+    const QString expected = QStringLiteral("Mrs Reid - 664\r\nMs Öz - 137\r\nmr ängus - 76\r\n - 37\r\n");
     for (int run = 0; run < 2; ++run) {
         fillTeachersTrophy(report, db(), comp_, heading_);
         auto c = captionsOf(report);
@@ -129,6 +129,40 @@ TEST_F(TrophyReportsTest, TeachersTrophyCaptionsMatchTheHandWorkedSheetOnEveryRu
     }
     fillTeachersTrophy(report, db(), trtest::addCompetition(db(), QStringLiteral("Empty")), heading_);
     EXPECT_EQ(report.caption(QStringLiteral("lbl1")), QString());
+}
+
+// Two spellings of a name that differ only in the case of their letters,
+// ASCII or not, are one teacher and match one custom value.
+TEST_F(TrophyReportsTest, NamesDifferingOnlyInCaseAreOneTeacherAndOneValue) {
+    const struct {
+        const char *first, *second;
+    } names[] = {{"Mme Lefèvre", "MME LEFÈVRE"}, {"club ébène", "CLUB ÉBÈNE"}, {"Łucja", "ŁUCJA"},
+                 {"A & B", "a & b"},             {"Müller", "MÜLLER"},         {"ẞ", "ß"}};
+    for (const auto &n : names) {
+        const QString first = QString::fromUtf8(n.first), second = QString::fromUtf8(n.second);
+        SCOPED_TRACE(first.toStdString());
+        const int comp = trtest::addCompetition(db(), first);
+        // Taught by the name in both spellings, holding it in the other.
+        pubtest::addDancer(db(), comp, Dancer{1, "Amy", "Aird", first, {QString(), second}});
+        pubtest::addDancer(db(), comp, Dancer{2, "Beth", "Bell", second, {first}});
+        pubtest::addDancer(db(), comp, Dancer{3, "Cara", "Cole", "Other", {"Other"}});
+        addResult(db(), comp, QStringLiteral("A"), 1, 1, 137);
+        addResult(db(), comp, QStringLiteral("A"), 1, 2, 53);
+        addResult(db(), comp, QStringLiteral("A"), 1, 3, 91);
+
+        const auto teachers = teachersTrophyStandings(db(), comp);
+        ASSERT_EQ(teachers.size(), 2u);
+        EXPECT_EQ(teachers[0].who, first);
+        EXPECT_EQ(teachers[0].points, 190);
+
+        for (const QString &value : {first, second}) {
+            const int trophy = pubtest::addTrophy(db(), comp, QStringLiteral("Cup"), {"A"}, {1}, {value});
+            const auto winners = overallTrophyStandings(db(), comp, trophy);
+            ASSERT_EQ(winners.size(), 2u) << value.toStdString();
+            EXPECT_EQ(winners[0].who, QStringLiteral("1 Amy Aird"));
+            EXPECT_EQ(winners[1].who, QStringLiteral("2 Beth Bell"));
+        }
+    }
 }
 
 // Twelve dancers, each with their own teacher: 300, 290, ... 220 for the

@@ -1,3 +1,4 @@
+#include "EnginesCaseRule.h"
 #include "SmallDisk.h"
 #include "TestDb.h"
 
@@ -213,6 +214,42 @@ TEST_F(Startup, OlderDatabaseIsUpgraded) {
     // The backup holds the upgraded database, not the old one.
     tr::Database bak = tr::Database::open(folder() + "Tallyreel.bak", key);
     EXPECT_EQ(bak.scalar("SELECT db_version FROM database_info").toString(), "4.6");
+}
+
+// A database an older program wrote, by the engine's ASCII case rule: its
+// two spellings of one event's code in a unique index would stop the
+// compaction, and its index of codes finds no code by another case. Started,
+// it is one event's row, every code is found in any case, the file checks
+// whole, and the backup was made.
+TEST_F(Startup, AnOlderDatabasesIndexesOfNamesTakeTheCaseRule) {
+    takeEnginesOwnCaseRule(db());
+    db().execScript("PRAGMA application_id = 0");
+    QStringList codes;
+    for (int i = 0; i < 40; ++i) {
+        codes << QString::fromUtf8(i % 2 ? "\u0141%1" : "\u0142%1").arg(i, 2, 10, QLatin1Char('0'));
+        db().exec("INSERT INTO age_groups (competition_id, competition_group_id, age_group) VALUES (1, ?, ?)",
+                  {codes.back(), codes.back()});
+    }
+    db().exec("INSERT INTO dance_no_prizes (competition_id, group_id, dance_id, no_prizes) VALUES (1, ?, 1, 3), "
+              "(1, ?, 1, 4)",
+              {codes[0], codes[0].toUpper()});
+    db().close();
+
+    const StartupResult r = Prepare_Database(folder(), key);
+    ASSERT_EQ(r.status, StartupStatus::Ready) << r.message.toStdString();
+    EXPECT_TRUE(r.message.isEmpty()) << r.message.toStdString();
+    EXPECT_TRUE(QFile::exists(folder() + "Tallyreel.bak"));
+    tr::Database now = open();
+    EXPECT_EQ(now.scalar("PRAGMA integrity_check").toString(), "ok");
+    int found = 0;
+    for (const QString &code : codes)
+        found += now.scalar("SELECT count(*) FROM age_groups WHERE competition_id = 1 AND competition_group_id = ?",
+                            {code.toUpper() == code ? code.toLower() : code.toUpper()})
+                     .toInt();
+    EXPECT_EQ(found, 40);
+    EXPECT_EQ(now.scalar("SELECT group_concat(no_prizes) FROM dance_no_prizes WHERE group_id = ?", {codes[0]})
+                  .toString(),
+              "3");
 }
 
 TEST_F(Startup, FailedPreparationStopsBeforeTheCompaction) {

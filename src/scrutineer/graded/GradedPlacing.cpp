@@ -157,8 +157,8 @@ std::vector<int> Fling_Exclusion(Database &db, const QString &incTFling) {
     std::vector<int> ids;
     if (incTFling != QLatin1String("N"))
         return ids;
-    for (const Row &r : db.query(QStringLiteral("SELECT dance_id FROM dances WHERE upper(dance) = 'TROPHY FLING' "
-                                                "OR upper(dance) = 'SPECIAL FLING' ORDER BY dance_id")))
+    for (const Row &r : db.query(QStringLiteral("SELECT dance_id FROM dances WHERE dance = 'Trophy Fling' "
+                                                "OR dance = 'Special Fling' ORDER BY dance_id")))
         ids.push_back(r[0].toInt());
     return ids;
 }
