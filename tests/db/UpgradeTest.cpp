@@ -304,12 +304,13 @@ TEST_F(Upgrade, IndexesOfAnOlderRuleAreSettledUnderTheCaseRule) {
                 {QString::fromUtf8("\u00e91"), QString::fromUtf8("\u00c91"), QString::fromUtf8("\u00c91")});
     }
     Database db = open();
+    // The codes found once, each by its other case.
     auto found = [&db, &codes] {
         int n = 0;
         for (const QString &code : codes)
             n += db.scalar("SELECT count(*) FROM age_groups WHERE competition_id = 1 AND competition_group_id = ?",
                            {code.toUpper() == code ? code.toLower() : code.toUpper()})
-                     .toInt();
+                     .toInt() == 1;
         return n;
     };
     ASSERT_LT(found(), 60) << "the index is out of order under the case rule";

@@ -245,7 +245,7 @@ TEST_F(Startup, AnOlderDatabasesIndexesOfNamesTakeTheCaseRule) {
     for (const QString &code : codes)
         found += now.scalar("SELECT count(*) FROM age_groups WHERE competition_id = 1 AND competition_group_id = ?",
                             {code.toUpper() == code ? code.toLower() : code.toUpper()})
-                     .toInt();
+                     .toInt() == 1;
     EXPECT_EQ(found, 40);
     EXPECT_EQ(now.scalar("SELECT group_concat(no_prizes) FROM dance_no_prizes WHERE group_id = ?", {codes[0]})
                   .toString(),
