@@ -95,8 +95,11 @@ void Total_Event(Database &db, int competitionId, const QString &eventCode) {
     } catch (const Failure &f) {
         if (databaseStopped(f))
             throw;
+        QString why = f.text();
+        if (!why.endsWith(QLatin1Char('.')) && !why.endsWith(QLatin1Char('!')))
+            why += QLatin1Char('.'); // a sentence follows it
         throw EventNotTotalled(eventNamed(db, competitionId, eventCode) + QStringLiteral(" could not be totalled: ") +
-                               f.text());
+                               why);
     }
 }
 

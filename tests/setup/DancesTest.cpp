@@ -255,11 +255,12 @@ TEST_F(DancesTest, DeletingADanceTotalsItsEventsAndOneThatCantBeIsToldNotBlockin
     EXPECT_TRUE(danceName(mine).isEmpty()) << "the deletion went through";
     ASSERT_EQ(msgs.shown().size(), 2u);
     EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Information);
-    EXPECT_EQ(msgs.last()->text,
+    EXPECT_EQ(msgs.last()->text.toStdString(),
               QStringLiteral("The event \"Under 10\" (E1) of the competition \"Luss\" could not be totalled: "
                              "Dance 1 of the event E1 has no number of prizes. Its placings have been cleared; its "
                              "marks are kept. Once what stops it is put right, choose the event again in its "
-                             "scrutineering window to place it."));
+                             "scrutineering window to place it.")
+                  .toStdString());
     EXPECT_TRUE(placings(compB, "overall_results").isEmpty());
     EXPECT_TRUE(placings(compB, "overall_dance_results").isEmpty());
 
