@@ -410,6 +410,15 @@ protected:
             db().exec(QStringLiteral("UPDATE age_groups SET split_overalls = 'Y' WHERE competition_id = ? AND "
                                      "competition_group_id = ?"),
                       {comp, kGraded});
+        } else if (c == Change::PremiershipMovedToGraded) {
+            // 112 marked as 111 in every dance: a tie the tie-break can't break, so tie_break holds them.
+            db().exec(QStringLiteral("UPDATE judges_results SET (points_awarded1, points_awarded2, points_awarded3) = "
+                                     "(SELECT j.points_awarded1, j.points_awarded2, j.points_awarded3 FROM "
+                                     "judges_results j WHERE j.competition_id = judges_results.competition_id AND "
+                                     "j.group_id = judges_results.group_id AND j.dance_id = judges_results.dance_id "
+                                     "AND j.competitor_id = 111) WHERE competition_id = ? AND group_id = ? AND "
+                                     "competitor_id = 112"),
+                      {comp, kPremiership});
         } else if (c == Change::FlingsLeftOut) {
             constexpr int kTrophyFling = 16;
             ASSERT_GE(tr::setup::addCategoryDance(db(), comp, kGradedCategory, kTrophyFling), 0);
@@ -455,6 +464,10 @@ TEST_P(PlacingChange, EveryReaderShowsAtOnceWhatTheEventChosenAgainShows) {
     if (change == Change::GradedMovedToPremiership) {
         for (const char *table : {"overall_results", "highland_results", "national_results"})
             ASSERT_GT(placingsIn(table, kGraded), 0) << table;
+    }
+    if (change == Change::PremiershipMovedToGraded) {
+        for (const char *table : {"dance_results", "highland_results", "tie_break"})
+            ASSERT_GT(placingsIn(table, kPremiership), 0) << table;
     }
     const QStringList before = published();
     apply(change);
