@@ -1,5 +1,6 @@
 #include "crosscheck/CompareFile.h"
 
+#include "app/EventKind.h"
 #include "crosscheck/CompareFolders.h"
 
 #include "db/Schema.h"
@@ -69,7 +70,7 @@ QString Compare_File_Path(const QString &baseFolder, const QString &name) {
 }
 
 QString Compare_Event_Text(const QString &category, const QVariant &name, const QVariant &title) {
-    if (category == QLatin1String("C") || category == QLatin1String("PS"))
+    if (tr::app::Is_Three_Judge(category))
         return formatValue(name) + QLatin1Char(' ') + formatValue(title);
     return formatValue(name);
 }

@@ -2,6 +2,7 @@
 
 #include "db/ColumnValues.h"
 #include "platform/NumberFormat.h"
+#include "scrutineer/EventTotals.h"
 
 #include <QSet>
 
@@ -133,6 +134,36 @@ int writeOver(Database &db, int competitionId, int storedNumber, const Competito
                    p);
 }
 
+// The events the dancer is entered in.
+QSet<QString> entriesOf(Database &db, int competitionId, int number) {
+    QSet<QString> events;
+    for (const Row &r : db.query(QStringLiteral("SELECT group_id FROM competitor_groups WHERE competition_id = ? "
+                                                "AND competitor_id = ?"),
+                                 {competitionId, number}))
+        events.insert(r[0].toString());
+    return events;
+}
+
+// The events whose placings count the dancer: entered in, marked or placed in.
+QSet<QString> eventsOf(Database &db, int competitionId, int number) {
+    QSet<QString> events;
+    // Table names come from the fixed list, never from the user.
+    for (const QString &table : competitorResultTables())
+        for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT group_id FROM %1 WHERE competition_id = ? "
+                                                    "AND competitor_id = ?")
+                                         .arg(table),
+                                     {competitionId, number}))
+            events.insert(r[0].toString());
+    return events;
+}
+
+void retotal(Database &db, int competitionId, const QSet<QString> &events, tr::scrut::Retotals *told) {
+    QStringList codes(events.begin(), events.end());
+    codes.sort();
+    for (const QString &code : codes)
+        tr::scrut::Retotal_Event(db, competitionId, code, told);
+}
+
 // A renumbered dancer takes its marks and results along: left under the old
 // number they would be placed for nobody and lost to the dancer.
 void moveResults(Database &db, int competitionId, int from, int to) {
@@ -154,9 +185,11 @@ void moveResults(Database &db, int competitionId, int from, int to) {
 
 } // namespace
 
-void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec, SaveMode mode) {
+void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec, SaveMode mode,
+                    tr::scrut::Retotals *told) {
     checkNumberRange(rec.competitorId);
     Transaction tx(db);
+    const QSet<QString> entered = entriesOf(db, competitionId, rec.competitorId);
     // A replaced competitor keeps its desk registration (only the check-in
     // desk writes it) and its payment reference when the record has none.
     const bool replaced =
@@ -174,20 +207,30 @@ void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec
                 p);
     }
     rewriteCompetitorGroups(db, competitionId, rec.competitorId, rec.groups);
+    // Joined or left: the entries count and the marks rows change.
+    const QSet<QString> now = entriesOf(db, competitionId, rec.competitorId);
+    retotal(db, competitionId, (entered - now) | (now - entered), told);
     tx.commit();
 }
 
-void updateCompetitor(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec) {
+void updateCompetitor(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec,
+                      tr::scrut::Retotals *told) {
     checkNumberRange(rec.competitorId);
     Transaction tx(db);
+    const bool renumbered = storedNumber != rec.competitorId;
+    const QSet<QString> entered =
+        renumbered ? eventsOf(db, competitionId, storedNumber) : entriesOf(db, competitionId, storedNumber);
     if (writeOver(db, competitionId, storedNumber, rec, false) == 0)
         throw DbError(QStringLiteral("Competitor %1 is no longer stored").arg(storedNumber));
-    if (storedNumber != rec.competitorId) {
+    if (renumbered) {
         db.exec(QStringLiteral("DELETE FROM competitor_groups WHERE competition_id = ? AND competitor_id = ?"),
                 {competitionId, storedNumber});
         moveResults(db, competitionId, storedNumber, rec.competitorId);
     }
     rewriteCompetitorGroups(db, competitionId, rec.competitorId, rec.groups);
+    const QSet<QString> now = entriesOf(db, competitionId, rec.competitorId);
+    // A new number moves the dancer among equal totals in every event of its.
+    retotal(db, competitionId, renumbered ? entered | now : (entered - now) | (now - entered), told);
     tx.commit();
 }
 
@@ -202,14 +245,17 @@ QStringList competitorResultTables() {
             QStringLiteral("national_results")};
 }
 
-void deleteCompetitor(Database &db, int competitionId, int competitorId) {
+void deleteCompetitor(Database &db, int competitionId, int competitorId, tr::scrut::Retotals *told) {
     Transaction tx(db);
+    const QSet<QString> events = eventsOf(db, competitionId, competitorId);
     // Table names come from the fixed list above, never from the user.
     for (const QString &table : competitorResultTables())
         db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND competitor_id = ?").arg(table),
                 {competitionId, competitorId});
     db.exec(QStringLiteral("DELETE FROM competitors WHERE competition_id = ? AND competitor_id = ?"),
             {competitionId, competitorId});
+    // The others move up into the places left.
+    retotal(db, competitionId, events, told);
     tx.commit();
 }
 

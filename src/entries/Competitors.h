@@ -10,6 +10,7 @@
 
 #include "entries/Numbers.h"
 #include "platform/Database.h"
+#include "scrutineer/EventTotals.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,8 +54,10 @@ enum class SaveMode {
 // eight event codes, all in one transaction (a savepoint inside the caller's).
 // Throws DbError: a duplicate number (Insert), a number outside -32768..32767,
 // an age or fee that is not a number, a text too long for its column.
+// Every event the dancer joins or leaves is totalled again at once
+// (tr::scrut::Retotal_Event; one that can't be is told in `told`).
 void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec,
-                    SaveMode mode = SaveMode::Insert);
+                    SaveMode mode = SaveMode::Insert, tr::scrut::Retotals *told = nullptr);
 
 // Writes a stored competitor back under the number it was loaded with
 // (`storedNumber`); `rec.competitorId` may be a new number. `registered` and
@@ -62,7 +65,10 @@ void saveCompetitor(Database &db, int competitionId, const CompetitorRecord &rec
 // competitor_groups rows are rebuilt under the new number (those under the
 // old number go), and its marks and results move to the new number; a new
 // number that already holds results is refused (DbError). One transaction.
-void updateCompetitor(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec);
+// The events it joins or leaves are totalled again, and with a new number
+// every event of its (equal totals print by number).
+void updateCompetitor(Database &db, int competitionId, int storedNumber, const CompetitorRecord &rec,
+                      tr::scrut::Retotals *told = nullptr);
 
 // Rebuilds the competitor's competitor_groups rows from `groups` (distinct
 // non-empty codes, upper-cased, in column order). Runs inside the caller's
@@ -72,8 +78,9 @@ void rewriteCompetitorGroups(Database &db, int competitionId, int competitorId,
 
 // Deletes a stored competitor, its entries and every result or mark held
 // under its number in the competition, in one transaction. Other competitions
-// and other numbers are never touched.
-void deleteCompetitor(Database &db, int competitionId, int competitorId);
+// and other numbers are never touched. Every event it was entered in or
+// placed in is totalled again at once, so the others move up.
+void deleteCompetitor(Database &db, int competitionId, int competitorId, tr::scrut::Retotals *told = nullptr);
 
 // The tables deleteCompetitor clears besides `competitors`, in order.
 QStringList competitorResultTables();

@@ -341,7 +341,7 @@ ImportResult importCompetitors(Database &db, int competitionId, const QStringLis
                                               QStringLiteral(" too."));
             numberLines.insert(rec.competitorId, lineNo);
             try {
-                saveCompetitor(db, competitionId, rec, SaveMode::Replace);
+                saveCompetitor(db, competitionId, rec, SaveMode::Replace, &result.retotals);
             } catch (const DbError &e) {
                 throw ImportError(lineNo, e.message());
             }

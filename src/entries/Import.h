@@ -5,6 +5,7 @@
 
 #include "platform/Database.h"
 #include "platform/Failure.h"
+#include "scrutineer/EventTotals.h"
 
 #include <QString>
 #include <QStringList>
@@ -118,6 +119,7 @@ struct ImportOptions {
 struct ImportResult {
     int loaded = 0;              // competitors written
     QList<int> skippedLines;     // 1-based lines with text but too few fields or none with a value
+    tr::scrut::Retotals retotals; // the events the dancers joined or left that could not be totalled
 };
 
 // Writes one competitor per line of `lines` into the competition, replacing

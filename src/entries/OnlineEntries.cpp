@@ -545,7 +545,8 @@ std::vector<UnknownEvents> unknownEvents(Database &db, int competitionId, const 
 }
 
 std::vector<int> loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
-                             const QString &firstNumber, const QString &dateReceived, UnknownEventCodes unknown) {
+                             const QString &firstNumber, const QString &dateReceived, UnknownEventCodes unknown,
+                             tr::scrut::Retotals *told) {
     const std::optional<int> first = typedWhole16(firstNumber);
     if (!first)
         throw LoadError(QStringLiteral("Number"),
@@ -580,7 +581,7 @@ std::vector<int> loadEntries(Database &db, int competitionId, const std::vector<
         for (size_t j = 0; j < rec.groups.size(); ++j)
             rec.groups[j] = j < size_t(kept.size()) ? kept[qsizetype(j)] : QStringLiteral("");
         try {
-            saveCompetitor(db, competitionId, rec, SaveMode::Insert);
+            saveCompetitor(db, competitionId, rec, SaveMode::Insert, told);
         } catch (const DbError &err) {
             throw LoadError(entryLabel(e), QStringLiteral("number %1: %2").arg(next).arg(err.message()));
         }

@@ -274,9 +274,10 @@ enum class UnknownEventCodes {
 // events, an unknown event code unless left out, a refused value), none is
 // and LoadError says which and why. Entries with an empty first name are
 // passed over and use no number. Returns the numbers given, in the order
-// of the entries stored.
+// of the entries stored. The events they join are totalled again
+// (saveCompetitor); one that can't be is told in `told`.
 std::vector<int> loadEntries(Database &db, int competitionId, const std::vector<OnlineEntry> &entries,
                 const QString &firstNumber, const QString &dateReceived,
-                UnknownEventCodes unknown = UnknownEventCodes::Refuse);
+                UnknownEventCodes unknown = UnknownEventCodes::Refuse, tr::scrut::Retotals *told = nullptr);
 
 } // namespace tr::entries

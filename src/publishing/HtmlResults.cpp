@@ -1,5 +1,6 @@
 #include "publishing/HtmlResults.h"
 
+#include "app/EventKind.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 
 #include <map>
@@ -99,7 +100,7 @@ QString winnersText(Queries &q, int id, const EventChoice &e, bool notPlaced) {
         }
         return caption.isEmpty();
     };
-    if (e.category == QLatin1String("C") || e.category == QLatin1String("PS")) {
+    if (tr::app::Is_Three_Judge(e.category)) {
         list(0, QString());
         return out;
     }
@@ -119,16 +120,17 @@ QString groupPageText(Queries &q, const Lookups &lookups, const Competition &com
     const QString name = Html_Escape(comp.name);
     const QString date = Html_Escape(comp.date);
     const QString label = Html_Escape(e.label);
-    const bool threeJudge = e.category == QLatin1String("C") || e.category == QLatin1String("PS");
+    const tr::app::EventKind kind = tr::app::Event_Kind(e.category);
+    const bool threeJudge = tr::app::Is_Three_Judge(kind);
     // The title's opening text and the event subtitle are left empty; their blanks stay.
     QString t = QStringLiteral("<html><head><title> ") + label + QStringLiteral("  ") + date +
                 QStringLiteral("</title><LINK href=main.css rel=stylesheet></head><body><H2>") + name +
                 QLatin1Char(' ') + date + QStringLiteral("<br>") + label + QStringLiteral(" </H2><table>");
 
     // Event placings.
-    QString captions[3] = {e.category == QLatin1String("C")    ? QStringLiteral("<B>Championship Results</B><br>")
-                           : e.category == QLatin1String("PS") ? QStringLiteral("<B>Premiership Results</B><br>")
-                                                               : QStringLiteral("Highland: "),
+    QString captions[3] = {kind == tr::app::EventKind::Championship  ? QStringLiteral("<B>Championship Results</B><br>")
+                           : kind == tr::app::EventKind::Premiership ? QStringLiteral("<B>Premiership Results</B><br>")
+                                                                     : QStringLiteral("Highland: "),
                            QStringLiteral("<br>National: "), QString()};
     if (notPlaced)
         t += captions[0] + kNotPlaced + QLatin1Char(' ');

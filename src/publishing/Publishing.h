@@ -25,7 +25,7 @@ struct Competition {
 };
 
 // One event of the tick list: its code, the text of its check box and its
-// category ("C" championship, "PS" premiership, else graded).
+// category, whose kind tr::app::Event_Kind tells.
 struct EventChoice {
     QString code;
     QString label;

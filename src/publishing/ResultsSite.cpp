@@ -1,5 +1,6 @@
 #include "publishing/ResultsSite.h"
 
+#include "app/EventKind.h"
 #include "scrutineer/premiership/PremiershipEvent.h"
 
 #include <map>
@@ -443,7 +444,7 @@ ExportReport Write_Results_Site(tr::Database &db, const Competition &comp, const
                                         [&] { return (site.*build)(e.code, e.label); });
             };
             bool results = false;
-            if (e.category == QLatin1String("C")) {
+            if (tr::app::Event_Kind(e.category) == tr::app::EventKind::Championship) {
                 results = eventPage(".htm", &Site::Championship_Page);
                 eventPage("s.htm", &Site::Dance_Statistics_Page);
             } else {

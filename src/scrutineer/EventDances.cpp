@@ -1,5 +1,7 @@
 #include "scrutineer/EventDances.h"
 
+#include "app/EventKind.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ std::vector<EventDance> Dances_Of_Event(Database &db, int competitionId, const Q
         return {};
     const QString &category = *of;
     std::vector<EventDance> dances;
-    if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+    if (tr::app::Event_Kind(category) == tr::app::EventKind::Championship) {
         for (int id : kChampionshipDances)
             dances.push_back({id, db.scalar(QStringLiteral("SELECT dance FROM dances WHERE dance_id = ?"), {id})
                                       .toString()});
@@ -37,14 +39,6 @@ std::vector<EventDance> Dances_Of_Event(Database &db, int competitionId, const Q
             dances.push_back({id, r[1].toString()});
     }
     return dances;
-}
-
-std::vector<int> Dance_Ids(const std::vector<EventDance> &dances) {
-    std::vector<int> ids;
-    ids.reserve(dances.size());
-    for (const EventDance &d : dances)
-        ids.push_back(d.id);
-    return ids;
 }
 
 std::vector<int> Dance_Ids_Of_Event(Database &db, int competitionId, const QString &eventCode) {
@@ -67,6 +61,15 @@ std::vector<int> Keep_Category_Placings(Database &db, int competitionId, const Q
                     .arg(QLatin1String(table), others),
                 params);
     return dances;
+}
+
+void Clear_Other_Kind_Placings(Database &db, int competitionId, const QString &eventCode, bool threeJudge) {
+    // Table names are this file's own constants.
+    static const char *const kGradedOnly[] = {"overall_results", "national_results"};
+    static const char *const kThreeJudgeOnly[] = {"dance_results", "tie_break"};
+    for (const char *table : threeJudge ? kGradedOnly : kThreeJudgeOnly)
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ?").arg(QLatin1String(table)),
+                {competitionId, eventCode});
 }
 
 EventDancesChanged::EventDancesChanged()

@@ -34,14 +34,29 @@ std::optional<QString> Event_Category(tr::Database &db, int competitionId, const
 std::vector<EventDance> Dances_Of_Event(tr::Database &db, int competitionId, const QString &eventCode);
 // The same, their ids alone.
 std::vector<int> Dance_Ids_Of_Event(tr::Database &db, int competitionId, const QString &eventCode);
-// The ids of `dances`, in their order.
-std::vector<int> Dance_Ids(const std::vector<EventDance> &dances);
+// The ids of a list of dances, in its order: `id` names the field that holds each one's.
+template <class Dance, class Id>
+std::vector<Id> Dance_Ids(const std::vector<Dance> &dances, Id Dance::*id) {
+    std::vector<Id> ids;
+    ids.reserve(dances.size());
+    for (const Dance &d : dances)
+        ids.push_back(d.*id);
+    return ids;
+}
+inline std::vector<int> Dance_Ids(const std::vector<EventDance> &dances) { return Dance_Ids(dances, &EventDance::id); }
 
 // Before an event is totalled: the placings of every dance its category no
 // longer holds go (`dance_results`, `overall_dance_results`), so no total,
 // grid or sheet counts them. Its marks stay, placed again should the dance
 // come back. Returns the dances that count. Inside the caller's transaction.
 std::vector<int> Keep_Category_Placings(tr::Database &db, int competitionId, const QString &eventCode);
+
+// Before an event is totalled: its placings go from every table the total of
+// its kind doesn't write (a graded total none of `dance_results` and
+// `tie_break`, a three-judge total none of `overall_results` and
+// `national_results`), so an event moved from one kind to the other keeps no
+// placing of its old kind. Inside the caller's transaction.
+void Clear_Other_Kind_Placings(tr::Database &db, int competitionId, const QString &eventCode, bool threeJudge);
 
 // The category's dances are no longer those the window chose the event with.
 class EventDancesChanged : public DanceNotShown {

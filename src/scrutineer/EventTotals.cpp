@@ -1,5 +1,6 @@
 #include "scrutineer/EventTotals.h"
 
+#include "app/EventKind.h"
 #include "scrutineer/EventDances.h"
 
 #include "scrutineer/championship/ChampionshipEvent.h"
@@ -40,22 +41,36 @@ void clearPlacings(Database &db, int competitionId, const QString &eventCode) {
                 {competitionId, eventCode});
 }
 
-bool isCategory(const QString &category, const char *code) {
-    return category.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+// The event and its competition as a secretary knows them: by name, then code.
+QString eventNamed(Database &db, int competitionId, const QString &eventCode) {
+    const QVariant name =
+        db.scalar(QStringLiteral("SELECT age_group FROM age_groups WHERE competition_id = ? AND "
+                                 "competition_group_id = ? ORDER BY group_id DESC"),
+                  {competitionId, eventCode});
+    const QVariant competition =
+        db.scalar(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {competitionId});
+    return QStringLiteral("The event \"%1\" (%2) of the competition \"%3\"")
+        .arg(name.toString(), eventCode, competition.toString());
 }
 
-} // namespace
+// A failure the database gives when it can't be written stops the change
+// whole; any other is this event's own.
+bool databaseStopped(const Failure &f) {
+    const auto *e = dynamic_cast<const DbError *>(&f);
+    return f.writeStop() != WriteStop::None || (e && (e->diskFull() || e->damaged()));
+}
 
-void Total_Event(Database &db, int competitionId, const QString &eventCode) {
+void totalEvent(Database &db, int competitionId, const QString &eventCode) {
     Transaction tx(db);
     const std::optional<QString> of = Event_Category(db, competitionId, eventCode);
     if (!of || untouched(db, competitionId, eventCode))
         return;
-    const QString &category = *of;
-    if (isCategory(category, "C")) {
+    switch (app::Event_Kind(*of)) {
+    case app::EventKind::Championship:
         championship::Prepare_Championship(db, competitionId, eventCode);
         threejudge::Recalculate_Event(db, competitionId, eventCode);
-    } else if (isCategory(category, "PS")) {
+        break;
+    case app::EventKind::Premiership:
         if (premiership::Event_Dance_Count(db, competitionId, eventCode) != premiership::kPremiershipDances) {
             // Refused by its window until its category holds four again.
             clearPlacings(db, competitionId, eventCode);
@@ -63,19 +78,53 @@ void Total_Event(Database &db, int competitionId, const QString &eventCode) {
             const premiership::LoadedEvent e = premiership::Prepare_Event(db, competitionId, eventCode);
             threejudge::Recalculate_Event(db, competitionId, eventCode, Dance_Ids(e.dances));
         }
-    } else {
+        break;
+    case app::EventKind::Graded:
         graded::Prepare_Event(db, competitionId, eventCode);
         graded::Recalculate_Event(db, competitionId, eventCode);
+        break;
     }
     tx.commit();
 }
 
-void Total_Category_Events(Database &db, int competitionId, const QString &category) {
+} // namespace
+
+void Total_Event(Database &db, int competitionId, const QString &eventCode) {
+    try {
+        totalEvent(db, competitionId, eventCode);
+    } catch (const Failure &f) {
+        if (databaseStopped(f))
+            throw;
+        QString why = f.text();
+        if (!why.endsWith(QLatin1Char('.')) && !why.endsWith(QLatin1Char('!')))
+            why += QLatin1Char('.'); // a sentence follows it
+        throw EventNotTotalled(eventNamed(db, competitionId, eventCode) + QStringLiteral(" could not be totalled: ") +
+                               why);
+    }
+}
+
+QString Retotals::text() const { return notTotalled.join(QStringLiteral("\n\n")); }
+
+void Retotal_Event(Database &db, int competitionId, const QString &eventCode, Retotals *told) {
+    try {
+        Total_Event(db, competitionId, eventCode);
+    } catch (const EventNotTotalled &e) {
+        // Placings the change made wrong would otherwise stay published.
+        clearPlacings(db, competitionId, eventCode);
+        if (told)
+            told->notTotalled << e.text() + QStringLiteral(
+                                               " Its placings have been cleared; its marks are kept. Once what "
+                                               "stops it is put right, choose the event again in its "
+                                               "scrutineering window to place it.");
+    }
+}
+
+void Retotal_Category_Events(Database &db, int competitionId, const QString &category, Retotals *told) {
     Transaction tx(db);
     for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT competition_group_id FROM age_groups "
-                                                "WHERE competition_id = ? AND category = ? ORDER BY 1"),
+                                                "WHERE competition_id = ? AND upper(category) = upper(?) ORDER BY 1"),
                                  {competitionId, category}))
-        Total_Event(db, competitionId, r[0].toString());
+        Retotal_Event(db, competitionId, r[0].toString(), told);
     tx.commit();
 }
 

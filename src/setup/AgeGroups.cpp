@@ -200,22 +200,42 @@ qint64 insertAgeGroup(Database &db, int competitionId, const QStringList &cells)
     return db.lastInsertId();
 }
 
-void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStringList &cells) {
+namespace {
+
+// What an event's placings depend on of its own row: its category (its
+// dances, read by the code as stored, and its kind) and the settings the
+// totals read, as one key.
+QString placingSettings(Database &db, int competitionId, qint64 groupId) {
+    const std::optional<Row> r =
+        db.queryOne(QStringLiteral("SELECT category, no_prizes, split_overalls, no_overall_prizes, inc_t_fling "
+                                   "FROM age_groups WHERE group_id = ? AND competition_id = ?"),
+                    {groupId, competitionId});
+    if (!r)
+        return QString();
+    QStringList key;
+    for (int i = 0; i < r->size(); ++i)
+        key << ((*r)[i].isNull() ? QStringLiteral("\x1") : (*r)[i].toString());
+    return key.join(QChar(0));
+}
+
+} // namespace
+
+void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStringList &cells,
+                    tr::scrut::Retotals *told) {
     Params p = storedValues(cells);
     p.push_back(groupId);
     p.push_back(competitionId);
     Transaction tx(db);
-    const QVariant oldCategory =
-        db.scalar(QStringLiteral("SELECT category FROM age_groups WHERE group_id = ? AND competition_id = ?"),
-                  {groupId, competitionId});
+    const QString before = placingSettings(db, competitionId, groupId);
     db.exec(QStringLiteral("UPDATE age_groups SET age_group = ?, competition_group_id = ?, category = ?, "
                            "no_prizes = ?, split_overalls = ?, split_ages = ?, championship_title = ?, "
                            "championship_type = ?, no_overall_prizes = ?, dancer_order = ?, orderby = ?, "
                            "inc_t_fling = ? WHERE group_id = ? AND competition_id = ?"),
             p);
-    // Another category, other dances: the event counts those at once.
-    if (tr::noCaseKey(oldCategory.toString()) != tr::noCaseKey(p[2].toString()))
-        tr::scrut::Total_Event(db, competitionId, p[1].toString());
+    // Another category (other dances, another kind) or other prizes, split
+    // or flings: the event is placed by them at once.
+    if (placingSettings(db, competitionId, groupId) != before)
+        tr::scrut::Retotal_Event(db, competitionId, p[1].toString(), told);
     tx.commit();
 }
 

@@ -4,6 +4,7 @@
 // its code.
 
 #include "platform/Database.h"
+#include "scrutineer/EventTotals.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,9 +84,12 @@ bool eventCodesAreUnique(const std::vector<QStringList> &rows, int storedCount);
 qint64 insertAgeGroup(Database &db, int competitionId, const QStringList &cells);
 
 // Writes a stored event back by its id, with the same values as an insert.
-// Events of other competitions are never touched. An event moved to another
-// category is totalled again with that category's dances (tr::scrut::Total_Event).
-void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStringList &cells);
+// Events of other competitions are never touched. An event given another
+// category or other placing settings (No Prizes, Split H/N, No O'all Prizes,
+// Inc T Fling) is totalled again by them at once (tr::scrut::Retotal_Event;
+// one that can't be is told in `told`).
+void updateAgeGroup(Database &db, int competitionId, qint64 groupId, const QStringList &cells,
+                    tr::scrut::Retotals *told = nullptr);
 
 // The number of the competition's events stored with this code (codes
 // compare without regard to case).

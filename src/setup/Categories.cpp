@@ -1,5 +1,7 @@
 #include "setup/Categories.h"
 
+#include "app/EventKind.h"
+#include "scrutineer/EventDances.h"
 #include "scrutineer/EventTotals.h"
 
 namespace tr::setup {
@@ -39,11 +41,7 @@ void renumber(Database &db, int competitionId, const QString &code, const std::v
 }
 
 std::vector<qint64> idsOf(const std::vector<CategoryDance> &dances) {
-    std::vector<qint64> ids;
-    ids.reserve(dances.size());
-    for (const CategoryDance &d : dances)
-        ids.push_back(d.danceId);
-    return ids;
+    return tr::scrut::Dance_Ids(dances, &CategoryDance::danceId);
 }
 
 } // namespace
@@ -98,7 +96,7 @@ CategorySave insertCategory(Database &db, int competitionId, const QString &code
 }
 
 CategorySave updateCategory(Database &db, int competitionId, const QString &oldCode, const QString &code,
-                            const QString &name) {
+                            const QString &name, tr::scrut::Retotals *told) {
     const QString c = code.toUpper();
     if (isFixedCategory(oldCode))
         return CategorySave::Fixed;
@@ -106,7 +104,7 @@ CategorySave updateCategory(Database &db, int competitionId, const QString &oldC
     const bool sameCode = c.compare(oldCode, Qt::CaseInsensitive) == 0;
     if (c.isEmpty() || (!sameCode && codeStored(db, competitionId, c)))
         return CategorySave::CodeUsed;
-    auto premiership = [](const QString &x) { return x.compare(QLatin1String("PS"), Qt::CaseInsensitive) == 0; };
+    auto premiership = [](const QString &x) { return tr::app::Event_Kind(x) == tr::app::EventKind::Premiership; };
     if (premiership(c) != premiership(oldCode) &&
         db.scalar(QStringLiteral("SELECT count(*) FROM age_groups WHERE competition_id = ? AND category = ?"),
                   {competitionId, oldCode})
@@ -129,13 +127,13 @@ CategorySave updateCategory(Database &db, int competitionId, const QString &oldC
         db.exec(QStringLiteral("UPDATE age_groups SET category = ? WHERE competition_id = ? AND category = ?"),
                 {c, competitionId, oldCode});
         // Events a deleted category left under the new code now count its dances.
-        tr::scrut::Total_Category_Events(db, competitionId, c);
+        tr::scrut::Retotal_Category_Events(db, competitionId, c, told);
     }
     tx.commit();
     return CategorySave::Saved;
 }
 
-bool deleteCategory(Database &db, int competitionId, const QString &code) {
+bool deleteCategory(Database &db, int competitionId, const QString &code, tr::scrut::Retotals *told) {
     if (isFixedCategory(code))
         return false;
     Transaction tx(db);
@@ -143,12 +141,12 @@ bool deleteCategory(Database &db, int competitionId, const QString &code) {
     db.exec(QStringLiteral("DELETE FROM category_dances WHERE category_id = ? AND competition_id = ?"),
             {code, competitionId});
     // Its events keep the code, and no dance.
-    tr::scrut::Total_Category_Events(db, competitionId, code);
+    tr::scrut::Retotal_Category_Events(db, competitionId, code, told);
     tx.commit();
     return true;
 }
 
-int addCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId) {
+int addCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId, tr::scrut::Retotals *told) {
     if (isFixedCategory(code))
         return -1;
     Transaction tx(db);
@@ -161,12 +159,12 @@ int addCategoryDance(Database &db, int competitionId, const QString &code, qint6
     db.exec(QStringLiteral("INSERT INTO category_dances (category_id, dance_id, competition_id, orderby) "
                            "VALUES (?, ?, ?, ?)"),
             {code, danceId, competitionId, position});
-    tr::scrut::Total_Category_Events(db, competitionId, code);
+    tr::scrut::Retotal_Category_Events(db, competitionId, code, told);
     tx.commit();
     return position;
 }
 
-bool removeCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId) {
+bool removeCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId, tr::scrut::Retotals *told) {
     if (isFixedCategory(code))
         return false;
     Transaction tx(db);
@@ -176,7 +174,7 @@ bool removeCategoryDance(Database &db, int competitionId, const QString &code, q
     if (n == 0)
         return false;
     renumber(db, competitionId, code, idsOf(categoryDances(db, competitionId, code)));
-    tr::scrut::Total_Category_Events(db, competitionId, code);
+    tr::scrut::Retotal_Category_Events(db, competitionId, code, told);
     tx.commit();
     return true;
 }

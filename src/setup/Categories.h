@@ -5,6 +5,7 @@
 
 #include "app/Helpers.h"
 #include "platform/Database.h"
+#include "scrutineer/EventTotals.h"
 
 #include <QString>
 
@@ -57,25 +58,27 @@ CategorySave insertCategory(Database &db, int competitionId, const QString &code
 // A change to or from "PS" (premiership) while events name the old code would
 // turn them into graded events or premierships: ChangesEventKind, nothing written.
 CategorySave updateCategory(Database &db, int competitionId, const QString &oldCode, const QString &code,
-                            const QString &name);
+                            const QString &name, tr::scrut::Retotals *told = nullptr);
 
 // Deletes a category and its dances; events that name it keep the code.
 // False (nothing deleted) for a fixed category.
-bool deleteCategory(Database &db, int competitionId, const QString &code);
+bool deleteCategory(Database &db, int competitionId, const QString &code, tr::scrut::Retotals *told = nullptr);
 
 // Each change below renumbers the category's dances to their list positions
 // 0, 1, 2, ..., so the stored order is always the order shown. A dance put in
 // or taken out (and a category deleted, or its code changed) totals every
 // event of the category again in the same transaction
-// (tr::scrut::Total_Category_Events), so every result counts the dances the
-// category holds now; a failed total changes nothing.
+// (tr::scrut::Retotal_Category_Events), so every result counts the dances the
+// category holds now; an event that can't be totalled loses its placings and
+// is told in `told`.
 
 // Appends a dance; returns its position, or -1 when the category is fixed or
 // already holds the dance.
-int addCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId);
+int addCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId, tr::scrut::Retotals *told = nullptr);
 
 // Removes a dance; false when the category is fixed or did not hold it.
-bool removeCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId);
+bool removeCategoryDance(Database &db, int competitionId, const QString &code, qint64 danceId,
+                         tr::scrut::Retotals *told = nullptr);
 
 // Swaps a dance with its neighbour above (step -1) or below (step +1);
 // returns its new position, or -1 when there is nothing to move.

@@ -49,7 +49,7 @@ void Delete_Dance_Results(Database &db, const QString &danceId) {
         db.exec(QStringLiteral("DELETE FROM %1 WHERE dance_id = ?").arg(QLatin1String(table)), {id});
 }
 
-bool deleteDance(Database &db, qint64 danceId) {
+bool deleteDance(Database &db, qint64 danceId, tr::scrut::Retotals *told) {
     if (isBuiltInDance(danceId))
         return false;
     Transaction tx(db);
@@ -60,7 +60,7 @@ bool deleteDance(Database &db, qint64 danceId) {
     Delete_Dance_Results(db, QString::number(danceId));
     db.exec(QStringLiteral("DELETE FROM dances WHERE dance_id = ?"), {danceId});
     for (const Row &r : held)
-        tr::scrut::Total_Category_Events(db, r[0].toInt(), r[1].toString());
+        tr::scrut::Retotal_Category_Events(db, r[0].toInt(), r[1].toString(), told);
     tx.commit();
     return true;
 }

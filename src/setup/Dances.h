@@ -4,6 +4,7 @@
 // results, marks, judge assignments and categories of every competition.
 
 #include "platform/Database.h"
+#include "scrutineer/EventTotals.h"
 
 #include <QString>
 
@@ -31,7 +32,9 @@ void updateDance(Database &db, qint64 danceId, const QString &name);
 void Delete_Dance_Results(Database &db, const QString &danceId);
 
 // Deletes a user dance with what refers to it, in one transaction. False
-// (and nothing deleted) for a built-in dance.
-bool deleteDance(Database &db, qint64 danceId);
+// (and nothing deleted) for a built-in dance. Every event whose category held
+// it, in any competition, is totalled again without it; one that can't be
+// loses its placings and is told in `told`, the deletion going on.
+bool deleteDance(Database &db, qint64 danceId, tr::scrut::Retotals *told = nullptr);
 
 } // namespace tr::setup

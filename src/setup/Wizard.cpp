@@ -97,20 +97,22 @@ std::vector<std::pair<int, QString>> wizardDances(Database &db) {
     return out;
 }
 
-void addWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId, int orderby) {
+void addWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId, int orderby,
+                    tr::scrut::Retotals *told) {
     Transaction tx(db);
     db.exec(QStringLiteral("INSERT INTO category_dances (category_id, dance_id, competition_id, orderby) "
                            "VALUES (?, ?, ?, ?)"),
             {categoryCode, danceId, competitionId, orderby});
-    tr::scrut::Total_Category_Events(db, competitionId, categoryCode);
+    tr::scrut::Retotal_Category_Events(db, competitionId, categoryCode, told);
     tx.commit();
 }
 
-void removeWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId) {
+void removeWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId,
+                       tr::scrut::Retotals *told) {
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM category_dances WHERE category_id = ? AND dance_id = ? AND competition_id = ?"),
             {categoryCode, danceId, competitionId});
-    tr::scrut::Total_Category_Events(db, competitionId, categoryCode);
+    tr::scrut::Retotal_Category_Events(db, competitionId, categoryCode, told);
     tx.commit();
 }
 

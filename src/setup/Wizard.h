@@ -64,7 +64,10 @@ WrittenEvent insertWizardOtherEvent(Database &db, int competitionId, const Wizar
 std::vector<std::pair<int, QString>> wizardDances(Database &db);
 
 // Adds a dance to an own dance set at `orderby`; removes one from it.
-void addWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId, int orderby);
-void removeWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId);
+// Either totals the category's events again at once (tr::scrut::Retotal_Category_Events).
+void addWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId, int orderby,
+                    tr::scrut::Retotals *told = nullptr);
+void removeWizardDance(Database &db, int competitionId, const QString &categoryCode, int danceId,
+                       tr::scrut::Retotals *told = nullptr);
 
 } // namespace tr::setup

@@ -1,10 +1,13 @@
 // The global dance list: built-in dances locked, user dances from id 18 and
 // their deletion from every competition; the single-column dances window.
+#include "GradedFixture.h"
 #include "SetupFixtures.h"
 #include "TestDb.h"
 
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
+#include "scrutineer/Progress.h"
+#include "scrutineer/graded/MarksEntry.h"
 #include "setup/Dances.h"
 #include "setup/forms/DancesWindow.h"
 #include "ui/forms/GridEditor.h"
@@ -209,4 +212,70 @@ TEST_F(DancesTest, WindowAsksToSaveOnEscapeOnceAnEditorHasOpened) {
     EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("Do you want to save your changes? "));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(danceName(18), QStringLiteral("Mine"));
+}
+
+// Deleting a dance totals every event whose category held it, in every
+// competition, at once; an old event elsewhere that can't be totalled (its
+// number of prizes lost) doesn't stop the deletion: it loses its placings,
+// keeps its marks, and the box names it.
+TEST_F(DancesTest, DeletingADanceTotalsItsEventsAndOneThatCantBeIsToldNotBlocking) {
+    namespace gr = trtest::graded;
+    const qint64 mine = tr::setup::insertDance(db(), QStringLiteral("Mine"));
+    db().exec(QStringLiteral("UPDATE competitions SET competition_name = 'Luss' WHERE competition_id = ?"), {compB});
+    for (int comp : {compA, compB}) {
+        gr::setDances(db(), comp, QStringLiteral("K"), {1, int(mine)});
+        gr::addEvent(db(), comp, {QStringLiteral("E1"), QStringLiteral("Under 10"), QStringLiteral("K")});
+        for (int n = 1; n <= 6; ++n) {
+            gr::addDancer(db(), comp, n, {QStringLiteral("E1")});
+            gr::setMark(db(), comp, QStringLiteral("E1"), 1, n, 50 + n);
+            gr::setMark(db(), comp, QStringLiteral("E1"), int(mine), n, 90 - n); // the other way round
+        }
+        tr::scrut::NoProgress none;
+        tr::scrut::graded::Load_Event(db(), comp, QStringLiteral("E1"), none);
+    }
+    // Luss's event has since lost its number of prizes: it can't be totalled.
+    db().exec(QStringLiteral("UPDATE age_groups SET no_prizes = NULL WHERE competition_id = ?"), {compB});
+    const auto placings = [this](int comp, const char *table) {
+        return gr::lines(db(), QStringLiteral("SELECT competitor_id, placing FROM %1 WHERE competition_id = ? "
+                                              "ORDER BY 1").arg(QLatin1String(table)),
+                         {comp});
+    };
+    const auto marks = [this] {
+        return gr::lines(db(), QStringLiteral("SELECT * FROM comp_judges_results ORDER BY 1, 2, 3, 4"));
+    };
+    ASSERT_FALSE(placings(compB, "overall_results").isEmpty());
+    const QStringList withIt = placings(compA, "overall_results");
+
+    auto w = openWindow();
+    g->setCurrent(int(mine), 1);
+    msgs.answer(tr::gui::Answer::Yes);
+    msgs.answer(tr::gui::Answer::Ok);
+    w->findChild<QPushButton *>(QStringLiteral("cmdDel"))->click();
+
+    EXPECT_TRUE(danceName(mine).isEmpty()) << "the deletion went through";
+    ASSERT_EQ(msgs.shown().size(), 2u);
+    EXPECT_EQ(msgs.last()->icon, tr::gui::Icon::Information);
+    EXPECT_EQ(msgs.last()->text.toStdString(),
+              QStringLiteral("The event \"Under 10\" (E1) of the competition \"Luss\" could not be totalled: "
+                             "Dance 1 of the event E1 has no number of prizes. Its placings have been cleared; its "
+                             "marks are kept. Once what stops it is put right, choose the event again in its "
+                             "scrutineering window to place it.")
+                  .toStdString());
+    EXPECT_TRUE(placings(compB, "overall_results").isEmpty());
+    EXPECT_TRUE(placings(compB, "overall_dance_results").isEmpty());
+
+    // The other competition's event counts dance 1 alone, at once.
+    const QStringList rightAfter = placings(compA, "overall_results");
+    EXPECT_NE(rightAfter, withIt);
+    const QStringList marksAfter = marks();
+    tr::scrut::NoProgress none;
+    tr::scrut::graded::Load_Event(db(), compA, QStringLiteral("E1"), none);
+    EXPECT_EQ(placings(compA, "overall_results"), rightAfter);
+    EXPECT_EQ(marks(), marksAfter);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM comp_judges_results WHERE competition_id = ? "
+                                         "AND dance_id = 1"),
+                          {compB})
+                  .toInt(),
+              6)
+        << "Luss's marks stay";
 }

@@ -4,6 +4,7 @@
 
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/GridEditor.h"
+#include "ui/forms/WindowServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,7 +237,7 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
     t.selectParams = query.params;
     t.idField = QStringLiteral("competition_id");
     t.insert = [this](tr::Database &db, const QStringList &cells) {
-        saveCompetitor(db, competitionId(), recordFromNewRow(cells), SaveMode::Insert);
+        saveCompetitor(db, competitionId(), recordFromNewRow(cells), SaveMode::Insert, &retotals_);
     };
     t.update = [this](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
         const tr::ui::GridRecords &recs = grid_->records();
@@ -249,12 +250,12 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
         // Only rows edited since they were read are written back.
         if (index >= 0 && !rowMarked(grid_->toGridRow(index)) && !storedRowChanged(index, cells))
             return;
-        updateCompetitor(db, competitionId(), loaded[ColNumber].toInt(), recordFromStoredRow(cells));
+        updateCompetitor(db, competitionId(), loaded[ColNumber].toInt(), recordFromStoredRow(cells), &retotals_);
     };
     // A stored row is deleted by the number it was read with, never by a
     // number typed over it.
     t.remove = [this](tr::Database &db, const tr::Row &loaded, const QStringList &) {
-        deleteCompetitor(db, competitionId(), loaded[ColNumber].toInt());
+        deleteCompetitor(db, competitionId(), loaded[ColNumber].toInt(), &retotals_);
     };
     return t;
 }
@@ -356,15 +357,22 @@ bool CompetitorsWindow::storedRowChanged(int index, const QStringList &cells) co
 void CompetitorsWindow::addClicked() { grid_->addClicked(); }
 
 bool CompetitorsWindow::saveChanges() {
+    retotals_ = {};
     const bool ok = grid_->saveChanges();
-    if (ok)
+    if (ok) {
         afterLoad();
+        tr::ui::tellNotTotalled(retotals_.text(), this);
+    }
     return ok;
 }
 
 bool CompetitorsWindow::saveClicked() { return saveChanges(); }
 
-void CompetitorsWindow::deleteClicked() { grid_->deleteClicked(); }
+void CompetitorsWindow::deleteClicked() {
+    retotals_ = {};
+    grid_->deleteClicked();
+    tr::ui::tellNotTotalled(retotals_.text(), this);
+}
 
 // ---- the event list
 

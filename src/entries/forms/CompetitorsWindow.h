@@ -76,6 +76,8 @@ private:
     void closeEditorWithoutCommit();
 
     class KeyFilter;
+    // The events the save or deletion being made could not total.
+    tr::scrut::Retotals retotals_;
     KeyFilter *keys_ = nullptr;
 
     CompetitorQuery competitorSql_;

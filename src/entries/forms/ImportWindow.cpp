@@ -365,6 +365,7 @@ void ImportWindow::importClicked() {
         text += QStringLiteral("\r\nLines skipped (fewer than three fields, or none with a value): ") + numbers.join(QStringLiteral(", "));
     }
     gui::message(text, QString(), gui::Icon::None, gui::Buttons::Ok, this);
+    tr::ui::tellNotTotalled(result.retotals.text(), this);
 }
 
 // Drag and drop ------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "entries/forms/OnlineEntriesWindow.h"
 
 #include "ui/forms/Controls.h"
+#include "ui/forms/WindowServices.h"
 
 #include "app/State.h"
 #include "platform/Pause.h"
@@ -384,6 +385,7 @@ void OnlineEntriesWindow::loadEntriesFile() {
 void OnlineEntriesWindow::loadClicked() {
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     std::vector<int> given;
+    tr::scrut::Retotals retotals;
     const FailureContext place = where("Load online entries");
     try {
         // A dancer is never put silently into no event: the user chooses.
@@ -402,7 +404,7 @@ void OnlineEntriesWindow::loadClicked() {
                 return;
             unknownCodes = UnknownEventCodes::LeaveOut;
         }
-        given = loadEntries(db(), competitionId(), shown_, firstNumberEdit_->text(), today, unknownCodes);
+        given = loadEntries(db(), competitionId(), shown_, firstNumberEdit_->text(), today, unknownCodes, &retotals);
     } catch (const NumbersRefused &e) {
         // A number the user typed, not a fault: said plainly, nothing logged.
         gui::message(e.reason() + QStringLiteral("\r\nNothing was loaded."), QStringLiteral("Competitor Numbers"),
@@ -428,6 +430,7 @@ void OnlineEntriesWindow::loadClicked() {
                           (given.empty() ? QString() : QStringLiteral(" (") + numbersGiven(given) + QLatin1Char(')')));
     shown_.clear();
     hideStepTwo();
+    tr::ui::tellNotTotalled(retotals.text(), this);
 }
 
 } // namespace tr::entries

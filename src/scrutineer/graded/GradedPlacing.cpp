@@ -1,5 +1,6 @@
 #include "scrutineer/graded/GradedPlacing.h"
 
+#include "app/EventKind.h"
 #include "scrutineer/EventDances.h"
 #include "scrutineer/Ranking.h"
 #include "scrutineer/Prizes.h"
@@ -55,6 +56,7 @@ public:
     void total(const EventSettings &s, const std::vector<int> &excluded) {
         // A dance taken out of the category counts in no total.
         Keep_Category_Placings(db_, competitionId_, eventCode_);
+        Clear_Other_Kind_Placings(db_, competitionId_, eventCode_, false);
         totalInto(QStringLiteral("overall_results"), QString(), s.noOverallPrizes, excluded);
         if (s.splits()) {
             totalInto(QStringLiteral("highland_results"),
@@ -128,8 +130,7 @@ private:
 } // namespace
 
 bool EventSettings::isGraded() const {
-    return category.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0 &&
-           category.compare(QLatin1String("PS"), Qt::CaseInsensitive) != 0;
+    return !tr::app::Is_Three_Judge(category);
 }
 
 EventSettings Read_Event_Settings(Database &db, int competitionId, const QString &eventCode) {

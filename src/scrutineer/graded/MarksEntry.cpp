@@ -1,5 +1,6 @@
 #include "scrutineer/graded/MarksEntry.h"
 
+#include "app/EventKind.h"
 #include "app/Helpers.h"
 #include "platform/NumberFormat.h"
 #include "scrutineer/MarksRows.h"
@@ -14,10 +15,10 @@ using tr::app::Full_Name;
 
 std::vector<GradedEvent> Graded_Events(Database &db, int competitionId) {
     std::vector<GradedEvent> events;
-    // A NULL category fails both comparisons, so such an event is not listed.
+    // An event of no category is of no kind, so it is not listed.
     for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, category FROM age_groups "
-                                                "WHERE competition_id = ? AND category <> 'C' AND category <> 'PS' "
-                                                "ORDER BY orderby, age_group"),
+                                                "WHERE competition_id = ? AND %1 ORDER BY orderby, age_group")
+                                     .arg(tr::app::Event_Kind_Sql(tr::app::EventKind::Graded)),
                                  {competitionId}))
         events.push_back({r[0].toString(), r[1].toString(), r[2].toString()});
     return events;
@@ -50,9 +51,7 @@ LoadedEvent Prepare_Event(Database &db, int competitionId, const QString &eventC
     LoadedEvent e;
     e.settings = Read_Event_Settings(db, competitionId, eventCode);
     e.dances = Dances_Of_Event(db, competitionId, eventCode);
-    std::vector<int> ids;
-    for (const EventDance &d : e.dances)
-        ids.push_back(d.id);
+    const std::vector<int> ids = Dance_Ids(e.dances);
     Apply_Event_Fewer_Than_Six(db, competitionId, eventCode, ids);
     // Before any placing: a dancer taken out of the event keeps no result.
     Sync_Marks_Rows(db, competitionId, eventCode, ids);

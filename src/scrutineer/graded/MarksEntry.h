@@ -30,7 +30,7 @@ struct GradedEvent {
     QString category; // its dance category
 };
 
-// The competition's graded events: every category but "C" and "PS" (an event
+// The competition's graded events: every category but "C" and "PS" in any case (an event
 // without a category is not listed), by orderby, then name.
 std::vector<GradedEvent> Graded_Events(Database &db, int competitionId);
 

@@ -1,5 +1,6 @@
 #include "scrutineer/premiership/PremiershipEvent.h"
 
+#include "app/EventKind.h"
 #include "platform/NumberFormat.h"
 #include "scrutineer/Prizes.h"
 #include "scrutineer/threejudge/ThreeJudge.h"
@@ -25,9 +26,10 @@ std::vector<PremiershipEvent> Premiership_Events(Database &db, int competitionId
 std::vector<PremiershipEvent> Category_Events(Database &db, int competitionId, const QString &category) {
     std::vector<PremiershipEvent> out;
     for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, championship_title "
-                                                "FROM age_groups WHERE competition_id = ? AND category = ? "
-                                                "ORDER BY orderby, championship_title, age_group"),
-                                 {competitionId, category}))
+                                                "FROM age_groups WHERE competition_id = ? AND %1 "
+                                                "ORDER BY orderby, championship_title, age_group")
+                                     .arg(tr::app::Event_Kind_Sql(tr::app::Event_Kind(category))),
+                                 {competitionId}))
         out.push_back({r[0].toString(), joined(r[1], QStringLiteral(" "), r[2])});
     return out;
 }
@@ -38,7 +40,7 @@ int Event_Dance_Count(Database &db, int competitionId, const QString &eventCode)
 
 bool Premiership_Not_Placed(Database &db, int competitionId, const QString &eventCode) {
     const std::optional<QString> category = tr::scrut::Event_Category(db, competitionId, eventCode);
-    return category && category->compare(QLatin1String("PS"), Qt::CaseInsensitive) == 0 &&
+    return category && tr::app::Event_Kind(*category) == tr::app::EventKind::Premiership &&
            Event_Dance_Count(db, competitionId, eventCode) != kPremiershipDances;
 }
 

@@ -22,9 +22,11 @@ struct PremiershipEvent {
     QString text; // as listed: age group, a blank, championship title; also the cross-check file's name
 };
 
-// The competition's premierships (category "PS") by orderby, title, age group.
+// The competition's premierships (category "PS" in any case) by orderby,
+// title, age group.
 std::vector<PremiershipEvent> Premiership_Events(tr::Database &db, int competitionId);
-// The same for the events of another category (championships: "C").
+// The same for the events of the kind `category` makes (championships: "C";
+// tr::app::Event_Kind).
 std::vector<PremiershipEvent> Category_Events(tr::Database &db, int competitionId, const QString &category);
 
 using tr::scrut::EventDance;
@@ -35,7 +37,7 @@ int Event_Dance_Count(tr::Database &db, int competitionId, const QString &eventC
 
 // What every published page says of a premiership whose category doesn't hold
 // four dances: its window refuses it and its totals hold no placing
-// (Total_Event), so it is not placed until the category holds four again.
+// (tr::scrut::Total_Event), so it is not placed until the category holds four again.
 inline const char *const kNotPlacedText = "Not placed: premierships require 4 dances in dance categories.";
 // Whether the event is such a premiership.
 bool Premiership_Not_Placed(tr::Database &db, int competitionId, const QString &eventCode);

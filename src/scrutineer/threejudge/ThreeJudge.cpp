@@ -1,5 +1,6 @@
 #include "scrutineer/threejudge/ThreeJudge.h"
 
+#include "app/EventKind.h"
 #include "scrutineer/Ranking.h"
 
 #include <algorithm>
@@ -43,24 +44,24 @@ void requireThreeJudge(tr::Database &db, int competitionId, const QString &event
     if (rows.empty())
         throw tr::DbError(QStringLiteral("The competition has no event %1").arg(eventCode));
     const QString category = rows.back()[0].toString();
-    if (category.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0 &&
-        category.compare(QLatin1String("PS"), Qt::CaseInsensitive) != 0)
+    if (!tr::app::Is_Three_Judge(category))
         throw tr::DbError(QStringLiteral("The event %1 is not a premiership or championship").arg(eventCode));
 }
 
 // Fills `tie_break` with the tied competitors' counts and resolves each tied
 // group in `highland_results`: better counts first (Breaks_Tie_Before), equal
-// counts stay tied.
-void breakTies(tr::Database &db, int competitionId, const QString &eventCode) {
+// counts stay tied. `standings` are the event's, in Event_Standings' order.
+void breakTies(tr::Database &db, int competitionId, const QString &eventCode, const std::vector<Standing> &ordered) {
     const tr::Params event{competitionId, eventCode};
     db.exec(QStringLiteral("DELETE FROM tie_break WHERE competition_id = ? AND group_id = ?"), event);
 
-    std::map<int, Standing> standings;
-    for (const Standing &s : Event_Standings(db, competitionId, eventCode))
-        standings.emplace(s.competitorId, s);
+    std::map<int, std::size_t> standings; // competitor -> index in the order
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        standings.emplace(ordered[i].competitorId, i);
     struct Tied {
         int placing = 0;
         Standing counts;
+        std::size_t order = 0;
     };
     std::vector<Tied> rows;
     for (const tr::Row &t : db.query(QStringLiteral("SELECT competitor_id, placing FROM highland_results "
@@ -68,19 +69,20 @@ void breakTies(tr::Database &db, int competitionId, const QString &eventCode) {
                                      event)) {
         const int competitor = int(t[0].toLongLong());
         const auto found = standings.find(competitor);
-        Tied row{int(t[1].toLongLong()), found != standings.end() ? found->second : Standing{competitor}};
+        Tied row{int(t[1].toLongLong()), found != standings.end() ? ordered[found->second] : Standing{competitor},
+                 found != standings.end() ? found->second : ordered.size()};
         db.exec(QStringLiteral("INSERT INTO tie_break(competition_id, group_id, competitor_id, placing, no_firsts, "
                                "no_prizes, dance_points) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {competitionId, eventCode, competitor, row.placing, row.counts.firsts, row.counts.prizes,
                  row.counts.dancePoints});
         rows.push_back(row);
     }
+    // A tied group's rows share their points, so the one order puts them
+    // in the tie-break's order.
     std::sort(rows.begin(), rows.end(), [](const Tied &a, const Tied &b) {
         if (a.placing != b.placing)
             return a.placing < b.placing;
-        if (Breaks_Tie_Before(a.counts, b.counts) || Breaks_Tie_Before(b.counts, a.counts))
-            return Breaks_Tie_Before(a.counts, b.counts);
-        return a.counts.competitorId < b.counts.competitorId;
+        return a.order < b.order;
     });
 
     const QString setCounts = QStringLiteral("UPDATE highland_results SET no_firsts = ?, no_prizes = ? "
@@ -138,7 +140,7 @@ std::vector<Standing> Event_Standings(tr::Database &db, int competitionId, const
                             "WHERE d.competition_id = o.competition_id AND d.group_id = o.group_id "
                             "AND d.competitor_id = o.competitor_id) "
                             "FROM overall_dance_results o WHERE o.competition_id = ? AND o.group_id = ? "
-                            "GROUP BY o.competitor_id"),
+                            "AND o.total_dance_points IS NOT NULL GROUP BY o.competitor_id"),
              {kWinPoints, competitionId, eventCode}))
         out.push_back({int(r[0].toLongLong()), r[1].toDouble(), int(r[2].toLongLong()), r[3].toDouble(),
                        int(r[4].toLongLong())});
@@ -205,24 +207,26 @@ void totalEvent(tr::Database &db, int competitionId, const QString &eventCode) {
     tr::Transaction tx(db);
     requireThreeJudge(db, competitionId, eventCode);
     Keep_Category_Placings(db, competitionId, eventCode);
+    Clear_Other_Kind_Placings(db, competitionId, eventCode, true);
     const tr::Params event{competitionId, eventCode};
     db.exec(QStringLiteral("DELETE FROM highland_results WHERE competition_id = ? AND group_id = ?"), event);
-    const auto sums = db.query(QStringLiteral("SELECT SUM(points), SUM(total_dance_points), competitor_id "
-                                              "FROM overall_dance_results WHERE competition_id = ? AND group_id = ? "
-                                              "AND total_dance_points IS NOT NULL "
-                                              "GROUP BY competitor_id ORDER BY 1 DESC, 3"),
-                               event);
-    const auto placed = rank(rankRows(sums, 2, 0), kTotalPlaces);
+    // The one order of the event's totals, Top 10's too.
+    const std::vector<Standing> standings = Event_Standings(db, competitionId, eventCode);
+    std::vector<RankRow> sums;
+    sums.reserve(standings.size());
+    for (const Standing &s : standings)
+        sums.push_back({s.competitorId, s.points});
+    const auto placed = rank(sums, kTotalPlaces);
     const QString insert = QStringLiteral("INSERT INTO highland_results(competition_id, group_id, competitor_id, "
                                           "points, dance_points, total_dance_points, placing, tied) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    // The ranking keeps the rows' order and only cuts the tail, so row i is sums[i].
+    // The ranking keeps the rows' order and only cuts the tail, so row i is standings[i].
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const Placed &p = placed[i];
         db.exec(insert, {competitionId, eventCode, p.competitorId, Placing_Points(p.place), p.value,
-                         sums[i][1].toDouble(), p.place, p.tie.isEmpty() ? 0 : 1});
+                         standings[i].dancePoints, p.place, p.tie.isEmpty() ? 0 : 1});
     }
-    breakTies(db, competitionId, eventCode);
+    breakTies(db, competitionId, eventCode, standings);
     tx.commit();
 }
 

@@ -60,7 +60,8 @@ bool Same_Tie_Break(const Standing &a, const Standing &b);
 
 // Everyone placed in a dance of the event, best first: by championship
 // points, equal points in the tie-break's order (Breaks_Tie_Before), then by
-// number. The order of the result sheet's placings and of Top 10.
+// number. The one order of the event's standings: the total places and
+// breaks its ties by it, and Top 10 lists it.
 std::vector<Standing> Event_Standings(tr::Database &db, int competitionId, const QString &eventCode);
 
 // Rebuilds the event's `highland_results` and `tie_break` rows from the

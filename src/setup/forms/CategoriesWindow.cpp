@@ -1,5 +1,6 @@
 #include "setup/forms/CategoriesWindow.h"
 
+#include "ui/forms/WindowServices.h"
 #include "ui/forms/Controls.h"
 
 #include "platform/gui/MessageBox.h"
@@ -237,9 +238,11 @@ void CategoriesWindow::availableDanceDoubleClicked() {
         return;
     const qint64 id = item->data(kDanceIdRole).toLongLong();
     bool added = false;
-    if (!attempt(QStringLiteral("Add dance to category"), {moveErrorText(), QString()},
-                 [&] { added = addCategoryDance(db(), competitionId(), currentCode_, id) >= 0; }) ||
-        !added) {
+    tr::scrut::Retotals told;
+    const bool done = attempt(QStringLiteral("Add dance to category"), {moveErrorText(), QString()},
+                              [&] { added = addCategoryDance(db(), competitionId(), currentCode_, id, &told) >= 0; });
+    tr::ui::tellNotTotalled(told.text(), this);
+    if (!done || !added) {
         loadCategoryDances(); // the lists no longer match the database
         return;
     }
@@ -265,9 +268,11 @@ void CategoriesWindow::selectedDanceDoubleClicked() {
         return;
     const qint64 id = item->data(kDanceIdRole).toLongLong();
     bool removed = false;
-    if (!attempt(QStringLiteral("Remove dance from category"), {moveErrorText(), QString()},
-                 [&] { removed = removeCategoryDance(db(), competitionId(), currentCode_, id); }) ||
-        !removed) {
+    tr::scrut::Retotals told;
+    const bool done = attempt(QStringLiteral("Remove dance from category"), {moveErrorText(), QString()},
+                              [&] { removed = removeCategoryDance(db(), competitionId(), currentCode_, id, &told); });
+    tr::ui::tellNotTotalled(told.text(), this);
+    if (!done || !removed) {
         loadCategoryDances(); // the lists no longer match the database
         return;
     }
@@ -353,12 +358,14 @@ void CategoriesWindow::saveClicked() {
     const QString failed =
         tr::ui::saveErrorText(QStringLiteral("There was an error updating Category "), QString(),
                               QStringLiteral("\r\nPlease ensure that the 'Categoy Code' is unique!'\r\n"));
+    tr::scrut::Retotals told;
     attempt(QStringLiteral("Save category"), {failed, QStringLiteral("Data Error"), tr::gui::Icon::Exclamation}, [&] {
         bool refused = categoryIdExists(code);
         if (!refused) {
             const int comp = competitionId();
             const CategorySave r = editMode_ == 1 ? insertCategory(db(), comp, code, name)
-                                                  : updateCategory(db(), comp, oldCode_, code, name);
+                                                  : updateCategory(db(), comp, oldCode_, code, name, &told);
+            tr::ui::tellNotTotalled(told.text(), this);
             if (r == CategorySave::NotFound || r == CategorySave::Fixed)
                 throw tr::DbError(QStringLiteral("The category is no longer stored"));
             refused = r == CategorySave::CodeUsed;
@@ -385,9 +392,11 @@ void CategoriesWindow::deleteClicked() {
     const tr::gui::Answer a =
         tr::gui::message(QStringLiteral("Are you sure you want to delete this category?"),
                          QStringLiteral("Deletion Confirmation"), tr::gui::Icon::None, tr::gui::Buttons::YesNo, this);
+    tr::scrut::Retotals told;
     if (a == tr::gui::Answer::Yes)
         attempt(QStringLiteral("Delete category"), {moveErrorText(), QString()},
-                [&] { deleteCategory(db(), competitionId(), currentCode_); });
+                [&] { deleteCategory(db(), competitionId(), currentCode_, &told); });
+    tr::ui::tellNotTotalled(told.text(), this);
     availableDances_->clear();
     selectedDances_->clear();
     availableDances_->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "setup/forms/DancesWindow.h"
 
 #include "setup/Dances.h"
+#include "ui/forms/WindowServices.h"
 #include "ui/forms/GridEditor.h"
 
 #include <QTableWidget>
@@ -85,10 +86,16 @@ tr::ui::GridTable DancesWindow::gridTable() {
     t.update = [](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
         tr::setup::updateDance(db, loaded[0].toLongLong(), cells.value(1));
     };
-    t.remove = [](tr::Database &db, const tr::Row &loaded, const QStringList &) {
-        tr::setup::deleteDance(db, loaded[0].toLongLong());
+    t.remove = [this](tr::Database &db, const tr::Row &loaded, const QStringList &) {
+        tr::setup::deleteDance(db, loaded[0].toLongLong(), &retotals_);
     };
     return t;
+}
+
+void DancesWindow::deleteClicked() {
+    retotals_ = {};
+    GridWindow::deleteClicked();
+    tr::ui::tellNotTotalled(retotals_.text(), this);
 }
 
 } // namespace tr::setup

@@ -1,10 +1,10 @@
 #include "setup/forms/EventsWindow.h"
 
+#include "ui/forms/WindowServices.h"
 #include "ui/forms/Controls.h"
 
 #include "platform/CellRefused.h"
 #include "platform/FailureLog.h"
-#include "platform/gui/MessageBox.h"
 #include "setup/AgeGroups.h"
 #include "setup/Categories.h"
 #include "ui/forms/GridEditor.h"
@@ -192,7 +192,7 @@ tr::ui::GridTable EventsWindow::gridTable() {
     t.update = [this, comp](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
         if (const std::optional<AgeGroupRefusal> r = checkAgeGroupRow(cells, codes_))
             throw tr::CellRefused(r->column, r->text, r->title);
-        updateAgeGroup(db, comp, loaded[0].toLongLong(), cells);
+        updateAgeGroup(db, comp, loaded[0].toLongLong(), cells, &retotals_);
     };
     // By the stored record's own code: an edited, unsaved code cell may name another event.
     t.remove = [comp](tr::Database &db, const tr::Row &loaded, const QStringList &) {
@@ -312,7 +312,11 @@ bool EventsWindow::saveChanges() {
             logFailure(where("Clean up events"), e);
         }
     }
-    return GridWindow::saveChanges();
+    retotals_ = {};
+    const bool saved = GridWindow::saveChanges();
+    if (saved)
+        tr::ui::tellNotTotalled(retotals_.text(), this);
+    return saved;
 }
 
 } // namespace tr::setup

@@ -3,6 +3,7 @@
 // with a list of the competition's dance categories opened by F2.
 // Window form "frmgroups": its objectName, by which the tests find it.
 
+#include "scrutineer/EventTotals.h"
 #include "ui/forms/GridWindow.h"
 
 #include <QStringList>
@@ -44,6 +45,8 @@ private:
     void showCategoryList();
     void writeNewRowDefaults(int row);
 
+    // The events the save being made could not total.
+    tr::scrut::Retotals retotals_;
     QGroupBox *categoryFrame_ = nullptr;
     QListWidget *categoryList_ = nullptr;
     QObject *lookupFocusWatch_ = nullptr;

@@ -58,4 +58,9 @@ bool shiftPressed() { return QGuiApplication::queryKeyboardModifiers().testFlag(
 
 void tellChangesSaved() { tellOnBottomLine(QLatin1String(kChangesSaved)); }
 
+void tellNotTotalled(const QString &text, QWidget *owner) {
+    if (!text.isEmpty())
+        gui::message(text, QString(), gui::Icon::Information, gui::Buttons::Ok, owner);
+}
+
 } // namespace tr::ui

@@ -29,4 +29,8 @@ bool shiftPressed();
 inline constexpr const char *kChangesSaved = "Changes Saved!";
 void tellChangesSaved();
 
+// After a change saved: the events it could not total (their placings
+// cleared, tr::scrut::Retotals::text), in one box; nothing when the text is empty.
+void tellNotTotalled(const QString &text, QWidget *owner);
+
 } // namespace tr::ui

@@ -83,3 +83,37 @@ TEST_F(EqualTotals, TopTenListsThemInTheResultSheetsOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// Equal on the points and on every count of the tie-break: they share the
+// place, and every list prints them by number, the total's Top 10 too.
+TEST_F(EqualTotals, EqualOnEveryCountTheyListByNumber) {
+    struct Row {
+        int dance, dancer, points;
+        double judges;
+    };
+    // 104's rows go in first: no order of the rows decides.
+    for (const Row &r : {Row{1, 104, 91, 250}, Row{1, 102, 137, 411}, Row{1, 103, 37, 100}, Row{2, 104, 37, 100},
+                         Row{2, 102, 137, 411}, Row{2, 103, 91, 250}})
+        danceResult(kEvent, r.dance, r.dancer, r.points, r.judges);
+    tj::Calculate_Overall_Results(db(), comp, kEvent);
+
+    std::vector<int> standings;
+    for (const tj::Standing &s : tj::Event_Standings(db(), comp, kEvent))
+        standings.push_back(s.competitorId);
+    EXPECT_EQ(standings, (std::vector<int>{102, 103, 104}));
+
+    tr::report::Report top(prem::Top_Ten_Layout());
+    prem::Fill_Top_Ten_Report(top, db(), sheet());
+    static const QRegularExpression listed(QStringLiteral("^(\\d+) "));
+    EXPECT_EQ(numbers(top.caption(QStringLiteral("compid")), listed), (std::vector<int>{102, 103, 104}));
+
+    std::vector<QStringList> grid = prem::Overall_Result_Rows(db(), comp, kEvent);
+    ASSERT_EQ(grid.size(), 3u);
+    EXPECT_EQ(grid[1].value(1), QStringLiteral("103"));
+    EXPECT_EQ(grid[2].value(1), QStringLiteral("104"));
+    EXPECT_EQ(grid[1].value(0), grid[2].value(0)) << "one place shared";
+}
+
+} // namespace
