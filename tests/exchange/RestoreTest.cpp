@@ -29,7 +29,7 @@ QString rec(std::initializer_list<const char *> fields) {
 // The records of a file of these lines, ending with the built-in dances
 // every backup's dance list holds that the lines don't bring; in
 // Windows-1252, or `exactly` as a backup is written (UTF-8 past it).
-std::vector<BackupRecord> records(QStringList lines, bool exactly = false) {
+BackupRecords records(QStringList lines, bool exactly = false) {
     const QStringList &builtIn = tr::db::builtInDances();
     for (int id = 1; id <= builtIn.size(); ++id) {
         const QString start = QStringLiteral("3\t%1\t").arg(id);
@@ -537,9 +537,9 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
         {"Ren\xC3\xA9" "e", "M\xC3\xBCller & Fils", "A & B", true},                           // Latin-1, "&"
         {"\xC5\x81ucja", "Wi\xC5\x9Bniewska", "A & B", false},
         {"A & B", "\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", "Cork", true},
-        // In the code page, and as its bytes (C3 A9, C4 92) also valid UTF-8:
-        // a file without a mark is Windows-1252, so the classic file still.
-        {"\xC3\x83\xC2\xA9", "Ross", "Perth", true},
+        // In the code page, but as its bytes (C3 A9) UTF-8's "é": UTF-8.
+        {"\xC3\x83\xC2\xA9", "Ross", "Perth", false},
+        // As its bytes (C4 92) UTF-8's "Ē" too, but read as the older program's Windows-1252.
         {"K\xC3\x84\xE2\x80\x99S", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
         {"ANDR\xC3\x89\xE2\x80\x99S", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
         // In the code page, but as its bytes (E2 80 99) a quote only UTF-8 writes.
@@ -1030,7 +1030,7 @@ TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
             SCOPED_TRACE(testing::Message() << "byte " << int(uchar(stray)) << " at " << at);
             QByteArray bytes = whole;
             bytes.insert(at, stray);
-            std::vector<BackupRecord> recs;
+            BackupRecords recs;
             try {
                 recs = parseBackup(bytes);
             } catch (const BackupError &e) {
@@ -1048,7 +1048,7 @@ TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
             int exact = 0;
             for (const BackupRecord &r : recs)
                 for (const QString &name : names)
-                    exact += r.fields.contains(name) ? 1 : 0;
+                    exact += r.fields().contains(name) ? 1 : 0;
             EXPECT_GE(exact, 3);
         }
     }
