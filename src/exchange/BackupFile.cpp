@@ -198,12 +198,15 @@ BackupRecord BackupRecords::operator[](qsizetype i) const {
     if (end_ == u'\n' && to > from && text_[to - 1] == QLatin1Char('\r'))
         --to;
     r.line = QStringView(text_).sliced(from, to - from);
-    const QStringView code = r.fieldView(0);
-    bool ok = false;
-    const int n = code.toInt(&ok);
     // Exact text only: " 7" or "07" is no record type.
-    if (ok && n >= 1 && n <= 15 && code == QString::number(n))
-        r.type = n;
+    const QStringView code = r.line.first(std::min<qsizetype>(r.line.size(), 3));
+    const auto digit = [&](qsizetype k) { return k < code.size() && code[k] >= u'0' && code[k] <= u'9'; };
+    const auto ends = [&](qsizetype k) { return k == r.line.size() || r.line[k] == u'\t'; };
+    if (digit(0) && code[0] != u'0') {
+        const int n = digit(1) ? (code[0].unicode() - u'0') * 10 + (code[1].unicode() - u'0') : code[0].unicode() - u'0';
+        if (ends(digit(1) ? 2 : 1) && n <= 15)
+            r.type = n;
+    }
     return r;
 }
 
