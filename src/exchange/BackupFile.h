@@ -94,6 +94,8 @@ public:
     bool empty() const { return size() <= 0; }
     BackupRecord operator[](qsizetype i) const;
     BackupRecord back() const { return (*this)[size() - 1]; }
+    // The decoded text's length, in characters.
+    qsizetype textSize() const { return text_.size(); }
 
     class const_iterator {
     public:

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -849,6 +850,19 @@ int Restore_Competition(tr::Database &db, const BackupRecords &records, int matc
     checkBackup(records);
     const int total = int(records.size());
     int current = competition.lineNo;
+    // A page cache in proportion to the file while it is written, so the
+    // rows' indexes stay in memory and the time grows with the file, not
+    // faster; the usual one again after.
+    const QVariant cache = db.scalar(q("PRAGMA cache_size"));
+    const qlonglong kib = std::clamp<qlonglong>(records.textSize() / 1024, 2000, 256 * 1024);
+    db.execScript(QStringLiteral("PRAGMA cache_size = -") + QString::number(kib));
+    const auto usualCache = qScopeGuard([&] {
+        try {
+            db.execScript(QStringLiteral("PRAGMA cache_size = ") + QString::number(cache.toLongLong()));
+        } catch (const tr::DbError &) {
+            // A cache left larger only takes memory until the window closes.
+        }
+    });
     try {
         tr::Transaction tx(db);
         int id = matchedId;
