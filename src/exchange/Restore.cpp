@@ -405,7 +405,7 @@ void insertRecord(Writer &db, const BackupRecord &r, int id, const Maps &maps, T
 } // namespace
 
 RestoreError::RestoreError(int lineNo, const QString &message)
-    : Failure(lineNo > 0 ? QStringLiteral("Line %1: %2").arg(lineNo).arg(message) : message),
+    : Failure(lineNo > 0 ? QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": ") + message : message),
       lineNo_(lineNo) {}
 
 RestoreError::RestoreError(Whole, int lineNo, const QString &text) : Failure(text), lineNo_(lineNo) {}

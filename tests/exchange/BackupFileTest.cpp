@@ -534,7 +534,8 @@ TEST_F(BackupFile, AWindows1252BackupWhoseAccentsReadAsUtf8IsReadAsWritten) {
 // A file no backup could be is refused naming it before a byte of it is
 // read: a link to a device that never ends, a named pipe (whose bytes stay
 // in it, and which would otherwise wait for a writer) and a file larger
-// than a backup of the largest competition the program keeps.
+// than a backup of the largest competition the program keeps (one read
+// first would be told as grown past it while read).
 TEST_F(BackupFile, AFileNoBackupCouldBeIsRefusedByNameBeforeItIsRead) {
     const QString link = folder() + QStringLiteral("Zero.dmp");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));

@@ -1148,15 +1148,15 @@ TEST_F(Restore, AMarksLineRepeatedIsRefusedNamingItsLine) {
 
 // Two of the file's dances that are one of ours (the same name) make their
 // marks lines one row: refused naming the dance and dancer as each line
-// writes them, never by our id.
+// writes them, never by our id, and the event as written ("%1" in it too).
 TEST_F(Restore, ARepeatedMarksLineIsNamedByWhatTheLinesHold) {
     const int ours = addDance(QStringLiteral("Extra"));
     ASSERT_NE(ours, 30);
     ASSERT_NE(ours, 31);
     const auto recs = records({QStringLiteral("1\t1\tCowal Gathering\t28 Aug"),
-                               QStringLiteral("5\t1\tP1\tPrimary\tSTD\t6\tN"),
-                               QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\tP1\t\t\t\t\t\t\t"),
-                               QStringLiteral("10\tP1\t30\t1\t80"), QStringLiteral("10\tP1\t31\t1\t81"),
+                               QStringLiteral("5\t1\tP%1\tPrimary\tSTD\t6\tN"),
+                               QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\tP%1\t\t\t\t\t\t\t"),
+                               QStringLiteral("10\tP%1\t30\t1\t80"), QStringLiteral("10\tP%1\t31\t1\t81"),
                                QStringLiteral("3\t30\tExtra"), QStringLiteral("3\t31\tExtra")});
     const QStringList before = snapshot();
     try {
@@ -1164,7 +1164,7 @@ TEST_F(Restore, ARepeatedMarksLineIsNamedByWhatTheLinesHold) {
         ADD_FAILURE() << "not refused";
     } catch (const RestoreError &e) {
         EXPECT_EQ(e.lineNo(), 5);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("the marks of dancer 1 in dance 31 of the event \"P1\" are "
+        EXPECT_TRUE(e.message().contains(QStringLiteral("the marks of dancer 1 in dance 31 of the event \"P%1\" are "
                                                         "on line 4 already (as dance 30, the same dance here)")))
             << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(QStringLiteral("dance %1 ").arg(ours))) << e.message().toStdString();

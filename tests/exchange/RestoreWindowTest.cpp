@@ -433,7 +433,8 @@ TEST_F(RestoreWindowTest, AFolderTypedIntoTheBoxIsListedAtEnter) {
 }
 
 // A file larger than any backup of the program's is listed, but refused by
-// name before it is read, and nothing is restored.
+// name before it is read (one read first would be told as grown past the
+// limit while read), and nothing is restored.
 TEST_F(RestoreWindowTest, AFileLargerThanAnyBackupIsRefusedByName) {
     const QString huge = backup_ + QStringLiteral("/Huge.dmp");
     {
