@@ -3,9 +3,9 @@
 // and the most memory the process held meanwhile against the file's size
 // (the peak resident size, reset before each run). Both should grow in
 // proportion to the file.
+#include "ShortLines.h"
 #include "TestDb.h"
 
-#include "db/Schema.h"
 #include "exchange/BackupFile.h"
 #include "exchange/Restore.h"
 
@@ -34,29 +34,12 @@ void resetPeak() {
         refs.write("5");
 }
 
-QByteArray shortLinesBackup(qint64 size) {
-    QByteArray bytes = "1\t1\tCowal\t28 Aug\r\n";
-    const QStringList &builtIn = tr::db::builtInDances();
-    for (int id = 1; id <= builtIn.size(); ++id)
-        bytes += "3\t" + QByteArray::number(id) + '\t' + builtIn[id - 1].toLatin1() + "\r\n";
-    bytes.reserve(size);
-    for (qint64 n = 0;; ++n) {
-        const char event[] = {char('A' + n % 26), char('A' + n / 26 % 26), 0};
-        const QByteArray line = "10\t" + QByteArray(event) + '\t' + QByteArray::number(1 + n / 676 % 9) + '\t' +
-                                QByteArray::number(1 + n / 6084 % 9999) + "\t1\r\n";
-        if (bytes.size() + line.size() > size)
-            break;
-        bytes += line;
-    }
-    return bytes;
-}
-
 void BM_RestoreShortLines(benchmark::State &state) {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     tr::Database db = trtest::makeDatabase(folder);
     const QString path = folder + QStringLiteral("short.dmp");
-    const QByteArray bytes = shortLinesBackup(qint64(state.range(0)) << 20);
+    const QByteArray bytes = trtest::backupOfLines(qint64(state.range(0)) << 20, trtest::shortMarksLine);
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);

@@ -2,8 +2,8 @@
 // (CountingMalloc): the same on a busy machine as on an idle one.
 #include "CountingMalloc.h"
 
+#include "ShortLines.h"
 #include "TestDb.h"
-#include "db/Schema.h"
 #include "exchange/BackupFile.h"
 #include "exchange/Restore.h"
 
@@ -26,18 +26,7 @@ protected:
     // A backup of `kFileBytes` whose lines past its competition line and
     // dance list come from `line` (given its number from 0), until it is full.
     QString write(const char *name, const std::function<QByteArray(qint64)> &line, const QByteArray &last = {}) {
-        QByteArray bytes = "1\t1\tCowal\t28 Aug\r\n";
-        const QStringList &builtIn = tr::db::builtInDances();
-        for (int id = 1; id <= builtIn.size(); ++id)
-            bytes += "3\t" + QByteArray::number(id) + '\t' + builtIn[id - 1].toLatin1() + "\r\n";
-        bytes.reserve(kFileBytes);
-        for (qint64 n = 0;; ++n) {
-            const QByteArray next = line(n);
-            if (bytes.size() + next.size() + last.size() > kFileBytes)
-                break;
-            bytes += next;
-        }
-        bytes += last;
+        const QByteArray bytes = trtest::backupOfLines(kFileBytes, line, last);
         const QString path = folder() + QLatin1String(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -51,18 +40,12 @@ protected:
 // checked, counted for the question and restored, or refused at its last
 // line, holding at most 16 times the file's size at any time.
 TEST_F(RestoreMemory, AFileOfShortLinesIsRestoredOrRefusedWithinSixteenTimesItsSize) {
-    const auto marks = [](qint64 n) {
-        // Every row its own event, dance and dancer: none repeats another.
-        const char event[] = {char('A' + n % 26), char('A' + n / 26 % 26), 0};
-        return "10\t" + QByteArray(event) + '\t' + QByteArray::number(1 + n / 676 % 9) + '\t' +
-               QByteArray::number(1 + n / 6084 % 9999) + "\t\r\n";
-    };
     const struct {
         const char *what;
         QString path;
         bool restored;
     } files[] = {
-        {"marks lines, the last one's dancer no number", write("marks.dmp", marks, "10\tA\t1\tx\t\r\n"), false},
+        {"marks lines, the last one's dancer no number", write("marks.dmp", trtest::shortMarksLine, "10\tA\t1\tx\t\r\n"), false},
         {"empty lines", write("empty.dmp", [](qint64) { return QByteArray("\r\n"); }), true},
         {"a later version's records", write("later.dmp", [](qint64) { return QByteArray("99\r\n"); }), true},
     };
