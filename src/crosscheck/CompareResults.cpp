@@ -42,7 +42,7 @@ struct LineSource {
 
     QString where() const {
         return file.isEmpty() ? QStringLiteral("This computer's line %1").arg(index + 1)
-                              : QStringLiteral("Line %1 of %2").arg(index + 1).arg(displayPath(file));
+                              : QStringLiteral("Line %1 of %2").arg(QString::number(index + 1), displayPath(file));
     }
 };
 
@@ -64,10 +64,7 @@ QList<QStringView> fieldsOf(QStringView line, int needed, const LineSource &from
     QList<QStringView> f = line.split(u'\t');
     if (f.size() < needed)
         throw failure(QStringLiteral("%1 has %2 field(s) where %3 has %4.")
-                          .arg(from.where())
-                          .arg(f.size())
-                          .arg(kindName(needed))
-                          .arg(needed));
+                          .arg(from.where(), QString::number(f.size()), kindName(needed), QString::number(needed)));
     return f;
 }
 
@@ -110,8 +107,7 @@ void checkPeerLine(QStringView line, const DanceNames &dances, const LineSource 
     for (const QChar c : line)
         if (c.unicode() < 0x20 ? c != QLatin1Char('\t') : c.unicode() == 0x7f)
             throw failure(QStringLiteral("%1 holds the control character 0x%2, so the file is not a cross-check file.")
-                              .arg(from.where())
-                              .arg(c.unicode(), 2, 16, QLatin1Char('0')));
+                              .arg(from.where(), QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))));
     const qsizetype tab = line.indexOf(u'\t');
     const QStringView kind = tab < 0 ? line : line.left(tab);
     int needed = 0;
@@ -150,9 +146,7 @@ QStringList Read_Peer_Compare_File(const QString &path, const DanceNames &dances
         throw failure(QStringLiteral("Unable to read %1: %2").arg(displayPath(path), file.errorString()));
     const auto tooLarge = [&](qint64 size) {
         return failure(QStringLiteral("%1 is %2 bytes, more than the %3 bytes a cross-check file can be.")
-                           .arg(displayPath(path))
-                           .arg(size)
-                           .arg(kMaxPeerCompareBytes));
+                           .arg(displayPath(path), QString::number(size), QString::number(kMaxPeerCompareBytes)));
     };
     if (file.size() > kMaxPeerCompareBytes)
         throw tooLarge(file.size());
@@ -170,8 +164,7 @@ QStringList Read_Peer_Compare_File(const QString &path, const DanceNames &dances
             checkPeerLine(line, dances, from);
         else if (!line.isEmpty())
             throw failure(QStringLiteral("%1 is incomplete: it ends inside line %2, without a line end.")
-                              .arg(displayPath(path))
-                              .arg(from.index + 1));
+                              .arg(displayPath(path), QString::number(from.index + 1)));
         lines << line.toString();
         ++from.index;
     });

@@ -116,7 +116,7 @@ std::vector<CheckInHit> searchCompetitors(Database &db, int competitionId, const
 
 QString doneWithDancer(const QString &done, qint64 number, const QString &forename, const QString &surname) {
     const QString name = QStringList{forename.trimmed(), surname.trimmed()}.join(QLatin1Char(' ')).trimmed();
-    return QStringLiteral("%1 %2 %3").arg(done).arg(number).arg(name).trimmed();
+    return QStringLiteral("%1 %2 %3").arg(done, QString::number(number), name).trimmed();
 }
 
 std::optional<CheckInDetails> loadCompetitor(Database &db, int competitionId, qint64 number) {

@@ -138,6 +138,31 @@ const QStringList &backupColumns(int type) {
 
 // ---------------------------------------------------------------- reading
 
+int BackupRecord::fieldCount() const {
+    return int(line.count(u'\t')) + 1;
+}
+
+QStringView BackupRecord::fieldView(int n) const {
+    if (n < 0)
+        return {};
+    qsizetype from = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype tab = line.indexOf(u'\t', from);
+        if (tab < 0)
+            return {};
+        from = tab + 1;
+    }
+    const qsizetype tab = line.indexOf(u'\t', from);
+    return line.sliced(from, (tab < 0 ? line.size() : tab) - from);
+}
+
+QStringList BackupRecord::fields() const {
+    QStringList out;
+    for (QStringView f : line.split(u'\t'))
+        out << f.toString();
+    return out;
+}
+
 QString BackupRecord::value(const QString &column) const {
     const int i = int(backupColumns(type).indexOf(column));
     return i < 0 ? QString() : field(i + 1);
@@ -146,7 +171,7 @@ QString BackupRecord::value(const QString &column) const {
 QVariant BackupRecord::number(int n, bool *ok) const {
     if (ok)
         *ok = true;
-    const QString text = field(n).trimmed();
+    const QString text = fieldView(n).trimmed().toString();
     if (text.isEmpty())
         return QVariant();
     bool good = false;
@@ -163,32 +188,51 @@ QVariant BackupRecord::number(int n, bool *ok) const {
     return QVariant(QMetaType(QMetaType::UnknownType));
 }
 
-std::vector<BackupRecord> parseBackup(const QByteArray &bytes) {
-    const tr::DecodedText decoded = tr::decodeTextFileExactly(bytes);
+BackupRecord BackupRecords::operator[](qsizetype i) const {
+    BackupRecord r;
+    r.lineNo = int(i + 1);
+    const qsizetype from = starts_[std::size_t(i)];
+    qsizetype to = starts_[std::size_t(i) + 1];
+    if (to > from && text_[to - 1] == QChar(end_))
+        --to;
+    if (end_ == u'\n' && to > from && text_[to - 1] == QLatin1Char('\r'))
+        --to;
+    r.line = QStringView(text_).sliced(from, to - from);
+    // Exact text only: " 7" or "07" is no record type.
+    const QStringView code = r.line.first(std::min<qsizetype>(r.line.size(), 3));
+    const auto digit = [&](qsizetype k) { return k < code.size() && code[k] >= u'0' && code[k] <= u'9'; };
+    const auto ends = [&](qsizetype k) { return k == r.line.size() || r.line[k] == u'\t'; };
+    if (digit(0) && code[0] != u'0') {
+        const int n = digit(1) ? (code[0].unicode() - u'0') * 10 + (code[1].unicode() - u'0') : code[0].unicode() - u'0';
+        if (ends(digit(1) ? 2 : 1) && n <= 15)
+            r.type = n;
+    }
+    return r;
+}
+
+BackupRecords parseBackup(const QByteArray &bytes) {
+    tr::DecodedText decoded = tr::decodeTextFileExactly(bytes);
     if (!decoded.refusal.isEmpty())
         throw BackupError(decoded.refusal);
-    const QStringList lines = tr::splitLines(decoded.text);
+    BackupRecords records;
+    records.text_ = std::move(decoded.text);
+    const QString &text = records.text_;
+    // Cut where tr::splitLines cuts: at LF, or in a file without LF at CR.
+    records.end_ = text.contains(u'\n') ? u'\n' : u'\r';
+    const QChar end(records.end_);
+    records.starts_.reserve(std::size_t(text.count(end)) + 2);
+    records.starts_.push_back(0);
+    for (qsizetype at = text.indexOf(end); at >= 0; at = text.indexOf(end, at + 1))
+        records.starts_.push_back(quint32(at + 1));
     // Every line a backup holds ends with a line end: a last one without it
     // was cut short (a copy or a write stopped midway), and so, most likely,
     // was the rest of the file.
-    if (!decoded.text.isEmpty() && !tr::endsWithLineEnd(decoded.text))
+    if (!text.isEmpty() && !tr::endsWithLineEnd(text))
         throw BackupError(QStringLiteral("The file is incomplete: it was cut short inside line %1, which has no "
                                          "line end.")
-                              .arg(lines.size()));
-    std::vector<BackupRecord> records;
-    records.reserve(std::size_t(lines.size()));
-    int lineNo = 0;
-    for (const QString &line : lines) {
-        BackupRecord r;
-        r.lineNo = ++lineNo;
-        r.fields = line.split(QLatin1Char('\t'));
-        bool ok = false;
-        const int code = r.fields.value(0).toInt(&ok);
-        // Exact text only: " 7" or "07" is no record type.
-        if (ok && code >= 1 && code <= 15 && r.fields.value(0) == QString::number(code))
-            r.type = code;
-        records.push_back(std::move(r));
-    }
+                              .arg(records.starts_.size()));
+    if (records.starts_.back() != quint32(text.size()))
+        records.starts_.push_back(quint32(text.size())); // a last line ended by a lone CR
     return records;
 }
 
@@ -210,14 +254,12 @@ QString notAFile(mode_t mode) {
 BackupError tooLarge(const QString &path, qint64 size) {
     return BackupError(QStringLiteral("%1 is no backup file: it holds %2 bytes, more than the %3 a backup of the "
                                       "largest competition the program keeps can hold.")
-                           .arg(path)
-                           .arg(size)
-                           .arg(kMaxBackupFileBytes));
+                           .arg(path, QString::number(size), QString::number(kMaxBackupFileBytes)));
 }
 
 } // namespace
 
-std::vector<BackupRecord> readBackupFile(const QString &path) {
+BackupRecords readBackupFile(const QString &path) {
     // Opened without waiting (a named pipe would wait for a writer) and
     // judged by what was opened, before a byte of it is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -246,7 +288,9 @@ std::vector<BackupRecord> readBackupFile(const QString &path) {
             break;
         bytes += piece;
         if (bytes.size() > kMaxBackupFileBytes)
-            throw tooLarge(path, bytes.size());
+            throw BackupError(QStringLiteral("%1 is no backup file: it grew past the %2 bytes a backup of the "
+                                             "largest competition the program keeps can hold while it was read.")
+                                  .arg(path, QString::number(kMaxBackupFileBytes)));
     }
     return parseBackup(bytes);
 }

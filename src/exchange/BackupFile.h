@@ -12,9 +12,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -54,18 +57,23 @@ public:
 
 // ---------------------------------------------------------------- reading
 
-// One line of a backup file, as read.
+// One line of a backup file, as read: a view into its file's text
+// (BackupRecords), valid while that lives.
 struct BackupRecord {
-    int type = 0;       // 1 to 15; 0 when field 0 is no known code (a reader skips it)
-    QStringList fields; // every field: fields[0] is the type code, fields[n] the n-th after it
-    int lineNo = 0;     // 1-based line number in the file
+    int type = 0;     // 1 to 15; 0 when field 0 is no known code (a reader skips it)
+    int lineNo = 0;   // 1-based line number in the file
+    QStringView line; // without its line end
 
     // Fields in the line, the type code included (what older files vary in).
-    int fieldCount() const { return int(fields.size()); }
-    // Field n as text; empty when the line is shorter. The file can't tell
-    // NULL from an empty text: both read as empty.
-    QString field(int n) const { return n >= 0 && n < fields.size() ? fields[n] : QString(); }
-    bool isEmpty(int n) const { return field(n).isEmpty(); }
+    int fieldCount() const;
+    // Field n as text (fields[0] is the type code, field n the n-th after
+    // it); empty when the line is shorter. The file can't tell NULL from an
+    // empty text: both read as empty.
+    QString field(int n) const { return fieldView(n).toString(); }
+    QStringView fieldView(int n) const;
+    bool isEmpty(int n) const { return fieldView(n).isEmpty(); }
+    // Every field, in order.
+    QStringList fields() const;
     // A field by its column name (see backupColumns); empty when absent.
     QString value(const QString &column) const;
     // Field n as a number: null QVariant when empty, qlonglong for a whole
@@ -75,15 +83,68 @@ struct BackupRecord {
     QVariant number(int n, bool *ok = nullptr) const;
 };
 
+// A file's records, every line one (empty ones too), in file order. Holds
+// the decoded text and where each line starts, so a restore takes a small
+// multiple of the file's size whatever its lines are like; a record is made
+// as it is read.
+class BackupRecords {
+public:
+    BackupRecords() = default;
+    qsizetype size() const { return qsizetype(starts_.size()) - 1; }
+    bool empty() const { return size() <= 0; }
+    BackupRecord operator[](qsizetype i) const;
+    BackupRecord back() const { return (*this)[size() - 1]; }
+    // The decoded text's length, in characters.
+    qsizetype textSize() const { return text_.size(); }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = BackupRecord;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = BackupRecord;
+        const_iterator(const BackupRecords *of, qsizetype at) : of_(of), at_(at) {}
+        BackupRecord operator*() const { return (*of_)[at_]; }
+        // A record made as it is read, held while it is used.
+        struct Held {
+            BackupRecord record;
+            const BackupRecord *operator->() const { return &record; }
+        };
+        Held operator->() const { return {(*of_)[at_]}; }
+        const_iterator &operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++at_;
+            return was;
+        }
+        bool operator==(const const_iterator &o) const { return at_ == o.at_; }
+        bool operator!=(const const_iterator &o) const { return at_ != o.at_; }
+
+    private:
+        const BackupRecords *of_;
+        qsizetype at_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, std::max<qsizetype>(size(), 0)}; }
+
+private:
+    friend BackupRecords parseBackup(const QByteArray &bytes);
+    QString text_;
+    std::vector<quint32> starts_; // each line's first character, then the text's end
+    char16_t end_ = u'\n';       // the character that ends a line
+};
+
 // Splits a file's bytes into records in file order. Text is decoded by the
-// one rule of tr::decodeTextFileExactly: UTF-8 with its byte-order mark, else
-// Windows-1252 as the older program wrote it, unless a character in it reads
-// as only UTF-8 writes it (UTF-16 or UTF-32 with a byte-order mark too); a
-// damaged UTF-8 file is refused naming the line; CR LF, LF or, in a file without LF, CR ends a
-// line. Empty lines and unknown codes come back with type 0. Throws
-// BackupError when the last line has no line end (the file was cut short) or
-// the file is in an encoding that can't be read.
-std::vector<BackupRecord> parseBackup(const QByteArray &bytes);
+// one rule of tr::decodeTextFileExactly (UTF-16 or UTF-32 with a byte-order
+// mark too); CR LF, LF or, in a file without LF, CR ends a line. Empty lines
+// and unknown codes come back with type 0. Throws BackupError when the last
+// line has no line end (the file was cut short) or decodeTextFileExactly
+// refuses the file.
+BackupRecords parseBackup(const QByteArray &bytes);
 
 // The largest file a restore reads. A backup holds a line a row, and the
 // largest competition the program keeps is 65,536 competitors (their
@@ -97,7 +158,7 @@ inline constexpr qint64 kMaxBackupFileBytes = qint64(256) << 20;
 // read or parseBackup refuses it, and, before a byte of it is read, when it
 // is no regular file (a folder, a named pipe, a device, a link to one) or
 // holds more than kMaxBackupFileBytes, naming it.
-std::vector<BackupRecord> readBackupFile(const QString &path);
+BackupRecords readBackupFile(const QString &path);
 
 // ---------------------------------------------------------------- writing
 

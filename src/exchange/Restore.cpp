@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace tr::exchange {
 
@@ -67,16 +70,25 @@ QVariant number(const BackupRecord &r, int n, const char *table, const QVariant 
 // A text with a control character in it is refused: no window shows one,
 // and the files written from it would break.
 void checkTexts(const BackupRecord &r) {
-    for (int n = 1; n < r.fieldCount(); ++n)
-        if (const std::optional<QString> problem = tr::db::textProblem(r.field(n)))
-            fail(r, columnName(r, n) + QLatin1Char(' ') + *problem);
+    // Field by field only when the line holds one besides its TABs: a line
+    // of many fields is read once.
+    if (std::none_of(r.line.begin(), r.line.end(),
+                     [](QChar c) { return c != QLatin1Char('\t') && c.category() == QChar::Other_Control; }))
+        return;
+    int n = 0;
+    for (QStringView f : r.line.tokenize(u'\t')) {
+        if (n > 0)
+            if (const std::optional<QString> problem = tr::db::textProblem(f.toString()))
+                fail(r, columnName(r, n) + QLatin1Char(' ') + *problem);
+        ++n;
+    }
 }
 
 // Where a line's rows go: nowhere while the lines are only checked, so the
 // check refuses exactly what the restore would.
 class Writer {
 public:
-    explicit Writer(tr::Database *db) : db_(db) {}
+    Writer(tr::Database *db, const BackupRecords &records) : db_(db), records_(records) {}
     bool writes() const { return db_ != nullptr; }
     tr::Database &db() const { return *db_; }
     void exec(const char *sql, const tr::Params &values) {
@@ -90,31 +102,45 @@ public:
     // repeats one is refused naming both lines, as either could be the
     // right marks. The dance is ours once mapped, so two of the file's ids
     // that name one of our dances are caught too; the message names the
-    // dance and dancer as each line writes them.
+    // dance and dancer as each line writes them. Each row is kept as numbers
+    // and its event's hash, the event's text read again from its line only
+    // when another row matches those: a file of short marks lines takes a
+    // small multiple of its size.
     void oneMarksRow(const BackupRecord &r, const QVariant &dance, const QVariant &competitor) {
-        const QString key = QStringLiteral("%1|%2|%3|%4")
-                                .arg(r.type)
-                                .arg(dance.toString(), competitor.toString(), tr::noCaseKey(r.field(1)));
-        const auto [at, added] = marksRows_.emplace(key, MarksLine{r.lineNo, r.field(2)});
-        if (added)
-            return;
-        const MarksLine &earlier = at->second;
-        fail(r, QStringLiteral("the marks of dancer %1 in dance %2 of the event \"%3\" are on line %4 already%5; "
-                               "remove one of the two lines")
-                    .arg(r.field(3), r.field(2), r.field(1))
-                    .arg(earlier.lineNo)
-                    .arg(earlier.dance == r.field(2)
-                             ? QString()
-                             : QStringLiteral(" (as dance %1, the same dance here)").arg(earlier.dance)));
+        const QString event = tr::noCaseKey(r.field(1));
+        const MarksKey key{dance.toLongLong(), competitor.toLongLong(), qHash(event), r.type};
+        const auto [from, to] = marksRows_.equal_range(key);
+        for (auto it = from; it != to; ++it) {
+            const BackupRecord earlier = records_[it->second - 1];
+            if (tr::noCaseKey(earlier.field(1)) != event)
+                continue; // another event of the same hash
+            const QString earlierDance = earlier.field(2);
+            // Put together, not substituted: a name may hold "%1".
+            fail(r, QStringLiteral("the marks of dancer ") + r.field(3) + QStringLiteral(" in dance ") + r.field(2) +
+                        QStringLiteral(" of the event \"") + r.field(1) + QStringLiteral("\" are on line ") +
+                        QString::number(earlier.lineNo) + QStringLiteral(" already") +
+                        (earlierDance == r.field(2) ? QString()
+                                                    : QStringLiteral(" (as dance ") + earlierDance +
+                                                          QStringLiteral(", the same dance here)")) +
+                        QStringLiteral("; remove one of the two lines"));
+        }
+        marksRows_.emplace(key, r.lineNo);
     }
 
 private:
-    tr::Database *db_;
-    struct MarksLine {
-        int lineNo;
-        QString dance; // as the line writes it
+    struct MarksKey {
+        qlonglong dance;
+        qlonglong competitor;
+        size_t event;
+        int type;
+        bool operator==(const MarksKey &) const = default;
     };
-    std::map<QString, MarksLine> marksRows_; // a marks row's key, the line that gave it
+    struct MarksHash {
+        size_t operator()(const MarksKey &k) const { return qHashMulti(0, k.dance, k.competitor, k.event, k.type); }
+    };
+    tr::Database *db_;
+    const BackupRecords &records_;
+    std::unordered_multimap<MarksKey, int, MarksHash> marksRows_; // a marks row, the line that gave it
 };
 
 QString textOr(const QString &text, const char *ifEmpty) {
@@ -185,11 +211,31 @@ QVariant danceOrJudgeId(const BackupRecord &r) {
     return number(r, 1, r.type == RecDance ? "dances" : "judges");
 }
 
+// A built-in dance's id, when the file's id of a dance line is one.
+std::optional<qlonglong> builtInId(const QVariant &fileId) {
+    if (fileId.isNull() || fileId.typeId() == QMetaType::Double)
+        return std::nullopt;
+    const qlonglong id = fileId.toLongLong();
+    if (id < 1 || id > tr::db::builtInDances().size())
+        return std::nullopt;
+    return id;
+}
+
+// Our dance for a file's dance line: a built-in dance (the same id in every
+// database, and never renamed) by its id, whatever name the line gives it,
+// so a name changed in the file can't move the marks off it; any other by
+// name, the last of that name; none when the list lacks it.
+std::optional<qlonglong> ourDance(tr::Database &db, const BackupRecord &r, const QVariant &fileId) {
+    if (const auto builtIn = builtInId(fileId))
+        if (!db.scalar(q("SELECT dance_id FROM dances WHERE dance_id = ?"), {*builtIn}).isNull())
+            return builtIn;
+    return lastId(db, q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id"), {r.field(2)});
+}
+
 void mapDanceOrJudge(tr::Database &db, const BackupRecord &r, int id, Maps &maps) {
     const QVariant fileId = danceOrJudgeId(r);
     if (r.type == RecDance) {
-        const QString sql = q("SELECT dance_id FROM dances WHERE dance = ? ORDER BY dance_id");
-        std::optional<qlonglong> ours = lastId(db, sql, {r.field(2)});
+        std::optional<qlonglong> ours = ourDance(db, r, fileId);
         if (!ours) {
             db.exec(q("INSERT INTO dances(dance) VALUES (?)"), {r.field(2)});
             ours = db.lastInsertId();
@@ -359,7 +405,7 @@ void insertRecord(Writer &db, const BackupRecord &r, int id, const Maps &maps, T
 } // namespace
 
 RestoreError::RestoreError(int lineNo, const QString &message)
-    : Failure(lineNo > 0 ? QStringLiteral("Line %1: %2").arg(lineNo).arg(message) : message),
+    : Failure(lineNo > 0 ? QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": ") + message : message),
       lineNo_(lineNo) {}
 
 RestoreError::RestoreError(Whole, int lineNo, const QString &text) : Failure(text), lineNo_(lineNo) {}
@@ -403,8 +449,8 @@ std::vector<BackupFileEntry> List_Backup_Files(const QString &folder) {
     return out;
 }
 
-const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records) {
-    const BackupRecord *found = nullptr;
+BackupRecord competitionRecord(const BackupRecords &records) {
+    std::optional<BackupRecord> found;
     for (const BackupRecord &r : records) {
         if (r.type == 0)
             continue;
@@ -413,7 +459,7 @@ const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records) 
         if (r.type == RecCompetition) {
             if (found)
                 throw RestoreError(r.lineNo, QStringLiteral("the file holds a second competition line"));
-            found = &r;
+            found = r;
         }
     }
     if (!found)
@@ -424,8 +470,8 @@ const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records) 
     return *found;
 }
 
-std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<BackupRecord> &records) {
-    const BackupRecord &c = competitionRecord(records);
+std::optional<int> findMatchingCompetition(tr::Database &db, const BackupRecords &records) {
+    const BackupRecord c = competitionRecord(records);
     const QVariant id = db.scalar(q("SELECT competition_id FROM competitions WHERE competition_name = ? AND "
                                     "competition_date = ? ORDER BY competition_id"),
                                   {c.field(2), c.field(3)});
@@ -448,7 +494,7 @@ std::optional<qlonglong> fileId(const BackupRecord &r, int n) {
 
 } // namespace
 
-void checkWhole(const std::vector<BackupRecord> &records) {
+void checkWhole(const BackupRecords &records) {
     std::set<qlonglong> judges, dances;
     bool danceList = false;
     for (const BackupRecord &r : records) {
@@ -496,18 +542,41 @@ void checkWhole(const std::vector<BackupRecord> &records) {
     }
 }
 
-CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
+CompetitionContents fileContents(const BackupRecords &records) {
     CompetitionContents c;
     // Each dancer's events, from the competitor lines, compared as the
     // stored side's count compares them (the database's rule), so the
-    // question's count is the restore's.
-    std::set<std::pair<QString, qlonglong>> entered;
+    // question's count is the restore's. Kept as numbers, sorted: the event's
+    // hash, the dancer, and where the event's text is to compare it again.
+    struct Entered {
+        size_t event;
+        qlonglong competitor;
+        int lineNo;
+        int field;
+        bool operator<(const Entered &o) const { return std::tie(event, competitor) < std::tie(o.event, o.competitor); }
+    };
+    std::vector<Entered> entered;
+    std::size_t entries = 0;
+    for (const BackupRecord &r : records)
+        if (r.type == RecCompetitor && fileId(r, 1))
+            for (int f = 8; f <= 15; ++f)
+                entries += r.isEmpty(f) ? 0 : 1;
+    entered.reserve(entries);
     for (const BackupRecord &r : records)
         if (r.type == RecCompetitor)
             if (const auto competitor = fileId(r, 1))
                 for (int f = 8; f <= 15; ++f)
                     if (!r.isEmpty(f))
-                        entered.insert({tr::noCaseKey(r.field(f)), *competitor});
+                        entered.push_back({qHash(tr::noCaseKey(r.field(f))), *competitor, r.lineNo, f});
+    std::sort(entered.begin(), entered.end());
+    const auto isEntered = [&](const QString &event, qlonglong competitor) {
+        const QString key = tr::noCaseKey(event);
+        const Entered wanted{qHash(key), competitor, 0, 0};
+        const auto [from, to] = std::equal_range(entered.begin(), entered.end(), wanted);
+        return std::any_of(from, to, [&](const Entered &e) {
+            return tr::noCaseKey(records[e.lineNo - 1].field(e.field)) == key;
+        });
+    };
     for (const BackupRecord &r : records) {
         switch (r.type) {
         case RecCompetitor:
@@ -519,8 +588,7 @@ CompetitionContents fileContents(const std::vector<BackupRecord> &records) {
         case RecJudgesResult:
         case RecCompJudgesResult: {
             const auto competitor = fileId(r, 3);
-            ++(competitor && entered.count({tr::noCaseKey(r.field(1)), *competitor}) ? c.marksRows
-                                                                                       : c.unkeptMarksRows);
+            ++(competitor && isEntered(r.field(1), *competitor) ? c.marksRows : c.unkeptMarksRows);
             break;
         }
         case RecJudge:
@@ -647,7 +715,7 @@ QString detailsText(const CompetitionContents &c) {
                    {c.trophyDetails, "trophy detail", "trophy details"}});
 }
 
-SkippedLines skippedLines(const std::vector<BackupRecord> &records) {
+SkippedLines skippedLines(const BackupRecords &records) {
     SkippedLines skipped;
     for (const BackupRecord &r : records)
         if (r.type == 0 && !(r.fieldCount() == 1 && r.field(0).isEmpty()))
@@ -659,23 +727,81 @@ SkippedLines skippedLines(const std::vector<BackupRecord> &records) {
 const char *const kNotInBackup = "Check-ins and calculated placings are not in a backup: a restore clears the "
                                  "competition's, and each event must be placed again with Scrutineer.";
 
+DanceListChanges danceListChanges(tr::Database &db, const BackupRecords &records) {
+    DanceListChanges c;
+    std::set<QString> added; // compared as the database compares names
+    for (const BackupRecord &r : records) {
+        if (r.type != RecDance)
+            continue;
+        const QVariant fileId = r.number(1);
+        const QString name = r.field(2);
+        if (const auto builtIn = builtInId(fileId)) {
+            const QVariant ours = db.scalar(q("SELECT dance FROM dances WHERE dance_id = ?"), {*builtIn});
+            if (!ours.isNull()) {
+                if (!db.scalar(q("SELECT 1 FROM dances WHERE dance_id = ? AND dance = ?"), {*builtIn, name})
+                         .isNull())
+                    continue;
+                if (++c.renamed == 1)
+                    c.firstRenamed = {r.lineNo, *builtIn, name, ours.toString()};
+                continue;
+            }
+        }
+        if (ourDance(db, r, fileId) || !added.insert(tr::noCaseKey(name)).second)
+            continue;
+        if (++c.added == 1)
+            c.firstAdded = {r.lineNo, fileId.toLongLong(), name, QString()};
+    }
+    return c;
+}
+
+namespace {
+
+// What a restore does to the shared list of dances, told before and after.
+QString danceNotes(const DanceListChanges &c, bool done) {
+    QString text;
+    const auto line = [](int n) { return QStringLiteral(" (line ") + QString::number(n) + QLatin1Char(')'); };
+    if (c.added > 0)
+        text += counted(c.added, "dance", "dances") +
+                (done ? QStringLiteral(" of the file, not in the dance list, ") +
+                            QLatin1String(c.added == 1 ? "was" : "were") + QStringLiteral(" added to it: ")
+                      : QStringLiteral(" of the file ") + QLatin1String(c.added == 1 ? "is" : "are") +
+                            QStringLiteral(" not in the dance list, and ") +
+                            QLatin1String(c.added == 1 ? "is" : "are") + QStringLiteral(" added to it: ")) +
+                (c.added == 1 ? QString() : QStringLiteral("the first ")) + QLatin1Char('"') + c.firstAdded.name +
+                QLatin1Char('"') + line(c.firstAdded.lineNo) + QStringLiteral(".\r\n");
+    if (c.renamed > 0)
+        text += counted(c.renamed, "built-in dance", "built-in dances") + QStringLiteral(" of the file ") +
+                QLatin1String(c.renamed == 1 ? "has" : "have") +
+                QStringLiteral(" another name than in the dance list, and ") +
+                QLatin1String(done ? (c.renamed == 1 ? "was" : "were") : (c.renamed == 1 ? "is" : "are")) +
+                QStringLiteral(" restored under its name there: ") +
+                (c.renamed == 1 ? QString() : QStringLiteral("the first, ")) + QStringLiteral("dance ") +
+                QString::number(c.firstRenamed.id) + QStringLiteral(" \"") + c.firstRenamed.name +
+                QStringLiteral("\"") + line(c.firstRenamed.lineNo) + QStringLiteral(", is \"") +
+                c.firstRenamed.ours + QStringLiteral("\".\r\n");
+    return text;
+}
+
+} // namespace
+
 QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
-                         const CompetitionContents &stored, const SkippedLines &skipped) {
+                         const CompetitionContents &stored, const SkippedLines &skipped,
+                         const DanceListChanges &dances) {
     return QStringLiteral("A matching event has been found in the database: \r\n") + name + QLatin1Char(' ') + date +
            QStringLiteral("\r\nContinuing may delete data relating to that event.") +
            QStringLiteral("\r\n\r\nThe file holds ") + contentsText(inFile) + QStringLiteral(", with ") +
            detailsText(inFile) + QStringLiteral(".\r\nThey replace the ") + contentsText(stored) +
            QStringLiteral(", with ") + detailsText(stored) + QStringLiteral(", stored now.\r\n") +
-           notes(inFile, skipped, "in the file") + QLatin1String(kNotInBackup);
+           notes(inFile, skipped, "in the file") + danceNotes(dances, false) + QLatin1String(kNotInBackup);
 }
 
 QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored,
-                        const SkippedLines &skipped, bool asNew) {
+                        const SkippedLines &skipped, bool asNew, const DanceListChanges &dances) {
     return QStringLiteral("Restored ") + name + QLatin1Char(' ') + date + QStringLiteral(": ") +
            contentsText(restored) + QStringLiteral(", with ") + detailsText(restored) + QStringLiteral(".\r\n") +
            (asNew ? QStringLiteral("No competition stored had its name and date: it is a new competition.\r\n")
                   : QString()) +
-           notes(restored, skipped, "restored") + QLatin1String(kNotInBackup);
+           notes(restored, skipped, "restored") + danceNotes(dances, true) + QLatin1String(kNotInBackup);
 }
 
 namespace {
@@ -698,7 +824,7 @@ void checkUnknownLine(const BackupRecord &r) {
 
 } // namespace
 
-void checkBackup(const std::vector<BackupRecord> &records) {
+void checkBackup(const BackupRecords &records) {
     for (const BackupRecord &r : records)
         if (r.type == 0)
             checkUnknownLine(r);
@@ -708,7 +834,7 @@ void checkBackup(const std::vector<BackupRecord> &records) {
         if (r.type != 0)
             checkTexts(r);
     // Every line's values as the restore takes them, writing nothing.
-    Writer nowhere(nullptr);
+    Writer nowhere(nullptr, records);
     Trophy trophy;
     for (const BackupRecord &r : records) {
         if (r.type == RecDance || r.type == RecJudge)
@@ -718,12 +844,25 @@ void checkBackup(const std::vector<BackupRecord> &records) {
     }
 }
 
-int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
+int Restore_Competition(tr::Database &db, const BackupRecords &records, int matchedId,
                         const RestoreProgress &progress) {
-    const BackupRecord &competition = competitionRecord(records);
+    const BackupRecord competition = competitionRecord(records);
     checkBackup(records);
     const int total = int(records.size());
-    const BackupRecord *current = &competition;
+    int current = competition.lineNo;
+    // A page cache in proportion to the file while it is written, so the
+    // rows' indexes stay in memory and the time grows with the file, not
+    // faster; the usual one again after.
+    const QVariant cache = db.scalar(q("PRAGMA cache_size"));
+    const qlonglong kib = std::clamp<qlonglong>(records.textSize() / 1024, 2000, 256 * 1024);
+    db.execScript(QStringLiteral("PRAGMA cache_size = -") + QString::number(kib));
+    const auto usualCache = qScopeGuard([&] {
+        try {
+            db.execScript(QStringLiteral("PRAGMA cache_size = ") + QString::number(cache.toLongLong()));
+        } catch (const tr::DbError &) {
+            // A cache left larger only takes memory until the window closes.
+        }
+    });
     try {
         tr::Transaction tx(db);
         int id = matchedId;
@@ -735,15 +874,15 @@ int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &recor
         // Dances and judges first, so every row is written with our ids.
         Maps maps;
         for (const BackupRecord &r : records) {
-            current = &r;
+            current = r.lineNo;
             if (r.type == RecDance || r.type == RecJudge)
                 mapDanceOrJudge(db, r, id, maps);
         }
-        Writer writer(&db);
+        Writer writer(&db, records);
         Trophy trophy;
         int done = 0;
         for (const BackupRecord &r : records) {
-            current = &r;
+            current = r.lineNo;
             insertRecord(writer, r, id, maps, trophy);
             if (progress)
                 progress(++done, total);
@@ -754,7 +893,7 @@ int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &recor
         // A full or read-only disk: every line was good, so none is named.
         if (e.writeStop() != tr::WriteStop::None)
             throw RestoreError::writeStopped(e);
-        throw RestoreError(current->lineNo, e.message());
+        throw RestoreError(current, e.message());
     }
 }
 

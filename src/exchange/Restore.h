@@ -55,11 +55,11 @@ std::vector<BackupFileEntry> List_Backup_Files(const QString &folder);
 
 // The file's competition line. Throws RestoreError when the file has none,
 // has a record before it, or has a second one.
-const BackupRecord &competitionRecord(const std::vector<BackupRecord> &records);
+BackupRecord competitionRecord(const BackupRecords &records);
 
 // The stored competition with the name and date of the file's competition
 // line, if any.
-std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<BackupRecord> &records);
+std::optional<int> findMatchingCompetition(tr::Database &db, const BackupRecords &records);
 
 // Throws RestoreError (cutShort) when the file stops short of what every
 // backup holds: the shared dance list, which every writer puts after the
@@ -69,12 +69,12 @@ std::optional<int> findMatchingCompetition(tr::Database &db, const std::vector<B
 // given. A trophy, the last part, ends at a line end like a file without
 // trophies does: what the file holds against what it replaces (below) shows
 // that one.
-void checkWhole(const std::vector<BackupRecord> &records);
+void checkWhole(const BackupRecords &records);
 
 // Throws RestoreError naming the first line a restore would refuse, as the
 // restore itself does, writing nothing: the competition line, checkWhole,
 // then every line's fields and values. Run before anything is asked.
-void checkBackup(const std::vector<BackupRecord> &records);
+void checkBackup(const BackupRecords &records);
 
 // What a restore brings and what it replaces, counted alike: competitors,
 // events, marks rows (single-judge and three-judge marks together) of a
@@ -97,7 +97,7 @@ struct CompetitionContents {
     qlonglong unkeptMarksRows = 0;
 };
 // The rows of those kinds the file's lines hold.
-CompetitionContents fileContents(const std::vector<BackupRecord> &records);
+CompetitionContents fileContents(const BackupRecords &records);
 // The rows of those kinds stored for the competition.
 CompetitionContents storedContents(tr::Database &db, int competitionId);
 
@@ -113,7 +113,27 @@ struct SkippedLines {
     int count = 0;
     int firstLine = 0;
 };
-SkippedLines skippedLines(const std::vector<BackupRecord> &records);
+SkippedLines skippedLines(const BackupRecords &records);
+
+// What a restore does to the shared list of dances. A dance line names a
+// built-in dance (ids 1 to 17, the same in every database) by its id: its
+// rows go to that dance whatever name the line gives it, and a name other
+// than the list's (a changed byte) is told. Any other dance is matched by
+// name, and one the list lacks is added to it.
+struct DanceListChanges {
+    struct Line {
+        int lineNo = 0;
+        qlonglong id = 0;  // the file's dance id
+        QString name;      // as the file names it
+        QString ours;      // a built-in dance's name in the list
+    };
+    int added = 0;   // dances added to the list (one for each name)
+    Line firstAdded;
+    int renamed = 0; // built-in dances the file names otherwise
+    Line firstRenamed;
+};
+// Counted before the restore, on the database it restores into.
+DanceListChanges danceListChanges(tr::Database &db, const BackupRecords &records);
 
 // What a backup doesn't carry, which a restore clears: the last line of the
 // question and of the closing message alike.
@@ -121,16 +141,19 @@ extern const char *const kNotInBackup;
 
 // The question asked before a matched competition is cleared: the name and
 // date, then what the file holds against what it replaces, so a file cut
-// short at a line end shows before anything goes, the lines it skips, and
-// what is cleared without being replaced.
+// short at a line end shows before anything goes, the lines it skips, what
+// it does to the shared list of dances, and what is cleared without being
+// replaced.
 QString continueQuestion(const QString &name, const QString &date, const CompetitionContents &inFile,
-                         const CompetitionContents &stored, const SkippedLines &skipped = {});
+                         const CompetitionContents &stored, const SkippedLines &skipped = {},
+                         const DanceListChanges &dances = {});
 
 // Told when a restore is done, in the question's words: what the competition
-// holds now, the lines skipped, and, when `asNew`, that it was made as a new
-// competition since none stored had its name and date.
+// holds now, the lines skipped, when `asNew` that it was made as a new
+// competition since none stored had its name and date, and what it did to
+// the shared list of dances.
 QString restoredMessage(const QString &name, const QString &date, const CompetitionContents &restored,
-                        const SkippedLines &skipped = {}, bool asNew = false);
+                        const SkippedLines &skipped = {}, bool asNew = false, const DanceListChanges &dances = {});
 
 // Called after each line with the lines done and the lines in all.
 using RestoreProgress = std::function<void(int done, int total)>;
@@ -140,7 +163,7 @@ using RestoreProgress = std::function<void(int done, int total)>;
 // competition. Throws RestoreError naming the line at fault (checkBackup's
 // first, before anything is cleared), or none when the database's disk
 // refused the write; then nothing of the restore is stored.
-int Restore_Competition(tr::Database &db, const std::vector<BackupRecord> &records, int matchedId,
+int Restore_Competition(tr::Database &db, const BackupRecords &records, int matchedId,
                         const RestoreProgress &progress = {});
 
 } // namespace tr::exchange

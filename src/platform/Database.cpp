@@ -22,7 +22,7 @@ DbError::DbError(const QString &message, int code)
     : Failure(message, code ? QStringLiteral("engine code %1").arg(code) : QString()), code_(code) {}
 
 DbError::DbError(const QString &message, int code, const QString &detail)
-    : Failure(message, code ? QStringLiteral("%1, engine code %2").arg(detail).arg(code) : detail), code_(code) {}
+    : Failure(message, code ? QStringLiteral("%1, engine code %2").arg(detail, QString::number(code)) : detail), code_(code) {}
 
 bool DbError::diskFull() const { return (code_ & 0xff) == SQLITE_FULL; }
 

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace tr {
@@ -79,7 +81,7 @@ QByteArray encodeHtml(const QString &text) {
     return out;
 }
 
-QString decodeWindows1252(const QByteArray &bytes) {
+QString decodeWindows1252(QByteArrayView bytes) {
     QString out;
     out.reserve(bytes.size());
     for (char b : bytes) {
@@ -105,7 +107,7 @@ QString decodeText(const QByteArray &bytes) {
     if (std::optional<QString> text = decodeUtf8(body))
         return *text;
     // A byte-order mark says nothing in a Windows-1252 text either.
-    return decodeWindows1252(body.toByteArray());
+    return decodeWindows1252(body);
 }
 
 namespace {
@@ -184,82 +186,161 @@ DecodedText decodeTextFile(const QByteArray &bytes) {
 
 namespace {
 
-// The file's lines as bytes, cut where splitLines cuts the decoded text.
-QList<QByteArrayView> byteLines(QByteArrayView bytes) {
-    const char end = bytes.contains('\n') ? '\n' : '\r';
-    QList<QByteArrayView> lines;
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype at = bytes.indexOf(end, from);
-        if (at < 0)
-            at = bytes.size();
-        lines << bytes.sliced(from, at - from);
-        from = at + 1;
+// What a character of UTF-8 past ASCII in a file without a byte-order mark
+// says of the file's encoding, judged by the names it gives read either way.
+enum class Sign {
+    Utf8,        // a name in UTF-8, letters a name in Windows-1252 never gives
+    Windows1252, // a name in Windows-1252, no name in UTF-8
+    Either,      // a name either way
+};
+
+bool lowerLetter(char32_t c) { return QChar::isLower(c); }
+bool upperLetter(char32_t c) { return QChar::isUpper(c); }
+
+// Whether `c`, read as UTF-8 between `prev` and `next`, is what a name holds.
+bool nameInUtf8(char32_t c, char32_t prev, char32_t next) {
+    if (c < 0xA0)
+        return false; // a control character
+    if (c <= 0xBF || c == 0xD7 || c == 0xF7)
+        return !(QChar::isLetter(prev) && QChar::isLetter(next)); // a sign, not inside a word
+    if (c == 0xDF)
+        return true; // "ß" is small even in a word of capitals
+    if (c <= 0x24F) {
+        // A small letter inside a word of capitals, or a capital after a
+        // small letter, is how a Windows-1252 pair reads.
+        if (lowerLetter(c))
+            return !(upperLetter(prev) && upperLetter(next));
+        return !lowerLetter(prev);
     }
-    return lines;
+    if (c >= 0x300 && c <= 0x36F)
+        return QChar::isLetter(prev); // an accent composed after its letter
+    if (c >= 0x370 && c <= 0x6FF)
+        // Greek, Cyrillic, Armenian, Hebrew or Arabic: a letter of one of
+        // them alone among Latin letters is no name's.
+        return !QChar::isLetter(prev) && !QChar::isLetter(next);
+    return false; // phonetic signs, modifier letters, the rarer scripts
 }
 
-// The one rule for a file that must read back exactly (a backup): a file
-// with a UTF-8 byte-order mark is UTF-8 (this program writes its UTF-8 files
-// so, always); a file without one is Windows-1252, as the older program
-// wrote every file, even where some of its accents also read as UTF-8
-// ("KÄ’S" is K, C4 92, S: "KĒS" in UTF-8) - unless it holds a character
-// a name in Windows-1252 doesn't give (utf8Sign), the sign of a UTF-8 file saved
-// without a mark.
+char32_t windows1252Char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t(b); }
 
-// One character of UTF-8 past ASCII that a name in Windows-1252 doesn't give
-// in practice: three or four bytes ("’" reads "â€™" there, a small accented letter
-// and two signs), a byte the code page leaves unassigned (81, 8D, 8F, 90, 9D:
-// "Ł" is C5 81), or one straight after another (a word of Greek or Cyrillic).
-// A lone pair (C2 to DF, then 80 to BF) is also a capital with an accent
-// before a sign ("Ä’", "É’" in "ANDRÉ’S") and tells nothing. `at` is where a
-// valid character starts; `length` gets its length, 0 when the bytes there
-// are no UTF-8.
-bool utf8Sign(QByteArrayView bytes, qsizetype at, bool afterAnother, int *length) {
+bool unassigned(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+// The length of the valid UTF-8 character at `at`, past ASCII; 0 when the
+// bytes there are no UTF-8.
+int utf8Length(QByteArrayView bytes, qsizetype at) {
     const unsigned lead = static_cast<unsigned char>(bytes[at]);
     const int n = lead >= 0xC2 && lead <= 0xDF   ? 2
                   : lead >= 0xE0 && lead <= 0xEF ? 3
                   : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                  : 0;
-    *length = 0;
     if (n == 0 || at + n > bytes.size() || !decodeUtf8(bytes.sliced(at, n)))
-        return false;
-    *length = n;
-    if (n > 2 || afterAnother)
-        return true;
-    const unsigned next = static_cast<unsigned char>(bytes[at + 1]);
-    return next == 0x81 || next == 0x8D || next == 0x8F || next == 0x90 || next == 0x9D;
+        return 0;
+    return n;
 }
 
-// What a file's line says of the file's encoding.
-struct LineSigns {
-    bool notUtf8 = false; // bytes that are no UTF-8
-    bool utf8 = false;    // a character Windows-1252 text never gives (utf8Sign)
+// A character of two bytes alone among others (ASCII or bytes that are no
+// UTF-8). Read as Windows-1252 it is a capital with an accent (lead bytes
+// C2 to DF) before a sign or quote (80 to BF): "Ã¼" for "ü", "Å›" for "ś",
+// "Ä†" for "Ć". That reads as a name only as a capital before a closing
+// quote: the older program's "KÄ’S" and "ANDRÉ’S" (C4 92, C9 92).
+Sign pairSign(QByteArrayView bytes, qsizetype at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const auto trail = static_cast<unsigned char>(bytes[at + 1]);
+    if (unassigned(trail))
+        return Sign::Utf8; // "Ł" is C5 81: no Windows-1252 text holds 81
+    const auto around = [&](qsizetype i) -> char32_t {
+        return i < 0 || i >= bytes.size() ? U' ' : windows1252Char(static_cast<unsigned char>(bytes[i]));
+    };
+    const char32_t prev = around(at - 1), next = around(at + 2);
+    const char32_t c = (char32_t(lead & 0x1F) << 6) | char32_t(trail & 0x3F);
+    if (!nameInUtf8(c, prev, next))
+        return Sign::Windows1252;
+    const char32_t capital = lead;
+    if (trail != 0x92 || !upperLetter(capital) || lowerLetter(prev))
+        return Sign::Utf8;
+    // A capital with an accent, then "’": a name of capitals with an
+    // apostrophe before a letter in Windows-1252 ("KÄ’S" rather than "KĒS");
+    // before anything else a closing quote or an accented capital alike.
+    return QChar::isLetter(next) ? Sign::Windows1252 : Sign::Either;
+}
+
+// Where a file without a byte-order mark first shows each sign.
+struct FileSigns {
+    qsizetype notUtf8 = -1;    // bytes that are no UTF-8
+    qsizetype utf8 = -1;       // Sign::Utf8
+    qsizetype windows = -1;    // Sign::Windows1252
+    qsizetype either = -1;     // Sign::Either
+    qsizetype neitherWay = -1; // a Sign::Utf8 character Windows-1252 can't give (an unassigned byte)
 };
 
-LineSigns signsOf(QByteArrayView line) {
-    LineSigns s;
-    bool afterAnother = false;
-    for (qsizetype i = 0; i < line.size();) {
-        if (static_cast<unsigned char>(line[i]) < 0x80) {
-            afterAnother = false;
+FileSigns signsOf(QByteArrayView bytes) {
+    FileSigns s;
+    const auto note = [](qsizetype &first, qsizetype at) {
+        if (first < 0)
+            first = at;
+    };
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
-        int length = 0;
-        if (utf8Sign(line, i, afterAnother, &length))
-            s.utf8 = true;
-        if (length == 0) {
-            s.notUtf8 = true;
-            afterAnother = false;
+        // A run of UTF-8 characters back to back.
+        const qsizetype start = i;
+        int count = 0;
+        bool longer = false;
+        for (int n; i < bytes.size() && (n = utf8Length(bytes, i)) > 0; i += n) {
+            ++count;
+            longer = longer || n > 2;
+        }
+        if (count == 0) {
+            note(s.notUtf8, i);
             ++i;
+            continue;
+        }
+        // Three or four bytes ("’" reads "â€™"), or letters back to back (a
+        // word of Greek, "Ã©Ã¨"): UTF-8.
+        const Sign sign = longer || count > 1 ? Sign::Utf8 : pairSign(bytes, start);
+        if (sign == Sign::Utf8) {
+            note(s.utf8, start);
+            for (qsizetype k = start; k < i; ++k)
+                if (unassigned(static_cast<unsigned char>(bytes[k])))
+                    note(s.neitherWay, start);
         } else {
-            afterAnother = true;
-            i += length;
+            note(sign == Sign::Windows1252 ? s.windows : s.either, start);
         }
     }
     return s;
 }
+
+// The 1-based number of the line holding byte `at`, cut where splitLines cuts.
+qsizetype lineOf(QByteArrayView bytes, qsizetype at) {
+    const char end = bytes.contains('\n') ? '\n' : '\r';
+    return bytes.first(at).count(end) + 1;
+}
+
+// The TAB-separated value holding byte `at` read both ways, for a message:
+// "Müller" as UTF-8, "MÃ¼ller" as Windows-1252. A long one is cut short
+// around the byte, at a character's start.
+struct Readings {
+    QString utf8, windows;
+};
+
+Readings readingsAt(QByteArrayView bytes, qsizetype at) {
+    const auto isEnd = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype from = at, to = at;
+    while (from > 0 && !isEnd(bytes[from - 1]) && at - from < 40)
+        --from;
+    while (to < bytes.size() && !isEnd(bytes[to]) && to - at < 40)
+        ++to;
+    while (from < at && (static_cast<unsigned char>(bytes[from]) & 0xC0) == 0x80)
+        ++from;
+    while (to > at && to < bytes.size() && (static_cast<unsigned char>(bytes[to]) & 0xC0) == 0x80)
+        --to;
+    const QByteArrayView value = bytes.sliced(from, to - from);
+    return {decodeUtf8(value).value_or(QString()), decodeWindows1252(value)};
+}
+
+QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 } // namespace
 
@@ -271,32 +352,74 @@ DecodedText decodeTextFileExactly(const QByteArray &bytes) {
     if (unmarkedWideEncoding(bytes).family)
         return decodeTextFile(bytes);
     QByteArrayView body = bytes;
-    const bool marked = body.startsWith("\xEF\xBB\xBF");
-    if (marked)
-        body = body.sliced(3);
-    const QList<QByteArrayView> lines = byteLines(body);
-    qsizetype firstNotUtf8 = -1, firstUtf8 = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const LineSigns s = signsOf(lines[i]);
-        if (s.notUtf8 && firstNotUtf8 < 0)
-            firstNotUtf8 = i;
-        if (s.utf8 && firstUtf8 < 0)
-            firstUtf8 = i;
+    // The mark, or the mark after a byte or two put in before it: UTF-8.
+    const qsizetype mark = body.first(std::min<qsizetype>(body.size(), 6)).indexOf("\xEF\xBB\xBF");
+    if (mark >= 0 && std::all_of(body.begin(), body.begin() + mark,
+                                 [](char b) { return static_cast<unsigned char>(b) >= 0x80; })) {
+        qsizetype at = 0;
+        if (mark == 0) {
+            body = body.sliced(3);
+            if (std::optional<QString> text = decodeUtf8(body))
+                return {*text, {}};
+            while (at < body.size() && (static_cast<unsigned char>(body[at]) < 0x80 || utf8Length(body, at) > 0))
+                at += static_cast<unsigned char>(body[at]) < 0x80 ? 1 : utf8Length(body, at);
+        }
+        return {{}, QStringLiteral("The file is UTF-8 text, but line ") + QString::number(lineOf(body, at)) +
+                        QStringLiteral(" holds bytes that are not UTF-8: the file is damaged (read in another "
+                                       "encoding, every accented letter in it would change).")};
     }
-    if (firstNotUtf8 >= 0 && (marked || firstUtf8 == firstNotUtf8))
-        return {{}, QStringLiteral("The file is UTF-8 text, but line %1 holds bytes that are not UTF-8: the file is "
-                                   "damaged (read in another encoding, every accented letter in it would change).")
-                        .arg(firstNotUtf8 + 1)};
-    if (!marked && firstUtf8 < 0)
-        return {decodeWindows1252(body.toByteArray()), {}};
-    if (firstNotUtf8 < 0)
+    const FileSigns s = signsOf(body);
+    const QString line = QStringLiteral("Line ");
+    if (s.notUtf8 >= 0) {
+        // Bytes that are no UTF-8: the older program's Windows-1252 - unless
+        // a name in it reads as UTF-8 but garbled as Windows-1252. Then it
+        // may be UTF-8 with a byte changed, or the older program's with a name
+        // it stored garbled ("Oâ€™Neil"): read neither way.
+        if (s.utf8 < 0)
+            return {decodeWindows1252(body), {}};
+        const QString damaged = line + QString::number(lineOf(body, s.utf8)) +
+                                QStringLiteral(" of the file is UTF-8 text and line ") +
+                                QString::number(lineOf(body, s.notUtf8)) + QStringLiteral(" holds bytes that are not UTF-8");
+        if (s.neitherWay >= 0)
+            return {{}, damaged + QStringLiteral(": one of them has changed since the file was written, and the file "
+                                                 "is damaged (read in either encoding, accented letters in it would "
+                                                 "change).")};
+        const Readings u = readingsAt(body, s.utf8), w = readingsAt(body, s.notUtf8);
+        return {{},
+                damaged + QStringLiteral(" (") + quoted(w.windows) + QStringLiteral(" as Windows-1252): line ") +
+                    QString::number(lineOf(body, s.utf8)) + QStringLiteral(" reads ") + quoted(u.utf8) +
+                    QStringLiteral(", or ") + quoted(u.windows) +
+                    QStringLiteral(" as Windows-1252. Either the file is UTF-8 with a byte changed, or the older "
+                                   "program wrote it in Windows-1252 with that name garbled. If the older program "
+                                   "wrote it, open it in a text editor as Windows-1252, save it as UTF-8 with a "
+                                   "byte-order mark, and restore it: every name then comes back as that program "
+                                   "held it.")};
+    }
+    if (s.utf8 >= 0 && s.windows < 0)
         return {*decodeUtf8(body), {}};
+    if (s.utf8 < 0 && s.either < 0)
+        return {decodeWindows1252(body), {}}; // ASCII too
+    const QString again = QStringLiteral("Open the file in a text editor, put its names right and save it as UTF-8 "
+                                         "with a byte-order mark, then restore it.");
+    if (s.utf8 >= 0) {
+        const Readings u = readingsAt(body, s.utf8), w = readingsAt(body, s.windows);
+        return {{},
+                line + QString::number(lineOf(body, s.utf8)) + QStringLiteral(" of the file reads ") +
+                    quoted(u.utf8) + QStringLiteral(" as UTF-8 text (") + quoted(u.windows) +
+                    QStringLiteral(" as Windows-1252), and line ") + QString::number(lineOf(body, s.windows)) +
+                    QStringLiteral(" reads ") + quoted(w.windows) + QStringLiteral(" as Windows-1252 text (") +
+                    quoted(w.utf8) +
+                    QStringLiteral(" as UTF-8): the file holds names of both encodings, and either way some of "
+                                   "them would change. ") +
+                    again};
+    }
+    if (s.windows >= 0)
+        return {decodeWindows1252(body), {}}; // one Windows-1252 name tells the rest
+    const Readings e = readingsAt(body, s.either);
     return {{},
-            QStringLiteral("Line %1 of the file is UTF-8 text and line %2 holds bytes that are not UTF-8: one of "
-                           "them has changed since the file was written, and the file is damaged (read in either "
-                           "encoding, accented letters in it would change).")
-                .arg(firstUtf8 + 1)
-                .arg(firstNotUtf8 + 1)};
+            line + QString::number(lineOf(body, s.either)) + QStringLiteral(" of the file reads ") + quoted(e.utf8) +
+                QStringLiteral(" as UTF-8 text and ") + quoted(e.windows) +
+                QStringLiteral(" as Windows-1252 text, and nothing in the file tells which it is. ") + again};
 }
 
 QByteArray encodeLines(const QStringList &lines) {
@@ -310,22 +433,23 @@ QByteArray encodeLines(const QStringList &lines) {
 
 QByteArray encodeLinesExactly(const QStringList &lines) {
     // Windows-1252, as the older program reads it, when every character fits
-    // and no line holds a character that reads as only UTF-8 writes it
-    // (decodeTextFileExactly); then no part of the file a reader may be left
-    // with (a copy cut short) reads otherwise. Else UTF-8, always with its
-    // byte-order mark.
+    // and every character of UTF-8 its bytes hold reads as Windows-1252 by
+    // decodeTextFileExactly's rule; then no part of the file a reader may be
+    // left with (a copy cut short at a line end) reads otherwise. Else UTF-8,
+    // always with its byte-order mark.
     QByteArray out;
+    bool fits = true;
     for (const QString &line : lines) {
-        const QByteArray bytes = encodeWindows1252(line);
-        if (!fitsWindows1252(line) || signsOf(bytes).utf8) {
-            out = "\xEF\xBB\xBF";
-            for (const QString &l : lines) {
-                out.append(l.toUtf8());
-                out.append("\r\n");
-            }
-            return out;
-        }
-        out.append(bytes);
+        fits = fits && fitsWindows1252(line);
+        out.append(encodeWindows1252(line));
+        out.append("\r\n");
+    }
+    const FileSigns s = signsOf(out);
+    if (fits && s.utf8 < 0 && s.either < 0)
+        return out;
+    out = "\xEF\xBB\xBF";
+    for (const QString &l : lines) {
+        out.append(l.toUtf8());
         out.append("\r\n");
     }
     return out;

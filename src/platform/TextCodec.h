@@ -16,7 +16,7 @@ namespace tr {
 // Every character outside Windows-1252 becomes "?" (one per character, even
 // for those outside the Basic Multilingual Plane).
 QByteArray encodeWindows1252(const QString &text);
-QString decodeWindows1252(const QByteArray &bytes);
+QString decodeWindows1252(QByteArrayView bytes);
 
 // True when every character of `text` has a Windows-1252 byte.
 bool fitsWindows1252(const QString &text);
@@ -47,23 +47,23 @@ struct DecodedText {
 // file doesn't follow.
 DecodedText decodeTextFile(const QByteArray &bytes);
 
-// As decodeTextFile, for a file encodeLinesExactly wrote or the older
-// program's (a backup), by one rule: with a UTF-8 byte-order mark, UTF-8 (one
-// with bytes that are no UTF-8 is refused as damaged, naming the line);
-// without one, Windows-1252, as the older program wrote it, even where its
-// accents also read as UTF-8 ("KÄ’S" stays "KÄ’S", not "KĒS"), unless a
-// character in it reads as only UTF-8 writes it (three or four bytes, a byte
-// Windows-1252 leaves unassigned, two accented letters back to back in
-// UTF-8): then UTF-8, a file saved without its mark; refused naming both
-// lines when other bytes in it are no UTF-8.
+// As decodeTextFile, for a file encodeLinesExactly wrote, the older
+// program's (a backup) or an editor's, judged by the names it holds: with a
+// UTF-8 byte-order mark, UTF-8 (one with bytes that are no UTF-8 is refused as
+// damaged, naming the line). Without one, UTF-8 when a name in it reads as
+// UTF-8 but garbled as Windows-1252 ("Müller" against "MÃ¼ller"),
+// Windows-1252 when bytes in it are no UTF-8 or a name reads only so (the
+// older program's "KÄ’S", "ANDRÉ’S"). A file with names of both kinds, or
+// whose names read either way, is refused naming the line and both readings,
+// and the way to make it readable.
 DecodedText decodeTextFileExactly(const QByteArray &bytes);
 
 // Each line followed by CR LF (the last one too), in Windows-1252.
 QByteArray encodeLines(const QStringList &lines);
 
 // The same, for a file that must give back exactly what was written: in
-// Windows-1252 when every character fits and none reads as only UTF-8 writes
-// it (decodeTextFileExactly), else in UTF-8 with a byte-order mark.
+// Windows-1252 when every character fits and decodeTextFileExactly reads its
+// bytes so, else in UTF-8 with a byte-order mark.
 QByteArray encodeLinesExactly(const QStringList &lines);
 
 // Splits decoded text at CR LF or a lone LF; a text without any LF, at CR (a

@@ -226,9 +226,7 @@ void SystemSettingsWindow::browseClicked() {
         tr::gui::message(QStringLiteral("The directory %1 is %2 characters long: the compare directory can be at most "
                                         "%3 characters.\r\nChoose a folder with a shorter path, or a link to it "
                                         "with a shorter name.")
-                             .arg(folder)
-                             .arg(length)
-                             .arg(tr::app::kCheckDirMaxLength),
+                             .arg(folder, QString::number(length), QString::number(tr::app::kCheckDirMaxLength)),
                          QString(), tr::gui::Icon::Exclamation, tr::gui::Buttons::Ok, this);
     } else if (attempt(QStringLiteral("Save check folder"), dataError(), [&] {
                    tr::app::Write_Check_Dir(db(), folder);

@@ -377,7 +377,7 @@ TEST_F(BackupFile, ReaderGivesBackWhatTheWriterWrote) {
         const BackupRecord &r = records[i];
         EXPECT_EQ(r.lineNo, int(i) + 1);
         const QString &want = lines[i];
-        EXPECT_EQ(r.fields.join(QLatin1Char('\t')), want);
+        EXPECT_EQ(r.fields().join(QLatin1Char('\t')), want);
         EXPECT_EQ(r.type, lines[i].section(QLatin1Char('\t'), 0, 0).toInt());
         if (r.type >= 1) {
             EXPECT_EQ(r.fieldCount(), backupColumns(r.type).size() + 1) << want.toStdString();
@@ -421,10 +421,10 @@ TEST_F(BackupFile, ReaderSplitsLinesAndTellsUnknownRecords) {
     EXPECT_EQ(records[4].lineNo, 5);
     EXPECT_TRUE(records[4].field(7).isEmpty());
 
-    // UTF-8 files with their mark read as UTF-8; without it, as the older
-    // program's Windows-1252 unless a character only UTF-8 writes says so.
+    // UTF-8 files with their mark read as UTF-8; without it, as UTF-8 too
+    // when a name reads as UTF-8 and garbled as Windows-1252 ("HighÃ©").
     EXPECT_EQ(parseBackup(QByteArray("\xEF\xBB\xBF" "2\tH\tHigh\xc3\xa9\r\n"))[0].field(2), QStringLiteral("High\u00e9"));
-    EXPECT_EQ(parseBackup(QByteArray("2\tH\tHigh\xc3\xa9\r\n"))[0].field(2), QStringLiteral("High\u00c3\u00a9"));
+    EXPECT_EQ(parseBackup(QByteArray("2\tH\tHigh\xc3\xa9\r\n"))[0].field(2), QStringLiteral("High\u00e9"));
     EXPECT_EQ(parseBackup(QByteArray("2\tH\tHigh\xe2\x80\x99\r\n"))[0].field(2), QStringLiteral("High\u2019"));
 
     const struct {
@@ -436,8 +436,9 @@ TEST_F(BackupFile, ReaderSplitsLinesAndTellsUnknownRecords) {
         {"90", qlonglong(90), true}, {"", QVariant(), true}, {"abc", QVariant(), false},
     };
     for (const auto &n : numbers) {
+        const QString line = QStringLiteral("9\t") + QString::fromUtf8(n.text);
         BackupRecord r;
-        r.fields = {QStringLiteral("9"), QString::fromUtf8(n.text)};
+        r.line = line;
         bool ok = !n.ok;
         const QVariant v = r.number(1, &ok);
         EXPECT_EQ(ok, n.ok) << n.text;
@@ -526,14 +527,15 @@ TEST_F(BackupFile, AWindows1252BackupWhoseAccentsReadAsUtf8IsReadAsWritten) {
         const auto records = parseBackup(bytes);
         ASSERT_EQ(records.size(), size_t(f.lines.size()) + 17u);
         for (qsizetype i = 0; i < f.lines.size(); ++i)
-            EXPECT_EQ(records[size_t(i)].fields.join(QLatin1Char('\t')), f.lines[i]);
+            EXPECT_EQ(records[size_t(i)].fields().join(QLatin1Char('\t')), f.lines[i]);
     }
 }
 
 // A file no backup could be is refused naming it before a byte of it is
 // read: a link to a device that never ends, a named pipe (whose bytes stay
 // in it, and which would otherwise wait for a writer) and a file larger
-// than a backup of the largest competition the program keeps.
+// than a backup of the largest competition the program keeps (one read
+// first would be told as grown past it while read).
 TEST_F(BackupFile, AFileNoBackupCouldBeIsRefusedByNameBeforeItIsRead) {
     const QString link = folder() + QStringLiteral("Zero.dmp");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));

@@ -104,7 +104,7 @@ TEST(FullDisk, ARestoreStoppedByItsDiskNamesTheDiskAndNoLine) {
         ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
         const QString folder = disk.path() + QStringLiteral("Łucja Wiśniewska/");
         ASSERT_TRUE(QDir().mkpath(folder));
-        std::vector<tr::exchange::BackupRecord> records;
+        tr::exchange::BackupRecords records;
         {
             tr::Database db = trtest::makeDatabase(folder);
             const int id = trtest::addCompetition(db, QStringLiteral("A & B"), QStringLiteral("28 Aug"));

@@ -29,7 +29,7 @@ QString rec(std::initializer_list<const char *> fields) {
 // The records of a file of these lines, ending with the built-in dances
 // every backup's dance list holds that the lines don't bring; in
 // Windows-1252, or `exactly` as a backup is written (UTF-8 past it).
-std::vector<BackupRecord> records(QStringList lines, bool exactly = false) {
+BackupRecords records(QStringList lines, bool exactly = false) {
     const QStringList &builtIn = tr::db::builtInDances();
     for (int id = 1; id <= builtIn.size(); ++id) {
         const QString start = QStringLiteral("3\t%1\t").arg(id);
@@ -537,9 +537,9 @@ TEST_F(Restore, BackupThenRestoreKeepsEveryName) {
         {"Ren\xC3\xA9" "e", "M\xC3\xBCller & Fils", "A & B", true},                           // Latin-1, "&"
         {"\xC5\x81ucja", "Wi\xC5\x9Bniewska", "A & B", false},
         {"A & B", "\xC3\x93 S\xC3\xBAilleabh\xC3\xA1in", "Cork", true},
-        // In the code page, and as its bytes (C3 A9, C4 92) also valid UTF-8:
-        // a file without a mark is Windows-1252, so the classic file still.
-        {"\xC3\x83\xC2\xA9", "Ross", "Perth", true},
+        // In the code page, but as its bytes (C3 A9) UTF-8's "é": UTF-8.
+        {"\xC3\x83\xC2\xA9", "Ross", "Perth", false},
+        // As its bytes (C4 92) UTF-8's "Ē" too, but read as the older program's Windows-1252.
         {"K\xC3\x84\xE2\x80\x99S", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
         {"ANDR\xC3\x89\xE2\x80\x99S", "Zo\xC3\xAB", "\xE2\x82\xAC", true},
         // In the code page, but as its bytes (E2 80 99) a quote only UTF-8 writes.
@@ -1030,7 +1030,7 @@ TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
             SCOPED_TRACE(testing::Message() << "byte " << int(uchar(stray)) << " at " << at);
             QByteArray bytes = whole;
             bytes.insert(at, stray);
-            std::vector<BackupRecord> recs;
+            BackupRecords recs;
             try {
                 recs = parseBackup(bytes);
             } catch (const BackupError &e) {
@@ -1048,7 +1048,7 @@ TEST_F(Restore, AUtf8BackupWithOneStrayByteIsRefusedOrReadExactly) {
             int exact = 0;
             for (const BackupRecord &r : recs)
                 for (const QString &name : names)
-                    exact += r.fields.contains(name) ? 1 : 0;
+                    exact += r.fields().contains(name) ? 1 : 0;
             EXPECT_GE(exact, 3);
         }
     }
@@ -1148,15 +1148,15 @@ TEST_F(Restore, AMarksLineRepeatedIsRefusedNamingItsLine) {
 
 // Two of the file's dances that are one of ours (the same name) make their
 // marks lines one row: refused naming the dance and dancer as each line
-// writes them, never by our id.
+// writes them, never by our id, and the event as written ("%1" in it too).
 TEST_F(Restore, ARepeatedMarksLineIsNamedByWhatTheLinesHold) {
     const int ours = addDance(QStringLiteral("Extra"));
     ASSERT_NE(ours, 30);
     ASSERT_NE(ours, 31);
     const auto recs = records({QStringLiteral("1\t1\tCowal Gathering\t28 Aug"),
-                               QStringLiteral("5\t1\tP1\tPrimary\tSTD\t6\tN"),
-                               QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\tP1\t\t\t\t\t\t\t"),
-                               QStringLiteral("10\tP1\t30\t1\t80"), QStringLiteral("10\tP1\t31\t1\t81"),
+                               QStringLiteral("5\t1\tP%1\tPrimary\tSTD\t6\tN"),
+                               QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\tP%1\t\t\t\t\t\t\t"),
+                               QStringLiteral("10\tP%1\t30\t1\t80"), QStringLiteral("10\tP%1\t31\t1\t81"),
                                QStringLiteral("3\t30\tExtra"), QStringLiteral("3\t31\tExtra")});
     const QStringList before = snapshot();
     try {
@@ -1164,7 +1164,7 @@ TEST_F(Restore, ARepeatedMarksLineIsNamedByWhatTheLinesHold) {
         ADD_FAILURE() << "not refused";
     } catch (const RestoreError &e) {
         EXPECT_EQ(e.lineNo(), 5);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("the marks of dancer 1 in dance 31 of the event \"P1\" are "
+        EXPECT_TRUE(e.message().contains(QStringLiteral("the marks of dancer 1 in dance 31 of the event \"P%1\" are "
                                                         "on line 4 already (as dance 30, the same dance here)")))
             << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(QStringLiteral("dance %1 ").arg(ours))) << e.message().toStdString();
@@ -1194,4 +1194,145 @@ TEST_F(Restore, TheFileAndTheStoredSideCountEventsByOneCaseRule) {
     const CompetitionContents stored = storedContents(db(), Restore_Competition(db(), recs, 0));
     EXPECT_EQ(stored.marksRows, file.marksRows);
     EXPECT_EQ(stored.unkeptMarksRows, file.unkeptMarksRows);
+}
+
+namespace {
+
+// A whole backup of one competition named `games` with `names` as its
+// competitors' surnames (forename "A") and judges, its lines as written.
+QStringList namesBackup(const QString &games, const QStringList &names) {
+    QStringList lines{QStringLiteral("1\t1\t") + games + QStringLiteral("\t28 Aug")};
+    for (int n = 0; n < names.size(); ++n)
+        lines << QStringLiteral("7\t%1\tA\t").arg(n + 1) + names[n] + QStringLiteral("\t\t\t\t\t\t\t\t\t\t\t\t");
+    for (int n = 0; n < names.size(); ++n)
+        lines << QStringLiteral("6\t%1\t").arg(n + 1) + names[n] + QStringLiteral("\tA");
+    const QStringList &builtIn = tr::db::builtInDances();
+    for (int id = 1; id <= builtIn.size(); ++id)
+        lines << QStringLiteral("3\t%1\t").arg(id) + builtIn[id - 1];
+    return lines;
+}
+
+QByteArray utf8Lines(const QStringList &lines, const char *mark, const char *end) {
+    QByteArray out(mark);
+    for (const QString &l : lines)
+        out += l.toUtf8() + end;
+    return out;
+}
+
+} // namespace
+
+// Files as each writer wrote them, by their bytes: this program's previous
+// version (UTF-8 without a mark), a text editor (the same, LF line ends),
+// the older program (Windows-1252), and this version (a mark before UTF-8,
+// Windows-1252 when that reads back); each restored name for name.
+TEST_F(Restore, EveryWritersFileRestoresEveryNameAsWritten) {
+    const struct {
+        const char *names; // UTF-8, "|" between names
+    } sets[] = {
+        {"Zofia Wi\xC5\x9Bniewska"},
+        {"J\xC3\xBCrgen M\xC3\xBCller"},
+        {"Ay\xC5\x9F" "e \xC5\x9E" "ahin"},
+        {"Ayd\xC4\xB1n"},
+        {"\xC4\x86wik"},
+        {"Zofia Wi\xC5\x9Bniewska|J\xC3\xBCrgen M\xC3\xBCller|Ay\xC5\x9F" "e \xC5\x9E" "ahin|Ayd\xC4\xB1n|\xC4\x86wik"},
+        {"S\xC3\xB8ren \xC3\x98rsted|L\xC3\xA9" "a Fran\xC3\xA7oise|Erd\xC5\x91s|MU\xC3\x91OZ|SCHR\xC3\x96" "DER"},
+        // Windows-1252's: the older program's names.
+        {"K\xC3\x84\xE2\x80\x99S"},
+        {"ANDR\xC3\x89\xE2\x80\x99S"},
+        {"Zo\xC3\xAB \xC3\x86r\xC3\xB8sk\xC3\xB8" "bing"},
+        {"O\xE2\x80\x99Neil"},
+        {"Smith\xE2\x80\x93Jones"},
+        {"K\xC3\x84\xE2\x80\x99S|ANDR\xC3\x89\xE2\x80\x99S|Zo\xC3\xAB \xC3\x86r\xC3\xB8sk\xC3\xB8" "bing|O\xE2\x80\x99Neil|"
+         "Smith\xE2\x80\x93Jones"},
+    };
+    int games = 0;
+    for (const auto &set : sets) {
+        const QStringList names = QString::fromUtf8(set.names).split(QLatin1Char('|'));
+        const QString competition = QStringLiteral("Games %1 ").arg(++games) + names.first();
+        const QStringList lines = namesBackup(competition, names);
+        struct File {
+            const char *writer;
+            QByteArray bytes;
+        };
+        std::vector<File> files{{"this version", tr::encodeLinesExactly(lines)},
+                                {"UTF-8 with its mark", utf8Lines(lines, "\xEF\xBB\xBF", "\r\n")}};
+        const bool fits = std::all_of(names.begin(), names.end(), [](const QString &n) { return tr::fitsWindows1252(n); });
+        if (fits)
+            files.push_back({"the older program", tr::encodeLines(lines)});
+        // The previous version and an editor wrote UTF-8 without a mark; the
+        // older program's names came only in Windows-1252.
+        const bool olderNames = QString::fromUtf8(set.names).contains(QStringLiteral("\u2019S")) ||
+                                QString::fromUtf8(set.names).contains(QStringLiteral("Zo\u00eb")) ||
+                                QString::fromUtf8(set.names).contains(QStringLiteral("\u2019N")) ||
+                                QString::fromUtf8(set.names).contains(QStringLiteral("\u2013"));
+        if (!olderNames) {
+            files.push_back({"the previous version", utf8Lines(lines, "", "\r\n")});
+            files.push_back({"a text editor", utf8Lines(lines, "", "\n")});
+        }
+        for (const File &f : files) {
+            SCOPED_TRACE(testing::Message() << f.writer << ": " << set.names);
+            int id = 0;
+            try {
+                id = Restore_Competition(db(), parseBackup(f.bytes), 0);
+            } catch (const tr::Failure &e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            EXPECT_EQ(rows(QStringLiteral("SELECT competition_name FROM competitions WHERE competition_id = ?"), {id}),
+                      QStringList{competition});
+            EXPECT_EQ(rows(QStringLiteral("SELECT surname FROM competitors WHERE competition_id = ? ORDER BY "
+                                          "competitor_id"),
+                           {id}),
+                      names);
+            EXPECT_EQ(rows(QStringLiteral("SELECT surname FROM judges WHERE competition_id = ? ORDER BY judge_id"),
+                           {id}),
+                      names);
+            ASSERT_TRUE(tr::setup::deleteCompetition(db(), id));
+        }
+    }
+}
+
+// A dance line names a built-in dance by its id: a changed byte in its
+// name leaves its rows on it, and says so; a dance the list lacks is added
+// and counted.
+TEST_F(Restore, ABuiltInDanceKeepsItsRowsWhateverItsNameAndAnAddedDanceIsTold) {
+    const QString sword = tr::db::builtInDances()[4]; // dance 5
+    QString flipped = sword;
+    flipped[1] = QLatin1Char('x');
+    const auto recs = records({rec({"1", "1", "Cowal", "28 Aug"}), rec({"2", "H", "Highland"}),
+                               rec({"4", "H", "5", "1"}), rec({"4", "H", "18", "2"}),
+                               rec({"5", "1", "U12", "Under 12", "H", "6", "N", "N"}),
+                               rec({"7", "1", "A", "B", "", "", "", "", "U12", "", "", "", "", "", "", ""}),
+                               rec({"10", "U12", "5", "1", "90"}), rec({"10", "U12", "18", "1", "80"}),
+                               QStringLiteral("3\t5\t") + flipped, rec({"3", "18", "Lilt Special"}),
+                               rec({"3", "19", "lilt special"})});
+    const int dancesBefore = rows(QStringLiteral("SELECT count(*) FROM dances")).first().toInt();
+    const DanceListChanges changes = danceListChanges(db(), recs);
+    EXPECT_EQ(changes.added, 1);
+    EXPECT_EQ(changes.firstAdded.name, QStringLiteral("Lilt Special"));
+    EXPECT_EQ(changes.renamed, 1);
+    EXPECT_EQ(changes.firstRenamed.id, 5);
+    EXPECT_EQ(changes.firstRenamed.name, flipped);
+    EXPECT_EQ(changes.firstRenamed.ours, sword);
+    const int id = Restore_Competition(db(), recs, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM dances")).first().toInt(), dancesBefore + 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT d.dance FROM comp_judges_results m JOIN dances d ON d.dance_id = m.dance_id "
+                                  "WHERE m.competition_id = ? ORDER BY m.points_awarded1 DESC"),
+                   {id}),
+              (QStringList{sword, QStringLiteral("Lilt Special")}));
+    const QString told = QStringLiteral(
+                             "1 dance of the file, not in the dance list, was added to it: \"Lilt Special\" (line 10)."
+                             "\r\n1 built-in dance of the file has another name than in the dance list, and was "
+                             "restored under its name there: dance 5 \"") +
+                         flipped + QStringLiteral("\" (line 9), is \"") + sword + QStringLiteral("\".\r\n");
+    EXPECT_TRUE(restoredMessage(QStringLiteral("Cowal"), QStringLiteral("28 Aug"), storedContents(db(), id), {},
+                                true, changes)
+                    .contains(told))
+        << told.toStdString();
+    EXPECT_TRUE(continueQuestion(QStringLiteral("Cowal"), QStringLiteral("28 Aug"), fileContents(recs),
+                                 storedContents(db(), id), {}, changes)
+                    .contains(QStringLiteral("1 dance of the file is not in the dance list, and is added to it: "
+                                             "\"Lilt Special\" (line 10).")));
+    // Restored again over itself: nothing more is added.
+    EXPECT_EQ(danceListChanges(db(), recs).added, 0);
 }

@@ -215,8 +215,12 @@ TEST_F(RestoreWindowTest, RestoreMakesACompetitionCurrentOnlyWhole) {
     EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("28 Aug"));
 }
 
+// No at the question changes nothing: the database, and the current
+// competition, another one here, stay as they were.
 TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     const int id = trtest::addCompetition(db(), QStringLiteral("Cowal's"), QStringLiteral("28 Aug"));
+    const int current = trtest::addCompetition(db(), QStringLiteral("Braemar"), QStringLiteral("6 Sep"));
+    app::Make_Competition_Current(current, QStringLiteral("Braemar"), QStringLiteral("6 Sep"));
     db().exec(QStringLiteral("INSERT INTO categories VALUES (?, 'X', 'Old')"), {id});
     writeFile(backup_, "cowal.dmp",
               {QStringLiteral("1\t4\tCowal's\t28 Aug"), QStringLiteral("2\tH\tHighland"),
@@ -239,7 +243,9 @@ TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
                                                      "trophy details, stored now.\r\nCheck-ins and calculated placings are not in a "
                                                      "backup: a restore clears the competition's, and each event "
                                                      "must be placed again with Scrutineer."));
-    EXPECT_EQ(app::Current_Competition_Id, id);
+    EXPECT_EQ(app::Current_Competition_Id, current);
+    EXPECT_EQ(app::Current_Competition_Name, QStringLiteral("Braemar"));
+    EXPECT_EQ(app::Current_Competition_Date, QStringLiteral("6 Sep"));
     EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
               QStringLiteral("Old"));
     EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
@@ -248,7 +254,8 @@ TEST_F(RestoreWindowTest, MatchedCompetitionAskedNoLeavesTheDatabaseAlone) {
     control<QAbstractButton>("CmdRestore")->click();
     EXPECT_EQ(count("SELECT category FROM categories WHERE competition_id = ?", {id}).toString(),
               QStringLiteral("Highland"));
-    EXPECT_EQ(count("SELECT count(*) FROM competitions").toInt(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM competitions").toInt(), 2);
+    EXPECT_EQ(app::Current_Competition_Id, id);
 }
 
 // A backup cut short: inside its last line it is refused before any
@@ -426,7 +433,8 @@ TEST_F(RestoreWindowTest, AFolderTypedIntoTheBoxIsListedAtEnter) {
 }
 
 // A file larger than any backup of the program's is listed, but refused by
-// name before it is read, and nothing is restored.
+// name before it is read (one read first would be told as grown past the
+// limit while read), and nothing is restored.
 TEST_F(RestoreWindowTest, AFileLargerThanAnyBackupIsRefusedByName) {
     const QString huge = backup_ + QStringLiteral("/Huge.dmp");
     {

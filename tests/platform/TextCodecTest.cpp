@@ -40,8 +40,8 @@ TEST(TextCodec, ExactFilesAreWindows1252WhenThatReadsBackElseUtf8) {
         // Outside the code page: UTF-8, always with its mark.
         {QStringLiteral("\u0141ucja"), QByteArray("\xEF\xBB\xBF\xC5\x81ucja\r\n")},
         {QStringLiteral("\U0001F3F4 Cork"), QByteArray("\xEF\xBB\xBF\xF0\x9F\x8F\xB4 Cork\r\n")},
-        // Windows-1252 bytes C3 A9 read back as written: a file without a mark is Windows-1252.
-        {QStringLiteral("\u00c3\u00a9"), QByteArray("\xC3\xA9\r\n")},
+        // Windows-1252 bytes C3 A9 would read as UTF-8's "é"; C4 92 S reads as the older program's "KÄ’S".
+        {QStringLiteral("\u00c3\u00a9"), QByteArray("\xEF\xBB\xBF\xC3\x83\xC2\xA9\r\n")},
         {QStringLiteral("K\u00c4\u2019S"), QByteArray("K\xC4\x92S\r\n")},
         // Windows-1252 bytes E2 80 99 would read as a UTF-8 quote.
         {QStringLiteral("\u00e2\u20ac\u2122"), QByteArray("\xEF\xBB\xBF\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2\r\n")},
@@ -190,8 +190,28 @@ TEST(TextCodec, AnExactFileIsUtf8WithItsMarkElseWindows1252) {
          QStringLiteral("1\tGames\r\n7\tK\u00c4\u2019S\r\n"), {}},
         {"Windows-1252, a name valid UTF-8 among others", "1\tGam\xE9s\r\n7\tK\xC4\x92S\r\n7\tZo\xEB\r\n",
          QStringLiteral("1\tGam\u00e9s\r\n7\tK\u00c4\u2019S\r\n7\tZo\u00eb\r\n"), {}},
-        {"Windows-1252, every accent of it valid UTF-8", "1\tGam\xC3\xA9s\r\n7\tANDR\xC9\x92S\r\n",
-         QStringLiteral("1\tGam\u00c3\u00a9s\r\n7\tANDR\u00c9\u2019S\r\n"), {}},
+        // "Gamés" in UTF-8 against the older program's "ANDRÉ’S": no reading keeps both.
+        {"Windows-1252, every accent of it valid UTF-8, of both kinds", "1\tGam\xC3\xA9s\r\n7\tANDR\xC9\x92S\r\n", {},
+         QStringLiteral("Line 1 of the file reads \"Gam\u00e9s\" as UTF-8 text (\"Gam\u00c3\u00a9s\" as "
+                        "Windows-1252), and line 2 reads \"ANDR\u00c9\u2019S\" as Windows-1252 text (\"ANDR\u0252S\" "
+                        "as UTF-8): the file holds names of both encodings, and either way some of them would change. "
+                        "Open the file in a text editor, put its names right and save it as UTF-8 with a byte-order "
+                        "mark, then restore it.")},
+        // A capital with an accent before a closing quote: "NICCOLÒ" or "NICCOLÃ’".
+        {"a name that reads either way", "7\tNICCOL\xC3\x92\r\n", {},
+         QStringLiteral("Line 1 of the file reads \"NICCOL\u00d2\" as UTF-8 text and \"NICCOL\u00c3\u2019\" as "
+                        "Windows-1252 text, and nothing in the file tells which it is. Open the file in a text "
+                        "editor, put its names right and save it as UTF-8 with a byte-order mark, then restore it.")},
+        // Or UTF-8 with a byte changed: refused with both readings, and the way on.
+        {"the older program's Windows-1252 with a name it stored garbled", "7\tO\xE2\x80\x99Neil\r\n7\tZo\xEB\r\n", {},
+         QStringLiteral("Line 1 of the file is UTF-8 text and line 2 holds bytes that are not UTF-8 (\"Zo\u00eb\" as "
+                        "Windows-1252): line 1 reads \"O\u2019Neil\", or \"O\u00e2\u20ac\u2122Neil\" as Windows-1252. "
+                        "Either the file is UTF-8 with a byte changed, or the older program wrote it in Windows-1252 "
+                        "with that name garbled. If the older program wrote it, open it in a text editor as "
+                        "Windows-1252, save it as UTF-8 with a byte-order mark, and restore it: every name then comes "
+                        "back as that program held it.")},
+        {"the same, saved again as told", "\xEF\xBB\xBF" "7\tO\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2Neil\r\n7\tZo\xC3\xAB\r\n",
+         QStringLiteral("7\tO\u00e2\u20ac\u2122Neil\r\n7\tZo\u00eb\r\n"), {}},
         {"UTF-8 with its mark and a stray byte", "\xEF\xBB\xBF" "1\tGames\r\n7\tMure\xC8\x99" "an\x80\r\n", {},
          QStringLiteral("The file is UTF-8 text, but line 2 holds bytes that are not UTF-8: the file is damaged (read "
                         "in another encoding, every accented letter in it would change).")},
@@ -201,8 +221,7 @@ TEST(TextCodec, AnExactFileIsUtf8WithItsMarkElseWindows1252) {
                         "accented letters in it would change).")},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" "7\tMure\xC8\x99" "an\r\n", QStringLiteral("7\tMure\u0219an\r\n"), {}},
         {"UTF-8 with its mark, a lone pair", "\xEF\xBB\xBF" "7\tK\xC4\x92S\r\n", QStringLiteral("7\tK\u0112S\r\n"), {}},
-        {"UTF-8 without its mark, three bytes", "7\tO\xE2\x80\x99Neil \xC9\x92\r\n",
-         QStringLiteral("7\tO\u2019Neil \u0252\r\n"), {}},
+        {"UTF-8 without its mark, three bytes", "7\tO\xE2\x80\x99Neil\r\n", QStringLiteral("7\tO\u2019Neil\r\n"), {}},
         {"UTF-8 without its mark, a byte Windows-1252 leaves unassigned", "7\t\xC5\x81ucja Wi\xC5\x9Bniewska\r\n",
          QStringLiteral("7\t\u0141ucja Wi\u015bniewska\r\n"), {}},
         {"Greek", "7\t\xCE\x91\xCE\xB8\r\n", QStringLiteral("7\t\u0391\u03b8\r\n"), {}},
@@ -228,8 +247,8 @@ TEST(TextCodec, AnExactFileReadsBackWholeOrCutAtAnyLineEnd) {
          {QStringLiteral("1\tCaf\u00e9"), QStringLiteral("7\tANDR\u00c9\u2019S")}, "Caf\xE9"},
         {"a first name past ASCII that is valid UTF-8 in Windows-1252",
          {QStringLiteral("1\tGames"), QStringLiteral("7\tANDR\u00c9\u2019S"), QStringLiteral("7\tCaf\u00e9")}, "Games"},
-        {"a later line that reads as UTF-8 in Windows-1252",
-         {QStringLiteral("1\tCaf\u00e9"), QStringLiteral("7\tM\u00c3\u00a9")}, "Caf\xE9"},
+        {"a later line that would read as UTF-8 in Windows-1252",
+         {QStringLiteral("1\tCaf\u00e9"), QStringLiteral("7\tM\u00c3\u00a9")}, nullptr},
         {"a name that reads as UTF-8 among others",
          {QStringLiteral("1\tK\u00c4\u2019S"), QStringLiteral("7\tZo\u00eb")}, "K\xC4\x92S"},
         {"UTF-8", {QStringLiteral("1\tMure\u0219an"), QStringLiteral("7\tZo\u00eb")}, nullptr},

@@ -163,7 +163,7 @@ void RestoreWindow::restoreCompetition() {
                     QStringLiteral("\r\nNothing was restored."),
                 QString(), gui::Icon::None};
     };
-    std::vector<BackupRecord> records;
+    BackupRecords records;
     try {
         records = readBackupFile(chosenPath_);
     } catch (const BackupError &e) {
@@ -174,17 +174,19 @@ void RestoreWindow::restoreCompetition() {
     // About the competition the restore replaces, once it matched one.
     FailureContext place = where("Restore competition");
     try {
-        const BackupRecord &competition = competitionRecord(records);
+        const BackupRecord competition = competitionRecord(records);
         // A file cut short, or with a line the restore would refuse, is
         // refused before it is matched or asked about.
         checkBackup(records);
         const std::optional<int> matched = findMatchingCompetition(db(), records);
+        const DanceListChanges dances = danceListChanges(db(), records);
         if (matched) {
+            // Asked before anything changes: No leaves the current
+            // competition too as it was.
             place = where(*matched, QStringLiteral("Restore competition"));
-            makeCurrent(*matched);
             const bool go = gui::askYesNo(continueQuestion(competition.field(2), competition.field(3),
                                                            fileContents(records), storedContents(db(), *matched),
-                                                           skippedLines(records)),
+                                                           skippedLines(records), dances),
                                           QStringLiteral("Continue Confirmation"), this);
             if (!go)
                 return;
@@ -219,7 +221,7 @@ void RestoreWindow::restoreCompetition() {
             logFailure(where(id, QStringLiteral("Count restored competition")), e);
         }
         gui::message(restoredMessage(competition.field(2), competition.field(3), restored, skippedLines(records),
-                                     !matched),
+                                     !matched, dances),
                      QStringLiteral("Restore Data"), gui::Icon::Information, gui::Buttons::Ok, this);
     } catch (const RestoreError &e) {
         tellFailure(place, e, notRestored(e.message()));
