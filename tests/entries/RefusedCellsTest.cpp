@@ -191,8 +191,8 @@ TEST_F(RefusedCellsTest, ARefusedCellIsNeverStoredWhicheverWayTheWindowSaves) {
             EXPECT_EQ(grid().editCol(), c.column);
             EXPECT_EQ(grid().editor()->text(), c.text);
             EXPECT_FALSE(bottomLine_.said(QStringLiteral("Changes Saved!")));
-            ASSERT_TRUE(messages_->last());
-            EXPECT_TRUE(messages_->last()->text.startsWith(c.told)) << messages_->last()->text.toStdString();
+            EXPECT_TRUE(messages_->last() && messages_->last()->text.startsWith(c.told))
+                << (messages_->last() ? messages_->last()->text.toStdString() : "no message");
 
             w.setChanged(false);
             window_.reset();
