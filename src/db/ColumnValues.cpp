@@ -49,4 +49,20 @@ std::optional<QString> textProblem(const QString &text) {
     return std::nullopt;
 }
 
+std::optional<QString> lengthProblem(const QString &table, const QString &column, const QString &field,
+                                     const QString &text) {
+    const ColumnDef *c = findColumn(table, column);
+    if (!c || c->type != ColType::Text || c->width <= 0)
+        return std::nullopt;
+    // The database's length() counts characters, not the halves of a pair.
+    const qsizetype length = text.toUcs4().size();
+    if (length <= c->width)
+        return std::nullopt;
+    return QStringLiteral("%1 can't be longer than %2 %3 (this text has %4)! Re-enter or Hit <Escape> to exit")
+        .arg(field)
+        .arg(c->width)
+        .arg(c->width == 1 ? QStringLiteral("character") : QStringLiteral("characters"))
+        .arg(length);
+}
+
 } // namespace tr::db

@@ -41,4 +41,11 @@ std::optional<ValueRange> columnRange(const QString &table, const QString &colum
 // and fields of the files written from it. Nothing when it can.
 std::optional<QString> textProblem(const QString &text);
 
+// Why a text can't be stored in `column` of `table`, a text(n) column of the
+// layout: it is longer than n characters, as the database counts them. The
+// message names the field as the user knows it (`field`) and its length.
+// Nothing when it fits, or the column has no fixed width.
+std::optional<QString> lengthProblem(const QString &table, const QString &column, const QString &field,
+                                     const QString &text);
+
 } // namespace tr::db

@@ -372,6 +372,13 @@ std::optional<CellProblem> checkCompetitorCell(int col, const QString &text, con
 
 QString acceptedCellText(int col, const QString &text) { return col == ColPostcode ? text.toUpper() : text; }
 
+std::optional<RefusedCell> checkCompetitorEvents(const QStringList &cells, const QStringList &eventCodes) {
+    for (int col = ColGroup1; col < GridColumnCount; ++col)
+        if (std::optional<CellProblem> p = checkCompetitorCell(col, cells.value(col), eventCodes))
+            return RefusedCell{col, *p};
+    return std::nullopt;
+}
+
 // --- Events -------------------------------------------------------------------
 
 std::vector<EventChoice> eventLookup(Database &db, int competitionId) {

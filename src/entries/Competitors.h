@@ -136,6 +136,16 @@ std::optional<CellProblem> checkCompetitorCell(int col, const QString &text, con
 // What the cell receives when a check passes.
 QString acceptedCellText(int col, const QString &text);
 
+// The event cells (GRP1 to GRP8) of a row about to be written, each checked
+// as checkCompetitorCell checks it, however the code came there: the first
+// refused, with its grid column. A code of no event would enter the dancer
+// in nothing.
+struct RefusedCell {
+    int column;
+    CellProblem problem;
+};
+std::optional<RefusedCell> checkCompetitorEvents(const QStringList &cells, const QStringList &eventCodes);
+
 // --- Events ------------------------------------------------------------
 
 struct EventChoice {

@@ -20,6 +20,9 @@ namespace tr::ui {
 // A write hook refuses a cell by throwing CellRefused with its column; the
 // save names the row.
 struct GridTable {
+    // The table the rows are written to: a cell of a field of its text(n)
+    // columns takes no more than n characters (db::lengthProblem).
+    QString table;
     QString selectSql;
     Params selectParams;
     QString idField; // never assigned by the write-back

@@ -398,6 +398,8 @@ TEST_F(CompetitorsWindowTest, AFailedSaveNamesTheNumberAndStoresNothing) {
     EXPECT_EQ(groupsOf(8), QStringList{QStringLiteral("U12")});
 }
 
+// Refused as its number cell refuses an empty number, the cell then open to
+// correct, on every save until the row is deleted.
 TEST_F(CompetitorsWindowTest, ANewRowWithoutANumberMakesEverySaveFail) {
     add(5, "A", "Five");
     auto &w = openWindow();
@@ -409,10 +411,12 @@ TEST_F(CompetitorsWindowTest, ANewRowWithoutANumberMakesEverySaveFail) {
         msgs.clear();
         EXPECT_FALSE(w.saveClicked());
         ASSERT_EQ(msgs.shown().size(), 1u);
-        EXPECT_EQ(msgs.last()->text, saveErrorFor(QString()));
+        EXPECT_TRUE(msgs.last()->text.startsWith(QStringLiteral("Number is required!")));
         EXPECT_EQ(field(5, "forename"), QStringLiteral("A"));
+        EXPECT_TRUE(g->isEditing());
+        EXPECT_EQ(g->editRow(), 2);
+        EXPECT_EQ(g->editCol(), ColNumber);
     }
-    g->setCurrent(2, ColTown);
     w.deleteClicked();
     ASSERT_TRUE(w.saveClicked());
     EXPECT_EQ(field(5, "forename"), QStringLiteral("Ann"));

@@ -88,7 +88,8 @@ TEST_F(CompetitionsWindowTest, AFailedSaveNamesTheRowAndChangesNothing) {
     grid().commitEdit();
     grid().setText(2, 1, QStringLiteral("Second"));
     grid().setText(2, 2, QStringLiteral("2 May"));
-    grid().setText(2, 3, QString(51, QLatin1Char('x'))); // longer than an organiser may be
+    db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON competitions "
+                                   "WHEN NEW.competition_name = 'Second' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     control("CmdSave")->click();
 
     ASSERT_NE(messages_.last(), nullptr);

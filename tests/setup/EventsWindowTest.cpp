@@ -235,12 +235,16 @@ TEST_F(EventsWindowTest, CodesThatDifferOnlyInCaseAreRefusedBeforeAnythingIsWrit
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT age_group FROM age_groups")).toString(), QStringLiteral("Under 8"));
     EXPECT_TRUE(w.changed());
 
-    // A new event typed without a code is refused the same way.
+    // A new event typed without a code is refused as its code cell refuses
+    // it, the cell open to correct.
     grid().setText(3, G::Code, QString());
     messages_.clear();
     control("CmdSave")->click();
-    EXPECT_TRUE(messages_.sawText(QStringLiteral("You have entered a duplicate group code!. Please re-enter unique "
-                                                 "ones.")));
+    ASSERT_TRUE(messages_.last());
+    EXPECT_TRUE(messages_.last()->text.startsWith(QStringLiteral("All fields are required!")));
+    EXPECT_TRUE(grid().isEditing());
+    EXPECT_EQ(grid().editRow(), 3);
+    EXPECT_EQ(grid().editCol(), G::Code);
     EXPECT_EQ(events(), 1);
 }
 
@@ -250,7 +254,8 @@ TEST_F(EventsWindowTest, AFailedSaveNamesTheRowAndASecondSaveInsertsEachRowOnce)
     control("CmdAdd")->click();
     grid().commitEdit();
     fillRow(3, QStringLiteral("Second"), QStringLiteral("S1"));
-    grid().setText(3, G::Title, QString(51, QLatin1Char('t'))); // longer than a title may be
+    db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON age_groups "
+                                   "WHEN NEW.age_group = 'Second' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     control("CmdSave")->click();
 
     ASSERT_TRUE(messages_.last());
@@ -266,7 +271,7 @@ TEST_F(EventsWindowTest, AFailedSaveNamesTheRowAndASecondSaveInsertsEachRowOnce)
     EXPECT_EQ(events(), 0);
     EXPECT_TRUE(w.changed());
 
-    grid().setText(3, G::Title, QStringLiteral("fixed"));
+    grid().setText(3, 1, QStringLiteral("Second, fixed"));
     control("CmdSave")->click();
     EXPECT_EQ(events(), 2);
     EXPECT_FALSE(w.changed());

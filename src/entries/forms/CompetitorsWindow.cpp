@@ -2,6 +2,7 @@
 
 #include "ui/forms/Controls.h"
 
+#include "platform/CellRefused.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/forms/GridEditor.h"
 #include "ui/forms/WindowServices.h"
@@ -44,6 +45,29 @@ constexpr int kMarkerRole = Qt::UserRole + 1;
 
 bool isEventColumn(int col) { return col >= ColGroup1 && col < GridColumnCount; }
 
+tr::ui::GridWindowLayout windowLayout() {
+    using Role = tr::ui::GridWindowLayout::Role;
+    tr::ui::GridWindowLayout l;
+    l.formName = "frmCompetitors";
+    l.title = QStringLiteral(" - Competitors");
+    l.size = QSize(px(11520), px(8325));
+    l.frameName = "Frame2";
+    l.frameCaption = QStringLiteral("Competitors");
+    l.frame = QRect(8, 4, 752, 472);
+    l.gridAt = QRect(8, 20, 736, 444);
+    l.gridTip = QStringLiteral("Use the arrow keys to navigate");
+    l.buttons = {{Role::Add, "CmdAdd", QStringLiteral("Add new competitor"), QRect(8, 486, 40, 40),
+                  QStyle::SP_FileDialogNewFolder},
+                 {Role::Save, "CmdSave", QStringLiteral("Save changes"), QRect(56, 486, 40, 40),
+                  QStyle::SP_DialogSaveButton},
+                 {Role::Delete, "cmdDel", QStringLiteral("Delete competitor"), QRect(104, 486, 40, 40),
+                  QStyle::SP_TrashIcon},
+                 {Role::Own, "CmdViewSearch", QStringLiteral("Display search screen"), QRect(152, 486, 40, 40),
+                  QStyle::SP_FileDialogContentsView}};
+    l.buttonsKeep = tr::ui::KeepLeftAndSize;
+    return l;
+}
+
 QLineEdit *textBox(QWidget *parent, const char *name, const QString &tip, const QRect &geometry) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -65,15 +89,14 @@ private:
     CompetitorsWindow *owner_;
 };
 
-CompetitorsWindow::CompetitorsWindow(QWidget *parent) : tr::ui::ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmCompetitors"));
+CompetitorsWindow::CompetitorsWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(), parent) {
     buildControls();
     buildSearchPanel();
     setupGrid();
     // Installed after the grid editor's filters, so asked before them.
     keys_ = new KeyFilter(this);
-    grid_->grid()->installEventFilter(keys_);
-    grid_->editor()->installEventFilter(keys_);
+    grid()->grid()->installEventFilter(keys_);
+    grid()->editor()->installEventFilter(keys_);
     eventFrame_->hide();
     searchFrame_->hide();
 }
@@ -83,27 +106,10 @@ CompetitorsWindow::CompetitorsWindow(QWidget *parent) : tr::ui::ChildWindow(pare
 CompetitorsWindow::~CompetitorsWindow() { delete keys_; }
 
 void CompetitorsWindow::buildControls() {
-    resize(px(11520), px(8325));
+    grid()->setCols(GridColumnCount);
+    grid()->setRows(2);
 
-    gridFrame_ = new QGroupBox(QStringLiteral("Competitors"), this);
-    gridFrame_->setObjectName(QStringLiteral("Frame2"));
-    gridFrame_->setGeometry(8, 4, 752, 472);
-    grid_ = new tr::ui::GridEditor(gridFrame_);
-    grid_->setGeometry(8, 20, 736, 444);
-    grid_->grid()->setToolTip(QStringLiteral("Use the arrow keys to navigate"));
-    grid_->setCols(GridColumnCount);
-    grid_->setRows(2);
-
-    addButton_ = pictureButton(this, "CmdAdd", QStringLiteral("Add new competitor"), QStyle::SP_FileDialogNewFolder);
-    saveButton_ = pictureButton(this, "CmdSave", QStringLiteral("Save changes"), QStyle::SP_DialogSaveButton);
-    deleteButton_ = pictureButton(this, "cmdDel", QStringLiteral("Delete competitor"), QStyle::SP_TrashIcon);
-    viewSearchButton_ =
-        pictureButton(this, "CmdViewSearch", QStringLiteral("Display search screen"), QStyle::SP_FileDialogContentsView);
-    int x = 8;
-    for (QAbstractButton *b : {addButton_, saveButton_, deleteButton_, viewSearchButton_}) {
-        b->setGeometry(x, 486, 40, 40);
-        x += 48;
-    }
+    viewSearchButton_ = button("CmdViewSearch");
     viewSearchButton_->setEnabled(false);
 
     eventFrame_ = new QGroupBox(QStringLiteral("Select Event"), this);
@@ -118,23 +124,10 @@ void CompetitorsWindow::buildControls() {
         pictureButton(eventFrame_, "CmdGroupCancel", QStringLiteral("Cancel selection"), QStyle::SP_DialogCancelButton);
     eventCancelButton_->setGeometry(12, 478, 40, 40);
 
-    on(grid_, &tr::ui::GridEditor::changedChanged, QStringLiteral("Mark changes"), [this](bool now) { setChanged(now); });
-    onClick(addButton_, QStringLiteral("Add competitor"), [this] { addClicked(); });
-    onClick(saveButton_, QStringLiteral("Save competitors"), [this] { saveClicked(); });
-    onSaveKey(QStringLiteral("Save competitors"), [this] {
-        if (grid_->leaveEdit())
-            saveClicked();
-    });
-    onClick(deleteButton_, QStringLiteral("Delete competitor"), [this] { deleteClicked(); });
     onClick(viewSearchButton_, QStringLiteral("View competitor search"), [this] { viewSearchClicked(); });
     on(eventList_, &QListWidget::itemClicked, QStringLiteral("Choose event"), [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
     on(eventList_, &QListWidget::itemActivated, QStringLiteral("Choose event"), [this](QListWidgetItem *it) { eventChosen(eventList_->row(it)); });
     onClick(eventCancelButton_, QStringLiteral("Cancel event list"), [this] { eventCancelClicked(); });
-
-    tr::ui::ScaleRules rules;
-    rules.commandButtons = tr::ui::KeepLeftAndSize;
-    rules.comboBoxes = tr::ui::KeepHeight;
-    setScaleRules(rules);
 }
 
 void CompetitorsWindow::buildSearchPanel() {
@@ -210,17 +203,14 @@ void CompetitorsWindow::setupGrid() {
     h.cellRule = [this](int col, const QString &text) -> std::optional<tr::ui::GridMessage> {
         if (const auto p = checkCompetitorCell(col, text, eventCodes_))
             return tr::ui::GridMessage{p->text, p->title, gui::Icon::Exclamation};
-        const QString accepted = acceptedCellText(col, text);
-        if (accepted != text)
-            grid_->editor()->setText(accepted); // the postcode goes in upper-cased
         return std::nullopt;
     };
+    h.acceptedText = [](int col, const QString &text) { return acceptedCellText(col, text); };
     h.rowHasEmptyCell = [this](int row) { return rowHasEmptyCell(row); };
-    h.newRowDefaults = [this](int row) { grid_->setText(row, ColCompetition, QString::number(competitionId())); };
-    h.commitBeforeSave = true;
+    h.newRowDefaults = [this](int row) { grid()->setText(row, ColCompetition, QString::number(competitionId())); };
     h.saveError = [this](int row) {
         return tr::ui::saveErrorText(QStringLiteral("There was an error updating Competitor Number: "),
-                                     grid_->text(row, ColNumber),
+                                     grid()->text(row, ColNumber),
                                      QStringLiteral("\r\nPlease ensure that the Number, Forename and Surname are "
                                                     "entered and that 'Number Field' is unique!'\r\n"));
     };
@@ -228,19 +218,28 @@ void CompetitorsWindow::setupGrid() {
     h.deleteQuestion =
         QStringLiteral("Are you sure you want to delete entry? \r\nIt will also delete entry from any results.");
     h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome) { setGridHeadings(); };
-    grid_->setHooks(h);
+    grid()->setHooks(h);
 }
 
 tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
     tr::ui::GridTable t;
+    t.table = QStringLiteral("competitors");
     t.selectSql = query.sql;
     t.selectParams = query.params;
     t.idField = QStringLiteral("competition_id");
-    t.insert = [this](tr::Database &db, const QStringList &cells) {
+    // A code that is no event of the competition would enter the dancer in
+    // nothing: refused as its cell refuses it, typed or kept from an event
+    // since deleted.
+    const auto eventsKnown = [this](const QStringList &cells) {
+        if (const std::optional<RefusedCell> r = checkCompetitorEvents(cells, eventCodes_))
+            throw tr::CellRefused(r->column, r->problem.text, r->problem.title);
+    };
+    t.insert = [this, eventsKnown](tr::Database &db, const QStringList &cells) {
+        eventsKnown(cells);
         saveCompetitor(db, competitionId(), recordFromNewRow(cells), SaveMode::Insert, &retotals_);
     };
-    t.update = [this](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
-        const tr::ui::GridRecords &recs = grid_->records();
+    t.update = [this, eventsKnown](tr::Database &db, const tr::Row &loaded, const QStringList &cells) {
+        const tr::ui::GridRecords &recs = grid()->records();
         int index = -1;
         for (int i = 0; i < recs.count(); ++i)
             if (&recs.record(i) == &loaded) {
@@ -248,8 +247,9 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
                 break;
             }
         // Only rows edited since they were read are written back.
-        if (index >= 0 && !rowMarked(grid_->toGridRow(index)) && !storedRowChanged(index, cells))
+        if (index >= 0 && !rowMarked(grid()->toGridRow(index)) && !storedRowChanged(index, cells))
             return;
+        eventsKnown(cells);
         updateCompetitor(db, competitionId(), loaded[ColNumber].toInt(), recordFromStoredRow(cells), &retotals_);
     };
     // A stored row is deleted by the number it was read with, never by a
@@ -263,55 +263,45 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
 // ---- loading
 
 void CompetitorsWindow::onLoad() {
-    setWindowTitle(competitionName() + QStringLiteral(" - Competitors"));
-    grid_->setChanged(false);
-    if (!openDatabase())
-        return;
-    grid_->setDatabase(&db());
+    competitorSql_ = competitorListQuery(competitionId());
+    GridWindow::onLoad();
+}
+
+void CompetitorsWindow::loadGrid() {
     for (int c = 0; c < kWidths.size(); ++c)
-        grid_->setColWidth(c, kWidths[c]);
+        grid()->setColWidth(c, kWidths[c]);
     setGridHeadings();
     hideSearchScreen();
-    storeControlLayout();
-    maximise();
-    competitorSql_ = competitorListQuery(competitionId());
     refreshGrid();
     loadEventLookup();
     hideEventLookup();
-    grid_->setChanged(false);
-    grid_->setCurrent(grid_->toGridRow(0), ColNumber);
-}
-
-bool CompetitorsWindow::onUnload() {
-    if (!ChildWindow::onUnload())
-        return false;
-    grid_->setDatabase(nullptr);
-    return true;
+    grid()->setChanged(false);
+    grid()->setCurrent(grid()->toGridRow(0), ColNumber);
 }
 
 void CompetitorsWindow::setGridHeadings() {
     for (int c = 0; c < kHeadings.size(); ++c)
-        grid_->setText(0, c, kHeadings[c]);
+        grid()->setText(0, c, kHeadings[c]);
 }
 
 void CompetitorsWindow::refreshGrid() {
-    grid_->setTable(makeTable(competitorSql_));
-    grid_->refreshGrid();
+    grid()->setTable(makeTable(competitorSql_));
+    grid()->refreshGrid();
     afterLoad();
 }
 
 // The rows now shown are the records as read: no row is pending a write-back.
 void CompetitorsWindow::afterLoad() {
     clearMarkers();
-    if (grid_->records().count() > 0) {
+    if (grid()->records().count() > 0) {
         viewSearchButton_->setEnabled(true);
-        grid_->grid()->setEnabled(true);
+        grid()->grid()->setEnabled(true);
     }
 }
 
 bool CompetitorsWindow::rowHasEmptyCell(int row) const {
     for (int c = ColNumber; c <= ColSurname; ++c)
-        if (grid_->text(row, c).isEmpty())
+        if (grid()->text(row, c).isEmpty())
             return true;
     return false;
 }
@@ -319,13 +309,13 @@ bool CompetitorsWindow::rowHasEmptyCell(int row) const {
 // ---- row change markers
 
 bool CompetitorsWindow::rowMarked(int row) const {
-    const QTableWidgetItem *it = grid_->grid()->item(grid_->toDataRow(row), ColCompetition);
+    const QTableWidgetItem *it = grid()->grid()->item(grid()->toDataRow(row), ColCompetition);
     return it && it->data(kMarkerRole).toBool();
 }
 
 void CompetitorsWindow::markRow(int row) {
-    QTableWidget *g = grid_->grid();
-    const int dataRow = grid_->toDataRow(row);
+    QTableWidget *g = grid()->grid();
+    const int dataRow = grid()->toDataRow(row);
     if (dataRow < 0 || dataRow >= g->rowCount())
         return;
     QTableWidgetItem *it = g->item(dataRow, ColCompetition);
@@ -338,27 +328,25 @@ void CompetitorsWindow::markRow(int row) {
 }
 
 void CompetitorsWindow::clearMarkers() {
-    QTableWidget *g = grid_->grid();
+    QTableWidget *g = grid()->grid();
     for (int r = 0; r < g->rowCount(); ++r)
         if (QTableWidgetItem *it = g->item(r, ColCompetition))
             it->setData(kMarkerRole, QVariant());
 }
 
 bool CompetitorsWindow::storedRowChanged(int index, const QStringList &cells) const {
-    const QStringList read = grid_->records().texts(index);
+    const QStringList read = grid()->records().texts(index);
     for (int c = ColNumber; c < GridColumnCount; ++c)
         if (cells.value(c) != read.value(c))
             return true;
     return false;
 }
 
-// ---- buttons
-
-void CompetitorsWindow::addClicked() { grid_->addClicked(); }
+// ---- saving
 
 bool CompetitorsWindow::saveChanges() {
     retotals_ = {};
-    const bool ok = grid_->saveChanges();
+    const bool ok = GridWindow::saveChanges();
     if (ok) {
         afterLoad();
         tr::ui::tellNotTotalled(retotals_.text(), this);
@@ -366,11 +354,9 @@ bool CompetitorsWindow::saveChanges() {
     return ok;
 }
 
-bool CompetitorsWindow::saveClicked() { return saveChanges(); }
-
 void CompetitorsWindow::deleteClicked() {
     retotals_ = {};
-    grid_->deleteClicked();
+    GridWindow::deleteClicked();
     tr::ui::tellNotTotalled(retotals_.text(), this);
 }
 
@@ -407,10 +393,10 @@ void CompetitorsWindow::hideEventLookup() {
 
 // Hides the editor; what was typed into it is dropped.
 void CompetitorsWindow::closeEditorWithoutCommit() {
-    if (!grid_->isEditing())
+    if (!grid()->isEditing())
         return;
-    grid_->editor()->setText(grid_->text(grid_->row(), grid_->col()));
-    grid_->commitEdit();
+    grid()->editor()->setText(grid()->text(grid()->row(), grid()->col()));
+    grid()->commitEdit();
 }
 
 void CompetitorsWindow::eventChosen(int index) {
@@ -418,31 +404,31 @@ void CompetitorsWindow::eventChosen(int index) {
     if (!item)
         return;
     const QString code = eventCodes_.value(item->data(Qt::UserRole).toInt());
-    const int r = grid_->row(), c = grid_->col();
-    grid_->setText(r, c, code);
-    grid_->grid()->setFocus();
+    const int r = grid()->row(), c = grid()->col();
+    grid()->setText(r, c, code);
+    grid()->grid()->setFocus();
     hideEventLookup();
     // At once: a key typed right after the choice goes to the editor opened here.
-    grid_->startEdit(QString());
+    grid()->startEdit(QString());
 }
 
 void CompetitorsWindow::eventCancelClicked() {
     hideEventLookup();
-    grid_->grid()->setFocus();
+    grid()->grid()->setFocus();
 }
 
 bool CompetitorsWindow::handleKey(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F2)
         return false;
-    const int r = grid_->row(), c = grid_->col();
-    if (!isEventColumn(c) || grid_->toDataRow(r) < 0)
+    const int r = grid()->row(), c = grid()->col();
+    if (!isEventColumn(c) || grid()->toDataRow(r) < 0)
         return false;
-    if (watched == grid_->grid()) {
+    if (watched == grid()->grid()) {
         markRow(r);
         showEventLookup();
         return true;
     }
-    if (watched == grid_->editor() && grid_->isEditing()) {
+    if (watched == grid()->editor() && grid()->isEditing()) {
         markRow(r);
         closeEditorWithoutCommit();
         showEventLookup();
@@ -540,12 +526,12 @@ void CompetitorsWindow::searchClicked() {
     competitorSql_ = competitorSearchQuery(competitionId(), search_);
     hideSearchScreen();
     refreshGrid();
-    grid_->setChanged(false); // what is shown is what is stored
+    grid()->setChanged(false); // what is shown is what is stored
 }
 
 void CompetitorsWindow::cancelSearchClicked() {
     hideSearchScreen();
-    grid_->grid()->setFocus();
+    grid()->grid()->setFocus();
 }
 
 } // namespace tr::entries

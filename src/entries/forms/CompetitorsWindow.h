@@ -5,7 +5,7 @@
 
 #include "entries/Competitors.h"
 #include "ui/GridRecords.h"
-#include "ui/forms/ChildWindow.h"
+#include "ui/forms/GridWindow.h"
 
 #include <QStringList>
 
@@ -17,19 +17,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-namespace tr::ui {
-class GridEditor;
-}
-
 namespace tr::entries {
 
-class CompetitorsWindow : public tr::ui::ChildWindow {
+class CompetitorsWindow : public tr::ui::GridWindow {
     Q_OBJECT
 public:
     explicit CompetitorsWindow(QWidget *parent = nullptr);
     ~CompetitorsWindow() override;
-
-    tr::ui::GridEditor *grid() const { return grid_; }
 
     void refreshGrid();
     void setGridHeadings();
@@ -41,9 +35,7 @@ public:
     // Row change markers: a marked stored row is written back by the next save.
     bool rowMarked(int row) const;
 
-    void addClicked();
-    bool saveClicked();
-    void deleteClicked();
+    void deleteClicked() override;
     void eventChosen(int index);
     void eventCancelClicked();
 
@@ -59,8 +51,10 @@ public:
     void hideSearchScreen();
 
 protected:
+    // The list's table, by the query the grid shows (all, or a search).
+    tr::ui::GridTable gridTable() override { return makeTable(competitorSql_); }
     void onLoad() override;
-    bool onUnload() override;
+    void loadGrid() override;
     bool saveChanges() override;
 
 private:
@@ -85,11 +79,6 @@ private:
     QStringList eventCodes_;       // the F2 list's codes, by item data
     QStringList searchEventCodes_; // Combo1's codes, by position
 
-    QGroupBox *gridFrame_ = nullptr;
-    tr::ui::GridEditor *grid_ = nullptr;
-    QAbstractButton *addButton_ = nullptr;
-    QAbstractButton *saveButton_ = nullptr;
-    QAbstractButton *deleteButton_ = nullptr;
     QAbstractButton *viewSearchButton_ = nullptr;
 
     QGroupBox *eventFrame_ = nullptr;

@@ -107,6 +107,11 @@ void CompetitionsWindow::buildCopyPanel() {
     nameEdit_ = tr::ui::placed<QLineEdit>(copyFrame_, "TxtCompname", QStringLiteral("Enter competition name"), QRect(80, 52, 220, 22));
     dateLabel_ = label(copyFrame_, "lblCompDate", QStringLiteral("Date"), QRect(10, 82, 60, 22));
     dateEdit_ = tr::ui::placed<QLineEdit>(copyFrame_, "TxtCompDate", QStringLiteral("Enter competition date"), QRect(80, 82, 120, 22));
+    // The new competition's name and date take what their cells in the grid take.
+    tr::ui::takeOnlyWhatACellTakes(nameEdit_, kHeadings[1], QStringLiteral("competitions"),
+                                   QStringLiteral("competition_name"));
+    tr::ui::takeOnlyWhatACellTakes(dateEdit_, kHeadings[2], QStringLiteral("competitions"),
+                                   QStringLiteral("competition_date"));
     copyCompetitorsLabel_ = label(copyFrame_, "LblCopyComp", QStringLiteral("Copy Competitor Data?"), QRect(10, 112, 150, 22));
     copyCompetitorsBox_ = new QComboBox(copyFrame_);
     copyCompetitorsBox_->setObjectName(QStringLiteral("LstCopyComp"));
@@ -158,7 +163,6 @@ void CompetitionsWindow::setupGrid() {
                                     QStringLiteral("Data Error")};
     h.placeholderId = QStringLiteral("0");
     h.rowHasEmptyCell = [this](int row) { return grid()->text(row, 1).isEmpty() || grid()->text(row, 2).isEmpty(); };
-    h.commitBeforeSave = true;
     h.saveError = [this](int row) {
         return tr::ui::saveErrorText(QStringLiteral("There was an error updating record: "), grid()->text(row, 1),
                                      QStringLiteral(" Ensure all fields are populated!\r\n"));
@@ -183,6 +187,7 @@ void CompetitionsWindow::setupGrid() {
 
 tr::ui::GridTable CompetitionsWindow::gridTable() {
     tr::ui::GridTable t;
+    t.table = QStringLiteral("competitions");
     t.selectSql = QLatin1String(kCompetitionsQuery);
     t.idField = QStringLiteral("competition_id");
     t.update = [](Database &db, const Row &loaded, const QStringList &cells) {

@@ -67,7 +67,6 @@ DancesWindow::DancesWindow(QWidget *parent)
         return std::nullopt;
     };
     h.failure = {QStringLiteral("There was an error! Re-enter or Hit <Escape> to exit"), dataError};
-    h.commitBeforeSave = true;
     h.saveError = [g](int row) {
         return tr::ui::saveErrorText(QStringLiteral("There was an error updating Dance: "), g->text(row, 1));
     };
@@ -80,6 +79,7 @@ DancesWindow::DancesWindow(QWidget *parent)
 
 tr::ui::GridTable DancesWindow::gridTable() {
     tr::ui::GridTable t;
+    t.table = QStringLiteral("dances");
     t.selectSql = QString::fromLatin1(tr::setup::kDancesQuery);
     t.idField = QStringLiteral("dance_id");
     t.insert = [](tr::Database &db, const QStringList &cells) { tr::setup::insertDance(db, cells.value(1)); };

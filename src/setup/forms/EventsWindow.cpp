@@ -143,7 +143,10 @@ void EventsWindow::setupGrid() {
         return false;
     };
     h.newRowDefaults = [this](int row) { writeNewRowDefaults(row); };
-    h.commitBeforeSave = true;
+    // A new event holds nothing to store until it has a name, code or
+    // category: its defaults alone are no event.
+    h.rowIsBlank = [](const QStringList &cells) { return isBlankAgeGroup(cells); };
+    h.beforeWrite = [this] { return codesUniqueAndCleanedUp(); };
     h.saveError = [this](int row) {
         return tr::ui::saveErrorText(QStringLiteral("There was an error updating event: "), grid()->text(row, G::Name),
                                      QStringLiteral("\r\nPlease ensure that that all fields have values entered and "
@@ -177,6 +180,7 @@ tr::ui::GridTable EventsWindow::gridTable() {
     grid()->setHooks(h);
 
     tr::ui::GridTable t;
+    t.table = QStringLiteral("age_groups");
     t.selectSql = QString::fromLatin1(kAgeGroupsQuery);
     t.selectParams = {comp};
     t.idField = QStringLiteral("group_id");
@@ -296,8 +300,7 @@ void EventsWindow::categoryListLeft() {
     grid()->setCurrent(rememberedRow_, rememberedCol_);
 }
 
-bool EventsWindow::saveChanges() {
-    grid()->commitEdit();
+bool EventsWindow::codesUniqueAndCleanedUp() {
     if (!eventCodesAreUnique(grid()->gridRows(), grid()->records().count())) {
         gui::message(QStringLiteral("You have entered a duplicate group code!. Please re-enter unique ones."),
                      QStringLiteral("Validation Error"), gui::Icon::Exclamation, gui::Buttons::Ok, this);
@@ -312,6 +315,10 @@ bool EventsWindow::saveChanges() {
             logFailure(where("Clean up events"), e);
         }
     }
+    return true;
+}
+
+bool EventsWindow::saveChanges() {
     retotals_ = {};
     const bool saved = GridWindow::saveChanges();
     if (saved)

@@ -40,6 +40,9 @@ protected:
     bool saveChanges() override;
 
 private:
+    // Before a save writes: no two events share a code (told when they do),
+    // and the stored events are cleaned up, so the reload reads them so.
+    bool codesUniqueAndCleanedUp();
     void buildCategoryList();
     void setupGrid();
     void showCategoryList();

@@ -60,6 +60,7 @@ JudgesWindow::JudgesWindow(QWidget *parent) : tr::ui::GridWindow(windowLayout(),
 tr::ui::GridTable JudgesWindow::gridTable() {
     const int comp = competitionId();
     tr::ui::GridTable t;
+    t.table = QStringLiteral("judges");
     t.selectSql = QString::fromLatin1(tr::setup::kJudgesQuery);
     t.selectParams = {comp};
     t.idField = QStringLiteral("judge_id");

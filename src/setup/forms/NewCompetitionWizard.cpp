@@ -6,6 +6,7 @@
 #include "app/State.h"
 #include "platform/gui/MessageBox.h"
 #include "setup/Competitions.h"
+#include "ui/forms/GridEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,19 +92,24 @@ void NewCompetitionWizard::buildControls() {
         const char *name;
         const char *caption;
         QLineEdit **box;
+        const char *field;  // as a refusal names it
+        const char *column; // of competitions
     } fields[] = {
-        {"txtCompetitionName", "Competition Name", &competitionNameEdit_},
-        {"txtCompetitionDate", "Competition Date", &competitionDateEdit_},
-        {"txtcompetitionorganiser", "Organiser Name *", &organiserEdit_},
-        {"txtorganiserrole", "Organiser Role *", &organiserRoleEdit_},
-        {"txtvenue", "Venue *", &venueEdit_},
-        {"txttown", "Town *", &townEdit_},
-        {"txtaddress", "Organiser Address *", &addressEdit_},
+        {"txtCompetitionName", "Competition Name", &competitionNameEdit_, "Competition Name", "competition_name"},
+        {"txtCompetitionDate", "Competition Date", &competitionDateEdit_, "Competition Date", "competition_date"},
+        {"txtcompetitionorganiser", "Organiser Name *", &organiserEdit_, "Organiser Name", "competition_organiser"},
+        {"txtorganiserrole", "Organiser Role *", &organiserRoleEdit_, "Organiser Role", "organiser_role"},
+        {"txtvenue", "Venue *", &venueEdit_, "Venue", "competition_venue"},
+        {"txttown", "Town *", &townEdit_, "Town", "competition_town"},
+        {"txtaddress", "Organiser Address *", &addressEdit_, "Organiser Address", "address"},
     };
     int y = 24;
     for (const auto &f : fields) {
         label(competitionPage_, QLatin1String(f.caption), QRect(12, y, 170, 24));
         *f.box = textBox(competitionPage_, f.name, QRect(190, y, 370, 24));
+        // Each box takes what its cell in the competitions list takes.
+        tr::ui::takeOnlyWhatACellTakes(*f.box, QLatin1String(f.field), QStringLiteral("competitions"),
+                                       QLatin1String(f.column));
         y += 34;
     }
     label(competitionPage_, QStringLiteral("* Only used in SOBHD Championship Report Form"), QRect(12, y + 8, 548, 22));
@@ -119,6 +125,10 @@ void NewCompetitionWizard::buildControls() {
     label(eventPage_, QStringLiteral("Age Group Code - Leave blank for system generated code!"),
           QRect(12, 56, 250, 40));
     groupCodeEdit_ = textBox(eventPage_, "txtGroupCode", QRect(270, 60, 120, 24));
+    tr::ui::takeOnlyWhatACellTakes(groupNameEdit_, QStringLiteral("Age Group"), QStringLiteral("age_groups"),
+                                   QStringLiteral("age_group"));
+    tr::ui::takeOnlyWhatACellTakes(groupCodeEdit_, QStringLiteral("Age Group Code"), QStringLiteral("age_groups"),
+                                   QStringLiteral("competition_group_id"));
     label(eventPage_, QStringLiteral("Dances Category"), QRect(12, 104, 250, 24));
     categoryList_ = new tr::ui::ChoiceList(eventPage_);
     categoryList_->setObjectName(QStringLiteral("lstDances"));
@@ -131,6 +141,8 @@ void NewCompetitionWizard::buildControls() {
     label(eventPage_, QStringLiteral("Championship Title (will appear on SOBHD Report)"), QRect(12, 276, 250, 36));
     championshipTitleEdit_ = textBox(eventPage_, "txtchampionshiptitle", QRect(270, 280, 290, 24));
     championshipTitleEdit_->setEnabled(false);
+    tr::ui::takeOnlyWhatACellTakes(championshipTitleEdit_, QStringLiteral("Championship Title"),
+                                   QStringLiteral("age_groups"), QStringLiteral("championship_title"));
     label(eventPage_, QStringLiteral("Open/Closed (for SOBHD Report)"), QRect(12, 318, 250, 24));
     openClosedBox_ = new QComboBox(eventPage_);
     openClosedBox_->setObjectName(QStringLiteral("lstopen"));

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,6 +70,66 @@ QString saveErrorText(const QString &failed, const QString &name, const QString 
            QStringLiteral("Please fix this record and save again, otherwise you may ") +
            (spelling == Spelling::Lose ? QStringLiteral("lose") : QStringLiteral("loose")) +
            QStringLiteral(" some data!\r\nIf problems persist, try deleting this record or closing this window!");
+}
+
+namespace {
+
+// Refuses, for a box outside the grids, what a cell of its field refuses,
+// remembering why for the message that follows.
+class CellTextValidator : public QValidator {
+public:
+    CellTextValidator(QLineEdit *box, QString field, QString table, QString column)
+        : QValidator(box), field_(std::move(field)), table_(std::move(table)), column_(std::move(column)) {}
+
+    State validate(QString &input, int &) const override {
+        if (db::textProblem(input))
+            refused_ = QLatin1String(kNotOneCell);
+        else if (const std::optional<QString> tooLong = db::lengthProblem(table_, column_, field_, input))
+            refused_ = *tooLong;
+        else
+            return Acceptable;
+        return Invalid;
+    }
+    const QString &refused() const { return refused_; }
+
+private:
+    QString field_, table_, column_;
+    mutable QString refused_;
+};
+
+// The box's paste by key: a copied cell's last line break goes first.
+class PasteOneCell : public QObject {
+public:
+    explicit PasteOneCell(QLineEdit *box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+            return false;
+        if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            return true; // a held paste pastes once
+        if (const std::optional<QString> text = oneCell(QGuiApplication::clipboard()->text()))
+            box_->insert(*text); // the validator has its say
+        else
+            gui::message(QLatin1String(kNotOneCell), QStringLiteral("Validation Error"), gui::Icon::Exclamation,
+                         gui::Buttons::Ok, box_);
+        return true;
+    }
+
+private:
+    QLineEdit *box_;
+};
+
+} // namespace
+
+void takeOnlyWhatACellTakes(QLineEdit *box, const QString &field, const QString &table, const QString &column) {
+    auto *rule = new CellTextValidator(box, field, table, column);
+    box->setValidator(rule);
+    box->installEventFilter(new PasteOneCell(box));
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box, rule] {
+        gui::message(rule->refused(), QStringLiteral("Validation Error"), gui::Icon::Exclamation, gui::Buttons::Ok,
+                     box);
+    });
 }
 
 bool startsEdit(const QString &typed) {
@@ -332,6 +393,10 @@ void GridEditor::commitEdit() {
     edit_->hide();
 }
 
+bool GridEditor::rowIsBlank(const QStringList &cells) const {
+    return hooks_.rowIsBlank ? hooks_.rowIsBlank(cells) : GridRecords::isBlankRow(cells);
+}
+
 // A new row the edit leaves wholly empty is no record yet: the user may
 // leave it for anything (another row, Save, Delete) and the save drops it.
 bool GridEditor::blankNewRow() const {
@@ -340,7 +405,25 @@ bool GridEditor::blankNewRow() const {
     QStringList cells;
     for (int c = 0; c < cols(); ++c)
         cells << (c == editCol_ ? edit_->text() : text(editRow_, c));
-    return GridRecords::isBlankRow(cells);
+    return rowIsBlank(cells);
+}
+
+std::optional<GridMessage> GridEditor::cellRefusal(int col, const QString &text) const {
+    // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
+    if (db::textProblem(text))
+        return GridMessage{QLatin1String(kNotOneCell)};
+    if (hooks_.cellRule)
+        if (std::optional<GridMessage> refused = hooks_.cellRule(col, text))
+            return refused;
+    // What the column can't hold, named as its heading names it; the
+    // window's own rule, more to the point, goes first.
+    QString field = heading(0, col).trimmed();
+    if (hooks_.fixedRows > 1 && !heading(1, col).trimmed().isEmpty())
+        field += QLatin1Char(' ') + heading(1, col).trimmed();
+    if (const std::optional<QString> tooLong =
+            db::lengthProblem(records_.table().table, records_.fieldNames().value(col), field, text))
+        return GridMessage{*tooLong};
+    return std::nullopt;
 }
 
 bool GridEditor::validateCell(bool byKey) {
@@ -349,11 +432,15 @@ bool GridEditor::validateCell(bool byKey) {
     const QScopedValueRollback<bool> closing(closingByKey_, byKey);
     std::optional<GridMessage> refusal;
     if (!runHook(QStringLiteral("Check cell"), [&] {
-            // Whatever put it there (the editor's own menu pastes too), a cell takes no control character.
-            if (db::textProblem(edit_->text()))
+            if (!blankNewRow())
+                refusal = cellRefusal(editCol_, edit_->text());
+            else if (db::textProblem(edit_->text()))
                 refusal = GridMessage{QLatin1String(kNotOneCell)};
-            else if (hooks_.cellRule && !blankNewRow())
-                refusal = hooks_.cellRule(editCol_, edit_->text());
+            if (!refusal && hooks_.acceptedText) {
+                const QString accepted = hooks_.acceptedText(editCol_, edit_->text());
+                if (accepted != edit_->text())
+                    edit_->setText(accepted);
+            }
         }))
         return false;
     if (refusal) {
@@ -552,8 +639,10 @@ bool GridEditor::gridKey(QKeyEvent *e) {
 }
 
 void GridEditor::cellLeft() {
-    if (refocus_) {
-        // A refused edit keeps its cell.
+    // Moving to another cell leaves the edit: its text passes the rule, as
+    // on any other way out, whether or not the focus moved. A refused edit
+    // keeps its cell.
+    if (refocus_ || (editing_ && !busy_ && !validateCell())) {
         QSignalBlocker block(grid_);
         grid_->setCurrentCell(toDataRow(editRow_), editCol_);
         return;
@@ -781,10 +870,49 @@ std::vector<QStringList> GridEditor::gridRows() const {
     return out;
 }
 
+bool GridEditor::rowWritten(const std::vector<QStringList> &rows, int index) const {
+    const QStringList &cells = rows[size_t(index)];
+    if (index >= records_.count())
+        return savesNewRows() && records_.table().insert && !rowIsBlank(cells);
+    const QStringList loaded = records_.texts(index);
+    for (int c = 1; c < cells.size(); ++c)
+        if (cells[c] != loaded.value(c))
+            return true;
+    return false;
+}
+
+bool GridEditor::writtenCellsPass(const std::vector<QStringList> &rows) {
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!rowWritten(rows, i))
+            continue;
+        const QStringList &cells = rows[size_t(i)];
+        const QStringList loaded = i < records_.count() ? records_.texts(i) : QStringList();
+        for (int c = 1; c < cells.size(); ++c) {
+            // A stored row's cells as read are not the user's to answer for.
+            if (i < records_.count() && cells[c] == loaded.value(c))
+                continue;
+            std::optional<GridMessage> refusal;
+            if (!runHook(QStringLiteral("Check cell"), [&] { refusal = cellRefusal(c, cells[c]); }))
+                return false;
+            if (!refusal)
+                continue;
+            {
+                const QScopedValueRollback<bool> boxUp(busy_, true);
+                gui::message(refusal->text, refusal->title, refusal->icon, gui::Buttons::Ok, this);
+            }
+            grid_->setFocus();
+            setCurrent(toGridRow(i), c);
+            startEdit(QString());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool GridEditor::saveChanges() {
     ++saves_;
-    if (hooks_.commitBeforeSave)
-        commitEdit();
+    if (!leaveEdit())
+        return false;
     if (!db_ || !db_->isOpen()) {
         gui::message(QStringLiteral("Unable to open database ") + app::Database_Path(), QString(), gui::Icon::None,
                      gui::Buttons::Ok, this);
@@ -795,8 +923,16 @@ bool GridEditor::saveChanges() {
                                      "it again."));
         return false;
     }
+    const std::vector<QStringList> rows = gridRows();
+    if (!writtenCellsPass(rows))
+        return false;
+    if (hooks_.beforeWrite) {
+        bool go = false;
+        if (!runHook(QStringLiteral("Save records"), [&] { go = hooks_.beforeWrite(); }) || !go)
+            return false;
+    }
     try {
-        records_.save(*db_, gridRows(), savesNewRows());
+        records_.save(*db_, rows, savesNewRows());
     } catch (const CellRefused &r) {
         if (r.refusedByDatabase() && r.writeStop() != WriteStop::None) {
             // The disk stopped the write, not the record: the window's words
@@ -810,7 +946,10 @@ bool GridEditor::saveChanges() {
             showRefusal(r.toldAs(hooks_.saveError ? hooks_.saveError(at) : r.text(), hooks_.saveErrorTitle),
                         failureContext(QStringLiteral("Save records")));
         } else {
+            // A value refused is the user's to correct: its cell opens.
             showRefusal(r, failureContext(QStringLiteral("Save records")));
+            if (editable(row()) && r.column() > 0)
+                startEdit(QString());
         }
         return false;
     }
@@ -874,15 +1013,27 @@ void GridEditor::addClicked() {
 
 void GridEditor::deleteClicked() {
     const int r = row();
+    // An edit still open (its row kept) keeps the keys: the grid taking
+    // them would put its text into its cell.
+    const auto keysBack = [this] {
+        if (editing_)
+            edit_->setFocus();
+        else
+            grid_->setFocus();
+    };
+    // An edit of another row is left first, through its rule, as leaving it
+    // for the button by the keys or a click would have asked.
+    if (editing_ && editRow_ != r && !leaveEdit())
+        return;
     if (r < hooks_.fixedRows || rowLocked(r)) {
-        grid_->setFocus();
+        keysBack();
         return;
     }
     const bool yes = gui::message(hooks_.deleteQuestion, QStringLiteral("Deletion Confirmation"), gui::Icon::None,
                                   gui::Buttons::YesNo, this) == gui::Answer::Yes;
     DeleteOutcome outcome = DeleteOutcome::Declined;
     if (yes && !mayDelete(r)) {
-        grid_->setFocus();
+        keysBack();
         return;
     }
     if (yes) {
@@ -894,7 +1045,7 @@ void GridEditor::deleteClicked() {
         if (index < records_.count()) {
             if (!db_ || !db_->isOpen() || !usable_) {
                 showLoadError(QStringLiteral("Unable to delete this record: the database is not open."));
-                grid_->setFocus();
+                keysBack();
                 return;
             }
             QStringList cells;
@@ -906,7 +1057,7 @@ void GridEditor::deleteClicked() {
                 gui::reportFailure(this, failureContext(QStringLiteral("Delete record")), e,
                                    QStringLiteral("Unable to delete this record: ") + QString::fromUtf8(e.what()),
                                    QStringLiteral("Data Error"), gui::Icon::Exclamation);
-                grid_->setFocus();
+                keysBack();
                 return;
             }
         }
@@ -921,7 +1072,7 @@ void GridEditor::deleteClicked() {
     }
     if (hooks_.afterDelete)
         hooks_.afterDelete(*this, outcome);
-    grid_->setFocus();
+    keysBack();
 }
 
 bool GridEditor::confirmUnload() {

@@ -67,6 +67,14 @@ enum class DeleteOutcome { Declined, RowRemoved, LastRowCleared };
 // printable text in any script, not a blank or a control character.
 bool startsEdit(const QString &typed);
 
+// A text box outside a grid that takes only what a cell of its field takes,
+// however the text comes in (typed, pasted by key or menu, dropped): a
+// paste loses the line break a copied cell ends in; a control character,
+// which a backup can't carry, or more characters than `column` of `table`
+// holds, is refused with the cell's message (the field named `field`), and
+// the box keeps the text it had.
+void takeOnlyWhatACellTakes(QLineEdit *box, const QString &field, const QString &table, const QString &column);
+
 struct GridHooks {
     // Layout and headings.
     int fixedRows = 1;                // heading rows (age groups: 2)
@@ -88,7 +96,11 @@ struct GridHooks {
     // window that stays open gets it back, its editor open as it was.
     bool escapeDropsEdit = false;
     // Empty optional: accepted. May throw: the failure message is shown.
+    // Asked of the open cell on every way out of it (a key, a click, a
+    // button, a save) and, at a save, of every cell the save would write.
     std::function<std::optional<GridMessage>(int col, const QString &text)> cellRule;
+    // What goes into the cell once the rule accepted `text`; default: as typed.
+    std::function<QString(int col, const QString &text)> acceptedText;
     // Once the cell rule accepted an edit (row in the grid's numbering),
     // before it goes into its cell: false drops the edit, the cell keeping
     // its text. May ask the user; may throw.
@@ -101,9 +113,15 @@ struct GridHooks {
     QString placeholderId = QStringLiteral("0");
     std::function<bool(int row)> rowHasEmptyCell; // default: any of columns 1.. empty
     std::function<void(int row)> newRowDefaults;  // fills an appended row
+    // A new row holding nothing to store (cells indexed by column, the id
+    // first): no rule asks about it and the save drops it. Default:
+    // GridRecords::isBlankRow.
+    std::function<bool(const QStringList &cells)> rowIsBlank;
 
     // Saving.
-    bool commitBeforeSave = false;                // pre-step: commitEdit
+    // Once every cell to be written passed its rule, before anything is
+    // written: false stops the save (the user has been told). May throw.
+    std::function<bool()> beforeWrite;
     std::function<QString(int row)> saveError;    // text naming the row
     QString saveErrorTitle = QStringLiteral("Validation Error");
 
@@ -189,6 +207,11 @@ public:
     void refreshGrid();
     void readValues();
     std::vector<QStringList> gridRows() const; // data rows' cells, column 0 first
+    // Every way a grid is saved comes here: the open cell passes its rule
+    // first (refused, it stays open with its text), then every cell the
+    // save would change, however it got there; a refused one is told and
+    // opened to correct. Nothing is written then, and false. "Changes
+    // Saved!" is said only once the rows were written.
     bool saveChanges();
     void showChangesSaved();
     // The one way a refused write is shown in a grid: its text under its
@@ -249,6 +272,17 @@ private:
     void cellLeft();
     bool editable(int row) const;
     bool blankNewRow() const;
+    bool rowIsBlank(const QStringList &cells) const;
+    // Why the rule refuses `text` in column `col`: a control character, or
+    // the window's cell rule. May throw (the window's rule).
+    std::optional<GridMessage> cellRefusal(int col, const QString &text) const;
+    // Data row `index` of `rows` holds what a save stores anew: a new row
+    // holding something, or a stored one that differs from its record.
+    bool rowWritten(const std::vector<QStringList> &rows, int index) const;
+    // The cells a save would change, each through its rule (a stored row's
+    // cells as read are not the user's to answer for); false when one was
+    // refused (told, and its cell opened to correct).
+    bool writtenCellsPass(const std::vector<QStringList> &rows);
     bool showLoadError(const QString &what);
     // `operation` named after the window holding the grid, in that window's competition.
     FailureContext failureContext(const QString &operation) const;

@@ -47,12 +47,11 @@ GridWindow::GridWindow(const GridWindowLayout &layout, QWidget *parent, GridEdit
             onClick(b, QStringLiteral("Add row"), [this] { addClicked(); });
             break;
         case GridWindowLayout::Role::Save:
+            // By the button (which takes no focus, so no focus change asks
+            // for the open cell's rule) and by the keys alike: the grid's
+            // save passes the open cell through its rule first.
             onClick(b, QStringLiteral("Save rows"), [this] { saveClicked(); });
-            // The same by the keys, the window left open and the keys in the grid.
-            onSaveKey(QStringLiteral("Save rows"), [this] {
-                if (grid_->leaveEdit())
-                    saveClicked();
-            });
+            onSaveKey(QStringLiteral("Save rows"), [this] { saveClicked(); });
             break;
         case GridWindowLayout::Role::Delete:
             onClick(b, QStringLiteral("Delete row"), [this] { deleteClicked(); });
@@ -104,11 +103,12 @@ void GridWindow::onLoad() {
 void GridWindow::loadGrid() { grid_->refreshGrid(); }
 
 bool GridWindow::onUnload() {
-    // Typed text still in the editor goes into its cell, so the save question
-    // asks about it as about any change; an emptied cell (Delete, refused as
-    // required) is only abandoned.
+    // Typed text still in the editor is a change the save question asks
+    // about; it stays in the editor, so Yes passes it through its rule like
+    // any save. An emptied cell (Delete, refused as required) is only
+    // abandoned.
     if (grid_->holdsTypedText())
-        grid_->commitEdit();
+        grid_->setChanged(true);
     if (!ChildWindow::onUnload())
         return false;
     grid_->setDatabase(nullptr); // the connection is closed

@@ -1,8 +1,11 @@
 #pragma once
 // The base of the windows that edit one table in a grid (judges, dances,
-// competitions, events): a frame holding the grid editor, the Add, Save and
-// Delete buttons, the picture, the scale rules, and the load, save, add,
-// delete and unload steps, which go to the grid.
+// competitions, events, competitors): a frame holding the grid editor, the
+// Add, Save and Delete buttons, the picture, the scale rules, and the load,
+// save, add, delete and unload steps, which go to the grid. Every way the
+// window saves (its button, Ctrl+S, Yes to the save question) comes to
+// saveChanges, and so to the grid's one save, which passes the open cell
+// and every cell it writes through their rules first.
 //
 // USAGE
 //   JudgesWindow::JudgesWindow(QWidget *parent) : GridWindow(layout(), parent) {
