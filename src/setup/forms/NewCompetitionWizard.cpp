@@ -25,6 +25,7 @@ using gui::Buttons;
 using gui::Icon;
 
 const char *kMoreGroups = "Do you want to create any more age groups? ";
+const char *kMoreGroupsTitle = "More Age Groups";
 const QString kInternalError = QStringLiteral("There was an internal error. Please close and try again");
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, const char *name = nullptr) {
@@ -398,7 +399,7 @@ void NewCompetitionWizard::groupNextClicked() {
             return;
         }
         insertGroup();
-        if (!yes(QLatin1String(kMoreGroups), QStringLiteral("Deletion Confirmation"), this)) {
+        if (!yes(QLatin1String(kMoreGroups), QLatin1String(kMoreGroupsTitle), this)) {
             closeWindow();
             return;
         }
@@ -480,7 +481,7 @@ void NewCompetitionWizard::selectedDanceDoubleClicked() {
 void NewCompetitionWizard::dancesNextClicked() {
     const Quiet quiet(quiet_);
     attempt(QStringLiteral("Start next event"), {kInternalError, QString()}, [&] {
-        if (!yes(QLatin1String(kMoreGroups), QStringLiteral("Deletion Confirmation"), this)) {
+        if (!yes(QLatin1String(kMoreGroups), QLatin1String(kMoreGroupsTitle), this)) {
             closeWindow();
             return;
         }
