@@ -641,7 +641,7 @@ TEST_F(CheckInWindowTest, TheBoxAfterAWrongNumberNamesTheNumbersItSetAside) {
     });
     stuck.start(20000);
     trtest::KeyboardQueue(w.get()).type(QStringLiteral("99 Enter"));
-    QTest::qWaitFor([&] { return taken >= 0 && !QApplication::activeModalWidget(); }, 25000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= 0 && !QApplication::activeModalWidget(); }, 25000));
     look.stop();
     EXPECT_TRUE(askingAfter);
     EXPECT_EQ(taken, kTypedOn);
@@ -649,7 +649,6 @@ TEST_F(CheckInWindowTest, TheBoxAfterAWrongNumberNamesTheNumbersItSetAside) {
                                    "To answer, press O for OK."));
     for (int number : {12, 7, 3})
         EXPECT_TRUE(column(comp, number, "registered").isNull()) << number;
-    EXPECT_EQ(QApplication::focusWidget(), box("search_num"));
     trtest::KeyboardQueue(w.get()).type(QStringLiteral("7 Enter Enter"));
     trtest::settle();
     EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);

@@ -199,6 +199,25 @@ protected:
         return K::stored(this->db(), comp, w.danceId());
     }
 
+    // The window opened afresh on the event, no mark stored, dance 1 shown
+    // with a 9 typed for its first dancer and not saved.
+    tr::ui::GridEditor *changedFirstDance() {
+        for (const char *table : {"comp_judges_results", "judges_results"})
+            this->db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        app::Current_Dance_Id = 1;
+        auto &w = this->openWindow();
+        EXPECT_TRUE(trtest::activate(&w));
+        tr::ui::GridEditor *g = K::grid(w);
+        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+        trtest::settle();
+        EXPECT_EQ(w.danceId(), 1);
+        g->grid()->setFocus();
+        g->setCurrent(1, K::markColumn);
+        trtest::typeOneByOne(g->grid(), trtest::strokes(QStringLiteral("9 Enter")));
+        EXPECT_TRUE(w.changed());
+        return g;
+    }
+
     // Marks stored for the first three dancers, the cursor back on the first
     // one's mark, and the typing-over question to be shown for real.
     tr::ui::GridEditor *overStoredMarks() {
@@ -559,19 +578,8 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
     // each moment of the question.
     for (int shift = 0; shift < 3; ++shift) {
         SCOPED_TRACE(shift);
-        for (const char *table : {"comp_judges_results", "judges_results"})
-            this->db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        app::Current_Dance_Id = 1;
-        auto &w = this->openWindow();
-        ASSERT_TRUE(trtest::activate(&w));
-        tr::ui::GridEditor *g = TypeParam::grid(w);
-        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
-        trtest::settle();
-        ASSERT_EQ(w.danceId(), 1);
-        g->grid()->setFocus();
-        g->setCurrent(1, TypeParam::markColumn);
-        trtest::typeOneByOne(g->grid(), trtest::strokes(QStringLiteral("9 Enter")));
-        ASSERT_TRUE(w.changed());
+        tr::ui::GridEditor *g = this->changedFirstDance();
+        auto &w = *this->window_;
         const QStringList shownBefore = shownMarks<TypeParam>(g);
 
         bool askingAfterSheet = false;
@@ -637,17 +645,8 @@ TYPED_TEST(TypedAhead, AReturnAfterAStopAnswersNotTheSaveQuestion) {
     const QStringList noneStored = marks(TypeParam::markColumn == 1 ? 1 : 3, {});
     PausesOn pausesOn;
     tr::gui::setAnswerer(nullptr);
-    app::Current_Dance_Id = 1;
-    auto &w = this->openWindow();
-    ASSERT_TRUE(trtest::activate(&w));
-    tr::ui::GridEditor *g = TypeParam::grid(w);
-    trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
-    trtest::settle();
-    ASSERT_EQ(w.danceId(), 1);
-    g->grid()->setFocus();
-    g->setCurrent(1, TypeParam::markColumn);
-    trtest::typeOneByOne(g->grid(), trtest::strokes(QStringLiteral("9 Enter")));
-    ASSERT_TRUE(w.changed());
+    tr::ui::GridEditor *g = this->changedFirstDance();
+    auto &w = *this->window_;
     const QStringList shownBefore = shownMarks<TypeParam>(g);
 
     bool askingAfterStop = false;
