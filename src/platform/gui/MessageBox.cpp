@@ -58,8 +58,8 @@ constexpr int kMostWordsNamed = 20;
 // "What you typed answers nothing here: 8 keys were not used (215, 216 and
 // 217). To answer, press Y for Yes or N for No.": the keys the guard set
 // aside, what they typed, and the keys that answer `box`, its buttons' own
-// letters (Enter, Space and Escape no longer do). Built by joining, never
-// by substituting into what was typed.
+// letters (once a key was set aside, only they and a click answer). Built
+// by joining, never by substituting into what was typed.
 QString howToAnswer(const QMessageBox &box) {
     const int taken = keysTaken(box);
     QStringList ways;
@@ -73,7 +73,7 @@ QString howToAnswer(const QMessageBox &box) {
         const QString last = items.takeLast();
         return items.isEmpty() ? last : items.join(QStringLiteral(", ")) + lastJoin + last;
     };
-    QStringList words = wordsTaken(box);
+    const QStringList words = wordsTaken(box);
     QString named;
     if (words.size() > kMostWordsNamed) {
         named = words.mid(0, kMostWordsNamed).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
