@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -592,6 +594,64 @@ TEST_F(CheckInWindowTest, DancersKeyedAt25KeysASecondAreEachRegistered) {
     EXPECT_EQ(confirmation(), QStringLiteral("Registration Complete! 3 Joanna Brown"));
     EXPECT_EQ(box("search_num")->text(), QString());
     EXPECT_TRUE(msgs.shown().empty());
+}
+
+// A number that finds nobody, and the dancers keyed on after it at 25 keys
+// a second, "number, Enter, Enter" each: the box sets every later number
+// aside and names them, so the secretary knows whom to check in again;
+// none is registered. Its letter closes it, and the keys go back to the
+// number box.
+TEST_F(CheckInWindowTest, TheBoxAfterAWrongNumberNamesTheNumbersItSetAside) {
+    DeskInArea desk(w);
+    ASSERT_TRUE(desk.loaded);
+    ASSERT_TRUE(trtest::activate(&desk.area()));
+    ASSERT_EQ(QApplication::focusWidget(), box("search_num"));
+    tr::gui::setAnswerer(nullptr);
+    const QString typedOn = QStringLiteral("12 Enter Enter 7 Enter Enter 3 Enter Enter");
+    constexpr int kTypedOn = 10;
+    QString told;
+    int taken = -1;
+    bool askingAfter = false;
+    QPointer<QMessageBox> asked;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!asked) {
+            asked = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (asked) // the numbers keyed on reach the box
+                trtest::KeyboardQueue(asked).type(typedOn);
+            return;
+        }
+        if (taken >= 0 || (tr::gui::keysTaken(*asked) < kTypedOn && asked->isVisible()))
+            return;
+        taken = tr::gui::keysTaken(*asked);
+        askingAfter = asked->isVisible();
+        const auto *line = asked->findChild<QLabel *>(QStringLiteral("lblKeysSetAside"));
+        told = line ? line->text() : QString();
+        trtest::KeyboardQueue(asked).wait(1000).type(QStringLiteral("o"));
+    });
+    look.start(0);
+    // Only a box nobody answers meets this: it is closed, and the test fails.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a box waited for an answer";
+            modal->close();
+        }
+    });
+    stuck.start(20000);
+    trtest::KeyboardQueue(w.get()).type(QStringLiteral("99 Enter"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= 0 && !QApplication::activeModalWidget(); }, 25000));
+    look.stop();
+    EXPECT_TRUE(askingAfter);
+    EXPECT_EQ(taken, kTypedOn);
+    EXPECT_EQ(told, QStringLiteral("What you typed answers nothing here: 10 keys were not used (12, 7 and 3). "
+                                   "To answer, press O for OK."));
+    for (int number : {12, 7, 3})
+        EXPECT_TRUE(column(comp, number, "registered").isNull()) << number;
+    trtest::KeyboardQueue(w.get()).type(QStringLiteral("7 Enter Enter"));
+    trtest::settle();
+    EXPECT_EQ(column(comp, 7, "registered").toLongLong(), 1);
 }
 
 // Alt+C (No Card Shown) held down registers once: its repeats, marked or a

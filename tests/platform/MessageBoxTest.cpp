@@ -4,6 +4,8 @@
 #include "UserInput.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -119,7 +121,7 @@ void postToFocus(QWidget *window, const QString &keys) {
 // A question is answered only by what the user does once it could be read:
 // keys typed ahead for the window (posted before it came) and keys in its
 // first moment are dropped, neither answering it nor reaching the window; a
-// click answers it at once, and so does Enter after that moment (Yes).
+// click answers it at once, and so does its letter after that moment (Yes).
 TEST(MessageBox, KeysBeforeAQuestionCouldBeReadDontAnswerIt) {
     struct Case {
         const char *typedAhead, *firstMoment;
@@ -158,7 +160,12 @@ TEST(MessageBox, KeysBeforeAQuestionCouldBeReadDontAnswerIt) {
                 box->button(QMessageBox::No)->click();
             now += tr::gui::kKeyGuardMs;
         });
-        postToFocus(&window, QStringLiteral("Enter"));
+        later([] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                trtest::sendKey(box, QEvent::KeyPress, Qt::Key_Y, false, QStringLiteral("y"));
+                trtest::sendKey(box, QEvent::KeyRelease, Qt::Key_Y, false, QStringLiteral("y"));
+            }
+        });
         later([] {
             // Not answered by now: the test fails rather than waits.
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
@@ -176,8 +183,10 @@ TEST(MessageBox, KeysBeforeAQuestionCouldBeReadDontAnswerIt) {
 // the question came or first pressed in its first moment, and however the
 // system sends its repeats (marked as such, as a release and a press at
 // once unmarked, or as presses alone): neither its repeats, in that moment
-// or long after, nor its release answer. The next press after that moment
-// answers as usual.
+// or long after, nor its release answer. Held from before, its repeats told
+// as such, the next press answers as usual; once the box set the key aside
+// (first pressed in its first moment, or a repeat that comes as a press
+// alone), the key pressed again answers nothing, and Y does.
 TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
     enum class Repeats { Marked, Unmarked, Presses };
     struct Case {
@@ -185,17 +194,20 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
         int key;
         bool heldFromBefore; // else first pressed in the box's first moment
         Repeats repeats;
-        tr::gui::Answer answer; // to the key pressed again
+        tr::gui::Answer answer; // to the key pressed again, else to Y after it
+        bool answersAgain;      // the key pressed again answers
     };
     const Case cases[] = {
-        {"Escape held from before", Qt::Key_Escape, true, Repeats::Marked, tr::gui::Answer::No},
-        {"Return held from before", Qt::Key_Return, true, Repeats::Marked, tr::gui::Answer::Yes},
-        {"Return pressed at once and held", Qt::Key_Return, false, Repeats::Marked, tr::gui::Answer::Yes},
+        {"Escape held from before", Qt::Key_Escape, true, Repeats::Marked, tr::gui::Answer::No, true},
+        {"Return held from before", Qt::Key_Return, true, Repeats::Marked, tr::gui::Answer::Yes, true},
+        {"Return pressed at once and held", Qt::Key_Return, false, Repeats::Marked, tr::gui::Answer::Yes, false},
         {"Escape held from before, its repeats unmarked", Qt::Key_Escape, true, Repeats::Unmarked,
-         tr::gui::Answer::No},
+         tr::gui::Answer::No, true},
         {"Return pressed at once, its repeats unmarked", Qt::Key_Return, false, Repeats::Unmarked,
-         tr::gui::Answer::Yes},
-        {"Escape held, its repeats presses alone", Qt::Key_Escape, true, Repeats::Presses, tr::gui::Answer::No},
+         tr::gui::Answer::Yes, false},
+        // A press with no release before it is a press: set aside.
+        {"Escape held, its repeats presses alone", Qt::Key_Escape, true, Repeats::Presses, tr::gui::Answer::Yes,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,7 +231,7 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
             }
         };
         auto answer = tr::gui::Answer::Cancel;
-        bool askedWhileHeld = false, askedAfterRelease = false;
+        bool askedWhileHeld = false, askedAfterRelease = false, askedAfterAgain = false;
         later([&] {
             if (c.heldFromBefore)
                 send(QEvent::KeyPress, false);
@@ -241,6 +253,12 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
             now += 200; // pressed again
             send(QEvent::KeyPress, false);
             send(QEvent::KeyRelease, false);
+            askedAfterAgain = QApplication::activeModalWidget() != nullptr;
+            now += 1000;
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                trtest::sendKey(box, QEvent::KeyPress, Qt::Key_Y, false, QStringLiteral("y"));
+                trtest::sendKey(box, QEvent::KeyRelease, Qt::Key_Y, false, QStringLiteral("y"));
+            }
         });
         later([] {
             // Not answered by now: the test fails rather than waits.
@@ -251,6 +269,7 @@ TEST(MessageBox, AHeldKeyNeverAnswersAQuestion) {
         tr::gui::setKeyClock(nullptr);
         EXPECT_TRUE(askedWhileHeld);
         EXPECT_TRUE(askedAfterRelease);
+        EXPECT_EQ(askedAfterAgain, !c.answersAgain);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(edit->text(), QString());
     }
@@ -354,94 +373,117 @@ TEST(MessageBox, AButtonsLetterHeldNeverAnswersAQuestion) {
     EXPECT_TRUE(pressedAgain);
 }
 
-// Keys the guard drops take the rest of their burst with them (keys less
-// than a held key's wait apart): Tab Tab Enter begun in the box's first
-// moment answers nothing, where the Tab taken would have moved Enter onto
-// No. A burst begun after that moment acts, and a pause ends a burst.
+// Keys the guard of a dialog drops take the rest of their burst with them
+// (keys less than a held key's wait apart): Tab Tab Enter begun in its
+// first moment acts not at all, where the Tab taken would have moved Enter
+// onto No. A burst begun after that moment acts, and a stop ends a burst.
+// (A question that set aside a key is answered only by its letters:
+// AQuestionIsAnsweredOnlyByAnAnswer.)
 TEST(MessageBox, ABurstBegunInTheGuardActsNotAtAll) {
     struct Key {
-        qint64 at; // ms after the box shows
+        qint64 at; // ms after the dialog shows
         int key;
     };
     struct Case {
         const char *what;
         std::vector<Key> keys;
         bool answeredByThem;
-        tr::gui::Answer answer; // else to an Enter a while later
+        bool yes; // else to an Enter a while later
     };
     const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
     const Case cases[] = {
-        {"Tab Tab Enter, the first Tab in the first moment", {{400, tab}, {550, tab}, {700, enter}}, false,
-         tr::gui::Answer::Yes},
-        {"a burst going on from each key dropped", {{300, tab}, {600, tab}, {900, tab}, {1150, enter}}, false,
-         tr::gui::Answer::Yes},
-        {"a burst begun after the first moment", {{600, tab}, {700, enter}}, true, tr::gui::Answer::No},
-        {"a pause after the key dropped", {{400, tab}, {1000, tab}, {1100, enter}}, true, tr::gui::Answer::No},
+        {"Tab Tab Enter, the first Tab in the first moment", {{400, tab}, {550, tab}, {700, enter}}, false, true},
+        {"a burst going on from each key dropped", {{300, tab}, {600, tab}, {900, tab}, {1150, enter}}, false, true},
+        {"a burst begun after the first moment", {{600, tab}, {700, enter}}, true, false},
+        {"a stop after the key dropped", {{400, tab}, {1000, tab}, {1100, enter}}, true, false},
         // No time ends a burst, only a stop in the typing: the Enter typed
         // on is the burst's, however long it ran.
-        {"a burst kept going long after the box could be read",
-         {{300, tab}, {600, tab}, {900, tab}, {1200, tab}, {1450, tab}, {1700, enter}}, false, tr::gui::Answer::Yes},
+        {"a burst kept going long after the dialog could be read",
+         {{300, tab}, {600, tab}, {900, tab}, {1200, tab}, {1450, tab}, {1700, enter}}, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         trtest::HandClock clock;
         QWidget window;
-        auto *edit = new QLineEdit(&window);
         ASSERT_TRUE(trtest::activate(&window));
-        edit->setFocus();
+        // Yes, the default, then No: Tab moves the keys and the default with them.
+        QDialog dialog(&window);
+        auto *yes = new QPushButton(QStringLiteral("Yes"), &dialog);
+        auto *no = new QPushButton(QStringLiteral("No"), &dialog);
+        auto *row = new QHBoxLayout(&dialog);
+        row->addWidget(yes);
+        row->addWidget(no);
+        yes->setDefault(true);
+        QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
         const auto press = [](int key) {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            const QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");
-            trtest::sendKey(box, QEvent::KeyPress, key, false, text);
-            trtest::sendKey(box, QEvent::KeyRelease, key, false, text);
-        };
-        auto answer = tr::gui::Answer::Cancel;
-        bool answeredByThem = false;
-        later([&] {
-            answer = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
-                                      QStringLiteral("Save Changes Confirmation"), Icon::None, Buttons::YesNo,
-                                      &window);
-        });
-        later([&] {
-            // Active, so that Tab moves the keys and the default button with them.
-            if (QWidget *box = QApplication::activeModalWidget()) {
-                EXPECT_TRUE(trtest::activate(box));
+            if (QWidget *to = QApplication::activeModalWidget()) {
+                const QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");
+                trtest::sendKey(to, QEvent::KeyPress, key, false, text);
+                trtest::sendKey(to, QEvent::KeyRelease, key, false, text);
             }
+        };
+        int result = -1;
+        bool answeredByThem = false;
+        later([&] { result = tr::gui::execGuarded(dialog); });
+        later([&] {
+            EXPECT_TRUE(trtest::activate(&dialog));
+            yes->setFocus();
             const qint64 shown = clock.now;
             for (const Key &k : c.keys) {
                 clock.now = shown + k.at;
                 press(k.key);
             }
-            answeredByThem = QApplication::activeModalWidget() == nullptr;
+            answeredByThem = !dialog.isVisible();
             clock.now += 700;
             press(Qt::Key_Return);
-            later([] {
-                // Not answered by now: the test fails rather than waits.
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    box->done(-1);
-            });
+            if (dialog.isVisible())
+                dialog.done(-1); // not answered: the test fails rather than waits
         });
         trtest::settle();
         EXPECT_EQ(answeredByThem, c.answeredByThem);
-        EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(edit->text(), QString());
+        EXPECT_EQ(result, c.yes ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 
 namespace {
 
 // Runs until the question asking is answered. One not answered in a while
-// is closed, and `answer` says so (Ok).
+// is closed, and `answer` says so (Ok). The watch is this case's own: one
+// left running would close a later case's question (under load, in its
+// first moment).
 void answeredWithin(tr::gui::Answer &answer) {
     answer = tr::gui::Answer::Ok;
-    QTimer::singleShot(5000, [] {
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->done(-1);
     });
+    stuck.start(20000);
     trtest::settle();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000));
+}
+
+// The box's line of the keys it set aside; empty while it has none.
+QString keysLine(const QWidget *box) {
+    const auto *line = box ? box->findChild<QLabel *>(QStringLiteral("lblKeysSetAside")) : nullptr;
+    return line ? line->text() : QString();
+}
+
+// What the line says once `taken` keys typing `words` were set aside, on a
+// question (Y, N) or a box of one OK.
+QString keysLineOf(int taken, const QStringList &words, bool question) {
+    QString named = words.mid(0, 20).join(QStringLiteral(", "));
+    if (words.size() > 20)
+        named += QStringLiteral(" and ") + QString::number(words.size() - 20) + QStringLiteral(" more");
+    else if (words.size() > 1)
+        named = words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + words.back();
+    return QStringLiteral("What you typed answers nothing here: ") +
+           (taken == 1 ? QStringLiteral("1 key was") : QString::number(taken) + QStringLiteral(" keys were")) +
+           QStringLiteral(" not used") + (words.isEmpty() ? QString() : QStringLiteral(" (") + named + QLatin1Char(')')) +
+           (question ? QStringLiteral(". To answer, press Y for Yes or N for No.")
+                     : QStringLiteral(". To answer, press O for OK."));
 }
 
 // One key pressed and released on the question asking, `ms` after the last.
@@ -458,9 +500,10 @@ void typeInto(trtest::HandClock &clock, int ms, int key, const QString &text,
 
 // Once the question could be read, only an answer answers it: a digit or a
 // letter no button has is set aside, and so is every key typed on after it
-// (Enter, Space); the box then says how many keys it set aside and which
-// keys answer. Once the typing stopped, its own letters, Enter, Escape and
-// a click answer.
+// (Enter, Space); the box then says how many keys it set aside, what they
+// typed, and which keys answer. From then on only its own letters answer,
+// with Alt or without, however long the typing stopped: Enter, Space, Tab
+// and Escape are set aside too. Shown to a quiet keyboard, Enter answers.
 TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
     struct Key {
         int key;
@@ -470,21 +513,25 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
     struct Case {
         const char *what;
         std::vector<Key> typed; // 40 ms apart
-        Key answer;             // a second after
+        const char *words;      // what the line names
+        std::vector<Key> after; // a second apart, once the typing stopped
         tr::gui::Answer answered;
         int taken;
     };
     const Key four{Qt::Key_4, "4"}, one{Qt::Key_1, "1"}, enter{Qt::Key_Return, "\r"}, space{Qt::Key_Space, " "},
-        x{Qt::Key_X, "x"}, altTwo{Qt::Key_2, "", Qt::AltModifier}, yes{Qt::Key_Y, "y"};
+        x{Qt::Key_X, "x"}, altTwo{Qt::Key_2, "", Qt::AltModifier}, yes{Qt::Key_Y, "y"}, no{Qt::Key_N, "n"},
+        escape{Qt::Key_Escape, "\x1b"}, tab{Qt::Key_Tab, "\t"}, altYes{Qt::Key_Y, "", Qt::AltModifier};
     const Case cases[] = {
         // The next dance's key and the answer meant for the save question
         // the secretary expected: the "y" is typed on, not read.
-        {"Alt+2, then its y and a mark", {altTwo, yes, four, one, enter}, {Qt::Key_N, "n"}, tr::gui::Answer::No, 5},
-        {"a mark and Enter, then Enter again", {four, one, enter, enter}, {Qt::Key_Y, "y"}, tr::gui::Answer::Yes, 4},
-        {"a letter and Space", {x, space}, {Qt::Key_N, "n"}, tr::gui::Answer::No, 2},
-        {"a digit, then Escape", {four}, {Qt::Key_Escape, "\x1b"}, tr::gui::Answer::No, 1},
-        {"a mark and Enter, then Enter after a stop", {four, one, enter}, enter, tr::gui::Answer::No, 3},
-        {"nothing typed: Enter answers its default", {}, enter, tr::gui::Answer::No, 0},
+        {"Alt+2, then its y and a mark", {altTwo, yes, four, one, enter}, "y41", {no}, tr::gui::Answer::No, 5},
+        {"a mark and Enter, then Enter again", {four, one, enter, enter}, "41", {yes}, tr::gui::Answer::Yes, 4},
+        {"a letter and Space", {x, space}, "x", {no}, tr::gui::Answer::No, 2},
+        {"a digit, then Escape after a stop", {four}, "4", {escape, no}, tr::gui::Answer::No, 2},
+        {"a mark and Enter, then Enter after a stop", {four, one, enter}, "41", {enter, yes}, tr::gui::Answer::Yes,
+         4},
+        {"a mark, then Tab and Space after a stop", {four, one}, "41", {tab, space, altYes}, tr::gui::Answer::Yes, 4},
+        {"nothing typed: Enter answers its default", {}, "", {enter}, tr::gui::Answer::No, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -496,31 +543,36 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
         auto answer = tr::gui::Answer::Cancel;
         int taken = -1;
         bool askingAfterTyping = false;
+        int askingAfter = 0; // of the keys after the stop, those it was still asking after
         QString told;
         later([&] {
             answer = tr::gui::askDefaultNo(QStringLiteral("Do you want to type over its marks?"),
                                            QStringLiteral("Marks Already Stored"), Icon::Exclamation, &window, &taken);
         });
         later([&] {
+            // Active, so that its letters under Alt are its own.
+            if (QWidget *asking = QApplication::activeModalWidget()) {
+                EXPECT_TRUE(trtest::activate(asking));
+            }
             clock.now += tr::gui::kKeyGuardMs + 1000;
             for (const Key &k : c.typed)
                 typeInto(clock, 40, k.key, QLatin1String(k.text), k.mods);
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             askingAfterTyping = box != nullptr;
-            if (box)
-                told = box->informativeText();
-            typeInto(clock, 1000, c.answer.key, QLatin1String(c.answer.text));
+            told = keysLine(box);
+            for (const Key &k : c.after) {
+                typeInto(clock, 1000, k.key, QLatin1String(k.text), k.mods);
+                askingAfter += QApplication::activeModalWidget() != nullptr;
+            }
         });
         answeredWithin(answer);
         EXPECT_TRUE(askingAfterTyping);
+        EXPECT_EQ(askingAfter, int(c.after.size()) - 1) << "answered by a key before the last";
         EXPECT_EQ(answer, c.answered);
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(edit->text(), QString());
-        const QString howToAnswer = QStringLiteral("What you typed answers nothing here: %1 not used. To answer, "
-                                                   "press Y for Yes or N for No.")
-                                        .arg(c.taken == 1 ? QStringLiteral("1 key was")
-                                                          : QStringLiteral("%1 keys were").arg(c.taken));
-        EXPECT_EQ(told, c.taken > 0 ? howToAnswer : QString());
+        const QStringList words = *c.words ? QStringList{QLatin1String(c.words)} : QStringList();
+        EXPECT_EQ(told, c.typed.empty() ? QString() : keysLineOf(int(c.typed.size()), words, true));
     }
 }
 
@@ -528,88 +580,213 @@ TEST(MessageBox, AQuestionIsAnsweredOnlyByAnAnswer) {
 // marks and their Returns 40 ms apart, typed on from before the box came
 // and past where a burst once ended, answers neither a question nor an
 // information box, whichever kind of key comes at each moment. The box
-// says how many keys it set aside, its title still whole. Once the typing
-// stopped, Enter, Space and a button's letter answer.
+// says how many keys it set aside and what they typed, its title still
+// whole. Once the typing stopped, Enter, Space, Tab and Escape still answer
+// nothing, however long the stop: a button's letter, with Alt or without,
+// answers.
 TEST(MessageBox, TypingNeverAnswersABoxHoweverLongItRuns) {
-    struct Answering {
-        const char *what;
+    struct Stroke {
         int key;
         Qt::KeyboardModifiers mods;
         const char *text;
+    };
+    struct Answering {
+        const char *what;
+        std::vector<Stroke> keys; // a second apart, once the typing stopped: the last answers
         tr::gui::Answer answers;
     };
     struct Box {
         const char *what;
         Message message;
-        const char *howToAnswer;
+        bool question;
         std::vector<Answering> answers;
     };
+    const Stroke enter{Qt::Key_Return, Qt::NoModifier, "\r"}, space{Qt::Key_Space, Qt::NoModifier, " "},
+        tab{Qt::Key_Tab, Qt::NoModifier, "\t"}, escape{Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+        keypadEnter{Qt::Key_Enter, Qt::KeypadModifier, "\r"};
     const Box boxes[] = {
         {"a question",
          {QStringLiteral("Do you want to save your changes? "), QStringLiteral("Save Changes Confirmation"),
           Icon::Question, Buttons::YesNo},
-         "To answer, press Y for Yes or N for No.",
-         {{"Enter", Qt::Key_Return, Qt::NoModifier, "\r", tr::gui::Answer::Yes},
-          {"Space", Qt::Key_Space, Qt::NoModifier, " ", tr::gui::Answer::Yes},
-          {"N", Qt::Key_N, Qt::NoModifier, "n", tr::gui::Answer::No},
-          {"Y", Qt::Key_Y, Qt::NoModifier, "y", tr::gui::Answer::Yes},
-          {"Alt+N", Qt::Key_N, Qt::AltModifier, "n", tr::gui::Answer::No}}},
+         true,
+         {{"Enter, then Y", {enter, {Qt::Key_Y, Qt::NoModifier, "y"}}, tr::gui::Answer::Yes},
+          {"Space, Tab and Escape, then N", {space, tab, escape, {Qt::Key_N, Qt::NoModifier, "n"}},
+           tr::gui::Answer::No},
+          {"Alt+N", {{Qt::Key_N, Qt::AltModifier, "n"}}, tr::gui::Answer::No}}},
         {"an information box",
          {QStringLiteral("The cross-check file could not be written."), QStringLiteral("Registration Confirmation"),
           Icon::Information, Buttons::Ok},
-         "To answer, press Enter.",
-         {{"Enter", Qt::Key_Return, Qt::NoModifier, "\r", tr::gui::Answer::Ok},
-          {"Space", Qt::Key_Space, Qt::NoModifier, " ", tr::gui::Answer::Ok},
-          {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", tr::gui::Answer::Ok}}},
+         false,
+         {{"Enter and keypad Enter, then O", {enter, keypadEnter, {Qt::Key_O, Qt::NoModifier, "o"}},
+           tr::gui::Answer::Ok},
+          {"Space and Escape, then Alt+O", {space, escape, {Qt::Key_O, Qt::AltModifier, "o"}}, tr::gui::Answer::Ok}}},
     };
     // A mark and its Return, over and over: 90 keys, 3.6 seconds.
-    const Answering seven{"7", Qt::Key_7, Qt::NoModifier, "7", {}}, one{"1", Qt::Key_1, Qt::NoModifier, "1", {}},
-        ret{"Return", Qt::Key_Return, Qt::NoModifier, "\r", {}};
-    const Answering pattern[] = {seven, one, ret};
+    const Stroke seven{Qt::Key_7, Qt::NoModifier, "7"}, one{Qt::Key_1, Qt::NoModifier, "1"};
+    const Stroke pattern[] = {seven, one, enter};
     constexpr int kStream = 90;
     for (const Box &b : boxes)
         for (const Answering &a : b.answers)
             for (int shift = 0; shift < 3; ++shift) {
-                SCOPED_TRACE(std::string(b.what) + ", " + a.what + ", the stream from " + pattern[shift].what);
+                SCOPED_TRACE(std::string(b.what) + ", " + a.what + ", the stream from " + pattern[shift].text);
                 trtest::HandClock clock;
                 QWidget window;
                 ASSERT_TRUE(trtest::activate(&window));
                 auto answer = tr::gui::Answer::Cancel;
                 int answeredAt = -1; // the key of the stream that answered
                 QString told;
-                bool answeredByIt = false;
+                QStringList words; // what the stream typed, word by word
+                int askingAfter = 0;
                 later([&] { answer = tr::gui::message(b.message.text, b.message.title, b.message.icon,
                                                       b.message.buttons, &window); });
                 later([&] {
                     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                     ASSERT_TRUE(box);
                     EXPECT_TRUE(trtest::activate(box));
+                    bool wordEnded = true;
                     for (int i = 0; i < kStream && answeredAt < 0; ++i) {
-                        const Answering &k = pattern[(i + shift) % 3];
+                        const Stroke &k = pattern[(i + shift) % 3];
                         trtest::sendKey(box, QEvent::KeyPress, k.key, k.mods, false, QLatin1String(k.text));
                         trtest::sendKey(box, QEvent::KeyRelease, k.key, k.mods, false, QLatin1String(k.text));
                         if (!box->isVisible())
                             answeredAt = i;
+                        if (k.key == Qt::Key_Return) {
+                            wordEnded = true;
+                        } else {
+                            if (wordEnded)
+                                words << QString();
+                            words.back() += QLatin1String(k.text);
+                            wordEnded = false;
+                        }
                         clock.now += 40;
                     }
                     if (answeredAt >= 0)
                         return;
-                    told = box->informativeText();
+                    told = keysLine(box);
                     EXPECT_GE(box->width(), tr::gui::titleWidth(b.message.title, box->font())) << "its title cut";
                     EXPECT_EQ(tr::gui::keysTaken(*box), kStream);
-                    clock.now += 1000; // the typing stopped
-                    trtest::sendKey(box, QEvent::KeyPress, a.key, a.mods, false, QLatin1String(a.text));
-                    trtest::sendKey(box, QEvent::KeyRelease, a.key, a.mods, false, QLatin1String(a.text));
-                    answeredByIt = !box->isVisible();
+                    for (const Stroke &k : a.keys) {
+                        clock.now += 1000; // the typing stopped
+                        trtest::sendKey(box, QEvent::KeyPress, k.key, k.mods, false, QLatin1String(k.text));
+                        trtest::sendKey(box, QEvent::KeyRelease, k.key, k.mods, false, QLatin1String(k.text));
+                        askingAfter += box->isVisible();
+                    }
                 });
                 answeredWithin(answer);
                 EXPECT_EQ(answeredAt, -1) << "answered by the stream";
-                EXPECT_EQ(told, QStringLiteral("What you typed answers nothing here: %1 keys were not used. ")
-                                        .arg(kStream) +
-                                    QLatin1String(b.howToAnswer));
-                EXPECT_TRUE(answeredByIt);
+                EXPECT_EQ(told, keysLineOf(kStream, words, b.question));
+                EXPECT_EQ(askingAfter, int(a.keys.size()) - 1) << "answered by a key before the last, or by none";
                 EXPECT_EQ(answer, a.answers);
             }
+}
+
+// Alt pressed alone, then its letter, as a keyboard sends Alt+Y: Alt alone
+// is no key set aside and answers nothing; the letter under it answers at
+// once, on a question shown to a quiet keyboard and on one that set aside
+// a mark typed into it, and so does O under Alt on a box of one OK.
+TEST(MessageBox, AltPressedAloneThenItsLetterAnswers) {
+    struct Case {
+        const char *what;
+        Buttons buttons;
+        bool typedInto;
+        int letter;
+        tr::gui::Answer answer;
+    };
+    const Case cases[] = {
+        {"a quiet question, Alt+Y", Buttons::YesNo, false, Qt::Key_Y, tr::gui::Answer::Yes},
+        {"a question typed into, Alt+Y", Buttons::YesNo, true, Qt::Key_Y, tr::gui::Answer::Yes},
+        {"a question typed into, Alt+N", Buttons::YesNo, true, Qt::Key_N, tr::gui::Answer::No},
+        {"a box of one OK typed into, Alt+O", Buttons::Ok, true, Qt::Key_O, tr::gui::Answer::Ok},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        trtest::HandClock clock;
+        QWidget window;
+        ASSERT_TRUE(trtest::activate(&window));
+        auto answer = tr::gui::Answer::Cancel;
+        int takenBeforeLetter = -1;
+        bool askingAfterAlt = false, answeredByLetter = false;
+        later([&] {
+            answer = tr::gui::message(QStringLiteral("Do you want to save your changes? "),
+                                      QStringLiteral("Save Changes Confirmation"), Icon::None, c.buttons, &window);
+        });
+        later([&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(trtest::activate(box));
+            clock.now += tr::gui::kKeyGuardMs + 100;
+            if (c.typedInto)
+                typeInto(clock, 0, Qt::Key_4, QStringLiteral("4"));
+            clock.now += 1000;
+            trtest::sendKey(box, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, false);
+            askingAfterAlt = box->isVisible();
+            takenBeforeLetter = tr::gui::keysTaken(*box);
+            clock.now += 60;
+            const QString letter = QString(QChar(c.letter)).toLower();
+            trtest::sendKey(box, QEvent::KeyPress, c.letter, Qt::AltModifier, false, letter);
+            answeredByLetter = !box->isVisible();
+            trtest::sendKey(box, QEvent::KeyRelease, c.letter, Qt::AltModifier, false, letter);
+            trtest::sendKey(box, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, false);
+        });
+        answeredWithin(answer);
+        EXPECT_TRUE(askingAfterAlt);
+        EXPECT_EQ(takenBeforeLetter, c.typedInto ? 1 : 0) << "Alt alone set aside";
+        EXPECT_TRUE(answeredByLetter);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// A long message, one that scrolls, counts the keys it set aside on a line
+// of its own: its text stays in its scroll area, in the box's layout, and
+// the box with its OK stays whole on the screen; O answers it.
+TEST(MessageBox, ALongBoxKeepsItsScrollAndItsButtonsWhenItSetsKeysAside) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Line %1: Łucja Wiśniewska, Ó Súilleabháin, A & B").arg(i);
+    trtest::HandClock clock;
+    QWidget window;
+    ASSERT_TRUE(trtest::activate(&window));
+    auto answer = tr::gui::Answer::Cancel;
+    QSize before, after;
+    bool scrollInLayout = false, scrollShown = false, okShown = false, okOnScreen = false, boxOnScreen = false;
+    QString told;
+    later([&] {
+        answer = tr::gui::message(lines.join(QStringLiteral("\r\n")), QStringLiteral("Data Error"),
+                                  Icon::Exclamation, Buttons::Ok, &window);
+    });
+    later([&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(trtest::activate(box));
+        before = box->size();
+        clock.now += tr::gui::kKeyGuardMs + 100;
+        typeInto(clock, 0, Qt::Key_4, QStringLiteral("4"));
+        typeInto(clock, 40, Qt::Key_Return, QStringLiteral("\r"));
+        QApplication::processEvents();
+        after = box->size();
+        auto *scroll = box->findChild<QScrollArea *>(QStringLiteral("scrLongText"));
+        scrollInLayout = scroll && box->layout()->indexOf(scroll) >= 0;
+        scrollShown = scroll && scroll->isVisible() && scroll->height() > 200 &&
+                      QRect(QPoint(0, 0), box->size()).contains(QRect(scroll->mapTo(box, QPoint(0, 0)), scroll->size()));
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        okShown = ok && ok->isVisible() &&
+                  QRect(QPoint(0, 0), box->size()).contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
+        okOnScreen = ok && area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
+        boxOnScreen = area.contains(box->frameGeometry());
+        told = keysLine(box);
+        typeInto(clock, 1000, Qt::Key_O, QStringLiteral("o"));
+    });
+    answeredWithin(answer);
+    EXPECT_TRUE(scrollInLayout);
+    EXPECT_TRUE(scrollShown);
+    EXPECT_TRUE(okShown);
+    EXPECT_TRUE(okOnScreen);
+    EXPECT_TRUE(boxOnScreen);
+    EXPECT_GE(after.height(), before.height() / 2) << "the box shrank";
+    EXPECT_GE(after.width(), before.width());
+    EXPECT_EQ(told, keysLineOf(2, {QStringLiteral("4")}, false));
+    EXPECT_EQ(answer, tr::gui::Answer::Ok);
 }
 
 // Tab moves between a question's buttons, and Space or Enter then presses
@@ -657,7 +834,8 @@ TEST(MessageBox, TabMovesBetweenAQuestionsButtons) {
 }
 
 // The save question: Escape, or the box's close button, keeps the changes
-// (Cancel), where No throws them away; a letter of no button answers nothing.
+// (Cancel), where No throws them away; a letter of no button answers
+// nothing, nor Escape after it: the box's close button still keeps them.
 TEST(MessageBox, EscapeOnTheSaveQuestionKeepsTheChanges) {
     struct Case {
         const char *what;
@@ -669,7 +847,7 @@ TEST(MessageBox, EscapeOnTheSaveQuestionKeepsTheChanges) {
         {"Escape", Qt::Key_Escape, "\x1b", tr::gui::Answer::Cancel},
         {"N", Qt::Key_N, "n", tr::gui::Answer::No},
         {"Y", Qt::Key_Y, "y", tr::gui::Answer::Yes},
-        {"C, which no button shows, then Escape", Qt::Key_C, "c", tr::gui::Answer::Cancel},
+        {"C, which no button shows, then Escape and the close button", Qt::Key_C, "c", tr::gui::Answer::Cancel},
         {"the close button", 0, "", tr::gui::Answer::Cancel},
     };
     for (const Case &c : cases) {
@@ -704,6 +882,8 @@ TEST(MessageBox, EscapeOnTheSaveQuestionKeepsTheChanges) {
                 EXPECT_EQ(QApplication::activeModalWidget(), box) << "answered by C";
                 // Once the typing stopped.
                 typeInto(clock, 1000, Qt::Key_Escape, QStringLiteral("\x1b"));
+                EXPECT_EQ(QApplication::activeModalWidget(), box) << "answered by Escape after C";
+                box->close();
             }
         });
         answeredWithin(answer);

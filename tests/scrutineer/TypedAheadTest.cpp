@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -196,6 +197,25 @@ protected:
         this->template control(K::scrutineer)->click();
         EXPECT_FALSE(w.changed()) << "saved";
         return K::stored(this->db(), comp, w.danceId());
+    }
+
+    // The window opened afresh on the event, no mark stored, dance 1 shown
+    // with a 9 typed for its first dancer and not saved.
+    tr::ui::GridEditor *changedFirstDance() {
+        for (const char *table : {"comp_judges_results", "judges_results"})
+            this->db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        app::Current_Dance_Id = 1;
+        auto &w = this->openWindow();
+        EXPECT_TRUE(trtest::activate(&w));
+        tr::ui::GridEditor *g = K::grid(w);
+        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
+        trtest::settle();
+        EXPECT_EQ(w.danceId(), 1);
+        g->grid()->setFocus();
+        g->setCurrent(1, K::markColumn);
+        trtest::typeOneByOne(g->grid(), trtest::strokes(QStringLiteral("9 Enter")));
+        EXPECT_TRUE(w.changed());
+        return g;
     }
 
     // Marks stored for the first three dancers, the cursor back on the first
@@ -507,6 +527,33 @@ private:
     trtest::HandClock clock_;
 };
 
+// The line a question shows of the keys it set aside; empty while it has none.
+QString keysLine(const QMessageBox *box) {
+    const auto *line = box->findChild<QLabel *>(QStringLiteral("lblKeysSetAside"));
+    return line ? line->text() : QString();
+}
+
+// Once `box` has set aside `keys` keys, or was answered, runs `then` (after
+// a while it runs anyway, so a test fails rather than waits); a question
+// still up after that is closed a while later, and the test fails.
+void onceTaken(QMessageBox *box, int keys, std::function<void()> then) {
+    auto *poll = new QTimer(box);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, box, [box, keys, poll, tries, then] {
+        if (box->isVisible() && tr::gui::keysTaken(*box) < keys && ++*tries < 2000)
+            return;
+        poll->stop();
+        then();
+        QTimer::singleShot(5000, box, [box] {
+            if (box->isVisible()) {
+                ADD_FAILURE() << "not answered";
+                box->done(-1);
+            }
+        });
+    });
+    poll->start(0);
+}
+
 // The next dance's button (Alt+2) over a changed dance, and the next sheet
 // typed straight on at 25 keys a second, on well past the save question's
 // first second, with the pauses on: the question, shown for real, takes the
@@ -531,19 +578,8 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
     // each moment of the question.
     for (int shift = 0; shift < 3; ++shift) {
         SCOPED_TRACE(shift);
-        for (const char *table : {"comp_judges_results", "judges_results"})
-            this->db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        app::Current_Dance_Id = 1;
-        auto &w = this->openWindow();
-        ASSERT_TRUE(trtest::activate(&w));
-        tr::ui::GridEditor *g = TypeParam::grid(w);
-        trtest::clickRow(this->template control<QListWidget>("LstGroup"), 0);
-        trtest::settle();
-        ASSERT_EQ(w.danceId(), 1);
-        g->grid()->setFocus();
-        g->setCurrent(1, TypeParam::markColumn);
-        trtest::typeOneByOne(g->grid(), trtest::strokes(QStringLiteral("9 Enter")));
-        ASSERT_TRUE(w.changed());
+        tr::ui::GridEditor *g = this->changedFirstDance();
+        auto &w = *this->window_;
         const QStringList shownBefore = shownMarks<TypeParam>(g);
 
         bool askingAfterSheet = false;
@@ -563,7 +599,7 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
                 poll->stop();
                 askingAfterSheet = box->isVisible();
                 taken = tr::gui::keysTaken(*box);
-                told = box->informativeText();
+                told = keysLine(box);
                 shownWhileAsked = shownMarks<TypeParam>(g);
                 storedWhileAsked = TypeParam::stored(this->db(), this->comp, 1) +
                                    TypeParam::stored(this->db(), this->comp, 2);
@@ -585,7 +621,7 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
         EXPECT_EQ(asking.asked, 1);
         EXPECT_TRUE(askingAfterSheet);
         EXPECT_EQ(taken, kSheetKeys);
-        EXPECT_TRUE(told.startsWith(QStringLiteral("What you typed answers nothing here: 54 keys were not used.")))
+        EXPECT_TRUE(told.startsWith(QStringLiteral("What you typed answers nothing here: 54 keys were not used (")))
             << told.toStdString();
         EXPECT_EQ(shownWhileAsked, shownBefore) << "a mark landed while it asked";
         EXPECT_EQ(storedWhileAsked, noneStored + noneStored) << "stored while it asked";
@@ -597,6 +633,86 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
         w.setDataChanged(false);
         this->window_.reset();
     }
+}
+
+// Marks typed on through the save question, with one stop of 0.7 s before
+// a Return (a page turned, a figure checked): the question set the marks
+// aside, so the Return answers nothing however long the stop, nothing typed
+// lands on any dancer and nothing is stored. Its own letter answers: Yes
+// saves the changed dance and shows the next one with no mark in it.
+TYPED_TEST(TypedAhead, AReturnAfterAStopAnswersNotTheSaveQuestion) {
+    const QString dance1 = TypeParam::markColumn == 1 ? QStringLiteral("11|9") : QStringLiteral("11|9|NULL|NULL");
+    const QStringList noneStored = marks(TypeParam::markColumn == 1 ? 1 : 3, {});
+    PausesOn pausesOn;
+    tr::gui::setAnswerer(nullptr);
+    tr::ui::GridEditor *g = this->changedFirstDance();
+    auto &w = *this->window_;
+    const QStringList shownBefore = shownMarks<TypeParam>(g);
+
+    bool askingAfterStop = false;
+    int taken = -1;
+    QStringList shownWhileAsked, storedWhileAsked;
+    KeysOwnClock clock; // the keys' own times: the stop is 0.7 s however busy the machine
+    WhileAsked asking([&](QMessageBox *box) {
+        trtest::KeyboardQueue(box).type(QStringLiteral("72 Enter 73 Enter 74")).wait(700).type(QStringLiteral("Enter"));
+        onceTaken(box, 9, [&, box] {
+            askingAfterStop = box->isVisible();
+            taken = tr::gui::keysTaken(*box);
+            shownWhileAsked = shownMarks<TypeParam>(g);
+            storedWhileAsked =
+                TypeParam::stored(this->db(), this->comp, 1) + TypeParam::stored(this->db(), this->comp, 2);
+            trtest::KeyboardQueue(box).wait(1000).type(QStringLiteral("y"));
+        });
+    });
+    trtest::KeyboardQueue keyboard(g->grid());
+    keyboard.wait(1000);
+    altKey(keyboard, Qt::Key_2);
+    trtest::settle();
+    EXPECT_EQ(asking.asked, 1);
+    EXPECT_TRUE(askingAfterStop) << "answered by the Return after the stop";
+    EXPECT_EQ(taken, 9);
+    EXPECT_EQ(shownWhileAsked, shownBefore) << "a mark landed while it asked";
+    EXPECT_EQ(storedWhileAsked, noneStored + noneStored) << "stored while it asked";
+    EXPECT_NE(w.danceId(), 1);
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp, 1).value(0), dance1);
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()), noneStored);
+    w.setDataChanged(false);
+}
+
+// The same stop before a Return on the typing-over question: the Return
+// answers nothing, the stored marks stay and nothing typed lands; Y then
+// answers, the cursor on the row it asked about.
+TYPED_TEST(TypedAhead, AReturnAfterAStopAnswersNotTheTypingOverQuestion) {
+    tr::ui::GridEditor *g = this->overStoredMarks();
+    auto &w = *this->window_;
+    const int col = TypeParam::markColumn;
+    const QStringList storedBefore = TypeParam::stored(this->db(), this->comp, w.danceId());
+    ASSERT_NE(storedBefore, marks(col == 1 ? 1 : 3, {}));
+    this->bottomLine_.clear();
+    bool askingAfterStop = false;
+    int taken = -1;
+    QStringList storedWhileAsked;
+    KeysOwnClock clock;
+    WhileAsked asking([&](QMessageBox *box) {
+        trtest::KeyboardQueue(box).type(QStringLiteral("52 Enter 53")).wait(700).type(QStringLiteral("Enter"));
+        onceTaken(box, 6, [&, box] {
+            askingAfterStop = box->isVisible();
+            taken = tr::gui::keysTaken(*box);
+            storedWhileAsked = TypeParam::stored(this->db(), this->comp, w.danceId());
+            trtest::KeyboardQueue(box).wait(1000).type(QStringLiteral("y"));
+        });
+    });
+    trtest::KeyboardQueue(g->grid()).type(QStringLiteral("51 Enter"));
+    trtest::settle();
+    EXPECT_EQ(asking.asked, 1);
+    EXPECT_TRUE(askingAfterStop) << "answered by the Return after the stop";
+    EXPECT_EQ(taken, 6);
+    EXPECT_EQ(storedWhileAsked, storedBefore);
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ((QStringList{g->text(1, col), g->text(2, col), g->text(3, col)}),
+              (QStringList{QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("73")}));
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()), storedBefore);
+    EXPECT_EQ(this->bottomLine_.lines, QStringList{QLatin1String(kDancer11Again)});
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(NewCompetitionWizardTest, EventsTakeTheirOrderCodeAndChampionshipDetails)
     click("CmdGroupNext");
     ASSERT_NE(messages_.last(), nullptr);
     EXPECT_EQ(messages_.last()->text, kMore);
-    EXPECT_EQ(messages_.last()->title, QStringLiteral("Deletion Confirmation"));
+    EXPECT_EQ(messages_.last()->title, QStringLiteral("More Age Groups"));
     EXPECT_EQ(messages_.last()->buttons, tr::gui::Buttons::YesNo);
 
     // The page is ready for the next event, and offers the first event's dance set.

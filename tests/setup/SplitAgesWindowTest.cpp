@@ -77,7 +77,7 @@ TEST_F(SplitAgesWindowTest, AddingRangesThenSavingSplitsTheEvent) {
     EXPECT_EQ(messages_.shown()[0].text,
               QStringLiteral("Confirm you wish to split Under 12 Fling into 2 age group(s) and enter competitors based "
                              "on age?"));
-    EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Exit Confirmation"));
+    EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("Split Confirmation"));
     EXPECT_EQ(messages_.shown()[1].text, QStringLiteral("Age group Under 12 Fling split successfully!"));
     EXPECT_EQ(messages_.shown()[1].title, QStringLiteral("Tallyreel"));
 

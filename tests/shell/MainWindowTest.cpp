@@ -34,6 +34,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <sys/stat.h>
@@ -102,6 +103,37 @@ protected:
 
 } // namespace
 
+// Within each menu, and on the menu bar, every item has a letter of its own
+// (Alt+A then C opens one window, not a walk between two items), hidden
+// items too, and every item has one.
+TEST_F(MainWindowTest, EachMenusAccessLettersAreItsOwn) {
+    auto m = makeMain();
+    QList<QMenu *> menus;
+    QList<QAction *> bar = m->menuBar()->actions();
+    for (QAction *a : bar)
+        if (a->menu())
+            menus << a->menu();
+    ASSERT_EQ(menus.size(), 6);
+    const auto lettersOf = [](const QList<QAction *> &items, const QString &where) {
+        std::map<int, QStringList> byLetter;
+        for (const QAction *a : items) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(letter.isEmpty()) << where.toStdString() << ": " << a->text().toStdString() << " has no letter";
+            if (!letter.isEmpty())
+                byLetter[letter[0].key()] << QString(a->text()).remove(QLatin1Char('&'));
+        }
+        for (const auto &[letter, captions] : byLetter)
+            EXPECT_EQ(captions.size(), 1) << where.toStdString() << ": "
+                                          << QKeySequence(letter).toString().toStdString() << " is the letter of "
+                                          << captions.join(QStringLiteral(", ")).toStdString();
+    };
+    lettersOf(bar, QStringLiteral("the menu bar"));
+    for (QMenu *menu : menus)
+        lettersOf(menu->actions(), menu->title().remove(QLatin1Char('&')));
+}
+
 TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
     auto m = makeMain();
     EXPECT_EQ(m->windowTitle(), "Tallyreel 2017");
@@ -128,27 +160,27 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsShortcutsAndNames) {
         {"mnuFile", "mnuFilePrint", "&Print...", ""},
         {"mnuFile", "mnuFileExit", "E&xit", ""},
         {"mnuMain", "mnuCompetition", "&Competition", "Ctrl+F1"},
-        {"mnuMain", "mnuScrutineer", "&Championship", "Ctrl+F2"},
+        {"mnuMain", "mnuScrutineer", "C&hampionship", "Ctrl+F2"},
         {"mnuMain", "mnuScrutineerPrem", "&Premiership", "Ctrl+F3"},
         {"mnuAdmin", "mnuCompetitionWizard", "&New Competition Wizard", "Shift+F1"},
         {"mnuAdmin", "mnuSelectCompetition", "&Select Competition", "Shift+F2"},
-        {"mnuAdmin", "mnuevents", "&Competitions", "Shift+F3"},
+        {"mnuAdmin", "mnuevents", "C&ompetitions", "Shift+F3"},
         {"mnuAdmin", "mnusections", "&Dance Categories", "Shift+F4"},
-        {"mnuAdmin", "mnudances", "&Dances", "Shift+F5"},
+        {"mnuAdmin", "mnudances", "D&ances", "Shift+F5"},
         {"mnuAdmin", "mnuAgeGroup", "&Events", "Shift+F6"},
         {"mnuAdmin", "mnujudges", "&Judges", "Shift+F7"},
         {"mnuAdmin", "mnucompetitors", "&Competitors", "Shift+F8"},
-        {"mnuAdmin", "mnusplit", "&Split Events by Age", "Shift+F9"},
+        {"mnuAdmin", "mnusplit", "S&plit Events by Age", "Shift+F9"},
         {"mnuAdmin", "mnutrophy", "&Trophy Wizard", ""},
         {"mnuAdmin", "mnubackup", "&Backup", "Shift+F11"},
         {"mnuAdmin", "mnurestore", "&Restore", "Shift+F12"},
-        {"mnuAdmin", "mnusettings", "&System Settings", "Ctrl+Shift+F1"},
+        {"mnuAdmin", "mnusettings", "S&ystem Settings", "Ctrl+Shift+F1"},
         {"mnuAdmin", "mnuImport", "&Import Delimited Data", "Ctrl+Shift+F2"},
         {"mnuReports", "mnustewards", "&Line up sheets", "Ctrl+Shift+F3"},
         {"mnuReports", "mnuteachers", "&Teachers Trophy", "Ctrl+Shift+F4"},
         {"mnuReports", "mnuoverall", "&Overall Trophies", "Ctrl+Shift+F5"},
         {"mnuReports", "mnuHTML", "&Generate HTML", "Ctrl+Shift+F6"},
-        {"mnuReports", "mnuBirlwick", "&Generate Birlwick", ""},
+        {"mnuReports", "mnuBirlwick", "Generate &Birlwick", ""},
         {"mnureg", "mnuregistration", "&Register Competitors", ""},
         {"mnureg", "mnuonlinereg", "&Check Online Registrations", ""},
         {"mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On...", ""},

@@ -24,6 +24,7 @@ namespace {
 // What a test's own script has to answer a dialog by: far longer than any
 // script takes, so only a dialog nobody answers reaches it.
 constexpr qint64 kUnansweredMs = 30000;
+qint64 unansweredMs = kUnansweredMs;
 // Dialogs closed by the watch in one run before it gives up: a test that
 // opens them again and again would otherwise never end.
 constexpr int kMostClosed = 5;
@@ -48,7 +49,7 @@ private:
             since_.start();
             return;
         }
-        if (!modal || since_.elapsed() < kUnansweredMs)
+        if (!modal || since_.elapsed() < unansweredMs)
             return;
         QString what = QStringLiteral("%1 \"%2\"").arg(QLatin1String(modal->metaObject()->className()),
                                                         modal->windowTitle());
@@ -56,7 +57,7 @@ private:
             what += QStringLiteral(" (%1)").arg(modal->objectName());
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             what += QStringLiteral(": ") + box->text();
-        ADD_FAILURE() << "A modal window stayed up " << kUnansweredMs / 1000
+        ADD_FAILURE() << "A modal window stayed up " << double(unansweredMs) / 1000
                       << " s with nothing in the test to answer it, and was closed: " << what.toStdString();
         if (++closed_ > kMostClosed) {
             std::fprintf(stderr, "%d unanswered modal windows: the tests stop here.\n", closed_);
@@ -75,6 +76,9 @@ private:
 };
 
 } // namespace
+
+qint64 unansweredLimitMs() { return unansweredMs; }
+void setUnansweredLimitMs(qint64 ms) { unansweredMs = ms; }
 
 int runTests(int argc, char **argv, const ApplicationMaker &makeApplication) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")

@@ -14,4 +14,10 @@ using ApplicationMaker = std::function<std::unique_ptr<QApplication>(int &argc, 
 
 int runTests(int argc, char **argv, const ApplicationMaker &makeApplication);
 
+// How long a modal window may stay up with nothing in the test to answer it
+// before the watch fails the test and closes it: 30 s. The watch's own test
+// shortens it.
+qint64 unansweredLimitMs();
+void setUnansweredLimitMs(qint64 ms);
+
 } // namespace trtest

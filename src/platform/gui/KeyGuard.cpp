@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QShortcutEvent>
 #include <QSet>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,7 @@ public:
         tell_ = std::move(tell);
     }
     int taken() const { return taken_; }
+    const QStringList &typed() const { return typed_; }
 
     // From now on, as a window shown anew.
     void restart() {
@@ -46,6 +48,8 @@ public:
         presses_ = KeyPresses();
         burstAt_.reset();
         taken_ = 0;
+        typed_.clear();
+        wordEnded_ = true;
     }
 
 protected:
@@ -112,10 +116,13 @@ private:
             return false;
         }
         // Pressed unread, typed on from such a key, or typing where only an
-        // answer answers: set aside, and the typing goes on from it.
-        if (inGuard() || inBurst(e) || (question_ && isTyping(e))) {
+        // answer answers: set aside, and the typing goes on from it. Once a
+        // question caught typing, only its own letters answer it: a Return
+        // or a Space after any stop, however long, is still the typing's.
+        if (inGuard() || inBurst(e) || (question_ && (isTyping(e) || (taken_ > 0 && !answersCaught(e))))) {
             stale_.insert(key);
             ++taken_;
+            note(e);
             burstAt_ = keyTime(e);
             if (tell_)
                 tell_();
@@ -133,38 +140,69 @@ private:
         return burstAt_ && at && *at >= *burstAt_ && *at - *burstAt_ < kRepeatDelayMs;
     }
 
+    // What answers a question that caught typing: its own letter, with Alt
+    // or without, not typed on in the burst (inBurst); Alt, Shift or Ctrl
+    // alone, the start of Alt+Y; Ctrl+C, its copy. Enter, Space, Tab and
+    // Escape don't: each is as likely the next row of the sheet.
+    bool answersCaught(const QKeyEvent &e) const {
+        return isModifier(e) || e.matches(QKeySequence::Copy) ||
+               (!(e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && ownLetter(e));
+    }
+    static bool isModifier(const QKeyEvent &e) {
+        switch (e.key()) {
+        case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The visible button whose own letter `e` is, or none.
+    QAbstractButton *ownLetter(const QKeyEvent &e) const {
+        for (QAbstractButton *b : modal_->findChildren<QAbstractButton *>()) {
+            const QKeySequence own = b->shortcut();
+            if (b->isVisible() && !own.isEmpty() && own[0].key() == Qt::Key(e.key()))
+                return b;
+        }
+        return nullptr;
+    }
+    // What the keys set aside typed, word by word: Enter, Tab, Space or a
+    // key that types nothing ends a word (the desk's numbers, a row's marks).
+    void note(const QKeyEvent &e) {
+        if (!typesCharacter(e)) {
+            wordEnded_ = true;
+            return;
+        }
+        if (wordEnded_)
+            typed_ << QString();
+        typed_.back() += e.text();
+        wordEnded_ = false;
+    }
+    // A key that types a character of its own, with no Ctrl, Alt or Meta:
+    // a digit, a letter, a sign.
+    static bool typesCharacter(const QKeyEvent &e) {
+        const QString text = e.text();
+        return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !text.isEmpty() &&
+               text.front().isPrint() && !text.front().isSpace();
+    }
+
     // A key that types and is no answer of the question: a digit, a letter
     // no button has for its own, or such a key with Alt or Ctrl (Alt+2 meant
     // for the window under the box). Alt, Shift and Ctrl alone are the start
     // of Alt+Y and go on; so does Ctrl+C, the box's own copy of its text.
     bool isTyping(const QKeyEvent &e) const {
-        switch (e.key()) {
-        case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Meta:
+        if (isModifier(e) || ownLetter(e))
             return false;
-        default:
-            break;
-        }
-        for (const QAbstractButton *b : modal_->findChildren<QAbstractButton *>()) {
-            const QKeySequence own = b->shortcut();
-            if (b->isVisible() && !own.isEmpty() && own[0].key() == Qt::Key(e.key()))
-                return false;
-        }
         if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return !e.matches(QKeySequence::Copy) && e.key() != Qt::Key_Tab && e.key() != Qt::Key_Backtab;
-        const QString text = e.text();
-        return !text.isEmpty() && text.front().isPrint() && !text.front().isSpace();
+        return typesCharacter(e);
     }
     // The button of a question whose own letter `e` is (with no Ctrl, Alt or
     // Meta, as the box itself answers it), or none.
     QAbstractButton *answerOf(const QKeyEvent &e) const {
         if (!question_ || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return nullptr;
-        for (QAbstractButton *b : modal_->findChildren<QAbstractButton *>()) {
-            const QKeySequence own = b->shortcut();
-            if (b->isVisible() && b->isEnabled() && !own.isEmpty() && own[0].key() == Qt::Key(e.key()))
-                return b;
-        }
-        return nullptr;
+        QAbstractButton *b = ownLetter(e);
+        return b && b->isEnabled() ? b : nullptr;
     }
     bool releaseCounts(const QKeyEvent &e) {
         const quint32 key = keyOf(e);
@@ -198,8 +236,11 @@ private:
     // A question: only its answers answer it.
     bool question_ = false;
     std::function<void()> tell_;
-    // The presses it took from the user, none of which reached a window.
+    // The presses it took from the user, none of which reached a window,
+    // and what they typed.
     int taken_ = 0;
+    QStringList typed_;
+    bool wordEnded_ = true;
 };
 
 KeyGuard *guardOf(const QWidget &modal) {
@@ -225,6 +266,11 @@ void guardQuestion(QWidget &box, std::function<void()> tell) {
 int keysTaken(const QWidget &modal) {
     const KeyGuard *guard = guardOf(modal);
     return guard ? guard->taken() : 0;
+}
+
+QStringList wordsTaken(const QWidget &modal) {
+    const KeyGuard *guard = guardOf(modal);
+    return guard ? guard->typed() : QStringList();
 }
 
 int execGuarded(QDialog &dialog) {

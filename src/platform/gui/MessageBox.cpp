@@ -44,37 +44,55 @@ QMessageBox::StandardButtons toQt(Buttons b) {
     return QMessageBox::Ok;
 }
 
+// The box's line that says what the guard set aside (tellKeysSetAside).
+constexpr const char *kKeysSetAsideLine = "lblKeysSetAside";
+
 // Set on the layout that holds the box's title-width spacer.
 constexpr const char *kTitleWidthKept = "titleWidthKept";
 
 QString shownTitle(const QString &title) { return title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title; }
 
-// "What you typed answers nothing here: 3 keys were not used. To answer,
-// press Y for Yes or N for No.": the keys the guard set aside, and the keys
-// that answer `box`, by its buttons' own letters, else Enter (a box of one
-// button).
+// The words typed into a box it names at most; the rest it counts.
+constexpr int kMostWordsNamed = 20;
+
+// "What you typed answers nothing here: 8 keys were not used (215, 216 and
+// 217). To answer, press Y for Yes or N for No.": the keys the guard set
+// aside, what they typed, and the keys that answer `box`, its buttons' own
+// letters (once a key was set aside, only they and a click answer). Built
+// by joining, never by substituting into what was typed.
 QString howToAnswer(const QMessageBox &box) {
     const int taken = keysTaken(box);
     QStringList ways;
     for (QAbstractButton *b : box.buttons()) {
         const QKeySequence key = b->shortcut();
         if (b->isVisible() && !key.isEmpty())
-            ways << QStringLiteral("%1 for %2")
-                        .arg(QKeySequence(key[0].key()).toString(QKeySequence::NativeText),
-                             b->text().remove(QLatin1Char('&')));
+            ways << QKeySequence(key[0].key()).toString(QKeySequence::NativeText) + QStringLiteral(" for ") +
+                        b->text().remove(QLatin1Char('&'));
     }
-    if (ways.isEmpty())
-        ways << QStringLiteral("Enter");
-    const QString last = ways.takeLast();
-    const QString notUsed = taken == 1 ? QStringLiteral("1 key was") : QStringLiteral("%1 keys were").arg(taken);
-    return QStringLiteral("What you typed answers nothing here: ") + notUsed +
-           QStringLiteral(" not used. To answer, press ") +
-           (ways.isEmpty() ? last : ways.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last) +
-           QLatin1Char('.');
+    const auto list = [](QStringList items, const QString &lastJoin) {
+        const QString last = items.takeLast();
+        return items.isEmpty() ? last : items.join(QStringLiteral(", ")) + lastJoin + last;
+    };
+    const QStringList words = wordsTaken(box);
+    QString named;
+    if (words.size() > kMostWordsNamed) {
+        named = words.mid(0, kMostWordsNamed).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                QString::number(words.size() - kMostWordsNamed) + QStringLiteral(" more");
+    } else if (!words.isEmpty()) {
+        named = list(words, QStringLiteral(" and "));
+    }
+    const QString notUsed =
+        taken == 1 ? QStringLiteral("1 key was") : QString::number(taken) + QStringLiteral(" keys were");
+    return QStringLiteral("What you typed answers nothing here: ") + notUsed + QStringLiteral(" not used") +
+           (named.isEmpty() ? QString() : QStringLiteral(" (") + named + QLatin1Char(')')) +
+           (ways.isEmpty() ? QStringLiteral(". To answer, click a button.")
+                           : QStringLiteral(". To answer, press ") + list(ways, QStringLiteral(" or ")) +
+                                 QLatin1Char('.'));
 }
 
 // The box sizes itself to its text; a longer title would be cut. Called
-// again whenever the box lays itself out anew (an informative text added).
+// again whenever the box lays itself out anew, which it does for an
+// informative text: the program never gives one (tellKeysSetAside).
 void keepTitleWidth(QMessageBox &box) {
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
     if (!grid || grid->property(kTitleWidthKept).toBool())
@@ -89,6 +107,62 @@ void keepTitleWidth(QMessageBox &box) {
     }
 }
 
+// Sizes `box` anew for its line of keys set aside: as wide as the line
+// needs, up to half the screen (as the box measures its own text), and as
+// tall as the line wraps. A long text's scroll area gives up the line's
+// room, so the box and its buttons stay on the screen.
+void fitToLine(QMessageBox &box, QGridLayout &grid, QLabel &line) {
+    if (!box.isVisible())
+        return; // sized as it shows
+    const QRect area = availableAreaFor(box.parentWidget() ? box.parentWidget() : &box);
+    line.setWordWrap(false);
+    grid.invalidate();
+    const int natural = grid.totalMinimumSize().width();
+    line.setWordWrap(true);
+    grid.invalidate();
+    const int width = std::max(box.width(), std::min(natural, std::min(area.width() / 2, 500)));
+    const auto heightFor = [&] {
+        return grid.hasHeightForWidth() ? grid.totalHeightForWidth(width) : grid.totalMinimumSize().height();
+    };
+    int height = heightFor();
+    const int most = area.height() - kFrameAllowance.top() - kFrameAllowance.bottom();
+    if (auto *scroll = box.findChild<QScrollArea *>(QStringLiteral("scrLongText")); scroll && height > most) {
+        const int kept = std::max(scroll->minimumHeight() - (height - most), 4 * box.fontMetrics().lineSpacing());
+        scroll->setMinimumHeight(kept);
+        scroll->setMaximumHeight(kept);
+        grid.invalidate();
+        height = heightFor();
+    }
+    box.setFixedSize(width, height);
+    if (!area.contains(box.frameGeometry()))
+        keepOnScreen(&box);
+}
+
+// Says, under the box's text, what the guard set aside and how to answer.
+// A label of the program's own: the box's informative text would lay the
+// box out anew, dropping a long text's scroll area and shrinking the box.
+void tellKeysSetAside(QMessageBox &box) {
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!grid || !text || grid->indexOf(text) < 0)
+        return;
+    auto *line = box.findChild<QLabel *>(QLatin1String(kKeysSetAsideLine));
+    if (!line) {
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
+        line = new QLabel(&box);
+        line->setObjectName(QLatin1String(kKeysSetAsideLine));
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        line->setContentsMargins(0, 7, 0, 7);
+        // The row the box keeps for an informative text, which it never has.
+        grid->addWidget(line, row + 1, column, 1, columns);
+    }
+    line->setText(howToAnswer(box));
+    fitToLine(box, *grid, *line);
+}
+
 Answer show(Message m, QWidget *parent, int *keysTaken = nullptr) {
     m.title = shownTitle(m.title);
     if (keysTaken)
@@ -97,10 +171,7 @@ Answer show(Message m, QWidget *parent, int *keysTaken = nullptr) {
         return hook()(m);
     const std::unique_ptr<QMessageBox> box = makeBox(m, parent);
     QMessageBox *asking = box.get();
-    guardQuestion(*box, [asking] {
-        asking->setInformativeText(howToAnswer(*asking));
-        keepTitleWidth(*asking);
-    });
+    guardQuestion(*box, [asking] { tellKeysSetAside(*asking); });
     const int chosen = box->exec();
     if (keysTaken)
         *keysTaken = gui::keysTaken(*box);
@@ -166,6 +237,19 @@ int titleWidth(const QString &title, const QFont &font) {
 std::unique_ptr<QMessageBox> makeBox(const Message &m, QWidget *parent) {
     auto box = std::make_unique<QMessageBox>(toQt(m.icon), shownTitle(m.title), m.text, toQt(m.buttons),
                                              parent ? parent : QApplication::activeWindow());
+    // Every button has a letter of its own (OK and Cancel come without):
+    // once a box caught typing, only a letter or a click answers it.
+    for (QAbstractButton *b : box->buttons()) {
+        const QString caption = b->text();
+        if (!b->shortcut().isEmpty() || caption.isEmpty() || caption.contains(QLatin1Char('&')))
+            continue;
+        const int letter = caption.front().toUpper().unicode();
+        bool taken = false;
+        for (const QAbstractButton *other : box->buttons())
+            taken = taken || (!other->shortcut().isEmpty() && other->shortcut()[0].key() == Qt::Key(letter));
+        if (!taken)
+            b->setText(QLatin1Char('&') + caption);
+    }
     if (m.buttons == Buttons::YesNo)
         box->setEscapeButton(QMessageBox::No);
     if (m.noIsDefault)

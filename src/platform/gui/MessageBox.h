@@ -43,8 +43,10 @@ inline constexpr const char *kValidationErrorTitle = "Validation Error";
 // Shows a box and returns the button chosen (Escape/close gives Cancel, or No
 // for a Yes/No box). Its keys are guarded (guardQuestion): keys typed ahead
 // for the window, or a key held down, never answer it unread, and a key
-// that is none of its answers never does (the box then says how to answer);
-// a click on its buttons answers at once.
+// that is none of its answers never does (the box then says, on a line of
+// its own under its text, `lblKeysSetAside`, what it set aside and that
+// only a button's letter answers it now); a click on its buttons answers
+// at once. Every button has a letter: OK is O, Cancel C.
 Answer message(const QString &text, const QString &title = QString(), Icon icon = Icon::None,
                Buttons buttons = Buttons::Ok, QWidget *parent = nullptr);
 

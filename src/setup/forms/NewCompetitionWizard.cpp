@@ -26,6 +26,7 @@ using gui::Buttons;
 using gui::Icon;
 
 const char *kMoreGroups = "Do you want to create any more age groups? ";
+const char *kMoreGroupsTitle = "More Age Groups";
 const QString kInternalError = QStringLiteral("There was an internal error. Please close and try again");
 
 QLabel *label(QWidget *parent, const QString &text, const QRect &geometry, const char *name = nullptr) {
@@ -410,7 +411,7 @@ void NewCompetitionWizard::groupNextClicked() {
             return;
         }
         insertGroup();
-        if (!yes(QLatin1String(kMoreGroups), QStringLiteral("Deletion Confirmation"), this)) {
+        if (!yes(QLatin1String(kMoreGroups), QLatin1String(kMoreGroupsTitle), this)) {
             closeWindow();
             return;
         }
@@ -492,7 +493,7 @@ void NewCompetitionWizard::selectedDanceDoubleClicked() {
 void NewCompetitionWizard::dancesNextClicked() {
     const Quiet quiet(quiet_);
     attempt(QStringLiteral("Start next event"), {kInternalError, QString()}, [&] {
-        if (!yes(QLatin1String(kMoreGroups), QStringLiteral("Deletion Confirmation"), this)) {
+        if (!yes(QLatin1String(kMoreGroups), QLatin1String(kMoreGroupsTitle), this)) {
             closeWindow();
             return;
         }

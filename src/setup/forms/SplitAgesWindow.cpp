@@ -198,10 +198,10 @@ void SplitAgesWindow::createClicked() {
         return;
     // Said again at the save, counted afresh: marks may have come in since.
     const tr::gui::Answer answer =
-        loss.isEmpty() ? tr::gui::message(question, QStringLiteral("Exit Confirmation"), tr::gui::Icon::None,
+        loss.isEmpty() ? tr::gui::message(question, QStringLiteral("Split Confirmation"), tr::gui::Icon::None,
                                           tr::gui::Buttons::YesNo, this)
                        : tr::gui::askDefaultNo(question + QStringLiteral("\r\n\r\n") + loss,
-                                               QStringLiteral("Exit Confirmation"), tr::gui::Icon::None, this);
+                                               QStringLiteral("Split Confirmation"), tr::gui::Icon::None, this);
     if (answer != tr::gui::Answer::Yes)
         return;
     SplitResult result;
