@@ -25,9 +25,12 @@ EventAsLoaded Read_Event_As_Loaded(Database &db, int competitionId, const QStrin
     return e;
 }
 
-bool Event_Changed_Since(const EventAsLoaded &loaded, const EventAsLoaded &now) {
-    return loaded.settings != now.settings || loaded.settings.isEmpty() ||
-           !std::includes(now.dancers.begin(), now.dancers.end(), loaded.dancers.begin(), loaded.dancers.end());
+EventChange Event_Changed_Since(const EventAsLoaded &loaded, const EventAsLoaded &now) {
+    if (loaded.settings != now.settings || loaded.settings.isEmpty())
+        return EventChange::Settings;
+    if (!std::includes(now.dancers.begin(), now.dancers.end(), loaded.dancers.begin(), loaded.dancers.end()))
+        return EventChange::Dancers;
+    return EventChange::None;
 }
 
 } // namespace tr::scrut

@@ -24,11 +24,13 @@ struct EventAsLoaded {
 
 EventAsLoaded Read_Event_As_Loaded(tr::Database &db, int competitionId, const QString &eventCode);
 
-// Whether the placings of `loaded` no longer stand for `now`: its category
-// or a setting changed (or the event went), or a dancer it placed is no
-// longer entered. A late entry places no one differently: his rows come at
-// the next dance shown, unmarked.
-bool Event_Changed_Since(const EventAsLoaded &loaded, const EventAsLoaded &now);
+// Whether the placings of `loaded` no longer stand for `now`, and why: its
+// category or a setting changed (or the event went), or a dancer it placed
+// is no longer entered (the next dance shown takes his rows and places the
+// event again). A late entry places no one differently: his rows come at the
+// next dance shown, unmarked.
+enum class EventChange { None, Dancers, Settings };
+EventChange Event_Changed_Since(const EventAsLoaded &loaded, const EventAsLoaded &now);
 
 // What the window says once its event changed so.
 inline const char *const kEventChangedText =

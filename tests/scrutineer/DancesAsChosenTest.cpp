@@ -105,21 +105,25 @@ protected:
     }
     // Each change made under the window as another window makes it: once
     // the window comes to the front its result grids (`overall` the event's)
-    // hold no placing but a line saying to choose the event again, and
-    // Scrutineer refuses, storing nothing; chosen again, they show the
-    // placings as they are now. A late entry changes no placing.
-    void expectResultsOutOfDateAfterEachChange(const char *overall, const char *scrutineer) {
+    // hold no placing but a line saying to choose the event again. A setting
+    // changed, Scrutineer refuses, storing nothing, until the event is
+    // chosen again; a dancer gone, the next dance shown (`dance`) takes his
+    // rows and places the event again. Then the grids show the placings as
+    // they are now. A late entry changes no placing.
+    void expectResultsOutOfDateAfterEachChange(const char *overall, const char *scrutineer, const char *dance) {
         struct Change {
             const char *what;
             QString sql;
             bool outOfDate;
+            bool refuses;
         };
         const Change changes[] = {
-            {"No O'all Prizes", QStringLiteral("UPDATE age_groups SET no_overall_prizes = 3"), true},
-            {"Inc T Fling", QStringLiteral("UPDATE age_groups SET inc_t_fling = 'N'"), true},
-            {"a dancer taken out", QStringLiteral("DELETE FROM competitor_groups WHERE competitor_id = 2"), true},
-            {"a dancer deleted", QStringLiteral("DELETE FROM competitors WHERE competitor_id = 3"), true},
-            {"a late entry", QString(), false},
+            {"No O'all Prizes", QStringLiteral("UPDATE age_groups SET no_overall_prizes = 3"), true, true},
+            {"Inc T Fling", QStringLiteral("UPDATE age_groups SET inc_t_fling = 'N'"), true, true},
+            {"a dancer taken out", QStringLiteral("DELETE FROM competitor_groups WHERE competitor_id = 2"), true,
+             false},
+            {"a dancer deleted", QStringLiteral("DELETE FROM competitors WHERE competitor_id = 3"), true, false},
+            {"a late entry", QString(), false, false},
         };
         for (const Change &c : changes) {
             SCOPED_TRACE(c.what);
@@ -145,13 +149,18 @@ protected:
             ASSERT_EQ(shown.size(), 1);
             EXPECT_TRUE(shown[0].contains(kChooseAgain)) << shown[0].toStdString();
             EXPECT_EQ(rows("GrdODR"), QStringList());
-            const std::string changed = trtest::databaseText(this->db());
             this->messages_.clear();
-            this->control(scrutineer)->click();
-            ASSERT_EQ(this->messages_.shown().size(), 1u);
-            EXPECT_TRUE(this->messages_.shown()[0].text.contains(kChooseAgain));
-            EXPECT_EQ(trtest::databaseText(this->db()), changed) << "nothing stored";
-            this->choose(0);
+            if (c.refuses) {
+                const std::string changed = trtest::databaseText(this->db());
+                this->control(scrutineer)->click();
+                ASSERT_EQ(this->messages_.shown().size(), 1u);
+                EXPECT_TRUE(this->messages_.shown()[0].text.contains(kChooseAgain));
+                EXPECT_EQ(trtest::databaseText(this->db()), changed) << "nothing stored";
+                this->choose(0);
+            } else {
+                this->control(dance)->click();
+                EXPECT_TRUE(this->messages_.shown().empty());
+            }
             EXPECT_FALSE(rows(overall).join(QLatin1Char(' ')).contains(kChooseAgain));
             EXPECT_FALSE(rows(overall).isEmpty());
             EXPECT_FALSE(rows("GrdODR").isEmpty());
@@ -300,12 +309,12 @@ namespace {
 
 TEST_F(PremiershipDances, AnEventChangedElsewhereShowsItsResultsOutOfDateUntilChosenAgain) {
     control("Cmd_Scrut")->click();
-    expectResultsOutOfDateAfterEachChange("GrdHR", "Cmd_Scrut");
+    expectResultsOutOfDateAfterEachChange("GrdHR", "Cmd_Scrut", "Cmd1");
 }
 
 TEST_F(GradedDances, AnEventChangedElsewhereShowsItsResultsOutOfDateUntilChosenAgain) {
     control("CmdScrut")->click();
-    expectResultsOutOfDateAfterEachChange("GrdOR", "CmdScrut");
+    expectResultsOutOfDateAfterEachChange("GrdOR", "CmdScrut", "Cmd1");
 }
 
 } // namespace

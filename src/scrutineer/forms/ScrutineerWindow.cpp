@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QHelpEvent>
@@ -390,10 +391,6 @@ void ScrutineerWindow::eventClicked(int row) {
     }
     if (row < 0 || row >= eventList_->count())
         return;
-    // The event loaded here, as it was placed: nothing to load again, and
-    // the marks on screen stay as they are.
-    if (row == loadedRow_ && eventState() == EventState::AsLoaded)
-        return;
     bool proceed = false;
     attempt(QStringLiteral("Choose event"), updateError(), [&] { proceed = passPrologue(kPrologueAlwaysAsks); });
     if (!proceed) {
@@ -478,6 +475,11 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
             requireDancesAsChosen();
         }
         step();
+        // Its rows and placings in step with the entries again.
+        if (outOfDate_ == EventState::DancersChanged) {
+            asLoaded_ = Read_Event_As_Loaded(db(), competitionId(), eventCode_);
+            outOfDate_ = EventState::AsLoaded;
+        }
         // With no event at all the grids are empty: no dance is shown.
         danceShown_ = !shownEvent().isEmpty();
         typingOver_.stored(marksGrid()->gridRows());
@@ -584,10 +586,15 @@ void ScrutineerWindow::marksKey() {
 ScrutineerWindow::EventState ScrutineerWindow::eventState() {
     if (outOfDate_ != EventState::AsLoaded || !asLoaded_ || loadedRow_ < 0 || !isDatabaseOpen())
         return outOfDate_;
-    if (Dance_Ids_Of_Event(db(), competitionId(), eventCode_) != eventDances_)
+    if (Dance_Ids_Of_Event(db(), competitionId(), eventCode_) != eventDances_) {
         outOfDate_ = EventState::DancesChanged;
-    else if (Event_Changed_Since(*asLoaded_, Read_Event_As_Loaded(db(), competitionId(), eventCode_)))
-        outOfDate_ = EventState::Changed;
+    } else {
+        const EventChange change = Event_Changed_Since(*asLoaded_, Read_Event_As_Loaded(db(), competitionId(), eventCode_));
+        if (change == EventChange::Settings)
+            outOfDate_ = EventState::Changed;
+        else if (change == EventChange::Dancers)
+            outOfDate_ = EventState::DancersChanged;
+    }
     if (outOfDate_ != EventState::AsLoaded)
         showOutOfDate();
     return outOfDate_;
@@ -697,6 +704,8 @@ bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
         escaping_ = true;
         QTimer::singleShot(0, this, [this] { escaping_ = false; });
     }
+    if (event->type() == QEvent::KeyPress && watched == eventList_ && returnOnLoadedEvent(*static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
         if (const auto answer = watchKey(watched, static_cast<QKeyEvent *>(event)))
             return *answer;
@@ -704,6 +713,18 @@ bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
     }
     return ChildWindow::eventFilter(watched, event);
+}
+
+// Return on the event loaded here, as it was placed: nothing to load again
+// (its totals would run again while the keys typed on wait), and the marks
+// on screen stay as they are. A click still chooses it again.
+bool ScrutineerWindow::returnOnLoadedEvent(const QKeyEvent &key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || loadedRow_ < 0 ||
+        eventList_->currentRow() != loadedRow_)
+        return false;
+    bool asPlaced = false;
+    attempt(QStringLiteral("Check event"), updateError(), [&] { asPlaced = eventState() == EventState::AsLoaded; });
+    return asPlaced;
 }
 
 bool ScrutineerWindow::tabRound(QWidget *from, const QKeyEvent *key) {

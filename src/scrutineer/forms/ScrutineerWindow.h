@@ -249,7 +249,9 @@ protected:
     // (its dances as chosen, then EventAsLoaded): once it doesn't, its
     // result grids are emptied, saying so, until it is chosen again. Asked
     // when the window comes to the front and before an action.
-    enum class EventState { AsLoaded, DancesChanged, Changed };
+    // DancersChanged: a dancer placed is no longer entered; the next dance
+    // shown brings the grid and the placings up to date again.
+    enum class EventState { AsLoaded, DancesChanged, DancersChanged, Changed };
     EventState eventState();
     // The same before an action: false once the user has been told to
     // choose the event again (other dances are told by their own check).
@@ -292,6 +294,9 @@ private:
     // to the next or previous control of the window, round from the last
     // to the first; true when the key was used so.
     bool tabRound(QWidget *from, const QKeyEvent *key);
+    // Return on the event list's row of the event loaded here, while that
+    // stands as it was placed: used up, choosing nothing.
+    bool returnOnLoadedEvent(const QKeyEvent &key);
 
     Kind kind_;
     QString eventCode_;
