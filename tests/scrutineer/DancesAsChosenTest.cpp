@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <memory>
 
@@ -88,6 +89,81 @@ protected:
                 << this->messages_.shown()[0].text.toStdString();
             EXPECT_EQ(traces(), before);
             EXPECT_TRUE(this->window_->changed());
+        }
+    }
+    // The texts of a result grid, a line a row.
+    QStringList rows(const char *grid) {
+        QStringList out;
+        auto *g = this->template control<QTableWidget>(grid);
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->columnCount(); ++c)
+                cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // Each change made under the window as another window makes it: once
+    // the window comes to the front its result grids (`overall` the event's)
+    // hold no placing but a line saying to choose the event again. A setting
+    // changed, Scrutineer refuses, storing nothing, until the event is
+    // chosen again; a dancer gone, the next dance shown (`dance`) takes his
+    // rows and places the event again. Then the grids show the placings as
+    // they are now. A late entry changes no placing.
+    void expectResultsOutOfDateAfterEachChange(const char *overall, const char *scrutineer, const char *dance) {
+        struct Change {
+            const char *what;
+            QString sql;
+            bool outOfDate;
+            bool refuses;
+        };
+        const Change changes[] = {
+            {"No O'all Prizes", QStringLiteral("UPDATE age_groups SET no_overall_prizes = 3"), true, true},
+            {"Inc T Fling", QStringLiteral("UPDATE age_groups SET inc_t_fling = 'N'"), true, true},
+            {"a dancer taken out", QStringLiteral("DELETE FROM competitor_groups WHERE competitor_id = 2"), true,
+             false},
+            {"a dancer deleted", QStringLiteral("DELETE FROM competitors WHERE competitor_id = 3"), true, false},
+            {"a late entry", QString(), false, false},
+        };
+        for (const Change &c : changes) {
+            SCOPED_TRACE(c.what);
+            const QStringList placed = rows(overall);
+            ASSERT_FALSE(placed.isEmpty());
+            if (c.sql.isEmpty()) {
+                this->db().exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, "
+                                               "surname, registered) VALUES (?, 31, 'Łucja', 'Wiśniewska', 1)"),
+                                {this->comp});
+                this->db().exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, "
+                                               "group_id) VALUES (?, 31, ?)"),
+                                {this->comp, kEvent});
+            } else {
+                this->db().exec(c.sql);
+            }
+            QEvent activated(QEvent::WindowActivate);
+            QApplication::sendEvent(this->window_.get(), &activated);
+            if (!c.outOfDate) {
+                EXPECT_EQ(rows(overall), placed);
+                continue;
+            }
+            const QStringList shown = rows(overall);
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].contains(kChooseAgain)) << shown[0].toStdString();
+            EXPECT_EQ(rows("GrdODR"), QStringList());
+            this->messages_.clear();
+            if (c.refuses) {
+                const std::string changed = trtest::databaseText(this->db());
+                this->control(scrutineer)->click();
+                ASSERT_EQ(this->messages_.shown().size(), 1u);
+                EXPECT_TRUE(this->messages_.shown()[0].text.contains(kChooseAgain));
+                EXPECT_EQ(trtest::databaseText(this->db()), changed) << "nothing stored";
+                this->choose(0);
+            } else {
+                this->control(dance)->click();
+                EXPECT_TRUE(this->messages_.shown().empty());
+            }
+            EXPECT_FALSE(rows(overall).join(QLatin1Char(' ')).contains(kChooseAgain));
+            EXPECT_FALSE(rows(overall).isEmpty());
+            EXPECT_FALSE(rows("GrdODR").isEmpty());
         }
     }
     std::unique_ptr<tr::report::ScriptedPrintDialog> printDialog_;
@@ -225,6 +301,20 @@ TEST_F(GradedDances, TheDanceButtonsAndEveryActionRefuseOnceTheCategoryChangedUn
     EXPECT_EQ(query(QStringLiteral("SELECT points_awarded1 FROM comp_judges_results WHERE dance_id = 1 AND "
                                    "competitor_id = 1")),
               QStringList{"64"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PremiershipDances, AnEventChangedElsewhereShowsItsResultsOutOfDateUntilChosenAgain) {
+    control("Cmd_Scrut")->click();
+    expectResultsOutOfDateAfterEachChange("GrdHR", "Cmd_Scrut", "Cmd1");
+}
+
+TEST_F(GradedDances, AnEventChangedElsewhereShowsItsResultsOutOfDateUntilChosenAgain) {
+    control("CmdScrut")->click();
+    expectResultsOutOfDateAfterEachChange("GrdOR", "CmdScrut", "Cmd1");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Marks typed faster than the window handles them: the keys of a burst all
 // wait in the window's queue before the first is handled, as when a
 // secretary types a judge's sheet at speed. Each marks grid must store
-// exactly what the same keys store typed one at a time.
+// exactly what the same keys store typed one at a time, through the
+// program's pauses and its questions; and the keys of a keyboard-first day
+// (an event's opening, the marks key, Return and Escape) keep every mark.
 #include "scrutineer/championship/forms/ChampionshipScrutineerWindow.h"
 #include "scrutineer/graded/forms/GradedScrutineerWindow.h"
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
@@ -27,7 +29,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtCore/private/qabstracteventdispatcher_p.h>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -68,6 +72,13 @@ struct Graded {
         setDances(db, comp, QStringLiteral("G"), {1, 2});
         for (int n = kFirst; n <= kLast; ++n)
             addDancer(db, comp, n, {QStringLiteral("U12")});
+    }
+    // A second event after it in the list, of dancers 21 to 23.
+    static void secondEvent(tr::Database &db, int comp) {
+        using namespace trtest::graded;
+        addEvent(db, comp, {QStringLiteral("U14"), QStringLiteral("Łódź Quaich"), QStringLiteral("G"), 2});
+        for (int n = 21; n <= 23; ++n)
+            addDancer(db, comp, n, {QStringLiteral("U14")});
     }
     static tr::ui::GridEditor *grid(Window &w) { return w.marksEditor(); }
     static QStringList stored(tr::Database &db, int comp, int dance) {
@@ -112,12 +123,29 @@ void threeJudgeEvent(tr::Database &db, int comp, const char *category, const cha
     }
 }
 
+// A second event of the category after the first, of dancers 21 to 23.
+void secondThreeJudgeEvent(tr::Database &db, int comp, const char *category) {
+    db.exec(QStringLiteral("INSERT INTO age_groups (competition_id, age_group, competition_group_id, category, "
+                           "championship_title, orderby, no_overall_prizes) VALUES (?, 'Adult', 'B', ?, "
+                           "'Müller Open', 2, 6)"),
+            {comp, QLatin1String(category)});
+    for (int n = 21; n <= 23; ++n) {
+        db.exec(QStringLiteral("INSERT INTO competitors (competition_id, competitor_id, forename, surname, "
+                               "registered) VALUES (?, ?, 'Anna', 'LEFÈVRE', 1)"),
+                {comp, n});
+        db.exec(QStringLiteral("INSERT INTO competitor_groups (competition_id, competitor_id, group_id) "
+                               "VALUES (?, ?, 'B')"),
+                {comp, n});
+    }
+}
+
 struct Premiership {
     using Window = tr::scrut::premiership::PremiershipScrutineerWindow;
     static constexpr const char *scrutineer = "Cmd_Scrut";
     static constexpr int markColumn = 4;
     static constexpr const char *category = "PS";
     static void event(tr::Database &db, int comp) { threeJudgeEvent(db, comp, category, "Under 14"); }
+    static void secondEvent(tr::Database &db, int comp) { secondThreeJudgeEvent(db, comp, category); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
     static QStringList stored(tr::Database &db, int comp, int dance) {
         return trtest::graded::lines(db,
@@ -162,6 +190,7 @@ struct Championship : Premiership {
     using Window = tr::scrut::championship::ChampionshipScrutineerWindow;
     static constexpr const char *category = "C";
     static void event(tr::Database &db, int comp) { threeJudgeEvent(db, comp, category, "Under 16"); }
+    static void secondEvent(tr::Database &db, int comp) { secondThreeJudgeEvent(db, comp, category); }
     static tr::ui::GridEditor *grid(Window &w) { return w.marks()->editor(); }
 };
 
@@ -713,6 +742,153 @@ TYPED_TEST(TypedAhead, AReturnAfterAStopAnswersNotTheTypingOverQuestion) {
               (QStringList{QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("73")}));
     EXPECT_EQ(TypeParam::stored(this->db(), this->comp, w.danceId()), storedBefore);
     EXPECT_EQ(this->bottomLine_.lines, QStringList{QLatin1String(kDancer11Again)});
+}
+
+// A second event chosen after working on another dance of the first, the
+// cursor left on the last judge's last row: it opens on its first dance,
+// the cursor on the first judge's first row, so a sheet typed at once goes
+// to the first dance from its first dancer.
+TYPED_TEST(TypedAhead, AnEventOpensOnItsFirstDanceOnTheFirstMark) {
+    TypeParam::secondEvent(this->db(), this->comp);
+    auto &w = this->openWindow();
+    ASSERT_TRUE(trtest::activate(&w));
+    tr::ui::GridEditor *g = TypeParam::grid(w);
+    auto *events = this->template control<QListWidget>("LstGroup");
+    ASSERT_EQ(events->count(), 2);
+    trtest::clickRow(events, 0);
+    trtest::KeyboardQueue keyboard(g->grid());
+    g->grid()->setFocus();
+    altKey(keyboard, Qt::Key_2);
+    trtest::settle();
+    ASSERT_EQ(w.danceId(), 2);
+    g->setCurrent(g->rows() - 1, g->cols() - 1);
+
+    trtest::clickRow(events, 1);
+    EXPECT_EQ(w.eventCode(), TypeParam::markColumn == 1 ? QStringLiteral("U14") : QStringLiteral("B"));
+    EXPECT_EQ(w.danceId(), 1) << "its first dance";
+    EXPECT_EQ(g->row(), g->toGridRow(0));
+    EXPECT_EQ(g->col(), TypeParam::markColumn);
+    QStringList bold; // the dance buttons' captions in bold: the current dance's
+    for (QPushButton *b : w.template findChildren<QPushButton *>())
+        if (b->font().bold())
+            bold << b->objectName();
+    EXPECT_EQ(bold.size(), 1) << bold.join(QLatin1Char(' ')).toStdString();
+    // Typed on from there, the sheet goes to the first dance's first dancer.
+    g->grid()->setFocus();
+    trtest::KeyboardQueue(g->grid()).type(QStringLiteral("71 Enter"));
+    trtest::settle();
+    EXPECT_EQ(g->text(g->toGridRow(0), TypeParam::markColumn), QStringLiteral("71"));
+    w.setDataChanged(false);
+}
+
+// The keys of a keyboard-first day in every scrutineering window: Alt+D
+// puts the cursor in the marks grid from the event list; Return on the event
+// already chosen chooses nothing again (no totals run, the marks typed stay,
+// nothing asked) and the keys typed on after it go nowhere rather than
+// into a mark; Escape over unsaved marks asks first, and the window that
+// Escape closes says so on the bottom line.
+TYPED_TEST(TypedAhead, TheMarksKeyReturnOnTheChosenEventAndEscape) {
+    auto &w = this->openWindow();
+    ASSERT_TRUE(trtest::activate(&w));
+    tr::ui::GridEditor *g = TypeParam::grid(w);
+    auto *events = this->template control<QListWidget>("LstGroup");
+    trtest::clickRow(events, 0);
+    int totals = 0;
+    w.setWhileBusy([&totals] { ++totals; });
+
+    // From the event list, Alt+D and the marks.
+    events->setFocus();
+    trtest::KeyboardQueue keyboard(events);
+    altKey(keyboard, Qt::Key_D);
+    keyboard.type(QStringLiteral("71 Enter"));
+    trtest::settle();
+    EXPECT_EQ(g->text(g->toGridRow(0), TypeParam::markColumn), QStringLiteral("71"));
+    EXPECT_TRUE(w.changed());
+
+    // Return on the chosen event, and the keys typed on.
+    events->setFocus();
+    trtest::KeyboardQueue(events).type(QStringLiteral("Enter y 91 Enter"));
+    trtest::settle();
+    EXPECT_EQ(totals, 0) << "chosen again";
+    EXPECT_TRUE(this->messages_.shown().empty());
+    EXPECT_TRUE(w.changed());
+    QStringList shown = shownMarks<TypeParam>(g);
+    EXPECT_EQ(shown.value(0), QStringLiteral("11|71"));
+    EXPECT_FALSE(shown.join(QLatin1Char(' ')).contains(QLatin1Char('y')));
+
+    // Escape over the unsaved mark: the save question, Escape on it keeps
+    // the window; typed on, Escape from the open cell asks again, No closes
+    // it, and the bottom line says Escape did.
+    this->bottomLine_.clear();
+    g->grid()->setFocus();
+    this->messages_.answer(tr::gui::Answer::Cancel);
+    trtest::KeyboardQueue(g->grid()).type(QStringLiteral("Escape"));
+    trtest::settle();
+    ASSERT_EQ(this->messages_.shown().size(), 1u);
+    EXPECT_EQ(this->messages_.shown()[0].title, QStringLiteral("Save Changes Confirmation"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(this->bottomLine_.lines.isEmpty());
+    this->messages_.answer(tr::gui::Answer::No);
+    trtest::KeyboardQueue(g->grid()).wait(1000).type(QStringLiteral("Down 5 Escape"));
+    trtest::settle();
+    EXPECT_EQ(this->messages_.shown().size(), 2u);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(this->bottomLine_.lines,
+              QStringList{QStringLiteral("Escape closed the window \"%1\".").arg(w.windowTitle())});
+}
+
+
+// Alt+2 typed straight on after the Enter that asks whether to type over a
+// dance's stored marks reaches the window before the question takes the
+// keyboard, as the window system sends it: it acts not, so no next dance is
+// shown, nor a second question asked, under the question (answered, the
+// mark it asks about would go into the next dance's grid, and the marks
+// typed would be left unstored, unasked). The question answered, Alt+2 asks
+// the save question, and Yes stores the mark on the dance it was typed on.
+TYPED_TEST(TypedAhead, ADanceKeyTypedOnUnderAQuestionActsNot) {
+    tr::ui::GridEditor *g = this->overStoredMarks();
+    auto &w = *this->window_;
+    const int col = TypeParam::markColumn;
+    PausesOn pausesOn;
+    int up = 0, mostUp = 0;
+    QStringList asked;
+    WhileAsked asking([&](QMessageBox *box) {
+        asked << box->windowTitle();
+        mostUp = std::max(mostUp, ++up);
+        QObject::connect(box, &QDialog::finished, box, [&up] { --up; });
+        // Yes once every key typed has been handled.
+        auto *poll = new QTimer(box);
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, box, [box, poll, tries] {
+            if (QWindowSystemInterface::windowSystemEventsQueued() > 0 && ++*tries < 2000)
+                return;
+            poll->stop();
+            box->button(QMessageBox::Yes)->click();
+        });
+        poll->start(0);
+    });
+    trtest::KeyboardQueue keyboard(g->grid());
+    keyboard.type(QStringLiteral("51 Enter"));
+    altKey(keyboard, Qt::Key_2);
+    trtest::settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Marks Already Stored")});
+    EXPECT_EQ(mostUp, 1) << "a question under a question";
+    EXPECT_EQ(w.danceId(), 1) << "the next dance shown under the question";
+    EXPECT_EQ(g->text(1, col), QStringLiteral("51"));
+    EXPECT_TRUE(w.changed());
+
+    // The window the keys are in again, as the desktop makes it once the question went.
+    asked.clear();
+    ASSERT_TRUE(trtest::activate(&w));
+    altKey(keyboard, Qt::Key_2);
+    trtest::settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Save Changes Confirmation")});
+    EXPECT_EQ(w.danceId(), 2);
+    const bool graded = col == 1;
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp, 1),
+              graded ? marks(1, {{11, "51"}, {12, "72"}, {13, "73"}})
+                     : marks(3, {{11, "51|NULL|NULL"}, {12, "72|NULL|NULL"}, {13, "73|NULL|NULL"}}));
+    EXPECT_EQ(TypeParam::stored(this->db(), this->comp, 2), marks(graded ? 1 : 3, {}));
 }
 
 } // namespace

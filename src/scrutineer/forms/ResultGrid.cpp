@@ -27,6 +27,7 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at) 
 }
 
 void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings) {
+    grid->setWordWrap(false); // after a note
     grid->clearContents();
     grid->setRowCount(0);
     for (int c = 0; c < grid->columnCount(); ++c)
@@ -46,6 +47,14 @@ void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, co
     for (int c = 0; c < last; ++c)
         grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(last, QHeaderView::Stretch);
+}
+
+void showResultGridNote(QTableWidget *grid, const QString &heading, const QString &note) {
+    fillResultGrid(grid, {{note}}, {heading});
+    grid->item(0, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->item(0, 0)->setToolTip(note);
+    grid->setWordWrap(true);
+    grid->resizeRowsToContents();
 }
 
 } // namespace tr::scrut

@@ -21,4 +21,8 @@ QTableWidget *makeResultGrid(QWidget *frame, const char *name, const QRect &at =
 // its texts; no rows leaves the grid empty, headings included.
 void fillResultGrid(QTableWidget *grid, const std::vector<QStringList> &rows, const QStringList &headings);
 
+// One line in place of the results: `note` under `heading`, wrapped to the
+// grid's width.
+void showResultGridNote(QTableWidget *grid, const QString &heading, const QString &note);
+
 } // namespace tr::scrut

@@ -7,6 +7,7 @@
 #include "platform/gui/MessageBox.h"
 #include "scrutineer/EventDances.h"
 #include "scrutineer/MarksRows.h"
+#include "scrutineer/forms/ResultGrid.h"
 #include "ui/forms/ChoiceList.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/GridEditor.h"
@@ -16,11 +17,14 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 
 namespace tr::scrut {
@@ -28,6 +32,9 @@ namespace tr::scrut {
 namespace {
 
 const char *const kChooseEventFirst = "Please choose an event from the list first.";
+
+// The marks grid's key, the same in every scrutineering window.
+const QKeyCombination kMarksKey(Qt::AltModifier, Qt::Key_D);
 
 // The bar and its label while an event is totalled. The window's input is
 // held off for as long as it shows (holdInput: the window disabled, the keys
@@ -289,6 +296,12 @@ bool ScrutineerWindow::passPrologue(const PrologueVariant &variant) {
 
 void ScrutineerWindow::onLoad() {
     setWindowTitle(competitionName() + kind_.title);
+    makeKey(QKeySequence(kMarksKey), marksGrid()->grid(), Qt::WindowShortcut, QStringLiteral("Marks grid"),
+            [this] { marksKey(); });
+    new KeyTip(marksGrid()->grid(), QKeySequence(kMarksKey));
+    // The window sees the open cell's keys before the grid, which closes
+    // the window on its Escape itself.
+    marksGrid()->editor()->installEventFilter(this);
     // What another window left current is where this one starts: shown
     // until an event is chosen here, never written to.
     startingEvent_ = tr::app::Current_Group_Id;
@@ -320,7 +333,29 @@ void ScrutineerWindow::onLoad() {
 bool ScrutineerWindow::onUnload() {
     if (busy_)
         return false; // the calculation still needs the connection
-    return ChildWindow::onUnload();
+    // Asked before its save question, which the Escape's handling outlasts.
+    const bool byEscape = escaping_;
+    if (!ChildWindow::onUnload())
+        return false;
+    // The keys typed on go to the window behind it: the bottom line says why.
+    if (byEscape)
+        tr::ui::tellOnBottomLine(QStringLiteral("Escape closed the window \"%1\".").arg(windowTitle()));
+    return true;
+}
+
+// Brought to the front after another window changed its event: its results
+// say they are out of date before anything is read off them.
+bool ScrutineerWindow::event(QEvent *event) {
+    // In the main window's area: its frame is made active.
+    if (event->type() == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub != activatedBy_) {
+            activatedBy_ = sub;
+            on(sub, &QMdiSubWindow::aboutToActivate, QStringLiteral("Check event"), [this] { eventState(); });
+        }
+    // A window of its own.
+    if (event->type() == QEvent::WindowActivate && isWindow() && isLoaded())
+        attempt(QStringLiteral("Check event"), updateError(), [this] { eventState(); });
+    return ChildWindow::event(event);
 }
 
 bool ScrutineerWindow::listsEvent(const QString &code) const {
@@ -372,8 +407,9 @@ void ScrutineerWindow::chooseEvent(int row) {
     tr::app::Current_Group_Id = eventCode_;
     loadedRow_ = -1;
     eventDances_.clear();
+    asLoaded_.reset();
+    outOfDate_ = EventState::AsLoaded;
     disableButtons();
-    const int previous = danceId_;
     bool opened = false;
     attempt(QStringLiteral("Choose event"), kind_.eventFailure, [&] { opened = openEvent(row); });
     if (!opened) {
@@ -381,12 +417,19 @@ void ScrutineerWindow::chooseEvent(int row) {
         return;
     }
     loadedRow_ = row;
-    attempt(QStringLiteral("Show dances"), kind_.eventFailure, [&] { eventDances_ = showEventDances(previous); });
+    attempt(QStringLiteral("Show dances"), kind_.eventFailure, [&] { eventDances_ = showEventDances(); });
+    // Its first dance is current: its button carries the bold caption.
+    for (size_t n = 0; n < danceButtons_.size(); ++n)
+        setBold(danceButtons_[n], n == 0 && !eventDances_.empty());
     disableButtons();
     // A placing that fails is told; the event's marks are still shown, to be corrected.
     attempt(QStringLiteral("Place event"), kind_.eventFailure, [this] { placeEvent(); });
+    attempt(QStringLiteral("Choose event"), kind_.eventFailure,
+            [this] { asLoaded_ = Read_Event_As_Loaded(db(), competitionId(), eventCode_); });
     makeCurrent();
-    showWhole(QStringLiteral("Show dance"), [this] { showDance(); });
+    // On its first dance, the cursor on the first dancer's first mark.
+    if (showWhole(QStringLiteral("Show dance"), [this] { showDance(); }) && marksGrid()->dataRows() > 0)
+        firstMarkCurrent();
     eventShown();
     clearJudgeSelection();
     filterList_->setEnabled(true);
@@ -397,6 +440,8 @@ void ScrutineerWindow::chooseEvent(int row) {
 // one left current when it opened.
 void ScrutineerWindow::showNoEvent() {
     danceShown_ = false;
+    asLoaded_.reset();
+    outOfDate_ = EventState::AsLoaded;
     setEventCode(QString());
     startingEvent_.clear();
     loadedRow_ = -1;
@@ -430,6 +475,11 @@ bool ScrutineerWindow::showWhole(const QString &operation, const std::function<v
             requireDancesAsChosen();
         }
         step();
+        // Its rows and placings in step with the entries again.
+        if (outOfDate_ == EventState::DancersChanged) {
+            asLoaded_ = Read_Event_As_Loaded(db(), competitionId(), eventCode_);
+            outOfDate_ = EventState::AsLoaded;
+        }
         // With no event at all the grids are empty: no dance is shown.
         danceShown_ = !shownEvent().isEmpty();
         typingOver_.stored(marksGrid()->gridRows());
@@ -496,7 +546,8 @@ void ScrutineerWindow::showNoDance() {
 // ---- the dance buttons
 
 void ScrutineerWindow::danceClicked(int k) {
-    if (busy_ || k < 1 || k > int(danceButtons_.size()) || !danceButtons_[size_t(k - 1)]->isEnabled())
+    if (busy_ || k < 1 || k > int(danceButtons_.size()) || !danceButtons_[size_t(k - 1)]->isEnabled() ||
+        !eventAsLoadedOrSay())
         return;
     bool proceed = false;
     if (!attempt(QStringLiteral("Choose dance"), updateError(), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
@@ -515,11 +566,67 @@ void ScrutineerWindow::danceClicked(int k) {
         gotoFirstMark();
 }
 
+void ScrutineerWindow::gotoFirstMark() {
+    marksGrid()->grid()->setFocus(Qt::OtherFocusReason);
+    firstMarkCurrent();
+}
+
+void ScrutineerWindow::marksKey() {
+    tr::ui::GridEditor *grid = marksGrid();
+    if (busy_ || !grid->grid()->isEnabled() || grid->dataRows() == 0)
+        return;
+    grid->grid()->setFocus(Qt::ShortcutFocusReason);
+    // Where the cursor was left, else on the first mark.
+    if (grid->grid()->currentRow() < 0)
+        firstMarkCurrent();
+}
+
+// ---- the event as it was placed
+
+ScrutineerWindow::EventState ScrutineerWindow::eventState() {
+    if (outOfDate_ != EventState::AsLoaded || !asLoaded_ || loadedRow_ < 0 || !isDatabaseOpen())
+        return outOfDate_;
+    if (Dance_Ids_Of_Event(db(), competitionId(), eventCode_) != eventDances_) {
+        outOfDate_ = EventState::DancesChanged;
+    } else {
+        const EventChange change = Event_Changed_Since(*asLoaded_, Read_Event_As_Loaded(db(), competitionId(), eventCode_));
+        if (change == EventChange::Settings)
+            outOfDate_ = EventState::Changed;
+        else if (change == EventChange::Dancers)
+            outOfDate_ = EventState::DancersChanged;
+    }
+    if (outOfDate_ != EventState::AsLoaded)
+        showOutOfDate();
+    return outOfDate_;
+}
+
+bool ScrutineerWindow::eventAsLoadedOrSay() {
+    EventState state = EventState::AsLoaded;
+    if (!attempt(QStringLiteral("Check event"), updateError(), [&] { state = eventState(); }))
+        return false;
+    // Other dances are told by the dances' own check, in its own words.
+    if (state != EventState::Changed)
+        return true;
+    tr::gui::message(QString::fromLatin1(kEventChangedText), QString(), tr::gui::Icon::Exclamation,
+                     tr::gui::Buttons::Ok, this);
+    return false;
+}
+
+// The marks stay, typed or stored, to be saved when the event is chosen
+// again; only the placings, which no longer stand, go.
+void ScrutineerWindow::showOutOfDate() {
+    const std::vector<QTableWidget *> grids = resultGrids();
+    for (QTableWidget *g : grids)
+        fillResultGrid(g, {}, {});
+    if (!grids.empty())
+        showResultGridNote(grids.front(), QStringLiteral("Out of date"), QString::fromLatin1(kEventChangedText));
+}
+
 // ---- the filter and trophy lists
 
 void ScrutineerWindow::filterChosen() {
     // With no dance shown the filter waits for the next dance shown.
-    if (busy_ || !danceShown_)
+    if (busy_ || !danceShown_ || !eventAsLoadedOrSay())
         return;
     bool proceed = false;
     if (!attempt(QStringLiteral("Filter marks"), updateError(), [&] { proceed = passPrologue(kPrologueWithWrite); }) ||
@@ -539,7 +646,7 @@ void ScrutineerWindow::trophyChoiceChosen() {
 
 void ScrutineerWindow::scrutineerClicked() {
     if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_ ||
-        !dancesAsChosenOrSay(QStringLiteral("Scrutineer dance")))
+        !dancesAsChosenOrSay(QStringLiteral("Scrutineer dance")) || !eventAsLoadedOrSay())
         return;
     // Saves whatever the flag says; the file is written even after a failed
     // save. A good save clears the flag; a failed one keeps it, so the marks
@@ -552,7 +659,8 @@ void ScrutineerWindow::scrutineerClicked() {
 
 void ScrutineerWindow::reportClick(const QString &operation, const PrologueVariant &variant,
                                    const std::function<void()> &action, bool hideSearch) {
-    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_ || !dancesAsChosenOrSay(operation))
+    if (busy_ || !controlsUsable() || !eventChosenOrSay() || !danceShown_ || !dancesAsChosenOrSay(operation) ||
+        !eventAsLoadedOrSay())
         return;
     // The flag is left as the prologue left it: cleared by a save, still set
     // after No, as the unsaved marks are still on screen.
@@ -589,6 +697,15 @@ void ScrutineerWindow::disableButtons() {
 // ---- the key watch
 
 bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        !escaping_) {
+        // Whoever handles it (the window, the marks grid's open cell), a
+        // close it makes comes before the next event.
+        escaping_ = true;
+        QTimer::singleShot(0, this, [this] { escaping_ = false; });
+    }
+    if (event->type() == QEvent::KeyPress && watched == eventList_ && returnOnLoadedEvent(*static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
         if (const auto answer = watchKey(watched, static_cast<QKeyEvent *>(event)))
             return *answer;
@@ -596,6 +713,18 @@ bool ScrutineerWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
     }
     return ChildWindow::eventFilter(watched, event);
+}
+
+// Return on the event loaded here, as it was placed: nothing to load again
+// (its totals would run again while the keys typed on wait), and the marks
+// on screen stay as they are. A click still chooses it again.
+bool ScrutineerWindow::returnOnLoadedEvent(const QKeyEvent &key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || loadedRow_ < 0 ||
+        eventList_->currentRow() != loadedRow_)
+        return false;
+    bool asPlaced = false;
+    attempt(QStringLiteral("Check event"), updateError(), [&] { asPlaced = eventState() == EventState::AsLoaded; });
+    return asPlaced;
 }
 
 bool ScrutineerWindow::tabRound(QWidget *from, const QKeyEvent *key) {

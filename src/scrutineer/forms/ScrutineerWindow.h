@@ -12,6 +12,7 @@
 // and its layout through the hooks.
 
 #include "platform/FailureLog.h"
+#include "scrutineer/EventAsLoaded.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/TypingOver.h"
 #include "scrutineer/forms/SavePrologue.h"
@@ -33,6 +34,7 @@ class QKeySequence;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTableWidget;
 
 namespace tr::ui {
 class ChoiceList;
@@ -142,11 +144,11 @@ protected:
     // Choosing an event, once the save question has let it go on: the code
     // of list row `row`; then the event prepared (eventCode() is it by
     // then), false when the window's rules refuse it (the user has been
-    // told; errors throw); then its dances shown, one made current from
-    // `previousDance`, returning the dances to place.
+    // told; errors throw); then its dances shown, the first made current,
+    // returning the dances to place.
     virtual QString eventCodeAt(int row) const = 0;
     virtual bool openEvent(int row) = 0;
-    virtual std::vector<int> showEventDances(int previousDance) = 0;
+    virtual std::vector<int> showEventDances() = 0;
     // No event loaded: the window's own state for one dropped, its dance
     // buttons and frames without one.
     virtual void forgetEvent() = 0;
@@ -160,14 +162,19 @@ protected:
     virtual void showChosenDance(int k) = 0;
     // The current dance's marks, results and trophy choice.
     virtual void showDance() = 0;
-    // The marks grid takes the keys on the first dancer's first mark.
-    virtual void gotoFirstMark() = 0;
+    // The first dancer's first mark made the marks grid's current cell, the
+    // keys left where they are; gotoFirstMark gives the grid the keys too.
+    virtual void firstMarkCurrent() = 0;
+    void gotoFirstMark();
     // Stores the trophy choice of lstnodancers for the current dance.
     virtual void storeTrophyChoice() = 0;
     // Compares this computer's placings with the other computer's file.
     virtual void checkResults() = 0;
     // disableButtons' own part: the marks and result grids emptied.
     virtual void clearShownDance() = 0;
+    // The result grids, the event's first: emptied, the first saying why,
+    // once the event changed in another window.
+    virtual std::vector<QTableWidget *> resultGrids() const = 0;
     // The marks and result frames name no dance.
     virtual void captionNoDance() = 0;
     // Opening: the window's lists (loadEvents among them) and its state once disabled.
@@ -238,9 +245,21 @@ protected:
     bool dancesAsChosenOrSay(const QString &operation);
     // A dance that can't be shown, told in its own words and not logged.
     void tellNotShown(const DanceNotShown &why);
+    // Whether the event chosen here still stands as its results were placed
+    // (its dances as chosen, then EventAsLoaded): once it doesn't, its
+    // result grids are emptied, saying so, until it is chosen again. Asked
+    // when the window comes to the front and before an action.
+    // DancersChanged: a dancer placed is no longer entered; the next dance
+    // shown brings the grid and the placings up to date again.
+    enum class EventState { AsLoaded, DancesChanged, DancersChanged, Changed };
+    EventState eventState();
+    // The same before an action: false once the user has been told to
+    // choose the event again (other dances are told by their own check).
+    bool eventAsLoadedOrSay();
 
     void onLoad() override;
     bool onUnload() override;
+    bool event(QEvent *event) override;
     bool saveChanges() override { return saveAndScrutineer(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -263,6 +282,9 @@ private:
     // The list highlights the loaded event again, choosing nothing.
     void restoreEventRow();
     void danceClicked(int k);
+    // The marks grid's key: the keys into the grid, on its current mark.
+    void marksKey();
+    void showOutOfDate();
     void scrutineerClicked();
     void filterChosen();
     void trophyChoiceChosen();
@@ -272,6 +294,9 @@ private:
     // to the next or previous control of the window, round from the last
     // to the first; true when the key was used so.
     bool tabRound(QWidget *from, const QKeyEvent *key);
+    // Return on the event list's row of the event loaded here, while that
+    // stands as it was placed: used up, choosing nothing.
+    bool returnOnLoadedEvent(const QKeyEvent &key);
 
     Kind kind_;
     QString eventCode_;
@@ -287,6 +312,13 @@ private:
     // before the first showing, after a failed one, or with no event shown.
     bool danceShown_ = false;
     QString showingPart_;
+    // What the event's results were placed from, while one is chosen here.
+    std::optional<EventAsLoaded> asLoaded_;
+    EventState outOfDate_ = EventState::AsLoaded;
+    // An Escape the window saw is being handled: the window it closes says so.
+    bool escaping_ = false;
+    // The frame whose activation checks the event.
+    QPointer<QObject> activatedBy_;
     // Asks before typing goes over the marks the dance shown holds.
     TypingOver typingOver_;
     void askBeforeTypingOver();

@@ -354,6 +354,14 @@ bool ChildWindow::ownsEscape(QWidget *w) {
 void ChildWindow::askFirstOnEveryControl() { keys_->watch().askFirst(); }
 
 bool ChildWindow::shortcutActs(const QKeySequence &key) {
+    // A question is up over the window: until it takes the keyboard the
+    // toolkit still runs the window's keys (Alt+2 typed on after the Enter
+    // that asked would show the next dance under the question, the edit it
+    // asks about still open). The key is the question's, as every other key
+    // sent to the window it blocks.
+    if (const QWidget *modal = QApplication::activeModalWidget();
+        modal && modal != window() && !modal->isAncestorOf(this))
+        return false;
     if (!presses_.lastActs(key))
         return false;
     shortcutKey_ = key.isEmpty() ? 0 : int(key[0].key());

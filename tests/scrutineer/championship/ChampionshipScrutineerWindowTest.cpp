@@ -147,8 +147,9 @@ TEST_F(ChampWindow, AFailedLoadShowsOneEventAndAMissingNameStopsTheNames) {
     EXPECT_EQ(w.danceNames(), (std::array<QString, 4>{"Lilt", "Swords", "Seann Truibhas", "Reel"}));
     EXPECT_EQ(control("Cmd_Fling")->text(), QStringLiteral("Lilt"));
     EXPECT_EQ(control("Cmd_ST")->text(), QStringLiteral("Seann Truibhas"));
-    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Judges Results - Swords"));
-    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Swords Result"));
+    // The event chosen opens on its first dance.
+    EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Judges Results - Lilt"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Lilt Result"));
     EXPECT_EQ(window_->marks()->numbers().value(0), QStringLiteral("11"));
     EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
 
@@ -206,11 +207,12 @@ TEST_F(ChampWindow, DanceNamesJudgesAndAnApostropheInTheEventCode) {
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM judges_results_judges")), QStringList{"1"});
     EXPECT_FALSE(w.dataChanged());
 
-    // Another event opens on the same dance, under its own (default) names.
+    // Another event opens on its first dance, under its own (default) names.
     choose(1);
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("Z"));
-    EXPECT_EQ(app::Current_Dance_Id, 3);
-    EXPECT_TRUE(control("Cmd_ST")->font().bold());
+    EXPECT_EQ(app::Current_Dance_Id, 1);
+    EXPECT_TRUE(control("Cmd_Fling")->font().bold());
+    EXPECT_FALSE(control("Cmd_ST")->font().bold());
     EXPECT_EQ(control("Cmd_ST")->text(), QStringLiteral("Seann Truibhas"));
     EXPECT_EQ(window_->marks()->rowCount(), 6);
     EXPECT_EQ(window_->marks()->numbers().value(0), QStringLiteral("31"));

@@ -184,8 +184,8 @@ TEST_F(GradedScrutineerWindowTest, ChoosingAnEventPlacesItFromTheStoredMarksExac
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("U12"));
     EXPECT_EQ(app::Current_Dance_Id, 1);
-    EXPECT_EQ(buttonTexts(), (QStringList{"Highland Fling", "Sword Dance", "Seann Truibhas"}))
-        << "no dance was current before: the first is shown, none bold";
+    EXPECT_EQ(buttonTexts(), (QStringList{"*Highland Fling", "Sword Dance", "Seann Truibhas"}))
+        << "the event opens on its first dance, in bold";
     EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Highland Fling"));
     EXPECT_EQ(w.danceCount(), 3);
     EXPECT_EQ(combo("LstNoPrizes")->currentText(), QStringLiteral("6"));
@@ -223,6 +223,10 @@ TEST_F(GradedScrutineerWindowTest, DanceButtonsFollowTheCurrentDanceAndItsPrizes
     app::Current_Dance_Id = 2; // left by an earlier window
     auto &w = openWindow();
     choose(QStringLiteral("Under 12"));
+    // The event opens on its first dance, whatever dance was current before.
+    EXPECT_EQ(buttonTexts(), (QStringList{"*Highland Fling", "Sword Dance", "Seann Truibhas"}));
+    EXPECT_EQ(app::Current_Dance_Id, 1);
+    control("Cmd2")->click();
     EXPECT_EQ(buttonTexts(), (QStringList{"Highland Fling", "*Sword Dance", "Seann Truibhas"}));
     EXPECT_EQ(app::Current_Dance_Id, 2);
     EXPECT_EQ(combo("LstNoPrizes")->currentText(), QStringLiteral("3")) << "the dance's own number, not the event's";
@@ -318,9 +322,9 @@ TEST_F(GradedScrutineerWindowTest, ALeftoverEventIsShownButCannotBeScrutineered)
 TEST_F(GradedScrutineerWindowTest, AFailedLoadShowsOneEvent) {
     for (int n = 11; n <= 13; ++n)
         setMark(db(), comp, QStringLiteral("SM"), 1, n, 80 - n);
-    app::Current_Dance_Id = 2; // left by an earlier window
     auto &w = openWindow();
     choose(QStringLiteral("Under 12"));
+    control("Cmd2")->click();
     ASSERT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Sword Dance"));
 
     db().execScript(QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON overall_dance_results "
@@ -329,7 +333,7 @@ TEST_F(GradedScrutineerWindowTest, AFailedLoadShowsOneEvent) {
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.shown()[0].text, QString::fromLatin1(tr::scrut::graded::kScrutineerError));
     EXPECT_EQ(events()->currentItem()->text(), QStringLiteral("Small"));
-    EXPECT_EQ(buttonTexts(), (QStringList{"Highland Fling", "Reel"}));
+    EXPECT_EQ(buttonTexts(), (QStringList{"*Highland Fling", "Reel"}));
     EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Highland Fling"));
     EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Highland Fling Result"));
     EXPECT_EQ(gridLines(grid("MSFlexGrid1")), (QStringList{"Num|Mark", "11|69", "12|68", "13|67"}));
@@ -867,9 +871,9 @@ TEST_F(GradedScrutineerWindowTest, AGoodSaveCountsAsSavedWhenTheCrossCheckFileTh
 }
 
 TEST_F(GradedScrutineerWindowTest, MarksGoToThisWindowsEventWhateverAnotherWindowMadeCurrent) {
-    app::Current_Dance_Id = 2;
     auto &w = openWindow();
     choose(QStringLiteral("Under 12"));
+    control("Cmd2")->click();
     typeMark(1, QStringLiteral("44"));
     // Another window opens another event meanwhile.
     app::Current_Group_Id = QStringLiteral("AD");

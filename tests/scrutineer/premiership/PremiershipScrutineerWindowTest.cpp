@@ -115,7 +115,7 @@ TEST_F(PremWindow, ChoosingAnEventSyncsPlacesAndTotalsFromStoredMarks) {
     EXPECT_EQ(w.noOverallPrizes(), 6);
     EXPECT_EQ(control("Cmd1")->text(), QStringLiteral("Highland Fling"));
     EXPECT_EQ(control("Cmd4")->text(), QStringLiteral("Reel"));
-    EXPECT_FALSE(control("Cmd1")->font().bold());
+    EXPECT_TRUE(control("Cmd1")->font().bold()) << "the event opens on its first dance";
     EXPECT_EQ(control<QGroupBox>("Frame5")->title(), QStringLiteral("Highland Fling"));
     EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
     EXPECT_EQ(gridColumn(grid(), 0), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));

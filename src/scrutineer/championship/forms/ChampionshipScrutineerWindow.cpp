@@ -64,10 +64,10 @@ bool ChampionshipScrutineerWindow::prepareEvent() {
     return true;
 }
 
-std::vector<int> ChampionshipScrutineerWindow::showEventDances(int previousDance) {
+std::vector<int> ChampionshipScrutineerWindow::showEventDances() {
     showDanceNames(db(), here(), danceNames_, danceButtons_, *this);
-    // The dance chosen before stays chosen (1 until a dance button is pressed).
-    setDanceId(previousDance >= 1 && previousDance <= 4 ? previousDance : 1);
+    // An event opens on its first dance.
+    setDanceId(1);
     showDanceCaptions();
     return Dance_Ids_Of_Event(db(), competitionId(), eventCode()); // 1 to 4
 }

@@ -23,7 +23,7 @@ public:
 
 protected:
     bool prepareEvent() override;
-    std::vector<int> showEventDances(int previousDance) override;
+    std::vector<int> showEventDances() override;
     void clearEventDances() override;
     int buttonDance(int k) const override { return k; }
 

@@ -316,7 +316,7 @@ bool GradedScrutineerWindow::openEvent(int row) {
     return true;
 }
 
-std::vector<int> GradedScrutineerWindow::showEventDances(int) {
+std::vector<int> GradedScrutineerWindow::showEventDances() {
     hideDanceButtons();
     loadDances(preparedDances_);
     return danceIds_;
@@ -361,8 +361,7 @@ void GradedScrutineerWindow::showDance() {
     showResults();
 }
 
-void GradedScrutineerWindow::gotoFirstMark() {
-    marksTable_->setFocus(Qt::OtherFocusReason);
+void GradedScrutineerWindow::firstMarkCurrent() {
     editor_->setCurrent(editor_->toGridRow(0), kMarkColumn);
     marksTable_->scrollToTop();
 }
@@ -377,6 +376,10 @@ void GradedScrutineerWindow::clearShownDance() {
     for (QTableWidget *g : {danceResult_, highlandResult_, nationalResult_})
         fillResults(g, {});
     judgeName_->clear();
+}
+
+std::vector<QTableWidget *> GradedScrutineerWindow::resultGrids() const {
+    return {overallResult_, highlandResult_, nationalResult_, danceResult_};
 }
 
 void GradedScrutineerWindow::captionNoDance() {
@@ -432,9 +435,6 @@ void GradedScrutineerWindow::hideDanceButtons() {
 }
 
 void GradedScrutineerWindow::loadDances(const std::vector<EventDance> &dances) {
-    const int remembered = danceId(); // an event without dances leaves the dance as it was
-    int found = 0;
-    int first = 0;
     danceIds_.clear();
     for (size_t i = 0; i < dances.size(); ++i) {
         const int k = int(i) + 1;
@@ -444,22 +444,15 @@ void GradedScrutineerWindow::loadDances(const std::vector<EventDance> &dances) {
             b->setText(d.name);
             b->setEnabled(true);
             b->show();
-            setBold(b, false);
-            if (k == 1) {
-                first = d.id;
+            if (k == 1)
                 marksFrame_->setTitle(tr::ui::captionText(b->text()));
-            }
-            if (d.id == remembered && !found) {
-                found = k;
-                marksFrame_->setTitle(tr::ui::captionText(b->text()));
-                setBold(b, true);
-            }
         }
         // Every dance is kept and placed; only the first ten get buttons.
         danceIds_.push_back(d.id);
     }
+    // An event without dances leaves the dance as it was.
     if (!dances.empty()) {
-        setDanceId(found ? remembered : first);
+        setDanceId(dances.front().id);
         makeCurrent();
         loadDancePrizes();
         loadDanceTrophyChoice();

@@ -59,17 +59,18 @@ protected:
     QString loadedEventText() const override { return settings_ ? eventName_ : QString(); }
     QString eventCodeAt(int row) const override;
     bool openEvent(int row) override;
-    std::vector<int> showEventDances(int previousDance) override;
+    std::vector<int> showEventDances() override;
     void forgetEvent() override;
     void eventShown() override;
     bool syncMarksRows() override;
     void placeEvent() override;
     void showChosenDance(int k) override;
     void showDance() override;
-    void gotoFirstMark() override;
+    void firstMarkCurrent() override;
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
+    std::vector<QTableWidget *> resultGrids() const override;
     void captionNoDance() override;
     void loadLists() override;
     void prepareLayout() override;

@@ -134,21 +134,14 @@ bool PremiershipScrutineerWindow::prepareEvent() {
     return true;
 }
 
-std::vector<int> PremiershipScrutineerWindow::showEventDances(int previousDance) {
+std::vector<int> PremiershipScrutineerWindow::showEventDances() {
     const std::vector<EventDance> &dances = event_.dances;
-    loadDances(dances, previousDance);
+    loadDances(dances);
     overallPrizes_ = event_.noOverallPrizes;
-    // A dance this event doesn't hold would leave every button disabled: its first dance instead.
-    const auto current = std::find_if(dances.begin(), dances.end(),
-                                      [previousDance](const EventDance &d) { return d.id == previousDance; });
-    setDanceId(current != dances.end() ? previousDance : danceIds_.front());
-    // The result frame names the dance its rows are of.
-    danceResultFrame_->setTitle(tr::ui::captionText((current != dances.end() ? current->name : dances.front().name) +
-                                          QStringLiteral(" Result")));
-    std::vector<int> ids;
-    for (const EventDance &d : dances)
-        ids.push_back(d.id);
-    return ids;
+    // An event opens on its first dance; the result frame names it.
+    setDanceId(danceIds_.front());
+    danceResultFrame_->setTitle(tr::ui::captionText(dances.front().name + QStringLiteral(" Result")));
+    return Dance_Ids(dances);
 }
 
 void PremiershipScrutineerWindow::clearEventDances() {
@@ -160,7 +153,7 @@ void PremiershipScrutineerWindow::clearEventDances() {
 }
 
 // An event is chosen only with its four dances, one a button.
-void PremiershipScrutineerWindow::loadDances(const std::vector<EventDance> &dances, int previousDance) {
+void PremiershipScrutineerWindow::loadDances(const std::vector<EventDance> &dances) {
     danceIds_.fill(0);
     for (size_t i = 0; i < dances.size() && i < danceIds_.size(); ++i) {
         danceIds_[i] = dances[i].id;
@@ -168,8 +161,7 @@ void PremiershipScrutineerWindow::loadDances(const std::vector<EventDance> &danc
         b->setText(dances[i].name);
         b->setEnabled(true);
         b->setVisible(true);
-        setBold(b, dances[i].id == previousDance);
-        if (i == 0 || dances[i].id == previousDance)
+        if (i == 0)
             marksFrame_->setTitle(tr::ui::captionText(b->text()));
     }
 }

@@ -29,13 +29,13 @@ public:
 
 protected:
     bool prepareEvent() override;
-    std::vector<int> showEventDances(int previousDance) override;
+    std::vector<int> showEventDances() override;
     void clearEventDances() override;
     int buttonDance(int k) const override { return danceIds_[size_t(k - 1)]; }
 
 private:
     void buildControls();
-    void loadDances(const std::vector<EventDance> &dances, int previousDance);
+    void loadDances(const std::vector<EventDance> &dances);
     void randomDrawClicked();
     void createCompareFile();
     void showDanceNamesEditor();

@@ -249,6 +249,12 @@ void ThreeJudgeMarksEditor::gotoFirstMark() {
     if (rowCount() == 0)
         return;
     grid()->setFocus();
+    firstMarkCurrent();
+}
+
+void ThreeJudgeMarksEditor::firstMarkCurrent() {
+    if (rowCount() == 0)
+        return;
     editor_->setCurrent(editor_->toGridRow(0), kFirstMarkColumn);
     grid()->scrollToTop();
 }

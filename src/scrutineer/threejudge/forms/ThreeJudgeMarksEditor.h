@@ -71,8 +71,10 @@ public:
     // Enter in the box: the first row whose number is exactly the text.
     void searchNumber();
 
-    // Enter in a judge list: row 1, judge 1's column.
+    // Enter in a judge list: row 1, judge 1's column, the keys there.
     void gotoFirstMark();
+    // The same, the keys left where they are.
+    void firstMarkCurrent();
 
     // startEdit of the marks: "*" goes to the number search box.
     void startEdit(const QString &text, bool caretAtEnd);

@@ -229,7 +229,7 @@ QString ThreeJudgeWindow::shownDanceName() const {
     return QString();
 }
 
-void ThreeJudgeWindow::gotoFirstMark() { marks_->gotoFirstMark(); }
+void ThreeJudgeWindow::firstMarkCurrent() { marks_->firstMarkCurrent(); }
 
 ReportEvent ThreeJudgeWindow::reportEvent() const {
     ReportEvent e =
@@ -403,6 +403,8 @@ void ThreeJudgeWindow::clearShownDance() {
     fillResultGrid(danceResult_, {}, {});
     fillResultGrid(overallResult_, {}, {});
 }
+
+std::vector<QTableWidget *> ThreeJudgeWindow::resultGrids() const { return {overallResult_, danceResult_}; }
 
 void ThreeJudgeWindow::captionNoDance() {
     marksFrame_->setTitle(QStringLiteral("Judges Results"));

@@ -127,10 +127,11 @@ protected:
     void placeEvent() override;
     void showChosenDance(int k) override;
     void showDance() override;
-    void gotoFirstMark() override;
+    void firstMarkCurrent() override;
     void storeTrophyChoice() override;
     void checkResults() override;
     void clearShownDance() override;
+    std::vector<QTableWidget *> resultGrids() const override;
     void captionNoDance() override;
     void loadLists() override;
     void openingState() override;
