@@ -546,7 +546,7 @@ TEST_F(FilePickers, TheFolderPickerWritesNothingInTheFoldersItShows) {
     tr::ui::browseForFolder(shown[0], &caller, QStringLiteral("Select a directory:"));
     trtest::settle();
     EXPECT_TRUE(newFolderOn);
-    EXPECT_EQ(whileShown, QStringList()) << whileShown.join(" | ").toStdString();
+    EXPECT_TRUE(whileShown.isEmpty()) << whileShown.join(" | ").toStdString();
     EXPECT_FALSE(pressed.isEmpty()) << "the watch saw nothing";
     EXPECT_TRUE(QFileInfo(shown[1] + QStringLiteral("/Müller")).isDir());
 }

@@ -658,7 +658,7 @@ TEST_F(StartBesideBackups, EveryWayOnTheStartGivesKeepsEveryFile) {
             }
         }
         ASSERT_EQ(messageOfAStoppedStart(folder(), key), QStringLiteral("<started>")) << told.join("\n").toStdString();
-        EXPECT_EQ(tookItsPlace, QLatin1String(c.goesOnWith ? c.goesOnWith : "")) << told.join("\n").toStdString();
+        EXPECT_EQ(tookItsPlace.toStdString(), c.goesOnWith ? c.goesOnWith : "") << told.join("\n").toStdString();
         expectCompetitions(dbPath(), c.competitions);
         // Every file but the one started on (and a new database told to go)
         // is there byte for byte.
