@@ -36,13 +36,13 @@ QString Backup_Whereabouts(const QString &dataFolder) {
     const bool hasCopy = QFileInfo(copy).isFile();
     const bool hasDatabase = QFileInfo::exists(database);
     // Between a compaction's two renames the backup's name holds the
-    // database itself (the first compaction of a folder has no earlier
-    // backup to set aside, only the copy beside it).
-    if (!hasDatabase && hasBackup && (hasPrevious || hasCopy)) {
-        QString text = QStringLiteral("A compaction stopped between its renames: the database as it was is %1")
-                           .arg(backup);
-        if (hasCopy)
-            text += QStringLiteral(", with its compacted copy %1").arg(copy);
+    // database itself, and its verified copy lies beside it (the first
+    // compaction of a folder has no earlier backup to set aside). Without
+    // the copy it is no such stop: files brought together by hand.
+    if (!hasDatabase && hasBackup && hasCopy) {
+        QString text = QStringLiteral("A compaction stopped between its renames: the database as it was is %1, "
+                                      "with its compacted copy %2")
+                           .arg(backup, copy);
         text += hasPrevious ? QStringLiteral("; the backup made at an earlier start is %1.").arg(previous)
                             : QStringLiteral(".");
         return text;
