@@ -36,13 +36,13 @@ QString Backup_Whereabouts(const QString &dataFolder) {
     const bool hasCopy = QFileInfo(copy).isFile();
     const bool hasDatabase = QFileInfo::exists(database);
     // Between a compaction's two renames the backup's name holds the
-    // database itself (the first compaction of a folder has no earlier
-    // backup to set aside, only the copy beside it).
-    if (!hasDatabase && hasBackup && (hasPrevious || hasCopy)) {
-        QString text = QStringLiteral("A compaction stopped between its renames: the database as it was is %1")
-                           .arg(backup);
-        if (hasCopy)
-            text += QStringLiteral(", with its compacted copy %1").arg(copy);
+    // database itself, and its verified copy lies beside it (the first
+    // compaction of a folder has no earlier backup to set aside). Without
+    // the copy it is no such stop: files brought together by hand.
+    if (!hasDatabase && hasBackup && hasCopy) {
+        QString text = QStringLiteral("A compaction stopped between its renames: the database as it was is %1, "
+                                      "with its compacted copy %2")
+                           .arg(backup, copy);
         text += hasPrevious ? QStringLiteral("; the backup made at an earlier start is %1.").arg(previous)
                             : QStringLiteral(".");
         return text;
@@ -53,6 +53,10 @@ QString Backup_Whereabouts(const QString &dataFolder) {
         const QString kept = QStringLiteral("The backup made at the last compaction is %1; the one before it is kept "
                                             "as %2, ")
                                  .arg(backup, previous);
+        if (const QString foreign = db::Not_An_Earlier_Backup(previous, Db_Password); !foreign.isEmpty())
+            return kept + QStringLiteral("which is no backup of this database (%1): until it is moved out of the "
+                                         "folder, no start or exit makes a backup.")
+                              .arg(foreign);
         if (const QString refused = db::Removal_Refused(previous); !refused.isEmpty())
             return kept + QStringLiteral("which can't be removed: %1. Until it can, no start or exit makes a backup.")
                               .arg(refused);
@@ -302,9 +306,13 @@ struct CompetitionsBeside {
 // What an empty file is said to be: it holds nothing at all.
 constexpr const char *kEmpty = "it is empty";
 
+bool mightHoldCompetitions(const CompetitionsBeside &b) {
+    return b.count > 0 || (!b.uncounted.isEmpty() && b.uncounted != QLatin1String(kEmpty));
+}
+
 // Counted without writing to the file: it is opened only for reading, so a
 // hot journal beside it is never rolled back into it. Nothing when there is
-// no such file, or it holds no competition.
+// no such file.
 std::optional<CompetitionsBeside> competitionsBeside(const QString &path, const QString &key) {
     const QFileInfo info(path);
     const auto uncounted = [&](const QString &why) { return CompetitionsBeside{path, 0, why}; };
@@ -329,8 +337,8 @@ std::optional<CompetitionsBeside> competitionsBeside(const QString &path, const 
             return uncounted(QStringLiteral("it is a database, but not one of Tallyreel's"));
         if (!db::Find_Damage(file).isEmpty())
             return uncounted(damaged);
-        const qint64 held = file.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong();
-        return held > 0 ? std::optional(CompetitionsBeside{path, held, QString()}) : std::nullopt;
+        return CompetitionsBeside{path, file.scalar(QStringLiteral("SELECT count(*) FROM competitions")).toLongLong(),
+                                  QString()};
     } catch (const std::exception &e) {
         const auto *d = dynamic_cast<const DbError *>(&e);
         if (d && d->damaged())
@@ -343,6 +351,45 @@ std::optional<CompetitionsBeside> competitionsBeside(const QString &path, const 
                                             "one made with another password"));
         return uncounted(QStringLiteral("it could not be read as a database"));
     }
+}
+
+// Each file a compaction leaves that lies beside the database, in the order
+// of kFilesBesideDatabase.
+std::vector<CompetitionsBeside> filesBeside(const QString &dataFolder, const QString &key) {
+    std::vector<CompetitionsBeside> found;
+    for (const char *name : db::kFilesBesideDatabase)
+        if (auto beside = competitionsBeside(joinPath(dataFolder, QLatin1String(name)), key))
+            found.push_back(*beside);
+    return found;
+}
+
+// The file a way on offers to take the database's place: the counted one
+// that holds the most competitions (the first of equals). One that holds
+// none only while nothing beside it might hold one: the start after it
+// would rotate out a file that can't be read, and a new database beside
+// one is refused again.
+const CompetitionsBeside *fileToGoOnWith(const std::vector<CompetitionsBeside> &files) {
+    const CompetitionsBeside *best = nullptr;
+    for (const CompetitionsBeside &b : files)
+        if (b.uncounted.isEmpty() && (!best || b.count > best->count))
+            best = &b;
+    if (best && best->count == 0 && std::any_of(files.begin(), files.end(), mightHoldCompetitions))
+        return nullptr;
+    return best;
+}
+
+// Every file beside but `kept`, to be moved out of the folder before `kept`
+// takes the database's name: left there, the next start's compaction would
+// rotate them out. Empty when there is none.
+QString othersToMoveOut(const std::vector<CompetitionsBeside> &files, const CompetitionsBeside &kept,
+                        const QString &dataFolder) {
+    QStringList others;
+    for (const CompetitionsBeside &b : files)
+        if (&b != &kept)
+            others << b.path;
+    if (others.isEmpty())
+        return QString();
+    return QStringLiteral("move %1 out of the folder %2, ").arg(others.join(QStringLiteral(" and ")), dataFolder);
 }
 
 QString competitionsText(qint64 n) {
@@ -367,29 +414,28 @@ std::optional<StartupResult> newDatabaseBesideCompetitions(Database &opened, con
         return std::nullopt; // no layout of ours: the preparation says what is wrong
     }
     const QString database = joinPath(dataFolder, QLatin1String(db::kDatabaseFile));
-    std::vector<CompetitionsBeside> found;
-    for (const char *name : {db::kBackupFile, db::kPreviousBackupFile, db::kTempFile})
-        if (auto beside = competitionsBeside(joinPath(dataFolder, QLatin1String(name)), key))
-            found.push_back(*beside);
-    if (found.empty())
-        return std::nullopt;
+    const std::vector<CompetitionsBeside> beside = filesBeside(dataFolder, key);
+    // An empty database beside a new one is no reason to refuse it; but a
+    // way out moves it out with the rest, or the start's compaction would
+    // rotate it out.
     QStringList said, files;
-    for (const CompetitionsBeside &b : found) {
+    for (const CompetitionsBeside &b : beside) {
         files << b.path;
-        said << (b.uncounted.isEmpty()
-                     ? QStringLiteral("%1 holds %2").arg(b.path, competitionsText(b.count))
-                     : QStringLiteral("%1 can't be read to tell whether it holds competitions: %2")
-                           .arg(b.path, b.uncounted));
+        if (b.count > 0 || !b.uncounted.isEmpty())
+            said << (b.uncounted.isEmpty()
+                         ? QStringLiteral("%1 holds %2").arg(b.path, competitionsText(b.count))
+                         : QStringLiteral("%1 can't be read to tell whether it holds competitions: %2")
+                               .arg(b.path, b.uncounted));
     }
-    // The way on goes from the file that holds the most; only a file whose
-    // competitions were counted can take the database's place.
-    const CompetitionsBeside &best =
-        *std::max_element(found.begin(), found.end(), [](const CompetitionsBeside &a, const CompetitionsBeside &b) {
-            return a.count < b.count;
-        });
-    const QString goOn = best.count > 0 ? QStringLiteral("To go on with %1, remove %2 and rename %1 to %3.\n")
-                                              .arg(best.path, database, QLatin1String(db::kDatabaseFile))
-                                        : QString();
+    if (said.isEmpty())
+        return std::nullopt;
+    // A file that holds none is no better than the new database itself.
+    const CompetitionsBeside *best = fileToGoOnWith(beside);
+    const QString goOn = best && best->count > 0
+                             ? QStringLiteral("To go on with %1, %2remove %3 and rename %1 to %4.\n")
+                                   .arg(best->path, othersToMoveOut(beside, *best, dataFolder), database,
+                                        QLatin1String(db::kDatabaseFile))
+                             : QString();
     // The database opened: it is refused, not unopened.
     return StartupResult{
         StartupStatus::OpenFailed,
@@ -411,37 +457,37 @@ QString besideKind(const QString &path) {
 }
 
 // With the database missing, each file beside it that a compaction leaves:
-// what it holds, and a way on that works. The counted file that holds the
-// most takes the database's name; with none counted, the files go out of
-// the folder and a new database is made (tallyreel-newdb refuses beside
-// any of them; the launcher runs it at every start without a database).
-// Empty when there is no such file.
+// what it holds, and a way on that works and keeps every file. The file
+// fileToGoOnWith picks takes the database's name, the others moved out of
+// the folder first; with none picked, they all go out and a new database
+// is made (tallyreel-newdb refuses beside any of them; the launcher runs it
+// at every start without a database). Empty when there is no such file.
 QString wayOnWithoutDatabase(const QString &dataFolder, const QString &key) {
-    std::vector<CompetitionsBeside> found;
-    for (const char *name : db::kFilesBesideDatabase) {
-        const QString path = joinPath(dataFolder, QLatin1String(name));
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            found.push_back(competitionsBeside(path, key).value_or(CompetitionsBeside{path, 0, QString()}));
-    }
+    const std::vector<CompetitionsBeside> found = filesBeside(dataFolder, key);
+    const CompetitionsBeside *best = fileToGoOnWith(found);
     QStringList said;
-    const CompetitionsBeside *best = nullptr;
     for (const CompetitionsBeside &b : found) {
         if (!b.uncounted.isEmpty())
             said << QStringLiteral("The %1 %2 can't take its place: %3.").arg(besideKind(b.path), b.path, b.uncounted);
-        else if (!best || b.count > best->count)
-            best = &b;
+        else if (&b != best && b.count == 0)
+            said << QStringLiteral("The %1 %2 holds no competition.").arg(besideKind(b.path), b.path);
     }
     if (best) {
-        said << QStringLiteral("To go on with the %1 %2 (it holds %3), rename it to %4 in the same folder, then start "
-                               "the program again.")
-                    .arg(besideKind(best->path), best->path, competitionsText(best->count),
-                         QLatin1String(db::kDatabaseFile));
+        const QString others = othersToMoveOut(found, *best, dataFolder);
+        said << (others.isEmpty()
+                     ? QStringLiteral("To go on with the %1 %2 (it holds %3), rename it to %4 in the same folder, "
+                                      "then start the program again.")
+                           .arg(besideKind(best->path), best->path, competitionsText(best->count),
+                                QLatin1String(db::kDatabaseFile))
+                     : QStringLiteral("To go on with the %1 %2 (it holds %3), %4then rename %2 to %5 in the same "
+                                      "folder, and start the program again.")
+                           .arg(besideKind(best->path), best->path, competitionsText(best->count), others,
+                                QLatin1String(db::kDatabaseFile)));
     } else if (!found.empty()) {
         QStringList files;
         for (const CompetitionsBeside &b : found)
             files << b.path;
-        if (std::any_of(found.begin(), found.end(),
-                        [](const CompetitionsBeside &b) { return b.uncounted != QLatin1String(kEmpty); }))
+        if (std::any_of(found.begin(), found.end(), mightHoldCompetitions))
             said << QStringLiteral("It may hold competitions all the same: to go on with them, mend that, then start "
                                    "the program again.");
         said << QStringLiteral("To start on a new, empty database instead, move %1 out of the folder %2, then start "

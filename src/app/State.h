@@ -41,7 +41,7 @@ extern qint16 Setting_Locale;           // 0 UK, 1 International
 // The folder a copy was last written into from the cross-check file
 // window: the graded Create File offers it again (no other writer writes
 // there) until this computer's folder is chosen again. Empty = none this
-// run. Read and set only through crosscheck/CompareFolders.h.
+// run. Read and set only through crosscheck/forms/RunFolders.h.
 extern QString Last_Compare_Folder;
 
 // Full path of the competition database in Data_Folder.

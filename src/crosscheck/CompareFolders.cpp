@@ -1,15 +1,14 @@
 #include "crosscheck/CompareFolders.h"
 
 #include "app/Helpers.h"
-#include "app/State.h"
 #include "platform/CheckedFile.h"
+#include "platform/Failure.h"
 #include "platform/Folders.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
@@ -19,8 +18,8 @@ QString Setting_Folder_Path(const QString &baseFolder, const QString &setting) {
     return QDir::cleanPath(QDir(baseFolder).filePath(setting));
 }
 
-QString Typed_Folder_Path(const QString &typed) {
-    return typed.isEmpty() ? QString() : Setting_Folder_Path(app::Data_Folder, typed);
+QString Typed_Folder_Path(const QString &baseFolder, const QString &typed) {
+    return typed.isEmpty() ? QString() : Setting_Folder_Path(baseFolder, typed);
 }
 
 QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen) {
@@ -28,34 +27,25 @@ QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen) {
                             : Setting_Folder_Path(baseFolder, chosen);
 }
 
-QString writersFolder() { return Own_Compare_Folder(app::Data_Folder, app::Setting_Own_Check_Dir); }
-
-QString copyFolderOffered() {
-    return app::Last_Compare_Folder.isEmpty() ? writersFolder() : app::Last_Compare_Folder;
+QString Copy_Folder_Offered(const QString &writers, const QString &lastCopy) {
+    return lastCopy.isEmpty() ? writers : lastCopy;
 }
 
-CopyOffer offerCopyFolder() {
+CopyOffer Offer_Copy_Folder(const QString &writers, const QString &ownChosen, const QString &lastCopy) {
     // No copy written from the window yet: the first press of the run.
-    const bool first = app::Last_Compare_Folder.isEmpty();
-    const QString folder = copyFolderOffered();
-    if (first && app::Setting_Own_Check_Dir.isEmpty() && !app::Folder_Exists(folder) && !makePrivateFolder(folder))
+    const bool first = lastCopy.isEmpty();
+    const QString folder = Copy_Folder_Offered(writers, lastCopy);
+    if (first && ownChosen.isEmpty() && !app::Folder_Exists(folder) && !makePrivateFolder(folder))
         throw Failure(QStringLiteral("Unable to create the folder ") + displayPath(folder));
     return {folder, first};
 }
 
-QStringList foldersWrittenInto() {
-    QStringList folders{writersFolder()};
-    if (!app::Last_Compare_Folder.isEmpty())
-        folders << app::Last_Compare_Folder;
+QStringList Folders_Written_Into(const QString &writers, const QString &lastCopy) {
+    QStringList folders{writers};
+    if (!lastCopy.isEmpty())
+        folders << lastCopy;
     return folders;
 }
-
-void ownFolderChosen(const QString &folder) {
-    app::Setting_Own_Check_Dir = folder;
-    app::Last_Compare_Folder.clear();
-}
-
-void copyFolderChosen(const QString &folder) { app::Last_Compare_Folder = folder; }
 
 QString ownFolderProblem(const QString &folder) {
     if (folder.isEmpty())
@@ -72,7 +62,7 @@ QString ownFolderProblem(const QString &folder) {
     // There, but this account may not look: told so, not as missing.
     return QStringLiteral("The folder %1 for this computer's cross-check files can't be looked at: %2. This account "
                           "may not enter it or a folder above it")
-        .arg(displayPath(folder), QString::fromLocal8Bit(std::strerror(error)));
+        .arg(displayPath(folder), systemErrorText(error));
 }
 
 QString compareFileNotWrittenText(const QString &folder, const QString &cause, bool placingsSaved) {

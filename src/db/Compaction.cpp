@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 #include "platform/Database.h"
+#include "platform/Failure.h"
 #include "platform/Folders.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <future>
 #include <optional>
 #include <fcntl.h>
@@ -58,7 +58,6 @@ Files filesIn(const QString &dataFolder) {
 
 bool exists(const QString &path) { return QFileInfo(path).isFile(); }
 
-QString sysError(int err = errno) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 // A failed system call on `path`, keeping what stopped the write (a full or
 // read-only disk) so the message names the disk; read before anything else
@@ -74,11 +73,11 @@ void syncPath(const QString &path, bool folder) {
     const int fd = ::open(p.constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
     if (fd < 0) {
         const int err = errno;
-        throw systemFailure(QStringLiteral("Unable to open %1 to flush it: %2").arg(path, sysError()), path, err);
+        throw systemFailure(QStringLiteral("Unable to open %1 to flush it: %2").arg(path, systemErrorText(err)), path, err);
     }
     const int rc = ::fsync(fd);
     const int errNo = errno;
-    const QString err = sysError();
+    const QString err = systemErrorText(errNo);
     ::close(fd);
     if (rc != 0)
         throw systemFailure(QStringLiteral("Unable to flush %1: %2").arg(path, err), path, errNo);
@@ -93,7 +92,7 @@ void renameFile(const QString &from, const QString &to) {
         // takes a real write (the source is immutable, or not ours to move).
         const bool sourceRefused =
             (err == EPERM || err == EACCES) && writeAttemptError(QFileInfo(to).absolutePath()) == 0;
-        throw systemFailure(QStringLiteral("Unable to rename %1 to %2: %3").arg(from, to, sysError()),
+        throw systemFailure(QStringLiteral("Unable to rename %1 to %2: %3").arg(from, to, systemErrorText(err)),
                             sourceRefused ? from : to, err);
     }
 }
@@ -184,7 +183,7 @@ void createEmptyFile(const QString &path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int err = errno;
-        throw systemFailure(QStringLiteral("Unable to create %1: %2").arg(path, sysError()), path, err);
+        throw systemFailure(QStringLiteral("Unable to create %1: %2").arg(path, systemErrorText(err)), path, err);
     }
     ::close(fd);
 }
@@ -269,23 +268,47 @@ bool renameBack(const QString &from, const QString &to) {
     return !exists(to) && ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+} // namespace
+
+QString Not_An_Earlier_Backup(const QString &path, const QString &key) {
+    try {
+        Database file = Database::openForReading(path, key);
+        if (!file.tableExists(QStringLiteral("database_info")))
+            return QStringLiteral("it is a database, but not one of Tallyreel's");
+        return QString();
+    } catch (const std::exception &) {
+        return QStringLiteral("it does not open with the database password: it is no database, or one made with "
+                              "another password");
+    }
+}
+
+namespace {
+
+// A file the rotation won't let go of, and why.
+CompactionError keptAsItIs(const QString &what, const QString &path, const QString &why) {
+    return CompactionError(QStringLiteral("%1 %2 was left as it is: %3. No backup is made while it is there: move "
+                                          "it out of the folder %4, and the next start or exit makes one.")
+                               .arg(what, path, why, QFileInfo(path).absolutePath()));
+}
+
 // A previous backup set aside by a run that stopped: with the database and
-// a new backup in place the rotation was complete and it goes; without a
-// new backup it is the backup still, and takes its name back. The system's
-// error when that was refused, else 0.
-int settlePreviousBackup(const Files &f) {
+// a new backup in place the rotation was complete and it goes, unless it is
+// no earlier backup of this database; without a new backup it is the backup
+// still, and takes its name back. The system's error when that was
+// refused, else 0.
+int settlePreviousBackup(const Files &f, const QString &key) {
     if (!exists(f.previous) || !exists(f.database))
         return 0;
     const QByteArray previous = QFile::encodeName(f.previous);
     if (exists(f.backup))
-        return ::unlink(previous.constData()) == 0 ? 0 : errno;
+        return !Not_An_Earlier_Backup(f.previous, key).isEmpty() || ::unlink(previous.constData()) == 0 ? 0 : errno;
     return ::rename(previous.constData(), QFile::encodeName(f.backup).constData()) == 0 ? 0 : errno;
 }
 
 // A previous backup that stays where it was set aside, told with the
 // system's words and, where it can be told, why.
 CompactionError previousBackupStays(const Files &f, const QString &what, int err) {
-    QString text = QStringLiteral("%1: %2").arg(what, err != 0 ? sysError(err) : QStringLiteral("it is still there"));
+    QString text = QStringLiteral("%1: %2").arg(what, err != 0 ? systemErrorText(err) : QStringLiteral("it is still there"));
     if (const QString why = Removal_Refused(f.previous); !why.isEmpty())
         text += QStringLiteral("; ") + why;
     return systemFailure(text, f.previous, err);
@@ -301,11 +324,20 @@ namespace {
 bool finishRenames(const Files &f, const QString &key, QString *unfinished) {
     if (exists(f.database) || !exists(f.temp) || !exists(f.backup))
         return false;
+    // The copy takes the database's place only as the copy of what the
+    // backup's name holds now: the database the run had set there.
     QString why;
-    if (!copyIsComplete(f.temp, key, nullptr, &why)) {
-        *unfinished = QStringLiteral("%1 is missing and %2 is not a complete copy (%3); the files were left as they "
-                                     "are")
-                          .arg(f.database, f.temp, why);
+    std::optional<Snapshot> moved;
+    try {
+        Database backup = Database::openForReading(f.backup, key);
+        moved = snapshot(backup);
+    } catch (const std::exception &e) {
+        why = QString::fromUtf8(e.what());
+    }
+    if (!moved || !copyIsComplete(f.temp, key, &*moved, &why)) {
+        *unfinished = QStringLiteral("%1 is missing and %2 is not a complete copy of %3 (%4); the files were left as "
+                                     "they are")
+                          .arg(f.database, f.temp, f.backup, why);
         return false;
     }
     renameFile(f.temp, f.database);
@@ -328,7 +360,7 @@ QString Removal_Refused(const QString &path) {
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (const int err = writeAttemptError(folder); err != 0)
-        return QStringLiteral("its folder %1 can't be written: %2").arg(folder, sysError(err));
+        return QStringLiteral("its folder %1 can't be written: %2").arg(folder, systemErrorText(err));
     return QString();
 }
 
@@ -338,7 +370,7 @@ bool Recover_Compaction(const QString &dataFolder, const QString &key, QString *
     const bool finished = finishRenames(f, key, &why);
     if (unfinished)
         *unfinished = why;
-    settlePreviousBackup(f);
+    settlePreviousBackup(f, key);
     return finished;
 }
 
@@ -355,12 +387,20 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         // Left by a run that stopped before its first rename: the database is whole.
         throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));
     }
-    if (const int err = settlePreviousBackup(f); exists(f.previous)) {
+    if (const int err = settlePreviousBackup(f, key); exists(f.previous)) {
+        if (exists(f.backup))
+            if (const QString why = Not_An_Earlier_Backup(f.previous, key); !why.isEmpty())
+                throw keptAsItIs(QStringLiteral("The backup before the last"), f.previous, why);
         const QString what = exists(f.backup)
                                  ? QStringLiteral("Unable to remove %1, the backup before the last").arg(f.previous)
                                  : QStringLiteral("Unable to rename %1 back to %2").arg(f.previous, f.backup);
         throw previousBackupStays(f, what, err);
     }
+
+    // The backup goes at the end of the rotation: only as an earlier one.
+    if (exists(f.backup))
+        if (const QString why = Not_An_Earlier_Backup(f.backup, key); !why.isEmpty())
+            throw keptAsItIs(QStringLiteral("The backup"), f.backup, why);
 
     // How far the rotation got, to put back what it did on a failure.
     bool setAside = false, renamed = false, replaced = false, rotated = false;

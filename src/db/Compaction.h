@@ -41,6 +41,12 @@ QString Find_Damage(Database &db);
 // nothing stands in the way.
 QString Removal_Refused(const QString &path);
 
+// Why the file at `path`, which a rotation would replace or remove as the
+// database's earlier backup, can't be one: it doesn't open with `key`, or
+// holds no database of the program's. Empty when it is one. Such a file
+// (copied in from elsewhere, made under another password) is kept.
+QString Not_An_Earlier_Backup(const QString &path, const QString &key);
+
 // The steps, in order. A test hook runs before each and may throw to stop
 // the compaction there.
 enum class CompactStep {
@@ -64,7 +70,12 @@ using CompactHook = std::function<void(CompactStep)>;
 // CompactionError and leaves the files as they are. A previous backup set
 // aside by a run that stopped is put back, or removed once the rotation it
 // belonged to is complete; one that stays (its removal or rename refused)
-// stops the compaction with CompactionError naming the system's cause. A failure at any step up to the folder's flush
+// stops the compaction with CompactionError naming the system's cause. The
+// rotation lets go only of an earlier backup of this database: a backup, or
+// a previous backup to remove, that doesn't open with `key` as one of the
+// program's databases (made under another password, no database at all) is
+// kept as it is, and CompactionError says so before anything is written.
+// A failure at any step up to the folder's flush
 // puts every file back as it was (the database and the old backup byte for
 // byte, the copy and its journal removed); should a rename back fail too,
 // the data stay under the backup's and the copy's names for the next run to
@@ -74,7 +85,8 @@ using CompactHook = std::function<void(CompactStep)>;
 void Compact_Database(const QString &dataFolder, const QString &key, const CompactHook &beforeStep = {});
 
 // Finishes a compaction that stopped between its two renames (no database,
-// a complete copy and a backup), and settles a previous backup it set aside.
+// a backup, and a complete copy of that backup), and settles a previous
+// backup it set aside (an earlier backup only; see Compact_Database).
 // Returns true when it finished the renames; leaves every other state
 // alone. When that state is found but the copy is not complete,
 // `unfinished` (if given) says why it was left.

@@ -1,11 +1,17 @@
 #include "db/Schema.h"
 
+#include "platform/CheckedFile.h"
+#include "platform/Failure.h"
 #include "platform/Folders.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace tr::db {
 
@@ -281,19 +287,30 @@ QString createNewDatabase(const QString &folder, const QString &key) {
                                          "is wrong.")
                               .arg(found));
     }
-    Database db = Database::create(path, key);
+    // Made whole under a temporary name, then linked to its own: a run
+    // stopped midway leaves no half-made database for the start to refuse
+    // (the start clears the temporary file), and a link never replaces a
+    // database that came meanwhile. No journal: a stopped file is thrown away.
+    const QString made = temporaryNameBeside(path);
+    Database db = Database::create(made, key);
     try {
+        db.execScript(QStringLiteral("PRAGMA journal_mode = OFF"));
         createLayout(db, dir);
         db.execScript(QStringLiteral("PRAGMA user_version = %1; PRAGMA application_id = %2")
                           .arg(kNeverStartedMark)
                           .arg(kCaseRuleMark));
+        // The commit synced the file (only the journal is off).
         db.close();
+        if (::link(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) != 0)
+            throw DbError(errno == EEXIST ? QStringLiteral("%1 already exists; it has not been touched").arg(path)
+                                          : QStringLiteral("Unable to create %1: %2").arg(path, systemErrorText(errno)));
     } catch (...) {
         // Only the file made here a moment ago is removed.
         db.close();
-        QFile::remove(path);
+        QFile::remove(made);
         throw;
     }
+    QFile::remove(made);
     return path;
 }
 

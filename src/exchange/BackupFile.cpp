@@ -1,6 +1,7 @@
 #include "exchange/BackupFile.h"
 
 #include "platform/CheckedFile.h"
+#include "platform/Failure.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
@@ -11,7 +12,6 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -238,7 +238,6 @@ BackupRecords parseBackup(const QByteArray &bytes) {
 
 namespace {
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 // What a file that is no regular file is, in plain words.
 QString notAFile(mode_t mode) {
@@ -264,11 +263,11 @@ BackupRecords readBackupFile(const QString &path) {
     // judged by what was opened, before a byte of it is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + systemError(errno));
+        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + systemErrorText(errno));
     const auto closeAtEnd = qScopeGuard([fd] { ::close(fd); });
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + systemError(errno));
+        throw BackupError(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + systemErrorText(errno));
     if (!S_ISREG(st.st_mode))
         throw BackupError(
             QStringLiteral("%1 is no backup file: it is %2, not a file.").arg(path, notAFile(st.st_mode)));

@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,6 +42,14 @@ bool isTemporaryName(const char *entry, const QByteArray &prefix) {
     return true;
 }
 
+// The random end of a temporary file's name.
+QByteArray randomLetters() {
+    QByteArray letters;
+    for (int i = 0; i < kTempRandomLength; ++i)
+        letters += kTempAlphabet[int(QRandomGenerator::global()->bounded(quint32(kTempAlphabet.size())))];
+    return letters;
+}
+
 // Removes `path` when it is a regular file that no writer holds. The lock is
 // taken first and the name checked to still be that file, so a writer that
 // has just created it (and not yet locked it) sees it gone and picks another.
@@ -70,9 +77,6 @@ void removeStaleIn(const QByteArray &folder, const QByteArray &prefix) {
         removeIfNotHeld(path);
 }
 
-// strerror's words, safe on the download's own thread.
-QString systemReason(int err) { return QString::fromStdString(std::error_code(err, std::generic_category()).message()); }
-
 // Longest file name the folder's file system takes, in bytes.
 qsizetype nameLimit(const QByteArray &folder) {
     const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
@@ -80,6 +84,12 @@ qsizetype nameLimit(const QByteArray &folder) {
 }
 
 } // namespace
+
+QString temporaryNameBeside(const QString &target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + QLatin1Char('/') +
+           QFile::decodeName("." + QFile::encodeName(info.fileName()) + kTempSuffix + randomLetters());
+}
 
 QString displayPath(const QString &path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -109,7 +119,7 @@ bool CheckedFile::fail(const QString &reason) {
 bool CheckedFile::failWith(int err) {
     if (reason_.isEmpty())
         stop_ = writeStopOf(err);
-    return fail(systemReason(err ? err : EIO));
+    return fail(systemErrorText(err ? err : EIO));
 }
 
 FileWriteError CheckedFile::error() const {
@@ -144,9 +154,7 @@ bool CheckedFile::open() {
     // What earlier writes of this target left when they were stopped midway.
     removeStaleIn(folder_, prefix);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        QByteArray candidate = folder_ + "/" + prefix;
-        for (int i = 0; i < kTempRandomLength; ++i)
-            candidate += kTempAlphabet[int(QRandomGenerator::global()->bounded(quint32(kTempAlphabet.size())))];
+        const QByteArray candidate = folder_ + "/" + prefix + randomLetters();
         const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               access_ == Access::Private ? 0600 : 0666);
         if (fd < 0) {

@@ -95,6 +95,12 @@ void writeWholeFile(const QString &path, const QByteArray &bytes,
 // be removed stays.
 void removeStaleTemporaryFiles(const QString &folder, bool subfolders = false);
 
+// A name beside `target` for a file made whole before it takes the
+// target's name, of the kind removeStaleTemporaryFiles clears: a run
+// stopped before the rename leaves nothing under the target's name. Short
+// names only (no cut to the file system's limit); nothing is made.
+QString temporaryNameBeside(const QString &target);
+
 // A path fit for a message: a file name of more than 80 characters keeps its
 // start and its end around "...".
 QString displayPath(const QString &path);

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/Failure.h"
 #include "platform/FailureLog.h"
 #include "platform/Folders.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -366,7 +366,7 @@ Database Database::create(const QString &path, const QString &key) {
     // by everyone, and its journals take its modes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw DbError(QString::fromLocal8Bit(std::strerror(errno)), 0, path);
+        throw DbError(systemErrorText(errno), 0, path);
     ::close(fd);
     try {
         Database db(openKeyed(path, key, SQLITE_OPEN_READWRITE), path);

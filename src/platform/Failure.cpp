@@ -2,7 +2,13 @@
 
 #include <QFileInfo>
 
+#include <system_error>
+
 namespace tr {
+
+QString systemErrorText(int err) {
+    return QString::fromLocal8Bit(std::error_code(err, std::generic_category()).message());
+}
 
 QString writeStopNote(const std::exception &e) {
     const auto *f = dynamic_cast<const Failure *>(&e);

@@ -39,6 +39,9 @@ inline WriteStop writeStopOf(int systemError) {
     }
 }
 
+// The system's words for an error number (strerror's), safe on any thread.
+QString systemErrorText(int err);
+
 class Failure : public std::runtime_error {
 public:
     explicit Failure(const QString &text, const QString &cause = QString())

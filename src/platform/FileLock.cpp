@@ -1,9 +1,10 @@
 #include "platform/FileLock.h"
 
+#include "platform/Failure.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -100,7 +101,7 @@ FileLock::Outcome FileLock::tryLock(const QByteArray &owner) {
 }
 
 QString FileLock::errorString() const {
-    return refusal_.isEmpty() ? QString::fromLocal8Bit(std::strerror(error_)) : refusal_;
+    return refusal_.isEmpty() ? systemErrorText(error_) : refusal_;
 }
 
 } // namespace tr

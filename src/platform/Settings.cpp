@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "platform/Failure.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,7 +38,6 @@ QStringList storeFiles() {
     return files;
 }
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 // Far more than any settings file holds.
 constexpr qint64 kLargestSettingsFile = 1 << 20;
@@ -49,14 +48,14 @@ QString fileProblem(const QString &path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
-        return errno == ENOENT ? QString() : QStringLiteral("it can't be read: %1").arg(systemError(errno));
+        return errno == ENOENT ? QString() : QStringLiteral("it can't be read: %1").arg(systemErrorText(errno));
     if (S_ISDIR(st.st_mode))
         return QStringLiteral("it is a folder, not a file");
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("it is not a regular file (a named pipe or a device)");
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("it can't be read: %1").arg(systemError(errno));
+        return QStringLiteral("it can't be read: %1").arg(systemErrorText(errno));
     QByteArray bytes;
     QString problem;
     // Looked at again through what was opened: the name may have changed hands.

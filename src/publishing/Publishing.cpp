@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "platform/CheckedFile.h"
+#include "platform/Failure.h"
 #include "platform/Folders.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCodec.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,7 +145,7 @@ namespace {
 // `missing` (it or a folder above it), and what stopped that write.
 PublishError folderRefused(const QString &folder, const QString &missing, int err) {
     PublishError e(QStringLiteral("Unable to create the folder %1: %2")
-                       .arg(folder, QString::fromLocal8Bit(std::strerror(err))));
+                       .arg(folder, systemErrorText(err)));
     const tr::WriteStop stop = tr::writeStopOf(err);
     // The folder that refused the new one, or the disk holding it.
     e.setWriteStop(stop, stop == tr::WriteStop::ReadOnly ? QFileInfo(missing).path() : missing);

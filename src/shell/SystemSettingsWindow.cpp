@@ -2,7 +2,7 @@
 
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
-#include "crosscheck/CompareFolders.h"
+#include "crosscheck/forms/RunFolders.h"
 #include "platform/CheckedFile.h"
 #include "platform/Folders.h"
 #include "ui/forms/WindowServices.h"

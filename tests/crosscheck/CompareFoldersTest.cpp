@@ -7,6 +7,7 @@
 #include "app/State.h"
 #include "crosscheck/CompareFile.h"
 #include "crosscheck/CompareFolders.h"
+#include "crosscheck/forms/RunFolders.h"
 #include "crosscheck/forms/CheckResults.h"
 #include "platform/Folders.h"
 #include "platform/gui/MessageBox.h"

@@ -38,6 +38,11 @@ void fill(tr::Database &db, int competitors) {
     }
 }
 
+// Every step of a compaction, in order.
+const CompactStep kSteps[] = {CompactStep::Export,         CompactStep::Verify,         CompactStep::SyncCopy,
+                              CompactStep::SetBackupAside, CompactStep::RenameToBackup, CompactStep::RenameToDatabase,
+                              CompactStep::SyncFolder,     CompactStep::RemoveOldBackup};
+
 qint64 count(tr::Database &db, const char *table) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
 }
@@ -315,12 +320,8 @@ TEST_F(Compaction, AFailureAfterTheRotationKeepsItAndLeavesTheEarlierBackupForTh
 
 TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
     // Killed outright: no handler cleans up, the flush may be under way.
-    const CompactStep steps[] = {CompactStep::Export,           CompactStep::Verify,
-                                 CompactStep::SyncCopy,         CompactStep::SetBackupAside,
-                                 CompactStep::RenameToBackup,   CompactStep::RenameToDatabase,
-                                 CompactStep::SyncFolder,       CompactStep::RemoveOldBackup};
     compact();
-    for (CompactStep killAt : steps) {
+    for (CompactStep killAt : kSteps) {
         SCOPED_TRACE(int(killAt));
         const QByteArray backup = fileBytes(path("Tallyreel.bak"));
         ASSERT_TRUE(trtest::compactKilledAt(folder(), key, killAt));
@@ -349,6 +350,25 @@ TEST_F(Compaction, RunKilledAtAnyStepIsPutRightByTheNext) {
         expectWhole("Tallyreel.mdb");
         expectWhole("Tallyreel.bak");
     }
+}
+
+// A run killed at any step, then the next run (which finishes what the
+// first left) killed too where files lie set aside or missing: the run
+// after puts everything right, every row in the database and its backup.
+TEST_F(Compaction, ARunKilledAgainWhilePuttingRightLosesNothing) {
+    compact();
+    for (CompactStep first : kSteps)
+        for (CompactStep again : {CompactStep::RenameToDatabase, CompactStep::RemoveOldBackup}) {
+            SCOPED_TRACE(QStringLiteral("killed at step %1, then at step %2").arg(int(first)).arg(int(again))
+                             .toStdString());
+            ASSERT_TRUE(trtest::compactKilledAt(folder(), key, first));
+            ASSERT_TRUE(trtest::compactKilledAt(folder(), key, again));
+            tr::db::Recover_Compaction(folder(), key);
+            compact();
+            EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Tallyreel.bak", "Tallyreel.mdb"}));
+            expectWhole("Tallyreel.mdb");
+            expectWhole("Tallyreel.bak");
+        }
 }
 
 TEST_F(Compaction, WrongKeyIsAFailureThatTouchesNothing) {

@@ -106,3 +106,30 @@ TEST(Architecture, EveryModuleWideValueAndTestHookIsOnTheMap) {
     }
     EXPECT_GE(hooks, 3) << "no test hook was found under " << src;
 }
+
+// "Only windows and start-up read or change it": no logic names a
+// module-wide value; it takes what it needs as arguments. Windows live in
+// forms/ folders and shell/; start-up is DatabaseStartup.
+TEST(Architecture, OnlyWindowsAndStartUpNameTheModuleWideValues) {
+    const fs::path src = TALLYREEL_SOURCE_DIR;
+    const std::set<std::string> values = externNames(readAll(src / "app" / "State.h"));
+    ASSERT_GE(values.size(), 15u) << "the module-wide values were not found in app/State.h";
+    std::string alternatives;
+    for (const std::string &v : values)
+        alternatives += (alternatives.empty() ? "" : "|") + v;
+    const std::regex named("\\b(" + alternatives + ")\\b");
+    const std::set<std::string> startUp{"app/State.h", "app/State.cpp", "app/DatabaseStartup.cpp"};
+    int read = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file() || (entry.path().extension() != ".h" && entry.path().extension() != ".cpp"))
+            continue;
+        const std::string file = fs::relative(entry.path(), src).generic_string();
+        if (file.rfind("shell/", 0) == 0 || file.find("/forms/") != std::string::npos || startUp.count(file))
+            continue;
+        ++read;
+        const std::string code = codeOnly(readAll(entry.path()));
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(code, m, named)) << file << " names the module-wide `" << m[1] << "`";
+    }
+    EXPECT_GE(read, 50) << "no logic file was found under " << src;
+}

@@ -313,6 +313,7 @@ TEST_F(Launcher, MakesNoDatabaseBesideACompactionsFilesAndTheStartFindsEveryComp
     struct Case {
         const char *what;
         std::optional<tr::db::CompactStep> killAt; // none: the database moved away
+        std::optional<tr::db::CompactStep> killedAgain = std::nullopt; // the next run, finishing it, killed too
     };
     const Case cases[] = {
         {"killed before the export", tr::db::CompactStep::Export},
@@ -324,6 +325,10 @@ TEST_F(Launcher, MakesNoDatabaseBesideACompactionsFilesAndTheStartFindsEveryComp
         {"killed before the folder's flush", tr::db::CompactStep::SyncFolder},
         {"killed before the old backup went", tr::db::CompactStep::RemoveOldBackup},
         {"the database moved away", std::nullopt},
+        {"killed between the two renames, then the next run too", tr::db::CompactStep::RenameToDatabase,
+         tr::db::CompactStep::RenameToDatabase},
+        {"killed with the backup set aside, then the next run before the old backup went",
+         tr::db::CompactStep::RenameToBackup, tr::db::CompactStep::RemoveOldBackup},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,6 +344,9 @@ TEST_F(Launcher, MakesNoDatabaseBesideACompactionsFilesAndTheStartFindsEveryComp
         tr::db::Compact_Database(folder, key); // a backup in place
         if (c.killAt) {
             ASSERT_TRUE(trtest::compactKilledAt(folder, key, *c.killAt));
+            if (c.killedAgain) {
+                ASSERT_TRUE(trtest::compactKilledAt(folder, key, *c.killedAgain));
+            }
         } else {
             ASSERT_TRUE(QFile::rename(database, user.path() + QStringLiteral("/Tallyreel.mdb")));
         }

@@ -34,6 +34,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,9 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -369,9 +373,9 @@ TEST_F(FilePickers, TheFolderPickerMakesANewFolderInAnyFolderItReaches) {
 
 // New Folder follows the folder shown, every time: grey where the folder
 // can't be written (a read-only disk, a folder this account may not write
-// in though the system's quick answer says yes, a disk stopped after an
-// error), on again in the next writable folder, where it makes a folder;
-// and a New Folder that fails says why and goes grey.
+// in), on again in the next writable folder, where it makes a folder; and a
+// New Folder that fails (a folder closed while shown, a disk stopped after
+// an error, which only a write tells) says why and goes grey.
 TEST_F(FilePickers, NewFolderFollowsTheFolderShownEveryTime) {
     const QString mine = folder() + "Mine";
     const QString locked = folder() + "Locked";
@@ -411,9 +415,6 @@ TEST_F(FilePickers, NewFolderFollowsTheFolderShownEveryTime) {
           {"up", up, locked, false},
           {"to a writable one", to(mine), mine, true},
           {"up from it, to the writable folder above", up, folder().chopped(1), true}}},
-        {"a disk stopped after an error, then a writable folder",
-         stopped.path() + "Held",
-         {{"opened", {}, stopped.path() + "Held", false}, {"to a writable one", to(mine), mine, true}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -447,19 +448,94 @@ TEST_F(FilePickers, NewFolderFollowsTheFolderShownEveryTime) {
         trtest::settle();
     }
 
-    // A folder that stops taking new entries while it is shown: the click
-    // says why, and New Folder goes grey.
-    tr::gui::ScriptedMessages boxes;
+    // A New Folder the folder refuses: the click says why, and New Folder
+    // goes grey.
     const QString closing = folder() + "Closing";
     ASSERT_TRUE(QDir().mkpath(closing));
-    bool wasOn = false, isOn = true;
+    const struct {
+        const char *what;
+        QString opensOn;
+        std::function<void()> refuse; // run once the picker shows the folder
+        int error;
+    } refusals[] = {
+        {"a folder that stops taking new entries while it is shown", closing,
+         [&] { QFile::setPermissions(closing, QFile::ReadOwner | QFile::ExeOwner); }, EACCES},
+        {"a disk stopped after an error", stopped.path() + "Held", [] {}, EROFS},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.what);
+        tr::gui::ScriptedMessages boxes;
+        bool wasOn = false, isOn = true;
+        later([&] {
+            if (auto *dialog = modal<QFileDialog>()) {
+                auto *button = dialog->findChild<QToolButton *>("newFolderButton");
+                wasOn = button->isEnabled();
+                r.refuse();
+                button->click();
+                isOn = button->isEnabled();
+                dialog->reject();
+            }
+            later([] {
+                while (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->done(-1);
+            });
+        });
+        tr::ui::browseForFolder(r.opensOn, &caller, QStringLiteral("Select a directory:"));
+        trtest::settle();
+        EXPECT_TRUE(wasOn);
+        EXPECT_FALSE(isOn);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last()->text, QStringLiteral("Unable to create a new folder in %1: %2.")
+                                          .arg(r.opensOn, QString::fromLocal8Bit(std::strerror(r.error))));
+        EXPECT_EQ(QDir(r.opensOn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(closing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The folder picker only chooses: moving through folders writes nothing in
+// any of them (no file made and removed to judge New Folder), so a share
+// that hangs on a write never holds it. Only New Folder's press writes.
+TEST_F(FilePickers, TheFolderPickerWritesNothingInTheFoldersItShows) {
+    const QString top = folder() + "Łucja Wiśniewska";
+    const QStringList shown{top, top + "/Html", top + "/A & B"};
+    for (const QString &dir : shown)
+        ASSERT_TRUE(QDir().mkpath(dir));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    for (const QString &dir : shown)
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir).constData(),
+                                      IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                          IN_CLOSE_WRITE),
+                  0);
+    // What was done in the watched folders since the last look: each event's name.
+    const auto changes = [watch] {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                names << QString::fromLocal8Bit(e->len ? e->name : "(the folder)");
+                p += sizeof(inotify_event) + e->len;
+            }
+        return names;
+    };
+    qint64 now = 5000;
+    tr::gui::setKeyClock([&now] { return now; });
+    QStringList whileShown, pressed;
+    bool newFolderOn = false;
     later([&] {
         if (auto *dialog = modal<QFileDialog>()) {
-            auto *button = dialog->findChild<QToolButton *>("newFolderButton");
-            wasOn = button->isEnabled();
-            QFile::setPermissions(closing, QFile::ReadOwner | QFile::ExeOwner);
-            button->click();
-            isOn = button->isEnabled();
+            now += tr::gui::kKeyGuardMs + 1000;
+            for (const QString &dir : {shown[1], shown[2], shown[0]})
+                dialog->setDirectory(dir);
+            dialog->findChild<QToolButton *>("toParentButton")->click();
+            dialog->setDirectory(shown[1]);
+            newFolderOn = dialog->findChild<QToolButton *>("newFolderButton")->isEnabled();
+            whileShown = changes();
+            EXPECT_TRUE(makeNewFolder(*dialog, QStringLiteral("Müller")));
+            pressed = changes();
             dialog->reject();
         }
         later([] {
@@ -467,14 +543,10 @@ TEST_F(FilePickers, NewFolderFollowsTheFolderShownEveryTime) {
                 d->done(-1);
         });
     });
-    tr::ui::browseForFolder(closing, &caller, QStringLiteral("Select a directory:"));
+    tr::ui::browseForFolder(shown[0], &caller, QStringLiteral("Select a directory:"));
     trtest::settle();
-    EXPECT_TRUE(wasOn);
-    EXPECT_FALSE(isOn);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last()->text, QStringLiteral("Unable to create a new folder in %1: %2.")
-                                      .arg(closing, QString::fromLocal8Bit(std::strerror(EACCES))));
-    EXPECT_EQ(QDir(closing).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::setPermissions(closing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(newFolderOn);
+    EXPECT_TRUE(whileShown.isEmpty()) << whileShown.join(" | ").toStdString();
+    EXPECT_FALSE(pressed.isEmpty()) << "the watch saw nothing";
+    EXPECT_TRUE(QFileInfo(shown[1] + QStringLiteral("/Müller")).isDir());
 }

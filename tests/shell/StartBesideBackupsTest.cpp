@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -34,6 +36,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 using namespace trtest;
 using namespace tr::app;
@@ -171,8 +174,17 @@ TEST_F(StartBesideBackups, ANewDatabaseNeverRotatesOutABackupThatHoldsCompetitio
         EXPECT_FALSE(r.message.contains("Unable to open")) << text;
         for (const char *name : {"Tallyreel.bak", "TallyreelPrevious.bak", "TallyreelTemp.mdb"})
             EXPECT_EQ(r.message.contains(path(name) + " holds 2 competitions"), has(name)) << name << ": " << text;
-        EXPECT_TRUE(r.message.contains("\nTo go on with " + path(c.named) + ", remove " + dbPath() + " and rename " +
-                                       path(c.named) + " to Tallyreel.mdb.\nTo keep the new database, move "))
+        // Every other file goes out of the folder first: the start's
+        // compaction would rotate it out.
+        QStringList others;
+        for (const char *name : {"Tallyreel.bak", "TallyreelPrevious.bak", "TallyreelTemp.mdb"})
+            if (has(name) && QLatin1String(name) != QLatin1String(c.named))
+                others << path(name);
+        const QString moveOut =
+            others.isEmpty() ? QString() : "move " + others.join(" and ") + " out of the folder " + folder() + ", ";
+        EXPECT_TRUE(r.message.contains("\nTo go on with " + path(c.named) + ", " + moveOut + "remove " + dbPath() +
+                                       " and rename " + path(c.named) + " to Tallyreel.mdb.\nTo keep the new "
+                                       "database, move "))
             << text;
         EXPECT_EQ(folderBytes(folder()), before);
         EXPECT_EQ(competitionsIn(path(c.named)), 2);
@@ -513,6 +525,219 @@ TEST_F(StartBesideBackups, WithOneFileLeftTheStartNamesItAndAWayOnThatWorks) {
         c.follow();
         EXPECT_EQ(messageOfAStoppedStart(folder(), key), QStringLiteral("<started>"));
         expectCompetitions(dbPath(), c.competitions);
+    }
+}
+
+// Several files beside the database, as odd hands leave them: the start's
+// way on names the file that holds the most competitions (never one that
+// holds none while another might hold some), and doing exactly what each
+// message says, starting again as the launcher does, starts the program
+// with every other file's bytes still there, in the folder or moved out.
+TEST_F(StartBesideBackups, EveryWayOnTheStartGivesKeepsEveryFile) {
+    QTemporaryDir made, away;
+    int madeCount = 0;
+    // A database's bytes: `n` competitions, made with `password`, the
+    // program started on it unless `neverStarted`.
+    const auto database = [&](int n, const QString &password = key, bool neverStarted = false) {
+        const QString dir = made.path() + QStringLiteral("/%1/").arg(++madeCount);
+        tr::db::createNewDatabase(dir, password);
+        {
+            tr::Database d = tr::Database::open(dir + "Tallyreel.mdb", password);
+            if (!neverStarted)
+                tr::db::Clear_Never_Started(d);
+            for (int i = 1; i <= n; ++i)
+                addCompetition(d, QStringLiteral("Łucja Wiśniewska Trophy %1").arg(i));
+        }
+        return fileBytes(dir + "Tallyreel.mdb");
+    };
+    const QByteArray otherPassword = database(1, QStringLiteral("Zq9-another"));
+    const QByteArray emptyStarted = database(0), neverStarted = database(0, key, true);
+    const QByteArray one = database(1), two = database(2), three = database(3);
+    struct File {
+        const char *name;
+        QByteArray bytes;
+    };
+    const struct {
+        const char *what;
+        std::vector<File> files;
+        const char *goesOnWith; // the file named to take the database's place; none: a new database
+        qint64 competitions;    // in the database started on
+    } cases[] = {
+        {"no database; the backup under another password, an empty database set aside",
+         {{"Tallyreel.bak", otherPassword}, {"TallyreelPrevious.bak", emptyStarted}}, nullptr, 0},
+        {"no database; the backup under another password, a new database set aside",
+         {{"Tallyreel.bak", otherPassword}, {"TallyreelPrevious.bak", neverStarted}}, nullptr, 0},
+        {"no database; the backup holds them, the one set aside under another password",
+         {{"Tallyreel.bak", two}, {"TallyreelPrevious.bak", otherPassword}}, "Tallyreel.bak", 2},
+        {"no database; the one set aside holds more than the backup",
+         {{"Tallyreel.bak", one}, {"TallyreelPrevious.bak", three}}, "TallyreelPrevious.bak", 3},
+        {"no database; the backup holds more than the one set aside",
+         {{"Tallyreel.bak", three}, {"TallyreelPrevious.bak", one}}, "Tallyreel.bak", 3},
+        {"no database; a copy that is not the backup's",
+         {{"Tallyreel.bak", three}, {"TallyreelTemp.mdb", two}}, "Tallyreel.bak", 3},
+        {"no database; the copy holds the most",
+         {{"Tallyreel.bak", one}, {"TallyreelPrevious.bak", two}, {"TallyreelTemp.mdb", three}},
+         "TallyreelTemp.mdb", 3},
+        {"no database; an empty backup file beside the one set aside",
+         {{"Tallyreel.bak", QByteArray()}, {"TallyreelPrevious.bak", two}}, "TallyreelPrevious.bak", 2},
+        {"no database; two empty databases", {{"Tallyreel.bak", emptyStarted}, {"TallyreelPrevious.bak", neverStarted}},
+         "Tallyreel.bak", 0},
+        {"a new database; the backup under another password, the one set aside holds them",
+         {{"Tallyreel.mdb", neverStarted}, {"Tallyreel.bak", otherPassword}, {"TallyreelPrevious.bak", two}},
+         "TallyreelPrevious.bak", 2},
+        {"a new database; the copy holds more than the backup",
+         {{"Tallyreel.mdb", neverStarted}, {"Tallyreel.bak", one}, {"TallyreelTemp.mdb", three}}, "TallyreelTemp.mdb",
+         3},
+        {"a new database; the backup under another password beside an empty database",
+         {{"Tallyreel.mdb", neverStarted}, {"Tallyreel.bak", otherPassword}, {"TallyreelPrevious.bak", emptyStarted}},
+         nullptr, 0},
+    };
+    const QStringList names{"Tallyreel.bak", "TallyreelPrevious.bak", "TallyreelTemp.mdb"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name : names + QStringList{"Tallyreel.mdb"}) {
+            QFile::remove(path(name.toLatin1().constData()));
+            QFile::remove(away.path() + QLatin1Char('/') + name);
+        }
+        for (const File &f : c.files) {
+            QFile file(path(f.name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(f.bytes), f.bytes.size());
+        }
+        QString tookItsPlace;
+        QStringList told;
+        for (int start = 0; start < 4; ++start) {
+            // The launcher makes a database where there is none (tallyreel-newdb
+            // refuses beside any of the files).
+            if (!QFileInfo::exists(dbPath())) {
+                try {
+                    tr::db::createNewDatabase(folder(), key);
+                } catch (const std::exception &) {
+                }
+            }
+            const QString message = messageOfAStoppedStart(folder(), key);
+            if (message == QStringLiteral("<started>"))
+                break;
+            ASSERT_FALSE(told.contains(message)) << "told again: " << message.toStdString();
+            told << message;
+            // The way on the message gives, done word for word.
+            QString line;
+            for (const char *way : {"To go on with ", "To start on a new", "To keep the new database"})
+                for (const QString &l : message.split(QLatin1Char('\n')))
+                    if (line.isEmpty() && l.startsWith(QLatin1String(way)))
+                        line = l;
+            ASSERT_FALSE(line.isEmpty()) << "no way on: " << message.toStdString();
+            if (const qsizetype move = line.indexOf(" move "); move >= 0) {
+                const QString listed = line.mid(move, line.indexOf(" out of the folder ", move) - move);
+                for (const QString &name : names) {
+                    if (listed.contains(path(name.toLatin1().constData()))) {
+                        ASSERT_TRUE(QFile::rename(path(name.toLatin1().constData()),
+                                                  away.path() + QLatin1Char('/') + name));
+                    }
+                }
+            }
+            if (line.contains(" remove " + dbPath() + " ")) {
+                tr::Database d = tr::Database::openForReading(dbPath(), key);
+                ASSERT_TRUE(tr::db::Never_Started(d)) << "told to remove a database the program started on";
+                d.close();
+                ASSERT_TRUE(QFile::remove(dbPath()));
+            }
+            if (line.startsWith("To go on with ")) {
+                qsizetype first = line.size();
+                for (const QString &name : names)
+                    if (const qsizetype at = line.indexOf(path(name.toLatin1().constData())); at >= 0 && at < first) {
+                        first = at;
+                        tookItsPlace = name;
+                    }
+                ASSERT_TRUE(line.contains(QRegularExpression(" rename (it|" +
+                                                             QRegularExpression::escape(path(
+                                                                 tookItsPlace.toLatin1().constData())) +
+                                                             ") to Tallyreel\\.mdb")))
+                    << line.toStdString();
+                ASSERT_TRUE(QFile::rename(path(tookItsPlace.toLatin1().constData()), dbPath()));
+            }
+        }
+        ASSERT_EQ(messageOfAStoppedStart(folder(), key), QStringLiteral("<started>")) << told.join("\n").toStdString();
+        EXPECT_EQ(tookItsPlace.toStdString(), c.goesOnWith ? c.goesOnWith : "") << told.join("\n").toStdString();
+        expectCompetitions(dbPath(), c.competitions);
+        // Every file but the one started on (and a new database told to go)
+        // is there byte for byte.
+        QSet<QByteArray> there;
+        for (const QString &dir : {folder(), away.path() + QLatin1Char('/')})
+            for (const QString &name : QDir(dir).entryList(QDir::Files))
+                there << fileBytes(dir + name);
+        for (const File &f : c.files) {
+            if (QLatin1String(f.name) != tookItsPlace && QLatin1String(f.name) != QLatin1String("Tallyreel.mdb")) {
+                EXPECT_TRUE(there.contains(f.bytes)) << f.name << " is gone\n" << told.join("\n").toStdString();
+            }
+        }
+    }
+}
+
+// The rotation lets go only of an earlier backup of this database: a file
+// in the backup's place, or set aside as the one before it, that doesn't
+// open with the password (made elsewhere, no database at all) stays byte
+// for byte at every start and exit, which say why no backup is made; once
+// it is moved out, the next start backs up again.
+TEST_F(StartBesideBackups, TheRotationKeepsAFileThatIsNoEarlierBackup) {
+    const QByteArray database = fileBytes(dbPath());
+    const QByteArray otherPassword = [] {
+        QTemporaryDir other;
+        const QString made = tr::db::createNewDatabase(other.path(), QStringLiteral("Zq9-another"));
+        {
+            tr::Database d = tr::Database::open(made, QStringLiteral("Zq9-another"));
+            addCompetition(d, QStringLiteral("Müller Games"));
+        }
+        return fileBytes(made);
+    }();
+    const QString noPassword =
+        "it does not open with the database password: it is no database, or one made with another password";
+    const struct {
+        const char *what;
+        const char *name;
+        QByteArray bytes;
+        QString told;
+    } cases[] = {
+        {"a backup made under another password", "Tallyreel.bak", otherPassword,
+         "The backup " + path("Tallyreel.bak") + " was left as it is: " + noPassword},
+        {"a text file in the backup's place", "Tallyreel.bak", QByteArray("1\tCowal Games\t28 Aug\r\n").repeated(300),
+         "The backup " + path("Tallyreel.bak") + " was left as it is: " + noPassword},
+        {"the backup before the last made under another password", "TallyreelPrevious.bak", otherPassword,
+         "The backup before the last " + path("TallyreelPrevious.bak") + " was left as it is: " + noPassword},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *name : {"Tallyreel.mdb", "Tallyreel.bak", "TallyreelPrevious.bak"})
+            QFile::remove(path(name));
+        {
+            QFile d(dbPath());
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly) && d.write(database) == database.size());
+        }
+        if (QLatin1String(c.name) == QLatin1String("TallyreelPrevious.bak"))
+            copyTo("Tallyreel.mdb", "Tallyreel.bak");
+        {
+            QFile f(path(c.name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.bytes) == c.bytes.size());
+        }
+        const StartupResult started = Prepare_Database(folder(), key);
+        EXPECT_EQ(started.status, StartupStatus::Ready);
+        QString atExit;
+        EXPECT_EQ(Compact_At_Exit(folder(), key, &atExit), ExitCompaction::NoBackup);
+        for (const QString &text : {started.message, atExit}) {
+            EXPECT_TRUE(text.contains(c.told + ". No backup is made while it is there: move it out of the folder " +
+                                      folder().chopped(1) + ", and the next start or exit makes one.\n"))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains("next start removes")) << text.toStdString();
+        }
+        EXPECT_TRUE(fileBytes(path(c.name)) == c.bytes);
+        expectCompetitions(dbPath(), 2);
+
+        QTemporaryDir away;
+        ASSERT_TRUE(QFile::rename(path(c.name), away.path() + "/kept"));
+        const StartupResult next = Prepare_Database(folder(), key);
+        EXPECT_EQ(next.status, StartupStatus::Ready);
+        EXPECT_TRUE(next.message.isEmpty()) << next.message.toStdString();
+        expectCompetitions(path("Tallyreel.bak"), 2);
     }
 }
 

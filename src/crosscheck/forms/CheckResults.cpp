@@ -4,7 +4,7 @@
 #include "app/Helpers.h"
 #include "app/State.h"
 #include "crosscheck/CompareResults.h"
-#include "crosscheck/CompareFolders.h"
+#include "crosscheck/forms/RunFolders.h"
 #include "platform/CheckedFile.h"
 #include "platform/Database.h"
 #include "platform/gui/MessageBox.h"

@@ -4,7 +4,7 @@
 // went, or that it went nowhere.
 
 #include "crosscheck/CompareFile.h"
-#include "crosscheck/CompareFolders.h"
+#include "crosscheck/forms/RunFolders.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "crosscheck/forms/CrossCheckFileDialog.h"
 
 #include "crosscheck/forms/CompareFileWriter.h"
+#include "crosscheck/forms/RunFolders.h"
 #include "app/Helpers.h"
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
@@ -96,7 +97,7 @@ void CrossCheckFileDialog::build(const QString &folder) {
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString CrossCheckFileDialog::folder() const { return Typed_Folder_Path(folderEdit_->text()); }
+QString CrossCheckFileDialog::folder() const { return typedFolderPath(folderEdit_->text()); }
 
 QString CrossCheckFileDialog::createFileFor(QWidget *caller, int competitionId, const QString &eventCode,
                                             bool chooseFirst, bool placingsSaved) {

@@ -1,6 +1,7 @@
 #include "platform/gui/FilePickers.h"
 
 #include "platform/CheckedFile.h"
+#include "platform/Failure.h"
 #include "platform/Folders.h"
 #include "platform/gui/KeyGuard.h"
 #include "platform/gui/MessageBox.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -20,7 +22,9 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tr::gui {
 
@@ -102,10 +106,8 @@ private:
 // folder. New Folder follows whether the folder shown can be written instead,
 // every time the picker shows another folder (the toolkit sets the button
 // after each move, and an unchanged state tells nothing) and whenever the
-// toolkit sets it. Where the system says yes, a real write tells: a disk
-// stopped after an error, or a folder whose modes the system's answer
-// doesn't weigh, takes nothing. A click that makes no folder says why, and
-// New Folder goes grey there. The menu's New Folder follows the button.
+// toolkit sets it. A click that makes no folder says why, and New Folder
+// goes grey there. The menu's New Folder follows the button.
 class NewFolderWhereWritable final : public QObject {
 public:
     NewFolderWhereWritable(QFileDialog &dialog, QFileSystemModel &files, QAbstractButton &button,
@@ -128,11 +130,14 @@ protected:
     }
 
 private:
-    // Whether a new folder can be made in `folder`: false without a
-    // write attempt where the system says no.
+    // Whether a new folder can be made in `folder`, judged without writing
+    // in it: the picker only chooses, and a share that hangs would hold it
+    // at every folder shown. The system's answer weighs this account's
+    // modes and rights as they are now, an immutable folder and a read-only
+    // disk; a disk stopped after an error still says yes, and the press says why.
     static bool takesNewFolders(const QString &folder) {
-        const QFileInfo info(folder);
-        return !folder.isEmpty() && info.isDir() && info.isWritable() && writeAttemptError(folder) == 0;
+        return !folder.isEmpty() && QFileInfo(folder).isDir() &&
+               ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
     }
 
     void follow() {
@@ -152,7 +157,7 @@ private:
         // tells why.
         const QString folder = files_.rootPath();
         const int error = writeAttemptError(folder);
-        const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+        const QString why = error != 0 ? systemErrorText(error)
                                        : QStringLiteral("the folder took no new folder");
         judged_ = folder;
         writable_ = false;

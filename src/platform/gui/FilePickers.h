@@ -3,10 +3,11 @@
 // Delete or Rename changes a file through it. Its files are shown by a model
 // that is read-only and its views neither drag, take drops nor edit; the
 // toolkit's own Rename and Delete find the model read-only and do nothing.
-// A folder picker still makes a new folder in every folder it reaches that
-// can be written (a real write tells where the system's quick answer says
-// yes), and its new folder may be named where it stands, as it is made; New
-// Folder is grey everywhere else, and one that fails says why.
+// A folder picker still makes a new folder, when New Folder is pressed, in
+// every folder it reaches that this account may write in (judged without
+// writing there: nothing is written until the press), and its new folder
+// may be named where it stands, as it is made; New Folder is grey
+// everywhere else, and one that fails says why.
 //
 // USAGE
 //   QFileDialog dialog(owner, title, start);

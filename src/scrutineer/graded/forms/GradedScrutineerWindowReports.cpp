@@ -9,7 +9,7 @@
 #include "platform/gui/ReportRender.h"
 #include "scrutineer/graded/GradedReports.h"
 #include "crosscheck/CompareFile.h"
-#include "crosscheck/CompareFolders.h"
+#include "crosscheck/forms/RunFolders.h"
 #include "crosscheck/forms/CheckResults.h"
 #include "crosscheck/forms/CompareFileWriter.h"
 #include "crosscheck/forms/CrossCheckFileDialog.h"

@@ -1,6 +1,6 @@
 #include "scrutineer/premiership/forms/PremiershipScrutineerWindow.h"
 
-#include "crosscheck/CompareFolders.h"
+#include "crosscheck/forms/RunFolders.h"
 
 #include "crosscheck/CompareFile.h"
 #include "app/State.h"
