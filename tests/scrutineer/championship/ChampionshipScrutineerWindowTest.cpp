@@ -163,7 +163,7 @@ TEST_F(ChampWindow, AFailedLoadShowsOneEventAndAMissingNameStopsTheNames) {
     EXPECT_EQ(control<QListWidget>("LstGroup")->currentRow(), -1);
     EXPECT_TRUE(w.loadedEventText().isEmpty());
     EXPECT_EQ(control("Cmd_Fling")->text(), QStringLiteral("Fling"));
-    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Swords Result"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Fling Result")) << "its first dance";
     EXPECT_EQ(window_->marks()->rowCount(), 0);
     EXPECT_FALSE(control("Cmd_Scrut")->isEnabled());
 }

@@ -657,7 +657,7 @@ TEST_F(PremWindow, SmallDancesCountForNoTrophyAndFailuresKeepTheWindowUsable) {
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(app::Current_Group_Id, QStringLiteral("A"));
     EXPECT_EQ(window_->marks()->numbers(), (QStringList{"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Sword Dance Result"));
+    EXPECT_EQ(control<QGroupBox>("Frame4")->title(), QStringLiteral("Highland Fling Result")) << "its first dance";
     EXPECT_EQ(control<QTableWidget>("GrdODR")->item(0, 1)->text(), QStringLiteral("1"));
     EXPECT_TRUE(control("Cmd_Scrut")->isEnabled());
 
