@@ -140,7 +140,9 @@ TEST_F(DataFolderPrivacy, AnExistingOpenDataFolderIsMadePrivateAtTheStart) {
     const mode_t open = 0755, readable = 0644;
     for (const char *sub : {"Backup", "Compare", "Html", "Html/Braemar", "Registrations"})
         ASSERT_TRUE(QDir().mkpath(data_ + QLatin1String(sub)));
-    writeFile(data_ + QStringLiteral("Tallyreel.bak"), readable);
+    // A backup of this database, as an earlier start left it, readable by all.
+    ASSERT_TRUE(QFile::copy(data_ + QStringLiteral("Tallyreel.mdb"), data_ + QStringLiteral("Tallyreel.bak")));
+    ASSERT_EQ(::chmod(QFile::encodeName(data_ + QStringLiteral("Tallyreel.bak")).constData(), readable), 0);
     writeFile(data_ + QStringLiteral("Tallyreel.log"), readable);
     writeFile(data_ + QStringLiteral("Backup/A & B.dmp"), readable);
     writeFile(data_ + QStringLiteral("Compare/Ó Súilleabháin.cmp"), 0664);
