@@ -1,8 +1,9 @@
 // A value its cell's rule refuses is never stored, whichever way a grid
 // window saves: the Save button (which takes no focus, so no focus change
-// asks for the rule), Ctrl+S, closing the window and answering Yes, Add. The
-// database stays as it was, the editor stays open with the text to correct,
-// and nothing says "Changes Saved!".
+// asks for the rule), Ctrl+S, closing the window and answering Yes, Add;
+// nor by Delete answered No, nor by moving to another cell without a focus
+// change. The database stays as it was, the editor stays open with the text
+// to correct, and nothing says "Changes Saved!".
 #include "BottomLine.h"
 #include "SetupFixtures.h"
 #include "TestDb.h"
@@ -38,7 +39,7 @@ using tr::gui::Answer;
 namespace G = tr::setup::AgeGroupCol;
 namespace E = tr::entries;
 
-enum class Way { SaveButton, CtrlS, CloseYes, Add };
+enum class Way { SaveButton, CtrlS, CloseYes, Add, DeleteNo, OtherCell };
 
 const char *wayName(Way w) {
     switch (w) {
@@ -50,6 +51,10 @@ const char *wayName(Way w) {
         return "closed, Yes";
     case Way::Add:
         return "Add";
+    case Way::DeleteNo:
+        return "Delete, No";
+    case Way::OtherCell:
+        return "another cell";
     }
     return "";
 }
@@ -87,7 +92,7 @@ std::vector<Refused> refusedCells() {
     };
 }
 
-class RefusedCellsTest : public trtest::AppDb {
+class RefusedCellWindowTest : public trtest::AppDb {
 protected:
     void SetUp() override {
         AppDb::SetUp();
@@ -156,6 +161,19 @@ protected:
         case Way::Add:
             button("CmdAdd")->click();
             break;
+        case Way::DeleteNo:
+            messages_->answer(Answer::No);
+            button("cmdDel")->click();
+            break;
+        case Way::OtherCell: {
+            // As a click there would, but with no focus change to ask for the rule.
+            const int row = grid().editRow(), col = grid().editCol();
+            if (grid().cols() > 2)
+                grid().setCurrent(row, col == 1 ? 2 : 1);
+            else
+                grid().setCurrent(row - 1, col);
+            break;
+        }
         }
     }
 
@@ -171,9 +189,10 @@ protected:
     std::unique_ptr<tr::ui::GridWindow> window_;
 };
 
-TEST_F(RefusedCellsTest, ARefusedCellIsNeverStoredWhicheverWayTheWindowSaves) {
+TEST_F(RefusedCellWindowTest, ARefusedCellIsNeverStoredWhicheverWayTheWindowSaves) {
     for (const Refused &c : refusedCells()) {
-        for (const Way way : {Way::SaveButton, Way::CtrlS, Way::CloseYes, Way::Add}) {
+        for (const Way way :
+             {Way::SaveButton, Way::CtrlS, Way::CloseYes, Way::Add, Way::DeleteNo, Way::OtherCell}) {
             SCOPED_TRACE(std::string(c.window) + " column " + std::to_string(c.column) + " \"" +
                          c.text.left(8).toStdString() + "\", " + wayName(way));
             freshAnswers();
@@ -189,10 +208,20 @@ TEST_F(RefusedCellsTest, ARefusedCellIsNeverStoredWhicheverWayTheWindowSaves) {
             EXPECT_TRUE(w.isVisible());
             EXPECT_TRUE(grid().isEditing());
             EXPECT_EQ(grid().editCol(), c.column);
+            EXPECT_EQ(grid().col(), c.column);
             EXPECT_EQ(grid().editor()->text(), c.text);
             EXPECT_FALSE(bottomLine_.said(QStringLiteral("Changes Saved!")));
-            EXPECT_TRUE(messages_->last() && messages_->last()->text.startsWith(c.told))
-                << (messages_->last() ? messages_->last()->text.toStdString() : "no message");
+            // No refuses nothing: the edit only stays as it was, unchecked.
+            if (way != Way::DeleteNo) {
+                EXPECT_TRUE(messages_->last() && messages_->last()->text.startsWith(c.told))
+                    << (messages_->last() ? messages_->last()->text.toStdString() : "no message");
+            }
+            // Then saved, it is refused all the same.
+            messages_->clear();
+            button("CmdSave")->click();
+            EXPECT_EQ(trtest::databaseText(db()), before);
+            EXPECT_TRUE(messages_->last() && messages_->last()->text.startsWith(c.told));
+            EXPECT_EQ(grid().editor()->text(), c.text);
 
             w.setChanged(false);
             window_.reset();
@@ -202,7 +231,7 @@ TEST_F(RefusedCellsTest, ARefusedCellIsNeverStoredWhicheverWayTheWindowSaves) {
 
 // Text too long for its column is refused as the cell is left, naming the
 // field and its length, not at the save with the wrong cause.
-TEST_F(RefusedCellsTest, ANameTooLongForItsFieldIsRefusedAtItsCell) {
+TEST_F(RefusedCellWindowTest, ANameTooLongForItsFieldIsRefusedAtItsCell) {
     const struct {
         std::function<tr::ui::GridWindow *()> make;
         int column;
@@ -245,7 +274,7 @@ TEST_F(RefusedCellsTest, ANameTooLongForItsFieldIsRefusedAtItsCell) {
 // "Changes Saved!" is said once what was typed is stored, never else: the
 // judge's name typed and left open in its cell is stored by the Save
 // button; the name emptied is refused, stays open, and nothing is said.
-TEST_F(RefusedCellsTest, ChangesSavedIsSaidOnlyWhenTheTypedNameWasStored) {
+TEST_F(RefusedCellWindowTest, ChangesSavedIsSaidOnlyWhenTheTypedNameWasStored) {
     auto &w = open([] { return new tr::setup::JudgesWindow; });
     typeOver(1, QStringLiteral("Łucja"));
     button("CmdSave")->click();
@@ -272,7 +301,7 @@ TEST_F(RefusedCellsTest, ChangesSavedIsSaidOnlyWhenTheTypedNameWasStored) {
 // An event code kept in a dancer's row after its event was deleted is
 // refused as its cell refuses it when the row is written again: the dancer
 // is never entered in no event.
-TEST_F(RefusedCellsTest, AnEventCodeOfNoEventIsNeverWrittenBack) {
+TEST_F(RefusedCellWindowTest, AnEventCodeOfNoEventIsNeverWrittenBack) {
     db().exec(QStringLiteral("UPDATE competitors SET group_id2 = 'OLD' WHERE competition_id = ?"), {comp});
     const std::string before = trtest::databaseText(db());
     auto &w = open([] { return new E::CompetitorsWindow; });
@@ -299,7 +328,7 @@ TEST_F(RefusedCellsTest, AnEventCodeOfNoEventIsNeverWrittenBack) {
 // date cells take: a pasted line break, tab or NUL is refused there, by the
 // key or the box's menu, and the box keeps its text; a copied cell's last
 // line break goes, as it goes from a cell.
-TEST_F(RefusedCellsTest, TheCopyBoxesRefuseWhatACellRefuses) {
+TEST_F(RefusedCellWindowTest, TheCopyBoxesRefuseWhatACellRefuses) {
     open([] { return new tr::setup::CompetitionsWindow; });
     button("CmdCopy")->click();
     for (const char *name : {"TxtCompname", "TxtCompDate"}) {
