@@ -1173,23 +1173,25 @@ TEST_F(Restore, ARepeatedMarksLineIsNamedByWhatTheLinesHold) {
 }
 
 // Whether a marks row's dancer is entered in its event is decided by one
-// rule on both sides of the restore's question, the database's: letters
-// past ASCII differ by case ("Ł" is not "ł"), ASCII ones don't. So what the
-// file is said to hold is what is stored.
+// rule on both sides of the restore's question, the database's: no letter
+// differs by case ("ś" is "Ś"). So what the file is said to hold is what is
+// stored.
 TEST_F(Restore, TheFileAndTheStoredSideCountEventsByOneCaseRule) {
     const QStringList lines = {
         QStringLiteral("1\t1\tCowal Gathering\t28 Aug"),
         QStringLiteral("5\t1\t\u0141ucja Wi\u015bniewska\tNamed\tSTD\t6\tN"),
         QStringLiteral("5\t1\tUnder 12\tU12\tSTD\t6\tN"),
+        QStringLiteral("5\t1\tOpen\tOPN\tSTD\t6\tN"),
         QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\t\u0141ucja Wi\u015bniewska\tUnder 12\t\t\t\t\t\t"),
-        QStringLiteral("10\t\u0141UCJA WI\u015aNIEWSKA\t1\t1\t80"), // not her event to the database
+        QStringLiteral("10\t\u0141UCJA WI\u015aNIEWSKA\t1\t1\t80"), // her event, in capitals
         QStringLiteral("10\t\u0141ucja Wi\u015bniewska\t2\t1\t81"),
         QStringLiteral("10\tUNDER 12\t1\t1\t82"), // the same event to the database
+        QStringLiteral("10\tOPEN\t1\t1\t83"),     // not her event
     };
     const auto recs = records(lines, true);
-    ASSERT_EQ(recs[4].field(1), QStringLiteral("\u0141UCJA WI\u015aNIEWSKA"));
+    ASSERT_EQ(recs[5].field(1), QStringLiteral("\u0141UCJA WI\u015aNIEWSKA"));
     const CompetitionContents file = fileContents(recs);
-    EXPECT_EQ(file.marksRows, 2);
+    EXPECT_EQ(file.marksRows, 3);
     EXPECT_EQ(file.unkeptMarksRows, 1);
     const CompetitionContents stored = storedContents(db(), Restore_Competition(db(), recs, 0));
     EXPECT_EQ(stored.marksRows, file.marksRows);

@@ -193,11 +193,11 @@ TEST_F(TrophyWizardTest, TheValuesPageListsEachValueOnceAsTheDatabaseComparesInC
     EXPECT_TRUE(page.firstAvailable);
 
     // Stored values in any spelling the database holds equal leave the
-    // available list: club a takes Club A, but école is not ÉCOLE.
+    // available list: club a takes Club A, and école takes ÉCOLE.
     saveTrophyValues(db(), t, {QStringLiteral("Zeta"), QStringLiteral("club a"), QStringLiteral("Gone"),
                                QStringLiteral("école")});
     page = trophyValues(db(), comp_, t);
-    EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Mc'Lean", "alpha", "ÉCOLE"}));
+    EXPECT_EQ(keys(page.available), (QStringList{"10", "9", "Mc'Lean", "alpha"}));
     EXPECT_EQ(keys(page.included), (QStringList{"club a", "Gone", "Zeta", "école"}));
     EXPECT_TRUE(page.firstAvailable);
     saveTrophyValues(db(), t, {QStringLiteral("10")});
@@ -235,12 +235,12 @@ TEST(TrophyWizardMove, MovesExactlyTheSelectedEntriesInListOrder) {
     EXPECT_EQ(moveEntries(empty, {0}, target), 0);
 }
 
-// Duplicates as the database tells them: ÄRGER repeats Ärger (only its ASCII
-// letters differ), ärger doesn't.
+// Duplicates as the database tells them: ÄRGER and ärger repeat Ärger (only
+// the case of their letters differs), Arger doesn't.
 TEST(TrophyWizardValues, DuplicatesGoAsTheDatabaseComparesAndSortingFollowsCharacterCodes) {
-    QStringList values = {"Club A", "club b", "CLUB A", "Ärger", "ärger", "club B", "Zed", "ÄRGER"};
-    EXPECT_EQ(Remove_Duplicates(values), 3);
-    EXPECT_EQ(values, (QStringList{"Club A", "club b", "Ärger", "ärger", "Zed"}));
+    QStringList values = {"Club A", "club b", "CLUB A", "Ärger", "ärger", "club B", "Zed", "ÄRGER", "Arger"};
+    EXPECT_EQ(Remove_Duplicates(values), 4);
+    EXPECT_EQ(values, (QStringList{"Club A", "club b", "Ärger", "Zed", "Arger"}));
 
     QStringList sorted = {"b", "10", "a", "Z", "9", "B"};
     Sort_Values(sorted);
