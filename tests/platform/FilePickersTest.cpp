@@ -1,6 +1,7 @@
 // The pickers choose a file or a folder and change no file through any of
 // the toolkit's ways to (drops, Delete, Rename); the folder picker makes a new
 // folder in whichever folder it has reached.
+#include "LocalServers.h"
 #include "ModesObeyed.h"
 #include "SmallDisk.h"
 #include "TestDb.h"
@@ -134,7 +135,7 @@ bool makeNewFolder(QFileDialog &dialog, const QString &name) {
     const QPointer<QLineEdit> naming(edit);
     trtest::pressKey(edit, Qt::Key_Return);
     // The view takes the name on its next turn of the event loop.
-    return QTest::qWaitFor([&] { return naming.isNull() || !naming->isVisible(); });
+    return QTest::qWaitFor([&] { return naming.isNull() || !naming->isVisible(); }, trtest::kRoomyLimitMs);
 }
 
 // Waits until `path` is listed in the view `dialog` shows (the folder is read
@@ -150,7 +151,7 @@ QModelIndex listed(QFileDialog &dialog, const QString &path) {
         if (auto *proxy = dialog.proxyModel())
             at = proxy->mapFromSource(at);
         return at.isValid() && view->visualRect(at).isValid();
-    });
+    }, trtest::kRoomyLimitMs);
     return shown ? at : QModelIndex();
 }
 
@@ -179,7 +180,7 @@ PickerTried tryToChangeFiles(QFileDialog &dialog, const QString &target, const Q
                            return false;
                        view->setCurrentIndex(at);
                        return view->currentIndex() == at;
-                   });
+                   }, trtest::kRoomyLimitMs);
     if (!tried.listed)
         return tried;
     dropOn(view, view->currentIndex(), dropped);

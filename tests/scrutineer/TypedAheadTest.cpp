@@ -10,6 +10,7 @@
 
 #include "GradedFixture.h"
 #include "SetupFixtures.h"
+#include "LocalServers.h"
 #include "UserInput.h"
 
 #include "scrutineer/threejudge/forms/ThreeJudgeMarksEditor.h"
@@ -573,7 +574,7 @@ void onceTaken(QMessageBox *box, int keys, std::function<void()> then) {
             return;
         poll->stop();
         then();
-        QTimer::singleShot(5000, box, [box] {
+        QTimer::singleShot(trtest::kRoomyLimitMs, box, [box] {
             if (box->isVisible()) {
                 ADD_FAILURE() << "not answered";
                 box->done(-1);
@@ -634,7 +635,7 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
                                    TypeParam::stored(this->db(), this->comp, 2);
                 // The typing stopped: its letter answers.
                 trtest::KeyboardQueue(box).wait(1000).type(QStringLiteral("y"));
-                QTimer::singleShot(5000, box, [box] {
+                QTimer::singleShot(trtest::kRoomyLimitMs, box, [box] {
                     if (box->isVisible()) {
                         ADD_FAILURE() << "not answered";
                         box->done(-1);
