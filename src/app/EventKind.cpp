@@ -1,43 +1,30 @@
 #include "app/EventKind.h"
 
+#include "platform/Database.h"
+
 namespace tr::app {
 
-namespace {
-
-// SQL's upper() changes ASCII letters alone: so does this, so that a code
-// is of one kind in both.
-bool sameCode(const QString &category, QLatin1String code) {
-    if (category.size() != code.size())
-        return false;
-    for (qsizetype i = 0; i < category.size(); ++i) {
-        const char16_t c = category.at(i).unicode();
-        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-        if (upper != char16_t(code.at(i).unicode()))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
+// The names' one case rule, as the database's NOCASE columns compare.
 EventKind Event_Kind(const QString &category) {
-    if (sameCode(category, QLatin1String("C")))
+    const QString key = tr::noCaseKey(category);
+    if (key == tr::noCaseKey(QStringLiteral("C")))
         return EventKind::Championship;
-    if (sameCode(category, QLatin1String("PS")))
+    if (key == tr::noCaseKey(QStringLiteral("PS")))
         return EventKind::Premiership;
     return EventKind::Graded;
 }
 
+// `category` is a NOCASE column: = and IN compare by the same rule.
 QString Event_Kind_Sql(EventKind kind) {
     switch (kind) {
     case EventKind::Championship:
-        return QStringLiteral("upper(category) = 'C'");
+        return QStringLiteral("category = 'C'");
     case EventKind::Premiership:
-        return QStringLiteral("upper(category) = 'PS'");
+        return QStringLiteral("category = 'PS'");
     case EventKind::Graded:
         break;
     }
-    return QStringLiteral("upper(category) NOT IN ('C', 'PS')");
+    return QStringLiteral("category NOT IN ('C', 'PS')");
 }
 
 } // namespace tr::app

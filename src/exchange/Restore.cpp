@@ -736,13 +736,14 @@ DanceListChanges danceListChanges(tr::Database &db, const BackupRecords &records
         const QVariant fileId = r.number(1);
         const QString name = r.field(2);
         if (const auto builtIn = builtInId(fileId)) {
-            const QVariant ours = db.scalar(q("SELECT dance FROM dances WHERE dance_id = ?"), {*builtIn});
-            if (!ours.isNull()) {
-                if (!db.scalar(q("SELECT 1 FROM dances WHERE dance_id = ? AND dance = ?"), {*builtIn, name})
-                         .isNull())
+            // Our name, and whether the line's is the same as the database compares names.
+            const std::vector<tr::Row> ours =
+                db.query(q("SELECT dance, dance = ? FROM dances WHERE dance_id = ?"), {name, *builtIn});
+            if (!ours.empty() && !ours[0][0].isNull()) {
+                if (ours[0][1].toInt() == 1)
                     continue;
                 if (++c.renamed == 1)
-                    c.firstRenamed = {r.lineNo, *builtIn, name, ours.toString()};
+                    c.firstRenamed = {r.lineNo, *builtIn, name, ours[0][0].toString()};
                 continue;
             }
         }

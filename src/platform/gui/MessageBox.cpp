@@ -47,9 +47,6 @@ QMessageBox::StandardButtons toQt(Buttons b) {
 // The box's line that says what the guard set aside (tellKeysSetAside).
 constexpr const char *kKeysSetAsideLine = "lblKeysSetAside";
 
-// Set on the layout that holds the box's title-width spacer.
-constexpr const char *kTitleWidthKept = "titleWidthKept";
-
 QString shownTitle(const QString &title) { return title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title; }
 
 // The words typed into a box it names at most; the rest it counts.
@@ -90,21 +87,15 @@ QString howToAnswer(const QMessageBox &box) {
                                  QLatin1Char('.'));
 }
 
-// The box sizes itself to its text; a longer title would be cut. Called
-// again whenever the box lays itself out anew, which it does for an
-// informative text: the program never gives one (tellKeysSetAside).
+// The box sizes itself to its text; a longer title would be cut. Made once,
+// before the box is shown: the program never gives an informative text, the
+// one thing that makes a box lay itself out anew.
 void keepTitleWidth(QMessageBox &box) {
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    if (!grid || grid->property(kTitleWidthKept).toBool())
+    if (!grid)
         return;
-    grid->setProperty(kTitleWidthKept, true);
     grid->addItem(new QSpacerItem(titleWidth(box.windowTitle(), box.font()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
-    // A box on the screen takes its new size now, not once the events run.
-    if (box.isVisible()) {
-        QEvent relayout(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(&box, &relayout);
-    }
 }
 
 // Sizes `box` anew for its line of keys set aside: as wide as the line
