@@ -46,18 +46,22 @@ void BM_RestoreShortLines(benchmark::State &state) {
         f.write(bytes);
     }
     double peak = 0;
+    double seconds = 0;
     for (auto _ : state) {
         const qint64 before = residentBytes("VmRSS:");
         resetPeak();
         QElapsedTimer t;
         t.start();
         tr::exchange::Restore_Competition(db, tr::exchange::readBackupFile(path), 0);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        seconds = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
         peak = std::max(peak, double(residentBytes("VmHWM:") - before));
     }
     state.counters["file_MiB"] = double(bytes.size()) / (1 << 20);
     state.counters["peak_MiB"] = peak / (1 << 20);
     state.counters["peak_x_file"] = peak / double(bytes.size());
+    // The same for both sizes when the time grows in proportion to the file.
+    state.counters["s_per_MiB"] = seconds / (double(bytes.size()) / (1 << 20));
 }
 BENCHMARK(BM_RestoreShortLines)->Arg(8)->Arg(32)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 

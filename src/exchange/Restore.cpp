@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <set>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace tr::exchange {
@@ -45,6 +48,21 @@ void needFields(const BackupRecord &r, int atLeast) {
                     .arg(r.fieldCount()));
 }
 
+// The range of the number column field n of a line of r's type is written
+// to, looked up once per column: a file has a few columns and many lines.
+tr::db::ValueRange rangeOf(const BackupRecord &r, int n, const char *table) {
+    using Column = std::tuple<std::string_view, int, int>;
+    thread_local std::map<Column, tr::db::ValueRange> known;
+    const Column column{table, r.type, n};
+    const auto it = known.find(column);
+    if (it != known.end())
+        return it->second;
+    const tr::db::ValueRange range =
+        tr::db::columnRange(QLatin1String(table), columnName(r, n)).value_or(tr::db::kAnyNumber);
+    known.emplace(column, range);
+    return range;
+}
+
 // Field n of a number column of `table` (the column the record's layout
 // names): `ifEmpty` when empty, else the number, which must lie in the
 // column's range, the one every other way in keeps too. Anything else is
@@ -56,8 +74,7 @@ QVariant number(const BackupRecord &r, int n, const char *table, const QVariant 
         fail(r, QStringLiteral("%1 \"%2\" is not a number").arg(columnName(r, n), r.field(n)));
     if (v.isNull())
         return ifEmpty;
-    const tr::db::ValueRange range =
-        tr::db::columnRange(QLatin1String(table), columnName(r, n)).value_or(tr::db::kAnyNumber);
+    const tr::db::ValueRange range = rangeOf(r, n, table);
     // Tested before any conversion: a double past the range has no whole-number value.
     const double d = v.toDouble();
     if (!range.contains(d))
@@ -85,62 +102,29 @@ void checkTexts(const BackupRecord &r) {
 }
 
 // Where a line's rows go: nowhere while the lines are only checked, so the
-// check refuses exactly what the restore would.
+// check refuses exactly what the restore would. Each statement is prepared
+// once and run for every line of its kind.
 class Writer {
 public:
-    Writer(tr::Database *db, const BackupRecords &records) : db_(db), records_(records) {}
+    explicit Writer(tr::Database *db) : db_(db) {}
     bool writes() const { return db_ != nullptr; }
     tr::Database &db() const { return *db_; }
     void exec(const char *sql, const tr::Params &values) {
-        if (db_)
-            db_->exec(QString::fromLatin1(sql), values);
+        if (!db_)
+            return;
+        auto it = statements_.find(sql);
+        if (it == statements_.end())
+            it = statements_.emplace(sql, db_->prepare(QString::fromLatin1(sql))).first;
+        tr::Statement &statement = it->second;
+        statement.reset();
+        statement.bindAll(values);
+        statement.run();
     }
     qlonglong lastInsertId() const { return db_ ? db_->lastInsertId() : 0; }
 
-    // A marks line's row is its table's only one for its event, dance and
-    // dancer, the event compared as the database compares it: a line that
-    // repeats one is refused naming both lines, as either could be the
-    // right marks. The dance is ours once mapped, so two of the file's ids
-    // that name one of our dances are caught too; the message names the
-    // dance and dancer as each line writes them. Each row is kept as numbers
-    // and its event's hash, the event's text read again from its line only
-    // when another row matches those: a file of short marks lines takes a
-    // small multiple of its size.
-    void oneMarksRow(const BackupRecord &r, const QVariant &dance, const QVariant &competitor) {
-        const QString event = tr::noCaseKey(r.field(1));
-        const MarksKey key{dance.toLongLong(), competitor.toLongLong(), qHash(event), r.type};
-        const auto [from, to] = marksRows_.equal_range(key);
-        for (auto it = from; it != to; ++it) {
-            const BackupRecord earlier = records_[it->second - 1];
-            if (tr::noCaseKey(earlier.field(1)) != event)
-                continue; // another event of the same hash
-            const QString earlierDance = earlier.field(2);
-            // Put together, not substituted: a name may hold "%1".
-            fail(r, QStringLiteral("the marks of dancer ") + r.field(3) + QStringLiteral(" in dance ") + r.field(2) +
-                        QStringLiteral(" of the event \"") + r.field(1) + QStringLiteral("\" are on line ") +
-                        QString::number(earlier.lineNo) + QStringLiteral(" already") +
-                        (earlierDance == r.field(2) ? QString()
-                                                    : QStringLiteral(" (as dance ") + earlierDance +
-                                                          QStringLiteral(", the same dance here)")) +
-                        QStringLiteral("; remove one of the two lines"));
-        }
-        marksRows_.emplace(key, r.lineNo);
-    }
-
 private:
-    struct MarksKey {
-        qlonglong dance;
-        qlonglong competitor;
-        size_t event;
-        int type;
-        bool operator==(const MarksKey &) const = default;
-    };
-    struct MarksHash {
-        size_t operator()(const MarksKey &k) const { return qHashMulti(0, k.dance, k.competitor, k.event, k.type); }
-    };
     tr::Database *db_;
-    const BackupRecords &records_;
-    std::unordered_multimap<MarksKey, int, MarksHash> marksRows_; // a marks row, the line that gave it
+    std::unordered_map<const char *, tr::Statement> statements_; // by the text's address: each a literal
 };
 
 QString textOr(const QString &text, const char *ifEmpty) {
@@ -318,6 +302,93 @@ struct Trophy {
     std::optional<qlonglong> id;
 };
 
+// A marks line's dance (ours once mapped) and dancer, refusing a line too
+// short or a value out of its column's range.
+std::pair<QVariant, QVariant> marksDanceAndDancer(const BackupRecord &r, const Maps &maps) {
+    const bool threeJudges = r.type == RecJudgesResult;
+    const char *table = threeJudges ? "judges_results" : "comp_judges_results";
+    needFields(r, threeJudges ? 7 : 5);
+    return {mapped(maps.dances, number(r, 2, table)), number(r, 3, table)};
+}
+
+// A marks line's row as numbers: its table, dance, dancer and event's hash,
+// and the line that gives it. A file of short marks lines takes a small
+// multiple of its size this way.
+struct MarksRow {
+    int type;
+    int lineNo;
+    qlonglong dance;
+    qlonglong competitor;
+    size_t event;
+    auto key() const { return std::tie(type, dance, competitor, event); }
+};
+
+// The rows of the marks lines up to line `last` whose dance and dancer the
+// restore takes; a line refused before them is left out, as its refusal
+// names it.
+std::vector<MarksRow> marksRows(const BackupRecords &records, const Maps &maps, int last) {
+    const auto isMarks = [&](const BackupRecord &r) {
+        return r.lineNo <= last && (r.type == RecJudgesResult || r.type == RecCompJudgesResult);
+    };
+    std::vector<MarksRow> rows;
+    rows.reserve(size_t(std::count_if(records.begin(), records.end(), isMarks)));
+    for (const BackupRecord &r : records) {
+        if (!isMarks(r))
+            continue;
+        try {
+            const auto [dance, competitor] = marksDanceAndDancer(r, maps);
+            rows.push_back({r.type, r.lineNo, dance.toLongLong(), competitor.toLongLong(),
+                            qHash(tr::noCaseKey(r.field(1)))});
+        } catch (const RestoreError &) {
+        }
+    }
+    return rows;
+}
+
+// A marks row is its table's only one for its event, dance and dancer, the
+// event compared as the database compares it: the first line that repeats
+// an earlier one is refused naming both, as either could hold the right
+// marks. Once the dances are mapped, two of the file's dance ids that name
+// one of ours are caught too; the message names the dance and dancer as each
+// line writes them.
+void refuseRepeatedMarks(const BackupRecords &records, std::vector<MarksRow> rows) {
+    std::sort(rows.begin(), rows.end(), [](const MarksRow &a, const MarksRow &b) {
+        return std::tie(a.type, a.dance, a.competitor, a.event, a.lineNo) <
+               std::tie(b.type, b.dance, b.competitor, b.event, b.lineNo);
+    });
+    const auto eventOf = [&](const MarksRow &row) { return tr::noCaseKey(records[row.lineNo - 1].field(1)); };
+    std::optional<std::pair<int, int>> first; // the repeating line, the line it repeats
+    for (size_t from = 0; from < rows.size();) {
+        size_t to = from + 1;
+        while (to < rows.size() && rows[to].key() == rows[from].key())
+            ++to;
+        // Within a group, later lines come later: the group's first repeat is its only candidate.
+        for (size_t i = from + 1; i < to && !(first && rows[i].lineNo >= first->first); ++i) {
+            const QString event = eventOf(rows[i]);
+            const auto earlier = std::find_if(rows.begin() + qsizetype(from), rows.begin() + qsizetype(i),
+                                              [&](const MarksRow &row) { return eventOf(row) == event; });
+            if (earlier != rows.begin() + qsizetype(i)) {
+                first = {rows[i].lineNo, earlier->lineNo};
+                break;
+            }
+        }
+        from = to;
+    }
+    if (!first)
+        return;
+    const BackupRecord r = records[first->first - 1];
+    const BackupRecord earlier = records[first->second - 1];
+    const QString earlierDance = earlier.field(2);
+    // Put together, not substituted: a name may hold "%1".
+    fail(r, QStringLiteral("the marks of dancer ") + r.field(3) + QStringLiteral(" in dance ") + r.field(2) +
+                QStringLiteral(" of the event \"") + r.field(1) + QStringLiteral("\" are on line ") +
+                QString::number(earlier.lineNo) + QStringLiteral(" already") +
+                (earlierDance == r.field(2) ? QString()
+                                            : QStringLiteral(" (as dance ") + earlierDance +
+                                                  QStringLiteral(", the same dance here)")) +
+                QStringLiteral("; remove one of the two lines"));
+}
+
 void insertRecord(Writer &db, const BackupRecord &r, int id, const Maps &maps, Trophy &trophy) {
     switch (r.type) {
     case RecCategory:
@@ -345,10 +416,7 @@ void insertRecord(Writer &db, const BackupRecord &r, int id, const Maps &maps, T
                  number(r, 3, "judges_results_judges"), mapped(maps.judges, number(r, 4, "judges_results_judges"))});
         break;
     case RecJudgesResult: {
-        needFields(r, 7);
-        const QVariant dance = mapped(maps.dances, number(r, 2, "judges_results"));
-        const QVariant competitor = number(r, 3, "judges_results");
-        db.oneMarksRow(r, dance, competitor);
+        const auto [dance, competitor] = marksDanceAndDancer(r, maps);
         db.exec("INSERT INTO judges_results(competition_id, group_id, dance_id, competitor_id, points_awarded1, "
                 "points_awarded2, points_awarded3) VALUES (?, ?, ?, ?, ?, ?, ?)",
                 {id, r.field(1), dance, competitor, number(r, 4, "judges_results"), number(r, 5, "judges_results"),
@@ -356,10 +424,7 @@ void insertRecord(Writer &db, const BackupRecord &r, int id, const Maps &maps, T
         break;
     }
     case RecCompJudgesResult: {
-        needFields(r, 5);
-        const QVariant dance = mapped(maps.dances, number(r, 2, "comp_judges_results"));
-        const QVariant competitor = number(r, 3, "comp_judges_results");
-        db.oneMarksRow(r, dance, competitor);
+        const auto [dance, competitor] = marksDanceAndDancer(r, maps);
         db.exec("INSERT INTO comp_judges_results(competition_id, group_id, dance_id, competitor_id, "
                 "points_awarded1) VALUES (?, ?, ?, ?, ?)",
                 {id, r.field(1), dance, competitor, number(r, 4, "comp_judges_results", 0)});
@@ -834,15 +899,23 @@ void checkBackup(const BackupRecords &records) {
     for (const BackupRecord &r : records)
         if (r.type != 0)
             checkTexts(r);
-    // Every line's values as the restore takes them, writing nothing.
-    Writer nowhere(nullptr, records);
+    // Every line's values as the restore takes them, writing nothing; a
+    // repeated marks row is the fault when its line comes first.
+    const auto refuseRepeatsUpTo = [&](int last) { refuseRepeatedMarks(records, marksRows(records, Maps{}, last)); };
+    Writer nowhere(nullptr);
     Trophy trophy;
-    for (const BackupRecord &r : records) {
-        if (r.type == RecDance || r.type == RecJudge)
-            danceOrJudgeId(r);
-        else
-            insertRecord(nowhere, r, 0, Maps{}, trophy);
+    try {
+        for (const BackupRecord &r : records) {
+            if (r.type == RecDance || r.type == RecJudge)
+                danceOrJudgeId(r);
+            else
+                insertRecord(nowhere, r, 0, Maps{}, trophy);
+        }
+    } catch (const RestoreError &e) {
+        refuseRepeatsUpTo(e.lineNo());
+        throw;
     }
+    refuseRepeatsUpTo(std::numeric_limits<int>::max());
 }
 
 int Restore_Competition(tr::Database &db, const BackupRecords &records, int matchedId,
@@ -879,7 +952,8 @@ int Restore_Competition(tr::Database &db, const BackupRecords &records, int matc
             if (r.type == RecDance || r.type == RecJudge)
                 mapDanceOrJudge(db, r, id, maps);
         }
-        Writer writer(&db, records);
+        refuseRepeatedMarks(records, marksRows(records, maps, std::numeric_limits<int>::max()));
+        Writer writer(&db);
         Trophy trophy;
         int done = 0;
         for (const BackupRecord &r : records) {

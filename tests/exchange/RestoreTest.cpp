@@ -1146,6 +1146,42 @@ TEST_F(Restore, AMarksLineRepeatedIsRefusedNamingItsLine) {
               QStringList{"3"});
 }
 
+// The first line at fault is the one named, whether it repeats an earlier
+// line's marks row or holds a value that is no number, as a secretary
+// mends the file from its top.
+TEST_F(Restore, TheFirstFaultIsNamedWhetherARepeatOrABadValue) {
+    const QStringList head = {
+        QStringLiteral("1\t1\tCowal Gathering\t28 Aug"),
+        QStringLiteral("5\t1\tP1\tPrimary\tSTD\t6\tN"),
+        QStringLiteral("7\t1\tAnn\tRoss\tOban\t8\t5\t01/06\tP1\t\t\t\t\t\t\t"),
+        QStringLiteral("10\tP1\t1\t1\t80"),
+    };
+    struct Case {
+        const char *what;
+        QStringList lines; // lines 5 and 6
+        bool repeat;       // line 5 is refused as a repeat of line 4
+    };
+    const Case cases[] = {
+        {"a repeat, then a bad value", {"10\tP1\t1\t1\t80", "10\tP1\t2\t1\tx"}, true},
+        {"a bad value, then a repeat", {"10\tP1\t2\t1\tx", "10\tP1\t1\t1\t80"}, false},
+        {"a repeat whose marks are no number", {"10\tP1\t1\t1\tx", "10\tP1\t2\t1\t80"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto recs = records(head + c.lines);
+        for (const bool writing : {false, true}) {
+            try {
+                writing ? void(Restore_Competition(db(), recs, 0)) : checkBackup(recs);
+                ADD_FAILURE() << "not refused";
+            } catch (const RestoreError &e) {
+                EXPECT_EQ(e.lineNo(), 5);
+                EXPECT_EQ(e.message().contains(QStringLiteral("on line 4 already")), c.repeat)
+                    << e.message().toStdString();
+            }
+        }
+    }
+}
+
 // Two of the file's dances that are one of ours (the same name) make their
 // marks lines one row: refused naming the dance and dancer as each line
 // writes them, never by our id, and the event as written ("%1" in it too).
