@@ -5,6 +5,8 @@
 #include "TestDb.h"
 
 #include "platform/Pause.h"
+#include "scrutineer/EventDances.h"
+#include "scrutineer/MarksRows.h"
 #include "scrutineer/Progress.h"
 #include "scrutineer/graded/GradedPlacing.h"
 #include "scrutineer/graded/MarksEntry.h"
@@ -109,6 +111,31 @@ void BM_PremiershipChooseEvent(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_PremiershipChooseEvent)->Unit(benchmark::kMillisecond);
+
+// Choosing an event that holds `n` marks rows of dancers not entered in it
+// (a restored file's): the sync drops them all. Its time should grow with n.
+void BM_SyncDropsRowsOfDancersNotEntered(benchmark::State &state) {
+    tr::Database &db = *big()->db;
+    const QString code = big()->comp.graded.back();
+    const std::vector<int> dances = tr::scrut::Dance_Ids(tr::scrut::Dances_Of_Event(db, big()->comp.id, code));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            tr::Transaction tx(db);
+            tr::Statement add(db, QStringLiteral("INSERT INTO comp_judges_results (competition_id, group_id, dance_id, "
+                                                 "competitor_id) VALUES (?, ?, ?, ?)"));
+            for (int n = 0; n < state.range(0); ++n) {
+                add.reset();
+                add.bindAll({big()->comp.id, code, dances.front(), 20000 + n});
+                add.run();
+            }
+            tx.commit();
+        }
+        state.ResumeTiming();
+        tr::scrut::Sync_Event_Marks_Rows(db, tr::scrut::MarksTable::Graded, big()->comp.id, code, dances);
+    }
+}
+BENCHMARK(BM_SyncDropsRowsOfDancersNotEntered)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RecalculateCompetition(benchmark::State &state) {
     for (auto _ : state)

@@ -26,14 +26,20 @@ MarksRowsSynced Sync_Event_Marks_Rows(Database &db, MarksTable table, int compet
         else
             entered.insert(r[0].toInt());
     }
-    std::set<std::pair<int, int>> present; // (dance, competitor)
-    std::set<int> marked;
-    for (const Row &r : db.query(QStringLiteral("SELECT dance_id, competitor_id FROM %1 WHERE competition_id = ? "
-                                                "AND group_id = ? AND competitor_id IS NOT NULL")
+    std::set<std::pair<int, int>> present; // (dance, competitor) of a dancer entered
+    // A dancer taken out of the event, or whose record is gone, loses the
+    // rows of every dance, marks included. Dropped by row: a look-up by
+    // dancer would read all the event's rows each time, and an event may
+    // hold thousands of such rows (a restored file's).
+    std::vector<qint64> dropped;
+    for (const Row &r : db.query(QStringLiteral("SELECT dance_id, competitor_id, rowid FROM %1 WHERE competition_id = "
+                                                "? AND group_id = ? AND competitor_id IS NOT NULL")
                                      .arg(name),
                                  event)) {
-        present.insert({r[0].toInt(), r[1].toInt()});
-        marked.insert(r[1].toInt());
+        if (entered.count(r[1].toInt()))
+            present.insert({r[0].toInt(), r[1].toInt()});
+        else
+            dropped.push_back(r[2].toLongLong());
     }
     // Dance by dance: a dancer with rows in some dances still gets one in
     // each of the others.
@@ -47,18 +53,13 @@ MarksRowsSynced Sync_Event_Marks_Rows(Database &db, MarksTable table, int compet
                 add.bindAll({competitionId, eventCode, dance, dancer});
                 add.run();
             }
-    // A dancer taken out of the event, or whose record is gone, loses the
-    // rows of every dance, marks included.
-    Statement drop(db, QStringLiteral("DELETE FROM %1 WHERE competition_id = ? AND group_id = ? "
-                                      "AND competitor_id = ?")
-                           .arg(name));
-    for (int dancer : marked)
-        if (!entered.count(dancer)) {
-            drop.reset();
-            drop.bindAll({competitionId, eventCode, dancer});
-            drop.run();
-            synced.removed = true;
-        }
+    Statement drop(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(name));
+    for (const qint64 row : dropped) {
+        drop.reset();
+        drop.bindAll({row});
+        drop.run();
+    }
+    synced.removed = !dropped.empty();
     tx.commit();
     return synced;
 }
