@@ -786,7 +786,7 @@ TYPED_TEST(TypedAhead, AnEventOpensOnItsFirstDanceOnTheFirstMark) {
 // puts the cursor in the marks grid from the event list; Return on the event
 // already chosen chooses nothing again (no totals run, the marks typed stay,
 // nothing asked) and the keys typed on after it go nowhere rather than
-// into a mark; Escape over unsaved marks asks first, and the window that
+// into a mark, the bottom line saying what went unused; Escape over unsaved marks asks first, and the window that
 // Escape closes says so on the bottom line.
 TYPED_TEST(TypedAhead, TheMarksKeyReturnOnTheChosenEventAndEscape) {
     auto &w = this->openWindow();
@@ -808,8 +808,12 @@ TYPED_TEST(TypedAhead, TheMarksKeyReturnOnTheChosenEventAndEscape) {
 
     // Return on the chosen event, and the keys typed on.
     events->setFocus();
-    trtest::KeyboardQueue(events).type(QStringLiteral("Enter y 91 Enter"));
+    this->bottomLine_.clear();
+    trtest::KeyboardQueue(events).type(QStringLiteral("Enter y 91 Enter 7 2"));
     trtest::settle();
+    EXPECT_EQ(this->bottomLine_.lines.value(this->bottomLine_.lines.size() - 1),
+              QStringLiteral("\"y91 72\" typed into a list chose nothing: a list chooses on a click, Enter or an "
+                             "arrow key."));
     EXPECT_EQ(totals, 0) << "chosen again";
     EXPECT_TRUE(this->messages_.shown().empty());
     EXPECT_TRUE(w.changed());

@@ -117,6 +117,19 @@ bool WidgetTreeWatch::takesWheel(const QWidget *control) const {
            inside(control, QApplication::focusWidget());
 }
 
+void WidgetTreeWatch::noteUnused(const QKeyEvent &e) {
+    if (!unusedTyping_ || e.isAutoRepeat())
+        return; // a key acts on its press: its repeats typed nothing more
+    if (unusedWordEnded_)
+        unusedTyped_ += QLatin1Char(' ');
+    unusedWordEnded_ = false;
+    unusedTyped_ += e.text();
+    constexpr qsizetype kMostShown = 40;
+    if (unusedTyped_.size() > kMostShown)
+        unusedTyped_ = QStringLiteral("…") + unusedTyped_.right(kMostShown - 1);
+    unusedTyping_(unusedTyped_);
+}
+
 bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::ChildAdded:
@@ -132,13 +145,18 @@ bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::ShortcutOverride: // asked before the press: seen though a filter takes the press
         keyDown_ = true;
+        // Another key where the keys are (not a parent it passes up to) ends a word typed unused.
+        if (watched == focused_ && !searchesRows(watched, *static_cast<QKeyEvent *>(event)))
+            unusedWordEnded_ = !unusedTyped_.isEmpty();
         break;
     case QEvent::KeyPress:
         keyDown_ = true;
         // A list chooses on a click, Enter or an arrow key alone: a mark
         // typed into the event list by mistake loads no other event.
-        if (searchesRows(watched, *static_cast<QKeyEvent *>(event)))
+        if (searchesRows(watched, *static_cast<QKeyEvent *>(event))) {
+            noteUnused(*static_cast<QKeyEvent *>(event));
             return true;
+        }
         break;
     case QEvent::KeyRelease:
         if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
@@ -167,6 +185,8 @@ bool WidgetTreeWatch::eventFilter(QObject *watched, QEvent *event) {
         const Mover by = moverOf(w, static_cast<QFocusEvent *>(event)->reason());
         focused_ = w;
         focusedBy_ = by;
+        unusedTyped_.clear();
+        unusedWordEnded_ = false;
         toolkitMovesKeys_ = false;
         if (arrived_)
             arrived_(w, by);

@@ -13,7 +13,8 @@
 // from its popup. Otherwise the wheel goes on to what is under it (the area
 // the window scrolls in, a grid). Nor do typed letters and digits choose a
 // row of a list or a combo box (the toolkit's search by the rows' text):
-// they go nowhere, and a list chooses on a click, Enter or an arrow key.
+// they go nowhere, and a list chooses on a click, Enter or an arrow key;
+// the window is told what went unused (onUnusedTyping).
 //
 // USAGE
 //   watch_ = new tr::gui::WidgetTreeWatch(this, this); // in the window's constructor
@@ -22,9 +23,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QString>
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace tr::gui {
@@ -56,6 +59,13 @@ public:
     using Arrived = std::function<void(QWidget *to, Mover by)>;
     void onArrived(Arrived arrived) { arrived_ = std::move(arrived); }
 
+    // Told each time a letter, digit or sign typed into a list or a combo box
+    // chose nothing there: all typed so since the keys arrived at it (the
+    // last 40 characters), a space where another key came between, so the
+    // window can say what went unused.
+    using UnusedTyping = std::function<void(const QString &typed)>;
+    void onUnusedTyping(UnusedTyping told) { unusedTyping_ = std::move(told); }
+
     // Raised while the program itself moves the keys (gives them back,
     // parks them, opens the window on its first control, the frame changes
     // its state): what they arrive at then is the program's doing.
@@ -81,10 +91,14 @@ private:
     void add(QWidget *w);
     void addChild(QObject *c);
     bool takesWheel(const QWidget *control) const;
+    void noteUnused(const QKeyEvent &e);
 
     QPointer<QObject> filter_;
     WindowInside windowInside_;
     Arrived arrived_;
+    UnusedTyping unusedTyping_;
+    QString unusedTyped_;
+    bool unusedWordEnded_ = false;
     QSet<QObject *> watched_;
     QSet<QObject *> windowsInside_;
     // The control the keys arrived at last, and who moved them there.

@@ -69,7 +69,14 @@ ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {
     setPalette(pal);
     setAutoFillBackground(true);
     // The window's own widgets only: a key pressed in another window never comes here.
-    keys_ = new WindowKeys(*this, *new gui::WidgetTreeWatch(this, this));
+    auto *watch = new gui::WidgetTreeWatch(this, this);
+    keys_ = new WindowKeys(*this, *watch);
+    // Nothing typed goes unused without a word.
+    watch->onUnusedTyping([](const QString &typed) {
+        tellOnBottomLine(QStringLiteral("\"") + typed +
+                         QStringLiteral("\" typed into a list chose nothing: a list chooses on a click, Enter or "
+                                        "an arrow key."));
+    });
 }
 
 ChildWindow::~ChildWindow() {
