@@ -58,7 +58,6 @@ Files filesIn(const QString &dataFolder) {
 
 bool exists(const QString &path) { return QFileInfo(path).isFile(); }
 
-
 // A failed system call on `path`, keeping what stopped the write (a full or
 // read-only disk) so the message names the disk; read before anything else
 // can change errno.
@@ -144,14 +143,14 @@ qint64 everyPage(Database &db) {
     return std::clamp<qint64>(pages + 64, 2000, 1 << 20);
 }
 
-// True when `path` opens with `key`, every page passes its check and, when
-// `expected` is given, it holds the same tables, rows and counters.
+// True when `path` opens with `key`, every page passes its check and it
+// holds `expected`'s tables, rows and counters.
 // quick_check reads every page of every table and index, and each page read
 // is decrypted and its HMAC checked: a page the key does not open or a
 // damaged page fails here. What it leaves out (that each index matches its
 // table) is the engine's own bookkeeping of a file it has just written; the
 // row counts of every table against the source stand in for it.
-bool copyIsComplete(const QString &path, const QString &key, const Snapshot *expected, QString *why) {
+bool copyIsComplete(const QString &path, const QString &key, const Snapshot &expected, QString *why) {
     try {
         Database db = Database::open(path, key);
         db.execScript(QStringLiteral("PRAGMA main.cache_size = %1; BEGIN").arg(everyPage(db)));
@@ -160,13 +159,8 @@ bool copyIsComplete(const QString &path, const QString &key, const Snapshot *exp
             *why = QStringLiteral("integrity check: %1").arg(check);
             return false;
         }
-        if (expected && !(snapshot(db) == *expected)) {
+        if (!(snapshot(db) == expected)) {
             *why = QStringLiteral("the copy differs from the database");
-            return false;
-        }
-        if (!expected && db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'database_info'"))
-                                 .toInt() == 0) {
-            *why = QStringLiteral("the copy holds no competition data");
             return false;
         }
         return true;
@@ -294,15 +288,22 @@ CompactionError keptAsItIs(const QString &what, const QString &path, const QStri
 // A previous backup set aside by a run that stopped: with the database and
 // a new backup in place the rotation was complete and it goes, unless it is
 // no earlier backup of this database; without a new backup it is the backup
-// still, and takes its name back. The system's error when that was
-// refused, else 0.
-int settlePreviousBackup(const Files &f, const QString &key) {
+// still, and takes its name back.
+struct Settled {
+    int err = 0;     // the system's error when that was refused
+    QString foreign; // why the file is no earlier backup, when it is none
+};
+Settled settlePreviousBackup(const Files &f, const QString &key) {
     if (!exists(f.previous) || !exists(f.database))
-        return 0;
+        return {};
     const QByteArray previous = QFile::encodeName(f.previous);
-    if (exists(f.backup))
-        return !Not_An_Earlier_Backup(f.previous, key).isEmpty() || ::unlink(previous.constData()) == 0 ? 0 : errno;
-    return ::rename(previous.constData(), QFile::encodeName(f.backup).constData()) == 0 ? 0 : errno;
+    if (exists(f.backup)) {
+        Settled settled{0, Not_An_Earlier_Backup(f.previous, key)};
+        if (settled.foreign.isEmpty() && ::unlink(previous.constData()) != 0)
+            settled.err = errno;
+        return settled;
+    }
+    return {::rename(previous.constData(), QFile::encodeName(f.backup).constData()) == 0 ? 0 : errno, {}};
 }
 
 // A previous backup that stays where it was set aside, told with the
@@ -334,7 +335,7 @@ bool finishRenames(const Files &f, const QString &key, QString *unfinished) {
     } catch (const std::exception &e) {
         why = QString::fromUtf8(e.what());
     }
-    if (!moved || !copyIsComplete(f.temp, key, &*moved, &why)) {
+    if (!moved || !copyIsComplete(f.temp, key, *moved, &why)) {
         *unfinished = QStringLiteral("%1 is missing and %2 is not a complete copy of %3 (%4); the files were left as "
                                      "they are")
                           .arg(f.database, f.temp, f.backup, why);
@@ -387,14 +388,13 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         // Left by a run that stopped before its first rename: the database is whole.
         throw CompactionError(QStringLiteral("Unable to remove the leftover %1").arg(f.temp));
     }
-    if (const int err = settlePreviousBackup(f, key); exists(f.previous)) {
-        if (exists(f.backup))
-            if (const QString why = Not_An_Earlier_Backup(f.previous, key); !why.isEmpty())
-                throw keptAsItIs(QStringLiteral("The backup before the last"), f.previous, why);
+    if (const Settled settled = settlePreviousBackup(f, key); exists(f.previous)) {
+        if (!settled.foreign.isEmpty())
+            throw keptAsItIs(QStringLiteral("The backup before the last"), f.previous, settled.foreign);
         const QString what = exists(f.backup)
                                  ? QStringLiteral("Unable to remove %1, the backup before the last").arg(f.previous)
                                  : QStringLiteral("Unable to rename %1 back to %2").arg(f.previous, f.backup);
-        throw previousBackupStays(f, what, err);
+        throw previousBackupStays(f, what, settled.err);
     }
 
     // The backup goes at the end of the rotation: only as an earlier one.
@@ -413,7 +413,7 @@ void Compact_Database(const QString &dataFolder, const QString &key, const Compa
         std::future<void> flushed = std::async(std::launch::async, [path = f.temp] { syncPath(path, false); });
         run(beforeStep, CompactStep::Verify);
         QString why;
-        if (!copyIsComplete(f.temp, key, &source, &why))
+        if (!copyIsComplete(f.temp, key, source, &why))
             throw CompactionError(QStringLiteral("The compacted copy %1 is not complete: %2").arg(f.temp, why));
         run(beforeStep, CompactStep::SyncCopy);
         flushed.get();

@@ -83,12 +83,16 @@ qsizetype nameLimit(const QByteArray &folder) {
     return limit > 0 ? qsizetype(limit) : 255;
 }
 
+// ".<name>.tmp", how a temporary file's name beside the file `name` begins;
+// its random letters follow.
+QByteArray temporaryPrefix(const QByteArray &name) { return "." + name + kTempSuffix; }
+
 } // namespace
 
 QString temporaryNameBeside(const QString &target) {
     const QFileInfo info(target);
     return info.absolutePath() + QLatin1Char('/') +
-           QFile::decodeName("." + QFile::encodeName(info.fileName()) + kTempSuffix + randomLetters());
+           QFile::decodeName(temporaryPrefix(QFile::encodeName(info.fileName())) + randomLetters());
 }
 
 QString displayPath(const QString &path) {
@@ -150,7 +154,7 @@ bool CheckedFile::open() {
 
     // ".<name>.tmp<random>" beside the target, the name cut so the whole fits.
     const qsizetype room = limit - 1 - kTempSuffix.size() - kTempRandomLength;
-    const QByteArray prefix = "." + name.left(room) + kTempSuffix;
+    const QByteArray prefix = temporaryPrefix(name.left(room));
     // What earlier writes of this target left when they were stopped midway.
     removeStaleIn(folder_, prefix);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {

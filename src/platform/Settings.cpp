@@ -38,7 +38,6 @@ QStringList storeFiles() {
     return files;
 }
 
-
 // Far more than any settings file holds.
 constexpr qint64 kLargestSettingsFile = 1 << 20;
 

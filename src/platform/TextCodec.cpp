@@ -19,6 +19,9 @@ constexpr char16_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
+// A Windows-1252 byte's character.
+char16_t windows1252Char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b); }
+
 char encodeOne(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
@@ -84,10 +87,8 @@ QByteArray encodeHtml(const QString &text) {
 QString decodeWindows1252(QByteArrayView bytes) {
     QString out;
     out.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        out.append(u >= 0x80 && u < 0xA0 ? QChar(kHigh[u - 0x80]) : QChar(char16_t(u)));
-    }
+    for (char b : bytes)
+        out.append(QChar(windows1252Char(static_cast<unsigned char>(b))));
     return out;
 }
 
@@ -194,9 +195,6 @@ enum class Sign {
     Either,      // a name either way
 };
 
-bool lowerLetter(char32_t c) { return QChar::isLower(c); }
-bool upperLetter(char32_t c) { return QChar::isUpper(c); }
-
 // Whether `c`, read as UTF-8 between `prev` and `next`, is what a name holds.
 bool nameInUtf8(char32_t c, char32_t prev, char32_t next) {
     if (c < 0xA0)
@@ -208,9 +206,9 @@ bool nameInUtf8(char32_t c, char32_t prev, char32_t next) {
     if (c <= 0x24F) {
         // A small letter inside a word of capitals, or a capital after a
         // small letter, is how a Windows-1252 pair reads.
-        if (lowerLetter(c))
-            return !(upperLetter(prev) && upperLetter(next));
-        return !lowerLetter(prev);
+        if (QChar::isLower(c))
+            return !(QChar::isUpper(prev) && QChar::isUpper(next));
+        return !QChar::isLower(prev);
     }
     if (c >= 0x300 && c <= 0x36F)
         return QChar::isLetter(prev); // an accent composed after its letter
@@ -220,8 +218,6 @@ bool nameInUtf8(char32_t c, char32_t prev, char32_t next) {
         return !QChar::isLetter(prev) && !QChar::isLetter(next);
     return false; // phonetic signs, modifier letters, the rarer scripts
 }
-
-char32_t windows1252Char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t(b); }
 
 bool unassigned(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 
@@ -256,7 +252,7 @@ Sign pairSign(QByteArrayView bytes, qsizetype at) {
     if (!nameInUtf8(c, prev, next))
         return Sign::Windows1252;
     const char32_t capital = lead;
-    if (trail != 0x92 || !upperLetter(capital) || lowerLetter(prev))
+    if (trail != 0x92 || !QChar::isUpper(capital) || QChar::isLower(prev))
         return Sign::Utf8;
     // A capital with an accent, then "’": a name of capitals with an
     // apostrophe before a letter in Windows-1252 ("KÄ’S" rather than "KĒS");

@@ -122,7 +122,7 @@ void Retotal_Event(Database &db, int competitionId, const QString &eventCode, Re
 void Retotal_Category_Events(Database &db, int competitionId, const QString &category, Retotals *told) {
     Transaction tx(db);
     for (const Row &r : db.query(QStringLiteral("SELECT DISTINCT competition_group_id FROM age_groups "
-                                                "WHERE competition_id = ? AND upper(category) = upper(?) ORDER BY 1"),
+                                                "WHERE competition_id = ? AND category = ? ORDER BY 1"),
                                  {competitionId, category}))
         Retotal_Event(db, competitionId, r[0].toString(), told);
     tx.commit();

@@ -639,9 +639,10 @@ TEST_F(CheckInWindowTest, TheBoxAfterAWrongNumberNamesTheNumbersItSetAside) {
             modal->close();
         }
     });
-    stuck.start(20000);
+    stuck.start(trtest::kRoomyLimitMs);
     trtest::KeyboardQueue(w.get()).type(QStringLiteral("99 Enter"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= 0 && !QApplication::activeModalWidget(); }, 25000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= 0 && !QApplication::activeModalWidget(); },
+                                2 * trtest::kRoomyLimitMs));
     look.stop();
     EXPECT_TRUE(askingAfter);
     EXPECT_EQ(taken, kTypedOn);

@@ -1,6 +1,7 @@
 // Message boxes as the user sees them: never narrower than their title.
 #include "platform/gui/MessageBox.h"
 
+#include "LocalServers.h"
 #include "UserInput.h"
 
 #include <QApplication>
@@ -460,9 +461,10 @@ void answeredWithin(tr::gui::Answer &answer) {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->done(-1);
     });
-    stuck.start(20000);
+    stuck.start(trtest::kRoomyLimitMs);
     trtest::settle();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; },
+                                2 * trtest::kRoomyLimitMs));
 }
 
 // The box's line of the keys it set aside; empty while it has none.

@@ -20,6 +20,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 #include <vector>
 
@@ -341,16 +341,37 @@ private:
     std::function<void(QMessageBox *)> onShow_;
 };
 
+// The line a question shows of the keys it set aside; empty while it has none.
+QString keysLine(const QMessageBox *box) {
+    const auto *line = box->findChild<QLabel *>(QStringLiteral("lblKeysSetAside"));
+    return line ? line->text() : QString();
+}
+
+// Once `box` has set aside `keys` keys, or was answered, runs `then` (after
+// a while it runs anyway, so a test fails rather than waits); a question
+// still up after that is closed a while later, and the test fails.
+void onceTaken(QMessageBox *box, int keys, std::function<void()> then) {
+    auto *poll = new QTimer(box);
+    const QDeadlineTimer limit(trtest::kRoomyLimitMs);
+    QObject::connect(poll, &QTimer::timeout, box, [box, keys, poll, limit, then] {
+        if (box->isVisible() && tr::gui::keysTaken(*box) < keys && !limit.hasExpired())
+            return;
+        poll->stop();
+        then();
+        QTimer::singleShot(trtest::kRoomyLimitMs, box, [box] {
+            if (box->isVisible()) {
+                ADD_FAILURE() << "not answered";
+                box->done(-1);
+            }
+        });
+    });
+    poll->start(0);
+}
+
 // Clicks Yes on `box` once its guard has taken `keys` keys (or after a while,
 // so a test fails rather than waits).
 void yesOnceTaken(QMessageBox *box, int keys) {
-    auto *poll = new QTimer(box);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, box, [box, keys, tries] {
-        if (tr::gui::keysTaken(*box) >= keys || ++*tries > 2000)
-            box->button(QMessageBox::Yes)->click();
-    });
-    poll->start(0);
+    onceTaken(box, keys, [box] { box->button(QMessageBox::Yes)->click(); });
 }
 
 // The marks column of the grid, a line a dancer: "11|71".
@@ -425,12 +446,7 @@ TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
             [&, box] {
                 clock.now += 2 * tr::gui::kKeyGuardMs;
                 trtest::KeyboardQueue(box).type(QStringLiteral("52 Enter"));
-                auto *poll = new QTimer(box);
-                auto tries = std::make_shared<int>(0);
-                QObject::connect(poll, &QTimer::timeout, box, [&, box, poll, tries] {
-                    if (tr::gui::keysTaken(*box) < 3 && ++*tries < 2000)
-                        return;
-                    poll->stop();
+                onceTaken(box, 3, [&, box] {
                     askingAfterTyping = box->isVisible() && tr::gui::keysTaken(*box) == 3;
                     // Its count is the guard's own: nothing watches the
                     // whole program's native events for it.
@@ -439,7 +455,6 @@ TYPED_TEST(TypedAhead, KeysTypedIntoTheTypingOverQuestionAnswerNothing) {
                     clock.now += 2 * tr::gui::kRepeatDelayMs;
                     trtest::KeyboardQueue(box).type(QStringLiteral("y"));
                 });
-                poll->start(0);
             },
             Qt::QueuedConnection);
     });
@@ -557,33 +572,6 @@ private:
     trtest::HandClock clock_;
 };
 
-// The line a question shows of the keys it set aside; empty while it has none.
-QString keysLine(const QMessageBox *box) {
-    const auto *line = box->findChild<QLabel *>(QStringLiteral("lblKeysSetAside"));
-    return line ? line->text() : QString();
-}
-
-// Once `box` has set aside `keys` keys, or was answered, runs `then` (after
-// a while it runs anyway, so a test fails rather than waits); a question
-// still up after that is closed a while later, and the test fails.
-void onceTaken(QMessageBox *box, int keys, std::function<void()> then) {
-    auto *poll = new QTimer(box);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, box, [box, keys, poll, tries, then] {
-        if (box->isVisible() && tr::gui::keysTaken(*box) < keys && ++*tries < 2000)
-            return;
-        poll->stop();
-        then();
-        QTimer::singleShot(trtest::kRoomyLimitMs, box, [box] {
-            if (box->isVisible()) {
-                ADD_FAILURE() << "not answered";
-                box->done(-1);
-            }
-        });
-    });
-    poll->start(0);
-}
-
 // The next dance's button (Alt+2) over a changed dance, and the next sheet
 // typed straight on at 25 keys a second, on well past the save question's
 // first second, with the pauses on: the question, shown for real, takes the
@@ -621,12 +609,7 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
         WhileAsked asking([&](QMessageBox *box) {
             // Typed straight on after Alt+2: the keys reach the question.
             trtest::KeyboardQueue(box).wait(40 * shift).type(sheet);
-            auto *poll = new QTimer(box);
-            auto tries = std::make_shared<int>(0);
-            QObject::connect(poll, &QTimer::timeout, box, [&, box, poll, tries] {
-                if (tr::gui::keysTaken(*box) < kSheetKeys && ++*tries < 2000)
-                    return;
-                poll->stop();
+            onceTaken(box, kSheetKeys, [&, box] {
                 askingAfterSheet = box->isVisible();
                 taken = tr::gui::keysTaken(*box);
                 told = keysLine(box);
@@ -635,14 +618,7 @@ TYPED_TEST(TypedAhead, ASheetTypedOnThroughTheSaveQuestionAnswersNothing) {
                                    TypeParam::stored(this->db(), this->comp, 2);
                 // The typing stopped: its letter answers.
                 trtest::KeyboardQueue(box).wait(1000).type(QStringLiteral("y"));
-                QTimer::singleShot(trtest::kRoomyLimitMs, box, [box] {
-                    if (box->isVisible()) {
-                        ADD_FAILURE() << "not answered";
-                        box->done(-1);
-                    }
-                });
             });
-            poll->start(0);
         });
         trtest::KeyboardQueue keyboard(g->grid());
         keyboard.wait(1000);
@@ -863,9 +839,9 @@ TYPED_TEST(TypedAhead, ADanceKeyTypedOnUnderAQuestionActsNot) {
         QObject::connect(box, &QDialog::finished, box, [&up] { --up; });
         // Yes once every key typed has been handled.
         auto *poll = new QTimer(box);
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, box, [box, poll, tries] {
-            if (QWindowSystemInterface::windowSystemEventsQueued() > 0 && ++*tries < 2000)
+        const QDeadlineTimer limit(trtest::kRoomyLimitMs);
+        QObject::connect(poll, &QTimer::timeout, box, [box, poll, limit] {
+            if (QWindowSystemInterface::windowSystemEventsQueued() > 0 && !limit.hasExpired())
                 return;
             poll->stop();
             box->button(QMessageBox::Yes)->click();

@@ -26,10 +26,9 @@ std::vector<PremiershipEvent> Premiership_Events(Database &db, int competitionId
 std::vector<PremiershipEvent> Category_Events(Database &db, int competitionId, const QString &category) {
     std::vector<PremiershipEvent> out;
     for (const Row &r : db.query(QStringLiteral("SELECT competition_group_id, age_group, championship_title "
-                                                "FROM age_groups WHERE competition_id = ? AND %1 "
-                                                "ORDER BY orderby, championship_title, age_group")
-                                     .arg(tr::app::Event_Kind_Sql(tr::app::Event_Kind(category))),
-                                 {competitionId}))
+                                                "FROM age_groups WHERE competition_id = ? AND category = ? "
+                                                "ORDER BY orderby, championship_title, age_group"),
+                                 {competitionId, category}))
         out.push_back({r[0].toString(), joined(r[1], QStringLiteral(" "), r[2])});
     return out;
 }

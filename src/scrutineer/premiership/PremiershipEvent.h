@@ -25,8 +25,8 @@ struct PremiershipEvent {
 // The competition's premierships (category "PS" in any case) by orderby,
 // title, age group.
 std::vector<PremiershipEvent> Premiership_Events(tr::Database &db, int competitionId);
-// The same for the events of the kind `category` makes (championships: "C";
-// tr::app::Event_Kind).
+// The same for the events of `category` ("C": championships), compared as
+// the column compares names, case aside.
 std::vector<PremiershipEvent> Category_Events(tr::Database &db, int competitionId, const QString &category);
 
 using tr::scrut::EventDance;
