@@ -38,7 +38,7 @@ QString Own_Compare_Folder(const QString &baseFolder, const QString &chosen);
 QString Copy_Folder_Offered(const QString &writers, const QString &lastCopy);
 
 // What a press of the graded Create File offers: the folder
-// (copyFolderOffered) and whether its window comes up before writing, so the
+// (Copy_Folder_Offered) and whether its window comes up before writing, so the
 // user sees the folder and may choose another: on the first press of the
 // run, before any copy was written from the window.
 struct CopyOffer {

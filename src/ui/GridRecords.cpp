@@ -55,6 +55,14 @@ QStringList GridRecords::texts(int index) const {
     return out;
 }
 
+bool GridRecords::changed(int index, const QStringList &cells) const {
+    const QStringList read = texts(index);
+    for (int c = 1; c < cells.size(); ++c)
+        if (cells[c] != read.value(c))
+            return true;
+    return false;
+}
+
 // Stored, a row left with every cell empty would be a nameless competition
 // or a blank dance in every list.
 bool GridRecords::isBlankRow(const QStringList &cells) {

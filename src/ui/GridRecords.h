@@ -61,6 +61,8 @@ public:
     const Row &record(int index) const { return records_.at(size_t(index)); }
     // The cell texts of a record: numbers without a needless fraction, NULL empty.
     QStringList texts(int index) const;
+    // Whether `cells` differ from record `index`'s texts, the id (column 0) aside.
+    bool changed(int index, const QStringList &cells) const;
 
     // rows[0 .. count()-1] are the stored records in their order, the rest are
     // new. Inserts the new rows (when `insertNew`; a new row with every cell

@@ -217,7 +217,12 @@ void CompetitorsWindow::setupGrid() {
     h.saveErrorTitle = QString();
     h.deleteQuestion =
         QStringLiteral("Are you sure you want to delete entry? \r\nIt will also delete entry from any results.");
-    h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome) { setGridHeadings(); };
+    h.afterDelete = [this](tr::ui::GridEditor &, tr::ui::DeleteOutcome outcome) {
+        setGridHeadings();
+        // Only once a delete went through: a failed one stored nothing.
+        if (outcome != tr::ui::DeleteOutcome::Declined)
+            tr::ui::tellNotTotalled(retotals_.text(), this);
+    };
     grid()->setHooks(h);
 }
 
@@ -247,7 +252,7 @@ tr::ui::GridTable CompetitorsWindow::makeTable(const CompetitorQuery &query) {
                 break;
             }
         // Only rows edited since they were read are written back.
-        if (index >= 0 && !rowMarked(grid()->toGridRow(index)) && !storedRowChanged(index, cells))
+        if (index >= 0 && !rowMarked(grid()->toGridRow(index)) && !grid()->records().changed(index, cells))
             return;
         eventsKnown(cells);
         updateCompetitor(db, competitionId(), loaded[ColNumber].toInt(), recordFromStoredRow(cells), &retotals_);
@@ -334,14 +339,6 @@ void CompetitorsWindow::clearMarkers() {
             it->setData(kMarkerRole, QVariant());
 }
 
-bool CompetitorsWindow::storedRowChanged(int index, const QStringList &cells) const {
-    const QStringList read = grid()->records().texts(index);
-    for (int c = ColNumber; c < GridColumnCount; ++c)
-        if (cells.value(c) != read.value(c))
-            return true;
-    return false;
-}
-
 // ---- saving
 
 bool CompetitorsWindow::saveChanges() {
@@ -357,7 +354,6 @@ bool CompetitorsWindow::saveChanges() {
 void CompetitorsWindow::deleteClicked() {
     retotals_ = {};
     GridWindow::deleteClicked();
-    tr::ui::tellNotTotalled(retotals_.text(), this);
 }
 
 // ---- the event list

@@ -64,7 +64,6 @@ private:
     tr::ui::GridTable makeTable(const CompetitorQuery &query);
     void markRow(int row);
     void clearMarkers();
-    bool storedRowChanged(int index, const QStringList &cells) const;
     void afterLoad();
     bool handleKey(QObject *watched, QEvent *event);
     void closeEditorWithoutCommit();

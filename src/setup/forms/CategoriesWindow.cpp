@@ -241,11 +241,11 @@ void CategoriesWindow::availableDanceDoubleClicked() {
     tr::scrut::Retotals told;
     const bool done = attempt(QStringLiteral("Add dance to category"), {moveErrorText(), QString()},
                               [&] { added = addCategoryDance(db(), competitionId(), currentCode_, id, &told) >= 0; });
-    tr::ui::tellNotTotalled(told.text(), this);
     if (!done || !added) {
         loadCategoryDances(); // the lists no longer match the database
         return;
     }
+    tr::ui::tellNotTotalled(told.text(), this);
     auto *moved = new QListWidgetItem(item->text());
     moved->setData(kDanceIdRole, id);
     selectedDances_->addItem(moved);
@@ -271,11 +271,11 @@ void CategoriesWindow::selectedDanceDoubleClicked() {
     tr::scrut::Retotals told;
     const bool done = attempt(QStringLiteral("Remove dance from category"), {moveErrorText(), QString()},
                               [&] { removed = removeCategoryDance(db(), competitionId(), currentCode_, id, &told); });
-    tr::ui::tellNotTotalled(told.text(), this);
     if (!done || !removed) {
         loadCategoryDances(); // the lists no longer match the database
         return;
     }
+    tr::ui::tellNotTotalled(told.text(), this);
     auto *back = new QListWidgetItem(item->text());
     back->setData(kDanceIdRole, id);
     availableDances_->insertItem(0, back);
@@ -393,10 +393,10 @@ void CategoriesWindow::deleteClicked() {
         tr::gui::message(QStringLiteral("Are you sure you want to delete this category?"),
                          QStringLiteral("Deletion Confirmation"), tr::gui::Icon::None, tr::gui::Buttons::YesNo, this);
     tr::scrut::Retotals told;
-    if (a == tr::gui::Answer::Yes)
-        attempt(QStringLiteral("Delete category"), {moveErrorText(), QString()},
-                [&] { deleteCategory(db(), competitionId(), currentCode_, &told); });
-    tr::ui::tellNotTotalled(told.text(), this);
+    // Told only once the delete went through: a failed one stored nothing.
+    if (a == tr::gui::Answer::Yes && attempt(QStringLiteral("Delete category"), {moveErrorText(), QString()},
+                                             [&] { deleteCategory(db(), competitionId(), currentCode_, &told); }))
+        tr::ui::tellNotTotalled(told.text(), this);
     availableDances_->clear();
     selectedDances_->clear();
     availableDances_->setEnabled(false);

@@ -73,7 +73,12 @@ DancesWindow::DancesWindow(QWidget *parent)
     h.saveErrorTitle = dataError;
     h.deleteQuestion =
         QStringLiteral("Are you sure you want to delete Dance? \r\nIt will also delete all associated results.");
-    h.afterDelete = [](tr::ui::GridEditor &ed, tr::ui::DeleteOutcome) { ed.setText(0, 1, QStringLiteral("Dance Name")); };
+    h.afterDelete = [this](tr::ui::GridEditor &ed, tr::ui::DeleteOutcome outcome) {
+        ed.setText(0, 1, QStringLiteral("Dance Name"));
+        // Only once a delete went through: a failed one stored nothing.
+        if (outcome != tr::ui::DeleteOutcome::Declined)
+            tr::ui::tellNotTotalled(retotals_.text(), this);
+    };
     g->setHooks(h);
 }
 
@@ -95,7 +100,6 @@ tr::ui::GridTable DancesWindow::gridTable() {
 void DancesWindow::deleteClicked() {
     retotals_ = {};
     GridWindow::deleteClicked();
-    tr::ui::tellNotTotalled(retotals_.text(), this);
 }
 
 } // namespace tr::setup

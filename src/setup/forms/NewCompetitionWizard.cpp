@@ -93,23 +93,24 @@ void NewCompetitionWizard::buildControls() {
         const char *name;
         const char *caption;
         QLineEdit **box;
-        const char *field;  // as a refusal names it
         const char *column; // of competitions
     } fields[] = {
-        {"txtCompetitionName", "Competition Name", &competitionNameEdit_, "Competition Name", "competition_name"},
-        {"txtCompetitionDate", "Competition Date", &competitionDateEdit_, "Competition Date", "competition_date"},
-        {"txtcompetitionorganiser", "Organiser Name *", &organiserEdit_, "Organiser Name", "competition_organiser"},
-        {"txtorganiserrole", "Organiser Role *", &organiserRoleEdit_, "Organiser Role", "organiser_role"},
-        {"txtvenue", "Venue *", &venueEdit_, "Venue", "competition_venue"},
-        {"txttown", "Town *", &townEdit_, "Town", "competition_town"},
-        {"txtaddress", "Organiser Address *", &addressEdit_, "Organiser Address", "address"},
+        {"txtCompetitionName", "Competition Name", &competitionNameEdit_, "competition_name"},
+        {"txtCompetitionDate", "Competition Date", &competitionDateEdit_, "competition_date"},
+        {"txtcompetitionorganiser", "Organiser Name *", &organiserEdit_, "competition_organiser"},
+        {"txtorganiserrole", "Organiser Role *", &organiserRoleEdit_, "organiser_role"},
+        {"txtvenue", "Venue *", &venueEdit_, "competition_venue"},
+        {"txttown", "Town *", &townEdit_, "competition_town"},
+        {"txtaddress", "Organiser Address *", &addressEdit_, "address"},
     };
     int y = 24;
     for (const auto &f : fields) {
         label(competitionPage_, QLatin1String(f.caption), QRect(12, y, 170, 24));
         *f.box = textBox(competitionPage_, f.name, QRect(190, y, 370, 24));
         // Each box takes what its cell in the competitions list takes.
-        tr::ui::takeOnlyWhatACellTakes(*f.box, QLatin1String(f.field), QStringLiteral("competitions"),
+        // A refusal names the field by its caption, less the mark of one only the championship form uses.
+        const QString field = QString::fromLatin1(f.caption).remove(QStringLiteral(" *"));
+        tr::ui::takeOnlyWhatACellTakes(*f.box, field, QStringLiteral("competitions"),
                                        QLatin1String(f.column));
         y += 34;
     }

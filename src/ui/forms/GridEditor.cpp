@@ -874,11 +874,7 @@ bool GridEditor::rowWritten(const std::vector<QStringList> &rows, int index) con
     const QStringList &cells = rows[size_t(index)];
     if (index >= records_.count())
         return savesNewRows() && records_.table().insert && !rowIsBlank(cells);
-    const QStringList loaded = records_.texts(index);
-    for (int c = 1; c < cells.size(); ++c)
-        if (cells[c] != loaded.value(c))
-            return true;
-    return false;
+    return records_.changed(index, cells);
 }
 
 bool GridEditor::writtenCellsPass(const std::vector<QStringList> &rows) {
