@@ -343,6 +343,41 @@ TEST_F(ChildWindowTest, AHeldKeyActsOnItsPressAlone) {
     }
 }
 
+// A key pressed in another window (Y held on the box it answered) and held
+// on: its repeats reach this window, and type nothing there, marked as
+// repeats or sent as a release and a press at once. A key pressed here
+// still types, and so do its repeats marked as such (a held Backspace).
+TEST_F(ChildWindowTest, TheRepeatsOfAKeyPressedElsewhereTypeNothing) {
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked repeats" : "a release and a press at once");
+        trtest::HandClock clock;
+        SampleWindow w;
+        ASSERT_TRUE(w.load());
+        ASSERT_TRUE(trtest::activate(&w));
+        w.text->setFocus();
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            trtest::sendKey(w.text, type, Qt::Key_Y, repeat, QStringLiteral("y"));
+            QApplication::processEvents();
+        };
+        const auto repeats = [&] {
+            for (int n = 0; n < 4; ++n) {
+                clock.now += 33;
+                send(QEvent::KeyRelease, marked);
+                send(QEvent::KeyPress, marked);
+            }
+            send(QEvent::KeyRelease, false);
+        };
+        // Pressed elsewhere: the repeats alone come here.
+        send(QEvent::KeyPress, true);
+        repeats();
+        EXPECT_EQ(w.text->text(), QString());
+        clock.now += 500;
+        send(QEvent::KeyPress, false);
+        repeats();
+        EXPECT_EQ(w.text->text(), marked ? QStringLiteral("yyyyy") : QStringLiteral("y"));
+    }
+}
+
 TEST_F(ChildWindowTest, OtherWindowsIgnoreEscapeMeantForAnother) {
     SampleWindow a, b;
     ASSERT_TRUE(a.load());

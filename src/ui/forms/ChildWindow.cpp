@@ -431,17 +431,21 @@ bool ChildWindow::eventFilter(QObject *watched, QEvent *event) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (presses_.acts(*key)) {
             shortcutKey_ = 0;
+            pressedHere_.insert(gui::keyOf(*key));
         } else {
             // A held key's repeat: after its press acted as a shortcut it
             // types nothing (the box the keys are in after a button hid),
-            // and it presses no button a second time.
+            // and it presses no button a second time. Pressed in another
+            // window (Y held on the box it answered), it types nothing here.
             const bool pressesButton = qobject_cast<QAbstractButton *>(watched) &&
                                        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                                         key->key() == Qt::Key_Space);
-            if (repeatsShortcut(*key) || pressesButton)
+            if (repeatsShortcut(*key) || pressesButton || !pressedHere_.contains(gui::keyOf(*key)))
                 return true;
         }
     }
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        pressedHere_.remove(gui::keyOf(*static_cast<QKeyEvent *>(event)));
     // The frame the main window puts around the window passes keys too.
     if (watched == this && event->type() == QEvent::ParentChange)
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub != framed_) {

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QKeySequence>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -321,6 +322,9 @@ private:
     // The key whose last press acted as a shortcut or an access key: its
     // repeats are swallowed, so a held one types nothing into a box.
     int shortcutKey_ = 0;
+    // The keys pressed in this window and not yet released: a repeat of any
+    // other was pressed elsewhere (the box it answered, the window before).
+    QSet<quint32> pressedHere_;
     // A shortcut or access key of `key` seen: whether it acts (its press).
     bool shortcutActs(const QKeySequence &key);
     QPointer<QWidget> framed_;
